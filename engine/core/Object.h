@@ -1,0 +1,174 @@
+#pragma once
+// Objects and components: the engine's scene graph. Lifecycle hooks run in this order:
+//   Awake (when the object is first active) -> OnEnable -> Start (before its first tick or frame)
+//   -> FixedUpdate / Update / LateUpdate each tick and frame -> OnDisable -> OnDestroy.
+// Destroy is deferred to the end of the frame.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Sequence.h"
+
+namespace kyx {
+
+class GameObject;
+class Engine;
+class Scene;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+    Vector3 localPosition;
+    Vector3 localScale{1, 1, 1};
+    Vector3 localEulerAngles;  // degrees; z turns in the 2D plane
+
+    Transform* parent() const;
+    Vector3 position() const;  // world position
+    void SetPosition(Vector3 world);
+    Vector3 lossyScale() const;
+    float worldAngleZ() const;
+    GameObject& gameObject() const { return owner_; }
+
+private:
+    GameObject& owner_;
+};
+
+class Component {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component();
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    bool isActiveAndEnabled() const;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Starts a sequence owned by this component; it runs up to its first wait at once.
+    SequenceHandle StartSequence(Sequence sequence);
+    void StopSequence(const SequenceHandle& handle) { handle.Stop(); }
+    void StopAllSequences();
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool onEnableCalled_ = false;
+    bool destroyed_ = false;
+};
+
+class GameObject {
+public:
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject();
+
+    // Creates an object in the active scene, or under parent.
+    static GameObject* Create(std::string name, GameObject* parent = nullptr);
+    // The first active object with this name in any loaded scene, persistent objects included.
+    static GameObject* Find(std::string_view name);
+    static void Destroy(GameObject* object);
+    static void DontDestroyOnLoad(GameObject* object);
+
+    std::string name;
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool on);
+    bool destroyed() const { return destroyed_; }
+
+    GameObject* parent() const { return parent_; }
+    void SetParent(GameObject* newParent);
+    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    GameObject* FindChild(std::string_view childName) const;  // direct children, then deeper
+
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = owned.get();
+        Attach(std::move(owned));
+        return raw;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInChildren() const {
+        if (auto* t = GetComponent<T>()) return t;
+        for (auto& child : children_)
+            if (auto* t = child->GetComponentInChildren<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Destroys one component at the end of the frame.
+    void DestroyComponent(Component* component);
+
+    Scene* scene() const;
+
+private:
+    friend class Engine;
+    friend class Scene;
+    explicit GameObject(std::string n);
+    void Attach(std::unique_ptr<Component> component);
+    void RefreshActive(bool parentActive);
+    void ActivateComponents();
+    void DeactivateComponents();
+    void MarkDestroyed();
+
+    Transform transform_{*this};
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroyed_ = false;
+    GameObject* parent_ = nullptr;
+    Scene* scene_ = nullptr;  // for root objects
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+// Base of the app-wide managers that exist once: a later copy destroys its own object.
+// Derived classes call SingletonAwake() first in Awake and return when it answers false.
+template <class T>
+class Singleton : public Component {
+public:
+    static inline T* instance = nullptr;
+
+protected:
+    bool SingletonAwake(bool persistent = true) {
+        if (instance && instance != this) {
+            GameObject::Destroy(&gameObject());
+            return false;
+        }
+        instance = static_cast<T*>(this);
+        if (persistent) GameObject::DontDestroyOnLoad(&gameObject());
+        return true;
+    }
+    ~Singleton() override {
+        if (instance == this) instance = nullptr;
+    }
+};
+
+}  // namespace kyx

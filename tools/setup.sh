@@ -1,0 +1,57 @@
+# Shared set-up of ./play, ./test and ./bench: installs what is missing, then configures and builds.
+# Sourced, not run. Works as root on a fresh Debian 12 machine; elsewhere it uses sudo when present.
+
+KYX_ROOT=${KYX_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
+KYX_DEBIAN_PACKAGES=(
+  g++ cmake ninja-build pkg-config git
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core
+  nlohmann-json3-dev libcurl4-openssl-dev libboost-dev libssl-dev libzip-dev libcli11-dev libsecret-1-dev
+  ca-certificates
+)
+
+kyx_log() { printf '[setup] %s\n' "$*" >&2; }
+
+kyx_as_root() {
+  if [ "$(id -u)" = 0 ]; then "$@"; elif command -v sudo >/dev/null; then sudo "$@"; else
+    kyx_log "need root to run: $*"; return 1; fi
+}
+
+kyx_install_debian_packages() {
+  local missing=() p
+  for p in "${KYX_DEBIAN_PACKAGES[@]}" "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  command -v node >/dev/null || missing+=(nodejs)
+  command -v npm >/dev/null || missing+=(npm)
+  [ ${#missing[@]} -eq 0 ] && return 0
+  kyx_log "installing: ${missing[*]}"
+  kyx_as_root apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive kyx_as_root apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+kyx_install_node_packages() {
+  local dir="$KYX_ROOT/tools/devserver"
+  [ -f "$dir/package-lock.json" ] || return 0
+  # Reinstall only when the lock file changed since the last install.
+  local stamp="$dir/node_modules/.kyx-lock-stamp"
+  if [ ! -f "$stamp" ] || ! cmp -s "$dir/package-lock.json" "$stamp"; then
+    kyx_log "installing the stand-in server's npm packages"
+    (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error >/dev/null) || return 1
+    cp "$dir/package-lock.json" "$stamp"
+  fi
+}
+
+# kyx_build DIR [cmake options...] — configure once, then build incrementally.
+kyx_build() {
+  local dir="$1"; shift
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S "$KYX_ROOT" -B "$dir" -G Ninja "$@" >/dev/null || return 1
+  fi
+  cmake --build "$dir" -- -j"$(nproc)" ${KYX_NINJA_QUIET:+--quiet} || return 1
+}
+
+kyx_setup() {
+  kyx_install_debian_packages || return 1
+  kyx_install_node_packages || return 1
+}
