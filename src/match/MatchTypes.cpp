@@ -1,0 +1,4 @@
+#include "src/match/MatchTypes.h"
+#include "src/match/CommunityCardValues.h"
+
+static_assert(FactionWireText(Factions::alphaguard) == "veravudare");
