@@ -1,6 +1,7 @@
 #pragma once
 // A seeded random source (xoshiro256**). The same seed gives the same sequence on every build,
 // so two clients and a test replay the same choices.
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>

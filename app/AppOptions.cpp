@@ -1,0 +1,24 @@
+#include "app/AppOptions.h"
+
+#include <CLI/CLI.hpp>
+
+namespace kyx {
+
+bool ParseAppOptions(int argc, char** argv, AppOptions& o, int& exitCode) {
+    CLI::App app{"kyx: a two-player card game client"};
+    app.add_flag("--headless", o.headless, "Run without a window on the virtual clock");
+    app.add_option("--run-for", o.runFor, "End after this many seconds of game time (exit code 0)");
+    app.add_option("--log", o.logFile, "Also write the debug log to this file");
+    app.add_option("--data-dir", o.dataDir, "Folder for settings and local files");
+    app.add_option("--platform", o.platform, "Development builds: report this platform name");
+    app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame when the run ends");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        exitCode = app.exit(e);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace kyx

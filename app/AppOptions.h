@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace kyx {
+
+// What the command line asked of this run.
+struct AppOptions {
+    bool headless = false;
+    double runFor = -1;  // game seconds; negative runs until quit
+    std::string logFile;
+    std::string dataDir;
+    std::string platform;  // development override of the reported platform name
+    std::string screenshot;
+};
+
+// Parses argv; returns false (with exitCode set) when the run should stop at once (--help, bad options).
+bool ParseAppOptions(int argc, char** argv, AppOptions& options, int& exitCode);
+
+}  // namespace kyx

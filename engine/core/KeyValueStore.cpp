@@ -1,0 +1,96 @@
+#include "engine/core/KeyValueStore.h"
+
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+
+namespace kyx {
+
+struct KeyValueStore::Values {
+    nlohmann::json json = nlohmann::json::object();
+};
+
+KeyValueStore::KeyValueStore(std::string filePath) : path_(std::move(filePath)), values_(std::make_unique<Values>()) {
+    Load();
+}
+
+KeyValueStore::~KeyValueStore() { Save(); }
+
+void KeyValueStore::Load() {
+    if (path_.empty()) return;
+    std::string text;
+    if (!ReadFile(path_, text)) return;  // first start
+    try {
+        auto j = nlohmann::json::parse(text);
+        if (!j.is_object()) throw std::runtime_error("not an object");
+        values_->json = std::move(j);
+    } catch (const std::exception& e) {
+        // Keep the unreadable file for inspection instead of overwriting it with defaults.
+        std::string aside = path_ + ".corrupt";
+        std::rename(path_.c_str(), aside.c_str());
+        Debug::LogError("Settings file " + path_ + " is unreadable (" + e.what() + "); moved to " + aside);
+    }
+}
+
+bool KeyValueStore::Save() {
+    if (!dirty_) return true;
+    if (path_.empty()) {
+        dirty_ = false;
+        return true;
+    }
+    if (!WriteFileAtomically(path_, values_->json.dump(2), 0600)) {
+        Debug::LogError("Could not write the settings file " + path_);
+        return false;
+    }
+    dirty_ = false;
+    return true;
+}
+
+bool KeyValueStore::HasKey(const std::string& key) const { return values_->json.contains(key); }
+
+void KeyValueStore::DeleteKey(const std::string& key) {
+    if (values_->json.erase(key) > 0) dirty_ = true;
+}
+
+void KeyValueStore::DeleteAll() {
+    values_->json = nlohmann::json::object();
+    dirty_ = true;
+}
+
+int KeyValueStore::GetInt(const std::string& key, int defaultValue) const {
+    auto it = values_->json.find(key);
+    if (it == values_->json.end() || !it->is_number_integer()) return defaultValue;
+    return it->get<int>();
+}
+
+float KeyValueStore::GetFloat(const std::string& key, float defaultValue) const {
+    auto it = values_->json.find(key);
+    if (it == values_->json.end() || !it->is_number_float()) return defaultValue;
+    return it->get<float>();
+}
+
+std::string KeyValueStore::GetString(const std::string& key, const std::string& defaultValue) const {
+    auto it = values_->json.find(key);
+    if (it == values_->json.end() || !it->is_string()) return defaultValue;
+    return it->get<std::string>();
+}
+
+void KeyValueStore::SetInt(const std::string& key, int value) {
+    values_->json[key] = value;
+    dirty_ = true;
+}
+
+void KeyValueStore::SetFloat(const std::string& key, float value) {
+    values_->json[key] = static_cast<double>(value);
+    dirty_ = true;
+}
+
+void KeyValueStore::SetString(const std::string& key, const std::string& value) {
+    values_->json[key] = value;
+    dirty_ = true;
+}
+
+}  // namespace kyx

@@ -1,0 +1,277 @@
+#include "engine/core/Object.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace kyx {
+
+namespace {
+constexpr float kDegToRad = 3.14159265358979f / 180.f;
+
+Engine& CurrentEngine() {
+    Engine* e = Engine::Current();
+    if (!e) {
+        Debug::LogError("No engine is running");
+        std::abort();
+    }
+    return *e;
+}
+}  // namespace
+
+// ---- Transform
+
+Transform* Transform::parent() const {
+    GameObject* p = owner_.parent();
+    return p ? &p->transform() : nullptr;
+}
+
+float Transform::worldAngleZ() const {
+    float a = localEulerAngles.z;
+    for (Transform* p = parent(); p; p = p->parent()) a += p->localEulerAngles.z;
+    return a;
+}
+
+Vector3 Transform::lossyScale() const {
+    Vector3 s = localScale;
+    for (Transform* p = parent(); p; p = p->parent())
+        s = {s.x * p->localScale.x, s.y * p->localScale.y, s.z * p->localScale.z};
+    return s;
+}
+
+Vector3 Transform::position() const {
+    Transform* p = parent();
+    if (!p) return localPosition;
+    Vector3 ps = p->lossyScale();
+    float a = p->worldAngleZ() * kDegToRad;
+    float c = std::cos(a), s = std::sin(a);
+    float x = localPosition.x * ps.x, y = localPosition.y * ps.y;
+    return p->position() + Vector3{x * c - y * s, x * s + y * c, localPosition.z * ps.z};
+}
+
+void Transform::SetPosition(Vector3 world) {
+    Transform* p = parent();
+    if (!p) {
+        localPosition = world;
+        return;
+    }
+    Vector3 d = world - p->position();
+    Vector3 ps = p->lossyScale();
+    float a = -p->worldAngleZ() * kDegToRad;
+    float c = std::cos(a), s = std::sin(a);
+    float x = d.x * c - d.y * s, y = d.x * s + d.y * c;
+    localPosition = {ps.x != 0 ? x / ps.x : 0, ps.y != 0 ? y / ps.y : 0, ps.z != 0 ? d.z / ps.z : 0};
+}
+
+// ---- Component
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return owner_->transform(); }
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && owner_->activeInHierarchy();
+}
+
+void Component::SetEnabled(bool on) {
+    if (on == enabled_) return;
+    enabled_ = on;
+    if (destroyed_ || !owner_->activeInHierarchy() || !awoken_) return;
+    Engine& engine = CurrentEngine();
+    if (on) {
+        onEnableCalled_ = true;
+        OnEnable();
+        if (!started_) engine.QueueStart(this);
+    } else if (onEnableCalled_) {
+        onEnableCalled_ = false;
+        engine.StopSequencesOf(this);
+        OnDisable();
+    }
+}
+
+SequenceHandle Component::StartSequence(Sequence sequence) {
+    auto state = sequence.State();
+    if (!state || state->Done()) return {};
+    if (destroyed_ || !owner_->activeInHierarchy()) {
+        Debug::LogWarning("A sequence cannot start on an inactive object: " + owner_->name);
+        state->stopped = true;
+        return {};
+    }
+    state->owner = this;
+    CurrentEngine().ScheduleSequence(state);
+    return SequenceHandle(state);
+}
+
+void Component::StopAllSequences() { CurrentEngine().StopSequencesOf(this); }
+
+// ---- GameObject
+
+GameObject::GameObject(std::string n) : name(std::move(n)) {}
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string name, GameObject* parent) {
+    Engine& engine = CurrentEngine();
+    std::unique_ptr<GameObject> object(new GameObject(std::move(name)));
+    GameObject* raw = object.get();
+    if (parent) {
+        raw->parent_ = parent;
+        raw->activeInHierarchy_ = parent->activeInHierarchy_;
+        parent->children_.push_back(std::move(object));
+    } else {
+        engine.activeScene().Adopt(std::move(object));
+    }
+    return raw;
+}
+
+static GameObject* FindIn(const std::vector<std::unique_ptr<GameObject>>& objects, std::string_view name) {
+    for (auto& o : objects) {
+        if (o->destroyed() || !o->activeInHierarchy()) continue;
+        if (o->name == name) return o.get();
+        if (auto* found = FindIn(o->children(), name)) return found;
+    }
+    return nullptr;
+}
+
+GameObject* GameObject::Find(std::string_view name) {
+    Engine& engine = CurrentEngine();
+    if (auto* o = FindIn(engine.activeScene().roots(), name)) return o;
+    return FindIn(engine.persistentScene().roots(), name);
+}
+
+GameObject* GameObject::FindChild(std::string_view childName) const {
+    for (auto& c : children_)
+        if (!c->destroyed_ && c->name == childName) return c.get();
+    for (auto& c : children_)
+        if (auto* found = c->FindChild(childName)) return found;
+    return nullptr;
+}
+
+void GameObject::Destroy(GameObject* object) {
+    if (!object || object->destroyed_) return;
+    object->MarkDestroyed();
+    CurrentEngine().QueueDestroy(object);
+}
+
+void GameObject::MarkDestroyed() {
+    destroyed_ = true;
+    for (auto& c : components_) c->destroyed_ = true;
+    for (auto& child : children_) child->MarkDestroyed();
+}
+
+void GameObject::DestroyComponent(Component* component) {
+    if (!component || component->destroyed_) return;
+    component->destroyed_ = true;
+    CurrentEngine().QueueDestroy(this);  // the engine sweeps destroyed components of queued objects
+}
+
+void GameObject::DontDestroyOnLoad(GameObject* object) {
+    if (!object || object->destroyed_) return;
+    Engine& engine = CurrentEngine();
+    while (object->parent_) object = object->parent_;  // the whole hierarchy goes along
+    if (object->scene_ == &engine.persistentScene()) return;
+    auto owned = object->scene_->Release(object);
+    if (owned) engine.persistentScene().Adopt(std::move(owned));
+}
+
+Scene* GameObject::scene() const {
+    const GameObject* o = this;
+    while (o->parent_) o = o->parent_;
+    return o->scene_;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    Component* c = component.get();
+    c->owner_ = this;
+    components_.push_back(std::move(component));
+    Engine& engine = CurrentEngine();
+    engine.Register(c);
+    if (destroyed_) {
+        c->destroyed_ = true;
+        return;
+    }
+    if (activeInHierarchy_) {
+        c->awoken_ = true;
+        c->Awake();
+        if (c->enabled_ && !c->destroyed_ && activeInHierarchy_) {
+            c->onEnableCalled_ = true;
+            c->OnEnable();
+        }
+        engine.QueueStart(c);
+    }
+}
+
+void GameObject::SetActive(bool on) {
+    if (activeSelf_ == on) return;
+    activeSelf_ = on;
+    RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void GameObject::RefreshActive(bool parentActive) {
+    bool now = parentActive && activeSelf_;
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    if (now) ActivateComponents();
+    else DeactivateComponents();
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActive(now);
+}
+
+void GameObject::ActivateComponents() {
+    Engine& engine = CurrentEngine();
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c->destroyed_) continue;
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->Awake();
+        }
+        if (c->enabled_ && !c->onEnableCalled_ && activeInHierarchy_) {
+            c->onEnableCalled_ = true;
+            c->OnEnable();
+        }
+        if (!c->started_) engine.QueueStart(c);
+    }
+}
+
+void GameObject::DeactivateComponents() {
+    Engine& engine = CurrentEngine();
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        engine.StopSequencesOf(c);
+        if (c->onEnableCalled_) {
+            c->onEnableCalled_ = false;
+            c->OnDisable();
+        }
+    }
+}
+
+void GameObject::SetParent(GameObject* newParent) {
+    if (newParent == parent_ || newParent == this) return;
+    for (GameObject* p = newParent; p; p = p->parent_)
+        if (p == this) {
+            Debug::LogError("SetParent would make a cycle: " + name);
+            return;
+        }
+    Engine& engine = CurrentEngine();
+    Vector3 world = transform_.position();
+    std::unique_ptr<GameObject> owned;
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& p) { return p.get() == this; });
+        owned = std::move(*it);
+        siblings.erase(it);
+    } else {
+        owned = scene_->Release(this);
+    }
+    parent_ = newParent;
+    if (newParent) {
+        newParent->children_.push_back(std::move(owned));
+    } else {
+        engine.activeScene().Adopt(std::move(owned));
+    }
+    transform_.SetPosition(world);
+    RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+}  // namespace kyx

@@ -1,0 +1,22 @@
+#include "src/services/JsonHelper.h"
+
+#include "engine/core/Log.h"
+
+namespace kyx {
+
+std::string_view JsonHelper::Trim(std::string_view text) {
+    const char* ws = " \t\r\n";
+    size_t b = text.find_first_not_of(ws);
+    if (b == std::string_view::npos) return {};
+    size_t e = text.find_last_not_of(ws);
+    return text.substr(b, e - b + 1);
+}
+
+void JsonHelper::Fail(std::string_view why, std::string_view text) {
+    constexpr size_t kShown = 120;  // enough to recognise an error page without flooding the log
+    std::string shown(text.substr(0, kShown));
+    if (text.size() > kShown) shown += "...";
+    Debug::LogError("Unreadable answer (" + std::string(why) + "): " + shown);
+}
+
+}  // namespace kyx

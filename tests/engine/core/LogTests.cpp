@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/Log.h"
+
+using namespace kyx;
+
+TEST(LogTest, RichTextIsStrippedButOtherAngleTextStays) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {{"<color=red>error</color> in row", "error in row"},
+                 {"<Color=#00FF00>ok</Color>", "ok"},
+                 {"<b>bold</b> <i>it</i> <size=20>big</size>", "bold it big"},
+                 {"a < b and c > d", "a < b and c > d"},
+                 {"<unknown>tag</unknown>", "<unknown>tag</unknown>"},
+                 {"unclosed <color=red", "unclosed <color=red"}};
+    for (auto& c : cases) EXPECT_EQ(Debug::StripRichText(c.in), c.out) << c.in;
+    EXPECT_EQ(Debug::RichTextToAnsi("<color=red>x</color>"), "\033[31mx\033[0m\033[0m");
+}
+
+TEST(LogTest, SinksReceiveLevelsAndCanBeRemoved) {
+    std::vector<std::pair<LogLevel, std::string>> got;
+    int id = Debug::AddSink([&](LogLevel l, std::string_view m) { got.emplace_back(l, std::string(m)); });
+    Debug::SetTerminalEnabled(false);
+    Debug::Log("one");
+    Debug::LogWarning("two");
+    Debug::LogError("<color=red>three</color>");
+    Debug::RemoveSink(id);
+    Debug::Log("four");
+    Debug::SetTerminalEnabled(true);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[1].first, LogLevel::Warning);
+    EXPECT_EQ(got[2].first, LogLevel::Error);
+    EXPECT_EQ(got[2].second, "<color=red>three</color>") << "sinks get the text as logged";
+}
+
+TEST(LogTest, ASinkThatLogsDoesNotLoop) {
+    int calls = 0;
+    int id = Debug::AddSink([&](LogLevel, std::string_view) {
+        ++calls;
+        Debug::Log("from the sink");
+    });
+    Debug::SetTerminalEnabled(false);
+    Debug::Log("x");
+    Debug::SetTerminalEnabled(true);
+    Debug::RemoveSink(id);
+    EXPECT_EQ(calls, 1);
+}

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "engine/core/CredentialStore.h"
+#include "engine/core/KeyValueStore.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Random.h"
+
+using namespace kyx;
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempDir : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("kyx-core-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+using KeyValueStoreTest = TempDir;
+
+TEST_F(KeyValueStoreTest, TypedValuesSurviveARestart) {
+    std::string path = (dir / "settings.json").string();
+    {
+        KeyValueStore store(path);
+        store.SetInt("EcoMode", 1);
+        store.SetFloat("MusicVolume", 0.25f);
+        store.SetString("Username", "ana");
+        EXPECT_TRUE(store.Save());
+    }
+    KeyValueStore store(path);
+    EXPECT_EQ(store.GetInt("EcoMode"), 1);
+    EXPECT_FLOAT_EQ(store.GetFloat("MusicVolume"), 0.25f);
+    EXPECT_EQ(store.GetString("Username"), "ana");
+    EXPECT_EQ(store.GetInt("MusicVolume", -1), -1) << "a value of another type reads as the default";
+    EXPECT_EQ(store.GetString("Missing", "x"), "x");
+    store.DeleteKey("Username");
+    EXPECT_FALSE(store.HasKey("Username"));
+}
+
+TEST_F(KeyValueStoreTest, InterruptedWriteLeavesThePreviousFile) {
+    std::string path = (dir / "settings.json").string();
+    {
+        KeyValueStore store(path);
+        store.SetString("Username", "ana");
+    }
+    // A write that died half-way leaves only its temp file behind.
+    std::ofstream(path + ".tmp") << "{\"Username\": \"bo";
+    KeyValueStore store(path);
+    EXPECT_EQ(store.GetString("Username"), "ana");
+}
+
+TEST_F(KeyValueStoreTest, UnreadableFileIsSetAsideNotOverwritten) {
+    std::string path = (dir / "settings.json").string();
+    std::ofstream(path) << "{not json";
+    int errors = 0;
+    int sink = Debug::AddSink([&](LogLevel l, std::string_view) { errors += l == LogLevel::Error; });
+    {
+        KeyValueStore store(path);
+        EXPECT_FALSE(store.HasKey("Username"));
+        store.SetInt("Language", 2);
+    }
+    Debug::RemoveSink(sink);
+    EXPECT_EQ(errors, 1);
+    std::string aside;
+    ASSERT_TRUE(ReadFile(path + ".corrupt", aside));
+    EXPECT_EQ(aside, "{not json");
+    EXPECT_EQ(KeyValueStore(path).GetInt("Language"), 2);
+}
+
+using CredentialStoreTest = TempDir;
+
+TEST_F(CredentialStoreTest, FallbackFileIsOwnerOnly) {
+    CredentialStore store(dir.string(), /*useSecretService=*/false);
+    EXPECT_FALSE(store.Load("Password"));
+    ASSERT_TRUE(store.Store("Password", "s3cret"));
+    EXPECT_EQ(store.Load("Password").value_or(""), "s3cret");
+    struct stat st{};
+    ASSERT_EQ(::stat((dir / "credentials.json").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_TRUE(store.Remove("Password"));
+    EXPECT_FALSE(CredentialStore(dir.string(), false).Load("Password"));
+}
+
+TEST(RandomSourceTest, SameSeedSameSequenceAndRangesHold) {
+    RandomSource a(42), b(42), c(43);
+    bool differs = false;
+    for (int i = 0; i < 100; ++i) {
+        int x = a.Range(0, 10);
+        EXPECT_EQ(x, b.Range(0, 10));
+        EXPECT_GE(x, 0);
+        EXPECT_LT(x, 10);
+        differs |= x != c.Range(0, 10);
+    }
+    EXPECT_TRUE(differs);
+    EXPECT_EQ(a.Range(5, 5), 5);
+    std::set<int> seen;
+    for (int i = 0; i < 1000; ++i) seen.insert(a.Range(-2, 3));
+    EXPECT_EQ(seen, (std::set<int>{-2, -1, 0, 1, 2}));
+    std::vector<int> v{1, 2, 3, 4, 5, 6}, w = v;
+    RandomSource s1(7), s2(7);
+    s1.Shuffle(v);
+    s2.Shuffle(w);
+    EXPECT_EQ(v, w);
+}
+
+TEST(PathsTest, SafeFileNames) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {{"ana", "ana"}, {"../../etc/passwd", "____etc_passwd"}, {"a/b", "a_b"}, {"..", "_"},
+                 {"x\ny", "x_y"}, {"", "_"}, {"C:\\x", "C__x"}, {"Ана", "Ана"}};
+    for (auto& c : cases) EXPECT_EQ(SafeFileName(c.in), c.out) << c.in;
+}
+
+}  // namespace
