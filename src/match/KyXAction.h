@@ -1,0 +1,76 @@
+#pragma once
+// Base of every step on a match queue. The owner of a list ticks its head once per fixed tick;
+// the head stays until it removes itself (RemoveActionFromList). The timer-order queue is the one
+// list whose owner ticks every entry.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "src/match/MatchTypes.h"
+#include "src/match/RoundEffectMode.h"
+#include "src/match/ServerEchoes.h"
+
+class CommunityCard;
+class KyXAction;
+
+// Lists share their actions with whoever is ticking one, so an action that removes itself
+// during its own tick stays alive until that tick returns.
+using ActionPtr = std::shared_ptr<KyXAction>;
+using ActionList = std::vector<ActionPtr>;
+
+class KyXAction {
+public:
+    KyXAction() = default;
+    virtual ~KyXAction() = default;
+
+    ActionOrigins origin = ActionOrigins::gameManager;
+    RoundEffectMode originREList = RoundEffectMode::None;
+    bool inProcess = false;
+    bool playerControlled = false;
+    int processTicks = 0;
+    bool originAssigned = false;
+
+    virtual void CustomUpdate() {}
+    virtual void CustomRealUpdate() {}
+    virtual void RemoveActionFromList();
+
+    // Fixes origin and originREList once, from the list that holds the action at its first tick.
+    void AssignOrigin();
+    void MakeSkippable();
+    bool Skippable() const { return skippable_; }
+    void SetSkippable(bool on) { skippable_ = on; }
+
+    // Type tests the loop and the board make; the action families answer for themselves.
+    virtual bool IsGMAction() const { return false; }  // the hand-back step of a faction card
+    virtual bool IsShowAction() const { return false; }
+    virtual bool IsHighlightUIAction() const { return false; }
+    virtual bool IsDragAction() const { return false; }
+    virtual bool IsCommDrag() const { return false; }  // exactly the community drag step
+    virtual bool IsTurnOrderPickAction() const { return false; }
+    virtual bool IsDragAndCanDrag(const CommunityCard*) const { return false; }
+    virtual std::string TypeName() const { return "KyXAction"; }
+
+private:
+    bool skippable_ = false;
+};
+
+// Removes action from list; nothing when the list does not hold it.
+void RemoveFromActionList(ActionList& list, const KyXAction* action);
+
+// A request sends one move string and waits at the head of its list for the echo of that string.
+class KyXRequest : public KyXAction {
+public:
+    void CustomUpdate() override;
+    std::string TypeName() const override { return "KyXRequest"; }
+
+protected:
+    // The wire string of the move, built at the first tick.
+    virtual std::string BuildWireString() = 0;
+    // Requests that find nothing to send answer false and leave at once.
+    virtual bool ShouldSend() { return true; }
+
+private:
+    ServerEchoes::Ticket ticket_ = 0;
+    bool sent_ = false;
+};

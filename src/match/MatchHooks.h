@@ -1,0 +1,59 @@
+#pragma once
+// Calls the match makes into presentation, sound, the recorder and the missions service. The
+// defaults do nothing, so a headless match runs without any of them; the scene (or a test)
+// installs an implementation.
+
+#include <string>
+#include <vector>
+
+#include "src/match/MatchTypes.h"
+
+class CommunityCard;
+
+class MatchHooks {
+public:
+    virtual ~MatchHooks() = default;
+
+    // Sound and music
+    virtual void StartMediumMusic() {}
+    virtual void StartHighAmbientMusic() {}
+    // result: Victory, Draw or Defeat sting by the final row sums.
+    virtual void PlayEndSting(GameResults) {}
+    virtual void PlayCardDrawnSound() {}
+    virtual void PlayCardUpSound() {}
+
+    // HUD and screen manager
+    virtual void UpdateScoreUI(int /*localScore*/, int /*opponentScore*/) {}
+    virtual void UpdateAfterlifeCount(int /*count*/) {}
+    virtual void ShowTurnBanner(const std::string& /*localisationKey*/, const std::string& /*replaceStar*/) {}
+    virtual void UpdateRoundDisplay(int /*round*/) {}
+    virtual void ClearAreaAndRowParticles() {}
+    virtual bool IsAnyMenuOpen() const { return false; }
+    virtual void OpenSkipButton() {}
+    virtual void CloseSkipButton() {}
+
+    // Recorder
+    virtual void RecorderTick() {}
+    virtual bool RecorderIsRecording() const { return false; }
+    virtual void RecorderSetCommunityDeck(const std::vector<CommunityCard*>&) {}
+    virtual void RecorderSetFactionDecksFromRecord() {}
+    virtual void RecorderNotePicker(int /*picker*/) {}
+    virtual void RecorderTurnStart(int /*turn*/) {}
+    virtual void RecorderNewRound(int /*turn*/) {}
+    virtual void RecorderUIUpdateDraw(int /*turn*/, int /*drawIndex*/, int /*drawNumber*/) {}
+    virtual void RecorderEndMatch(GameResults, const std::string& /*winnerName*/) {}
+    virtual std::string RecorderFirstPlayerName() const { return {}; }
+
+    // Missions service
+    virtual void MissionsSubscribe() {}
+    virtual void MissionsUnsubscribe() {}
+
+    static MatchHooks& Get() {
+        static MatchHooks none;
+        return current_ ? *current_ : none;
+    }
+    static void Set(MatchHooks* hooks) { current_ = hooks; }
+
+private:
+    static inline MatchHooks* current_ = nullptr;
+};

@@ -1,0 +1,53 @@
+#pragma once
+// What the match reads and writes of the player-data hub: the two players' names, the card
+// catalogue, the community deck of this match, the current match's kind and the waiting flags.
+// The hub implements this; tests give their own. Kept narrow so the match does not depend on the
+// whole account layer.
+
+#include <string>
+#include <vector>
+
+#include "src/match/CommunityCardValues.h"
+#include "src/match/MatchTypes.h"
+#include "src/match/ServerEchoes.h"
+
+class MatchHub {
+public:
+    virtual ~MatchHub() = default;
+
+    virtual const std::string& LocalPlayerName() const = 0;
+    virtual const std::string& OpponentName() const = 0;
+    virtual bool OpponentIsAI() const = 0;
+    virtual bool IsHost() const = 0;
+    // A replay of a recorded match.
+    virtual bool OnRecordMatch() const = 0;
+    virtual TypeOfMatch CurrentMatchType() const = 0;
+    // The automated test mode picks the first player at random.
+    virtual bool AutomatedTestMode() const { return false; }
+
+    // The catalogue of community cards; each match card receives a copy of its entry.
+    virtual std::vector<CommunityCardValues>& CommunityCards() = 0;
+    // The identifiers of this match's community deck, top first, copy digit included.
+    virtual const std::vector<std::string>& CommunityDeck() const = 0;
+
+    // Own strings sent and not yet echoed; the waiting-for-server flag is "any outstanding".
+    virtual ServerEchoes& Echoes() = 0;
+    bool IsWaitingForServer() { return Echoes().Any(); }
+    virtual bool IsWaitingForPlayer() const = 0;
+
+    // Hands a move string to the server link ("send action").
+    virtual void SendAction(const std::string& wire) = 0;
+
+    // The hub of the running client; set by the hub (or a test) when it is created.
+    static MatchHub* Get() { return current_; }
+    static void Set(MatchHub* hub) { current_ = hub; }
+
+private:
+    static inline MatchHub* current_ = nullptr;
+};
+
+// Side of a player by name: the local player's name is side 1, any other name side 2.
+inline int SideOfPlayer(const std::string& name) {
+    MatchHub* hub = MatchHub::Get();
+    return hub && name == hub->LocalPlayerName() ? 1 : 2;
+}
