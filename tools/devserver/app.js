@@ -1,0 +1,64 @@
+'use strict';
+// Builds the stand-in server: the REST backend under /apikyx/public/api/ and the socket.io server
+// on /socket.io/, sharing one HTTP(S) server. Routes and events live in rest/ and socket/.
+const fs = require('node:fs');
+const http = require('node:http');
+const https = require('node:https');
+const express = require('express');
+const { Server } = require('socket.io');
+
+const db = require('./db');
+const { createAuth } = require('./auth');
+const accounts = require('./rest/accounts');
+const testingRest = require('./rest/testing');
+const sockets = require('./socket');
+
+const API_BASE = '/apikyx/public/api';
+
+function createServer(options) {
+  const opts = { clientVersion: '60', testHooks: false, log: () => {}, ...options };
+  const database = db.open(opts.db);
+  const auth = createAuth(database);
+  const context = { db: database, auth, options: opts, log: opts.log };
+
+  const app = express();
+  app.disable('x-powered-by');
+  const api = express.Router();
+  api.use(express.urlencoded({ extended: false, limit: '1mb' }));
+  api.use(accounts.router(context));
+  if (opts.testHooks) api.use('/test', testingRest.router(context));
+  app.use(API_BASE, api);
+  app.use((err, req, res, next) => {
+    opts.log(`request failed: ${err.message}`);
+    if (res.headersSent) return next(err);
+    res.status(err.status && err.status < 500 ? err.status : 500).type('text').send('error: request failed.');
+  });
+
+  const server = opts.tlsCert
+    ? https.createServer({ cert: fs.readFileSync(opts.tlsCert), key: fs.readFileSync(opts.tlsKey) }, app)
+    : http.createServer(app);
+  const io = new Server(server, { path: '/socket.io/', transports: ['websocket', 'polling'], serveClient: false });
+  sockets.attach(io, context);
+
+  return {
+    app, server, io, db: database, auth,
+    listen(port) {
+      return new Promise((resolve, reject) => {
+        server.once('error', reject);
+        server.listen(port, '127.0.0.1', () => resolve(server.address().port));
+      });
+    },
+    close() {
+      return new Promise((resolve) => {
+        io.close(() => {
+          database.close();
+          resolve();
+        });
+        io.disconnectSockets(true);
+        server.closeAllConnections?.();
+      });
+    },
+  };
+}
+
+module.exports = { createServer, API_BASE };

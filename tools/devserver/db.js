@@ -1,0 +1,38 @@
+'use strict';
+// The stand-in server's SQLite store. Each module adds its tables through migrate().
+const Database = require('better-sqlite3');
+
+const schema = `
+CREATE TABLE IF NOT EXISTS accounts (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  username TEXT NOT NULL UNIQUE COLLATE NOCASE,
+  mail TEXT UNIQUE COLLATE NOCASE,
+  password_hash TEXT,
+  guest_id TEXT UNIQUE,
+  defined_username INTEGER NOT NULL DEFAULT 1,
+  selected_avatar INTEGER NOT NULL DEFAULT 0,
+  mmr INTEGER NOT NULL DEFAULT 1000,
+  level INTEGER NOT NULL DEFAULT 1,
+  experience INTEGER NOT NULL DEFAULT 0,
+  common_currency INTEGER NOT NULL DEFAULT 0,
+  premium_currency INTEGER NOT NULL DEFAULT 0,
+  banned INTEGER NOT NULL DEFAULT 0,
+  banned_reason TEXT NOT NULL DEFAULT '',
+  created_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS sessions (
+  token_hash TEXT PRIMARY KEY,
+  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  created_at INTEGER NOT NULL
+);
+`;
+
+function open(file) {
+  const db = new Database(file);
+  db.pragma('journal_mode = WAL');
+  db.pragma('foreign_keys = ON');
+  db.exec(schema);
+  return db;
+}
+
+module.exports = { open };

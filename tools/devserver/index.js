@@ -1,0 +1,44 @@
+'use strict';
+// node tools/devserver --port P --db FILE [--client-version V] [--tls-cert F --tls-key F] [--test-hooks]
+// Listens on 127.0.0.1 only and prints "devserver listening on port N" once ready.
+const { parseArgs } = require('node:util');
+const { createServer } = require('./app');
+
+function main() {
+  const { values } = parseArgs({
+    options: {
+      port: { type: 'string', default: '0' },
+      db: { type: 'string' },
+      'client-version': { type: 'string', default: '60' },
+      'tls-cert': { type: 'string' },
+      'tls-key': { type: 'string' },
+      'test-hooks': { type: 'boolean', default: false },
+      quiet: { type: 'boolean', default: false },
+    },
+  });
+  const port = Number(values.port);
+  if (!Number.isInteger(port) || port < 0 || port > 65535 || !values.db) {
+    console.error('usage: node tools/devserver --port P --db FILE');
+    process.exit(2);
+  }
+  if (Boolean(values['tls-cert']) !== Boolean(values['tls-key'])) {
+    console.error('--tls-cert and --tls-key go together');
+    process.exit(2);
+  }
+  const log = values.quiet ? () => {} : (line) => console.error(`[devserver] ${line}`);
+  const server = createServer({
+    db: values.db, clientVersion: values['client-version'], tlsCert: values['tls-cert'], tlsKey: values['tls-key'],
+    testHooks: values['test-hooks'], log,
+  });
+  server.listen(port).then((actual) => {
+    console.log(`devserver listening on port ${actual}`);
+  }, (err) => {
+    console.error(`cannot listen on 127.0.0.1:${port}: ${err.message}`);
+    process.exit(1);
+  });
+  const stop = () => server.close().then(() => process.exit(0));
+  process.on('SIGTERM', stop);
+  process.on('SIGINT', stop);
+}
+
+main();

@@ -1,0 +1,78 @@
+'use strict';
+// Login, guest login and registration. Answers are the texts and one-element JSON arrays the
+// client compares and maps.
+const express = require('express');
+
+const WRONG = 'wrong email or password';
+
+function accountRecord(row, token) {
+  return {
+    id: row.id,
+    username: row.username,
+    mail: row.mail || '',
+    selected_avatar: row.selected_avatar,
+    mmr: row.mmr,
+    level: row.level,
+    experience: row.experience,
+    common_currency: row.common_currency,
+    premium_currency: row.premium_currency,
+    packages: 0,
+    first_deck: '',
+    unlocked_decks: '',
+    tutorial_completed: 0,
+    next_tutorial: 0,
+    syndicate_id: 0,
+    banned: row.banned === 1,
+    banned_reason: row.banned_reason,
+    defined_username: row.defined_username,
+    token,
+  };
+}
+
+function router({ db, auth }) {
+  const r = express.Router();
+  const byName = db.prepare('SELECT * FROM accounts WHERE username = ?');
+  const byMail = db.prepare('SELECT * FROM accounts WHERE mail = ?');
+  const byGuest = db.prepare('SELECT * FROM accounts WHERE guest_id = ?');
+  const byId = db.prepare('SELECT * FROM accounts WHERE id = ?');
+  const insert = db.prepare(
+    'INSERT INTO accounts (username, mail, password_hash, guest_id, defined_username, created_at) VALUES (?, ?, ?, ?, ?, ?)');
+
+  const field = (req, name) => (typeof req.body?.[name] === 'string' ? req.body[name] : '');
+  const answer = (res, row) => res.type('text').send(JSON.stringify([accountRecord(row, auth.issueToken(row.id))]));
+
+  r.post('/login', (req, res) => {
+    const username = field(req, 'username');
+    const password = field(req, 'password');
+    const row = byName.get(username) || byMail.get(username);
+    if (!row || !row.password_hash || !auth.verifyPassword(password, row.password_hash)) return res.type('text').send(WRONG);
+    answer(res, row);
+  });
+
+  r.post('/login_guest', (req, res) => {
+    const guestId = field(req, 'id_guest');
+    if (!/^[A-Za-z0-9-]{8,128}$/.test(guestId)) return res.status(400).type('text').send('error: bad guest id.');
+    let row = byGuest.get(guestId);
+    if (!row) {
+      const info = insert.run(`guest-${guestId.slice(0, 20)}-${Date.now() % 100000}`, null, null, guestId, 0, Date.now());
+      row = byId.get(info.lastInsertRowid);
+    }
+    answer(res, row);
+  });
+
+  r.post('/register', (req, res) => {
+    const username = field(req, 'username');
+    const mail = field(req, 'mail');
+    const password = field(req, 'password');
+    if (!auth.validPlayerName(username)) return res.type('text').send('error: invalid: user name not allowed.');
+    if (password.length < 4) return res.type('text').send('error: invalid: password too short.');
+    if (byName.get(username)) return res.type('text').send(`Duplicate entry '${username}' for key 'username'`);
+    if (mail && byMail.get(mail)) return res.type('text').send(`Duplicate entry '${mail}' for key 'email'`);
+    const info = insert.run(username, mail || null, auth.hashPassword(password), null, 1, Date.now());
+    res.type('text').send(JSON.stringify({ result: 'account created', token: auth.issueToken(info.lastInsertRowid) }));
+  });
+
+  return r;
+}
+
+module.exports = { router, accountRecord };

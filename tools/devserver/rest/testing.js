@@ -1,0 +1,65 @@
+'use strict';
+// Endpoints for the client's own request tests; mounted only with --test-hooks.
+const express = require('express');
+const zlib = require('node:zlib');
+
+function crc32(buf) {
+  let c = ~0;
+  for (const byte of buf) {
+    c ^= byte;
+    for (let k = 0; k < 8; k++) c = (c >>> 1) ^ (0xedb88320 & -(c & 1));
+  }
+  return ~c >>> 0;
+}
+
+function chunk(type, data) {
+  const len = Buffer.alloc(4);
+  len.writeUInt32BE(data.length);
+  const body = Buffer.concat([Buffer.from(type, 'ascii'), data]);
+  const crc = Buffer.alloc(4);
+  crc.writeUInt32BE(crc32(body));
+  return Buffer.concat([len, body, crc]);
+}
+
+// A 2x1 RGBA picture: one red pixel, one half-transparent blue one.
+function smallPng() {
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(2, 0);
+  header.writeUInt32BE(1, 4);
+  header[8] = 8;  // bit depth
+  header[9] = 6;  // RGBA
+  const raw = Buffer.from([0, 255, 0, 0, 255, 0, 0, 255, 128]);
+  return Buffer.concat([
+    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+    chunk('IHDR', header), chunk('IDAT', zlib.deflateSync(raw)), chunk('IEND', Buffer.alloc(0)),
+  ]);
+}
+
+function router({ auth }) {
+  const r = express.Router();
+  r.use(express.text({ type: '*/*', limit: '1mb' }));
+
+  // Echoes what arrived: the raw path as sent, the decoded path parameter, the raw body.
+  r.all('/echo/*rest', (req, res) => {
+    const header = req.get('authorization') || '';
+    const match = /^Bearer (\S+)$/.exec(header);
+    const account = match ? auth.accountForToken(match[1]) : undefined;
+    res.json({
+      method: req.method,
+      rawPath: req.originalUrl,
+      segments: req.params.rest,
+      contentType: req.get('content-type') || '',
+      body: typeof req.body === 'string' ? req.body : '',
+      user: account ? account.username : null,
+    });
+  });
+  r.get('/status/:code', (req, res) => {
+    const code = Number(req.params.code);
+    res.status(code >= 200 && code <= 599 ? code : 400).type('text').send(`status ${code}`);
+  });
+  r.get('/image.png', (req, res) => res.type('png').send(smallPng()));
+  r.get('/not-an-image', (req, res) => res.type('png').send('plain text'));
+  return r;
+}
+
+module.exports = { router, smallPng };

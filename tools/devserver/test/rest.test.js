@@ -1,0 +1,49 @@
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const { startServer, postForm } = require('../test-support/server');
+
+test('accounts: register, login, guest login and session tokens', async (t) => {
+  const s = await startServer();
+  t.after(() => s.stop());
+
+  await t.test('registration creates the account with a token and refuses duplicates', async () => {
+    const ok = await postForm(s.base + 'register', { name: '', username: 'Ann', mail: 'ann@example.test', password: 'pw1234' });
+    assert.strictEqual(ok.status, 200);
+    const body = JSON.parse(ok.text);
+    assert.match(body.token, /^[0-9a-f]{64}$/);
+    assert.ok(!ok.text.includes('error'));
+    const dupName = await postForm(s.base + 'register', { name: '', username: 'ann', mail: 'x@example.test', password: 'pw1234' });
+    assert.match(dupName.text, /Duplicate entry .* for key 'username'/);
+    const dupMail = await postForm(s.base + 'register', { name: '', username: 'Bob', mail: 'ann@example.test', password: 'pw1234' });
+    assert.match(dupMail.text, /Duplicate entry .* for key 'email'/);
+    for (const username of ['Machine', 'a/b']) {
+      const bad = await postForm(s.base + 'register', { name: '', username, mail: '', password: 'pw1234' });
+      assert.match(bad.text, /^error:/, username);
+    }
+  });
+
+  await t.test('login answers a one-element account array with a fresh token, or the wrong-credentials text', async () => {
+    const wrong = await postForm(s.base + 'login', { username: 'Ann', password: 'nope' });
+    assert.strictEqual(wrong.text, 'wrong email or password');
+    const unknown = await postForm(s.base + 'login', { username: 'Nobody', password: 'pw1234' });
+    assert.strictEqual(unknown.text, 'wrong email or password');
+    const ok = await postForm(s.base + 'login', { username: 'Ann', password: 'pw1234' });
+    const records = JSON.parse(ok.text);
+    assert.strictEqual(records.length, 1);
+    assert.strictEqual(records[0].username, 'Ann');
+    assert.ok(!('password' in records[0]) && !('password_hash' in records[0]));
+    assert.strictEqual(s.server.auth.accountForToken(records[0].token).username, 'Ann');
+    assert.strictEqual(s.server.auth.accountForToken('f'.repeat(64)), undefined);
+  });
+
+  await t.test('guest login creates the guest once and keeps it for the device', async () => {
+    const first = JSON.parse((await postForm(s.base + 'login_guest', { id_guest: 'device-0001' })).text)[0];
+    const again = JSON.parse((await postForm(s.base + 'login_guest', { id_guest: 'device-0001' })).text)[0];
+    assert.strictEqual(first.id, again.id);
+    assert.strictEqual(first.defined_username, 0);
+    assert.notStrictEqual(first.token, again.token);
+    const bad = await postForm(s.base + 'login_guest', { id_guest: '../x' });
+    assert.strictEqual(bad.status, 400);
+  });
+});
