@@ -1,0 +1,47 @@
+#include "src/account/FactionCatalogue.h"
+
+namespace kyx {
+
+std::string_view FactionCardKindName(FactionCardKind kind) {
+    switch (kind) {
+        case FactionCardKind::faction: return "faction";
+        case FactionCardKind::lastingEffect: return "lastingEffect";
+        case FactionCardKind::roundEffect: return "roundEffect";
+        case FactionCardKind::interruption: return "interruption";
+    }
+    return "";
+}
+
+std::optional<Factions> ParseFactionCodeName(std::string_view text) {
+    for (int i = 0; i < 4; ++i)
+        if (FactionCodeName(static_cast<Factions>(i)) == text) return static_cast<Factions>(i);
+    return std::nullopt;
+}
+
+std::optional<Rarities> ParseRarity(std::string_view text) {
+    for (int i = 0; i < 4; ++i)
+        if (RarityName(static_cast<Rarities>(i)) == text) return static_cast<Rarities>(i);
+    return std::nullopt;
+}
+
+std::optional<FactionCardKind> ParseFactionCardKind(std::string_view text) {
+    for (int i = 0; i < 4; ++i)
+        if (FactionCardKindName(static_cast<FactionCardKind>(i)) == text) return static_cast<FactionCardKind>(i);
+    return std::nullopt;
+}
+
+std::optional<CardColors> ParseCardColor(std::string_view text) {
+    for (int i = 0; i < 8; ++i)
+        if (CardColorName(static_cast<CardColors>(i)) == text) return static_cast<CardColors>(i);
+    return std::nullopt;
+}
+
+Factions FactionFromWireText(std::string_view text) {
+    for (int i = 0; i < 4; ++i)
+        if (FactionWireText(static_cast<Factions>(i)) == text) return static_cast<Factions>(i);
+    return Factions::alphaguard;
+}
+
+std::string_view IdentifierPrefix(std::string_view id) { return id.substr(0, id.find('-')); }
+
+}  // namespace kyx

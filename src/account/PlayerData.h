@@ -1,0 +1,144 @@
+#pragma once
+// The player-data hub: everything the client knows about the logged-in player and the match at
+// hand, the game catalogue and its lookups, and the automatic login at start-up.
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "src/account/AccountRecords.h"
+#include "src/account/FactionCatalogue.h"
+#include "src/account/MatchType.h"
+#include "src/community/CommunityRecords.h"
+#include "src/match/CommunityCardValues.h"
+#include "src/services/Resources.h"
+
+namespace kyx {
+
+class CredentialStore;
+class LevelingSystem;
+struct CommunityDeckOverride;
+struct FactionDeckOverride;
+
+class PlayerData : public Singleton<PlayerData> {
+public:
+    // ---- Static settings
+    static inline std::string platformName;
+    static inline std::vector<std::string> testServerUsers;
+    static inline std::vector<std::string> testObjectsUsers;
+    // A development build enables the platform override and the debug-tools accounts.
+    static bool developmentBuild;
+    // Where the catalogue files are read from when a hub is created.
+    static std::string dataFolder;
+
+    struct IconEntry {
+        std::string iconName;
+        int iconIndex = 0;
+    };
+
+    PlayerData() { tutorialNumber = -1; }
+
+    // ---- Fields
+    int tutorialNumber = -1;
+    bool guestAccount = false;
+    bool hasLoadedFriendList = false;
+    bool hasLoadedFriendRequests = false;
+    bool hasLoadedStats = false;
+    bool hasLoadedDecks = false;
+    bool hasCompletedBasicTutorial = false;
+    bool hasCompletedAdvancedTutorial = false;
+    bool goBackToMenuAfterTutorial = false;
+    bool isGettingDecks = false;
+    std::vector<IconEntry> iconParser;
+    std::vector<Friend> friendList;
+    std::vector<std::string> turnActions;
+    int difScorePreFaction = 0;
+    std::vector<factionPlay> factionPlays;
+    std::optional<factionPlay> currentFactionPlay;
+    std::vector<CommunityCardValues> communityCards;
+    FactionArrays factions;
+    std::vector<std::string> communityDeck;
+    MatchType currentMatch;
+    KyxPlayer localPlayer;
+    bool isHost = false;
+    bool isWaitingForPlayer = false;
+    bool isWaitingForServer = false;
+    KyxPlayer oponentPlayer;
+    std::vector<KyxDeck> KyxDecks;
+    std::vector<std::string> unlockedCards;
+    std::vector<ProfileBackground> profileBackgrounds;
+    KyxDeck selectedDeck;
+    std::array<Color, 4> factionColors{Color(0.25f, 0.55f, 0.95f), Color(0.9f, 0.3f, 0.25f),
+                                       Color(0.55f, 0.35f, 0.8f), Color(0.95f, 0.8f, 0.3f)};
+    GameObject* emptyCardPF = nullptr;
+    int roundSelected = 8;
+    Stats stats;
+    LevelingSystem* levelSystem = nullptr;
+    std::vector<PendingPack> pendingPacks;
+    std::string forcePlatform;
+    bool debugMode = false;
+    // The computer's faction deck outside the lessons, from the catalogue data.
+    std::vector<std::string> machineDeck;
+
+    // ---- Life
+    void Awake() override;
+    void Start() override;
+    // The saved password is read from here; by default the owner-only store of the config folder.
+    void SetCredentialStore(std::shared_ptr<CredentialStore> store) { credentials_ = std::move(store); }
+
+    // ---- Catalogue and lookups
+    std::vector<const FactionCardData*> veravudareCards() const { return CardsOf(Factions::alphaguard); }
+    std::vector<const FactionCardData*> razorcorpCards() const { return CardsOf(Factions::razorcorp); }
+    std::vector<const FactionCardData*> shadowcellCards() const { return CardsOf(Factions::shadowcell); }
+    std::vector<const FactionCardData*> dawnlightCards() const { return CardsOf(Factions::dawnlight); }
+    const FactionCardData* GetFactionCardFromID(std::string_view id) const;
+    std::vector<const FactionCardData*> GetAllFactionCards(const std::vector<Rarities>& rarities,
+                                                           const std::vector<Factions>& factionList) const;
+    CommunityCardValues* GetCommunityCardValuesFromID(std::string_view id);
+    CommunityCardSkin GetCommunitySkin(std::string_view skinCode) const;
+    Sprite GetCommunitySprite(std::string_view skinCode) const;
+    Sprite GetAvatarSprite(int index) const;
+    static std::string GetRankString(int rating);
+    static Sprite GetMmrIcon(int rating);
+    Factions GetLocalPlayerFaction() const { return FactionOfDeck(localPlayer); }
+    Factions GetOpponentPlayerFaction() const { return FactionOfDeck(oponentPlayer); }
+    const CommunityDeckOverride* GetCommunityDeckOverride(std::string_view caller = {}) const;
+    const FactionDeckOverride* GetFactionDeckOverride(int player, std::string_view caller = {}) const;
+    static bool IsTestServerAccount(std::string_view userName);
+    static bool IsTestObjectAccount(std::string_view userName);
+    static std::string Platform();
+    static bool Mobile();
+    static bool PC() { return !Mobile(); }
+    static bool musicMute();
+    static bool sfxMute();
+    bool DebugMode() const { return debugMode; }
+    void EnableDebugMode();
+    static bool OnRecordMatch();
+    std::vector<std::string>& CommunityDeck() { return communityDeck; }
+
+    // The start-up check of the faction arrays; each finding is logged as an error.
+    static void CheckFactionCatalogue(const FactionArrays& arrays);
+
+    // ---- Player state
+    void selectDeck(int deckIndex);
+    void UpdatePlayerCurrencyAndXP(std::string_view element, int amount);
+    void UpdateDynamicsTxt();
+    void SetRoundFactionCard(std::string_view cardID, int score1, int score2);
+    void SetFactionCardScore(int score1, int score2);
+    void DeleteDeckConfirmation(int deckID, GameObject* deckButton);
+
+private:
+    std::vector<const FactionCardData*> CardsOf(Factions faction) const;
+    static Factions FactionOfDeck(const KyxPlayer& player);
+    void AutomaticLogin();
+    void DeleteDeck(int deckID);
+
+    std::shared_ptr<CredentialStore> credentials_;
+    bool startedUp_ = false;
+};
+
+}  // namespace kyx
