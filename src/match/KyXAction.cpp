@@ -94,3 +94,15 @@ void KyXRequest::CustomUpdate() {
     // Waits for the echo of its own string; the echo (or a clean-up of the match state) ends it.
     if (!sent_ || !hub || !hub->Echoes().IsOutstanding(ticket_)) RemoveActionFromList();
 }
+
+void AnimatedAction::CustomUpdate() {
+    if (!inProcess) {
+        inProcess = true;
+        AssignOrigin();
+        processTicks = Setup();
+        return;
+    }
+    processTicks -= 1;
+    Step(processTicks);
+    if (processTicks <= 0) RemoveActionFromList();
+}

@@ -58,6 +58,20 @@ private:
 // Removes action from list; nothing when the list does not hold it.
 void RemoveFromActionList(ActionList& list, const KyXAction* action);
 
+// An animated step counting its remaining time in processTicks: the first tick only sets it up
+// (Setup gives the budget); every later tick first lowers the counter by one, then runs the step
+// keyed by the lowered value; the step at 0 is the last, after which the action removes itself.
+// Card scripts that watch another action's counter rely on this order.
+class AnimatedAction : public KyXAction {
+public:
+    void CustomUpdate() override;
+
+protected:
+    // Returns the tick budget.
+    virtual int Setup() = 0;
+    virtual void Step(int ticksLeft) = 0;
+};
+
 // A request sends one move string and waits at the head of its list for the echo of that string.
 class KyXRequest : public KyXAction {
 public:
