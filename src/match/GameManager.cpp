@@ -375,16 +375,14 @@ KyXAction* GameManager::GetCurrentAction(std::string_view sender) {
     FactionCard* first = fm ? fm->FirstPending() : nullptr;
     if (wantReport) report = "GetCurrentAction Started:";
 
-    if (rem && rem->mode != RoundEffectMode::None) {
-        if (round >= 1 && round <= RoundLimit() + 1) {
-            if (wantReport) report += "\nCurrentAction comes from roundEffects";
-            auto* cards = rem->PendingList(rem->mode, round);
-            if (cards && !cards->empty()) {
-                ActionList* list = cards->front()->ActionListFor(rem->mode, round);
-                if (list && !list->empty()) answer = list->front().get();
-                if (wantReport) report += "\npending cards: " + std::to_string(cards->size()) +
-                                          ", actions: " + std::to_string(list ? list->size() : 0);
-            }
+    if (rem && rem->mode != RoundEffectMode::None && round >= 1 && round <= RoundLimit() + 1) {
+        if (wantReport) report += "\nCurrentAction comes from roundEffects";
+        auto* cards = rem->PendingList(rem->mode, round);
+        if (cards && !cards->empty()) {
+            ActionList* list = cards->front()->ActionListFor(rem->mode, round);
+            if (list && !list->empty()) answer = list->front().get();
+            if (wantReport) report += "\npending cards: " + std::to_string(cards->size()) +
+                                      ", actions: " + std::to_string(list ? list->size() : 0);
         }
     } else if (!first || InactivePlaceholder(first) || HeadIsHandBackInProcess(first)) {
         if (wantReport) report += "\nCurrentAction comes from gameManager\npendingActions: " + std::to_string(pendingActions.size());

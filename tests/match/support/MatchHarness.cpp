@@ -196,7 +196,6 @@ void TestHub::SendAction(const std::string& wire) {
 
 size_t LoopbackRelay::Pump() {
     size_t count = 0;
-    std::deque<std::string> held;
     while (!inbox_.empty()) {
         std::string wire = std::move(inbox_.front());
         inbox_.pop_front();
