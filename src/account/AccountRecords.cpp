@@ -44,8 +44,11 @@ std::optional<KyxAccount> KyxAccount::CreateFromJSON(std::string_view text) {
             return std::nullopt;
         }
         return j.get<KyxAccount>();
+    } catch (const json::parse_error& e) {
+        // A parse error quotes the text it stopped at, which may be account data: only the place is logged.
+        Debug::LogError("Account answer could not be read: malformed JSON at byte " + std::to_string(e.byte));
+        return std::nullopt;
     } catch (const std::exception& e) {
-        // The text may hold account data: only the reason is logged.
         Debug::LogError(std::string("Account answer could not be read: ") + e.what());
         return std::nullopt;
     }
