@@ -87,7 +87,8 @@ bool CardManager::FillCommunityDeck() {
     entries.reserve(ids.size());
     for (const std::string& id : ids) {
         const CommunityCardValues* entry = nullptr;
-        if (id.size() >= 2) {
+        // The last character is the copy number, one decimal digit.
+        if (id.size() >= 2 && id.back() >= '0' && id.back() <= '9') {
             std::string catalogueID = id.substr(0, id.size() - 1);
             for (const auto& candidate : catalogue)
                 if (candidate.cardID == catalogueID) {

@@ -34,6 +34,7 @@ public:
     virtual ServerEchoes& Echoes() = 0;
     bool IsWaitingForServer() { return Echoes().Any(); }
     virtual bool IsWaitingForPlayer() const = 0;
+    virtual void SetWaitingForPlayer(bool /*waiting*/) {}
 
     // Hands a move string to the server link ("send action").
     virtual void SendAction(const std::string& wire) = 0;

@@ -5,7 +5,9 @@
 
 #include "engine/core/Log.h"
 #include "src/match/CardManager.h"
+#include "src/cards/effects/LastingEffectCard.h"
 #include "src/match/CommunityCard.h"
+#include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
 #include "src/match/InGameEvents.h"
 #include "tests/match/support/MatchHarness.h"
@@ -232,6 +234,65 @@ TEST_F(BoardTest, RowLayout) {
     EXPECT_FLOAT_EQ(board.plateauCards[4]->position.y, board.plateauPosition.y - v);
 }
 
+TEST_F(BoardTest, MovesSetTheSkinOwnerOnceAndDropLastingEffectsOnlyOnARowChange) {
+    match_testing::TestHub hub{match_testing::MatchConfig{}};
+    MatchHub::Set(&hub);
+    LastingEffectCard lasting;
+    CommunityCard* staged = InRow(3, 1);
+    EXPECT_EQ(staged->statusManager.activeSkinOwner, "");  // the neutral row gives nobody
+    board.MoveCard(staged, 7);
+    EXPECT_EQ(staged->statusManager.activeSkinOwner, "Bob");  // the plateau counts as the opponent's
+    board.MoveCard(staged, 1);
+    EXPECT_EQ(staged->statusManager.activeSkinOwner, "Bob");  // kept once set
+    EXPECT_EQ(InRow(1, 1)->statusManager.activeSkinOwner, "Alice");
+
+    CommunityCard* card = InRow(2, 3);
+    CommunityCard* other = InRow(2, 4);
+    card->statusManager.Add<AddToValueStatus>(&lasting, 2.0f);
+    card->statusManager.Add<ActiveDrawIconsStatus>();
+    card->statusManager.ModifyCardValue();
+    card->statusManager.UpdateStatus();
+    board.MoveCard(card, 2);
+    EXPECT_EQ(board.cardsOnBoard[2].back(), card);
+    EXPECT_EQ(board.cardsOnBoard[2].front(), other);
+    EXPECT_EQ(card->properties.value, 5);
+    EXPECT_TRUE(card->statusManager.activeDraws);
+    board.MoveCard(card, 1);
+    EXPECT_EQ(card->properties.value, 3);
+    EXPECT_FALSE(card->statusManager.activeDraws);
+    MatchHub::Set(nullptr);
+}
+
+TEST_F(BoardTest, ZoomAndItsReturn) {
+    FactionManager factions;
+    FactionCard inHand;
+    factions.P1Hand.push_back(&inHand);
+    CommunityCard* card = InRow(2, 3);
+
+    board.ShowCard(card);
+    EXPECT_EQ(board.CardShowing(), card);
+    EXPECT_EQ(card->displaySize, DisplaySize::show);
+    board.ShowCard(&inHand);  // replaces the zoomed card
+    EXPECT_EQ(card->displaySize, DisplaySize::normal);
+    EXPECT_EQ(inHand.displayRotation, DisplayRotation::straight);
+    board.StopShowingCard();
+    EXPECT_EQ(board.CardShowing(), nullptr);
+    EXPECT_EQ(inHand.displaySize, DisplaySize::normal);
+    EXPECT_EQ(inHand.displayRotation, DisplayRotation::hand);
+
+    FactionCard onBoard;
+    board.ShowRowCard(card, &onBoard);
+    EXPECT_EQ(card->displaySize, DisplaySize::showTop);
+    EXPECT_EQ(onBoard.displaySize, DisplaySize::showBot);
+    board.StopShowingCard();
+    EXPECT_EQ(card->displaySize, DisplaySize::smallSlow);
+    EXPECT_EQ(onBoard.displaySize, DisplaySize::smallSlow);
+
+    board.canShowCard = false;
+    board.ShowCard(card);
+    EXPECT_EQ(board.CardShowing(), nullptr);
+}
+
 TEST(CommunityDeck, RefusesAnIdentifierWithoutCatalogueEntry) {
     match_testing::MatchConfig config;
     config.communityDeck = {"05-1-0010", "99-9-9990", "05-1-0020"};
@@ -248,6 +309,15 @@ TEST(CommunityDeck, RefusesAnIdentifierWithoutCatalogueEntry) {
     EXPECT_EQ(match.events().Count("EndMatch"), 1u);
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors.front().find("99-9-9990"), std::string::npos);
+}
+
+TEST(CommunityDeck, RefusesMalformedCopyNumbers) {
+    for (const char* bad : {"05-1-001x", "0", ""}) {
+        match_testing::MatchConfig badConfig;
+        badConfig.communityDeck = {bad};
+        match_testing::MatchHarness badMatch(badConfig);
+        EXPECT_TRUE(badMatch.RunUntil(match_testing::MatchStep::Finished, 10)) << bad;
+    }
 }
 
 TEST(CommunityDeck, FillsCopiesTopLowestAndKeepsTheCatalogueApart) {
