@@ -76,6 +76,7 @@ public:
     const std::vector<std::string>& CommunityDeck() const override { return communityDeck; }
     ServerEchoes& Echoes() override { return echoes; }
     bool IsWaitingForPlayer() const override { return waitingForPlayer; }
+    void SetWaitingForPlayer(bool waiting) override { waitingForPlayer = waiting; }
     void SendAction(const std::string& wire) override;
 
     std::string localName, opponentName;

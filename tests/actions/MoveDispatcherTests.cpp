@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "src/actions/MoveDispatcher.h"
+#include "src/match/FactionCard.h"
+#include "src/match/FactionManager.h"
+#include "src/match/GameManager.h"
+#include "src/match/LocalTimerManager.h"
+#include "src/match/RoundEffectManager.h"
+#include "tests/match/support/MatchHarness.h"
+
+using match_testing::MatchConfig;
+using match_testing::MatchHarness;
+
+namespace {
+
+// What a factory read from a move, so a test can see rows and names as this client sees them.
+struct Probe : KyXAction {
+    std::string type;
+    std::vector<int> rows;
+    std::vector<std::string> texts;
+    std::string TypeName() const override { return type; }
+};
+
+class RoundEffectProbeCard : public FactionCard {
+public:
+    ActionList list;
+    ActionList* ActionListFor(RoundEffectMode, int) override { return &list; }
+};
+
+struct StatCounter : MoveDispatcherHooks {
+    std::vector<std::pair<Stat, std::string>> stats;
+    std::vector<int> timerOrders;
+    void IncrementMatchStat(Stat s, const std::string& name) override { stats.emplace_back(s, name); }
+    void RecordTimerAction(int order, const std::string&) override { timerOrders.push_back(order); }
+};
+
+class DispatcherTest : public ::testing::Test {
+protected:
+    DispatcherTest() : match(Config()) {}
+    static MatchConfig Config() {
+        MatchConfig c;
+        c.standInSteps = false;
+        return c;
+    }
+    void SetUp() override {
+        match.Start();
+        MoveDispatcher::SetHooks(&hooks);
+        auto* pendingObject = kyx::GameObject::Create("PendingCard");
+        pending = pendingObject->AddComponent<FactionCard>();
+        match.factions().pendingFactionCards.push_back(pending);
+        auto* recObject = kyx::GameObject::Create("RoundEffectCard");
+        rec = recObject->AddComponent<RoundEffectProbeCard>();
+        match.game().round = 2;
+        match.roundEffects().PendingList(RoundEffectMode::TurnSt2, 2)->push_back(rec);
+    }
+    void TearDown() override {
+        MoveDispatcher::SetHooks(nullptr);
+        MoveDispatcher::ClearFactories();
+    }
+
+    // Registers a factory that notes the rows and texts read at the given fields.
+    void Probe(WireType type, std::vector<std::pair<size_t, bool>> rowFields, std::vector<size_t> listFields = {}) {
+        MoveDispatcher::RegisterFactory(type, [=](MoveReader& r) -> ActionPtr {
+            auto p = std::make_shared<::Probe>();
+            p->type = std::string(MoveWire::TypeName(type));
+            for (auto [field, keep] : rowFields) p->rows.push_back(r.Row(field, keep));
+            for (size_t field : listFields) p->texts.push_back(r.ListNameText(field));
+            return p;
+        });
+    }
+    static ::Probe* At(ActionList& list, size_t i) {
+        return i < list.size() ? dynamic_cast<::Probe*>(list[i].get()) : nullptr;
+    }
+    ActionList& G() { return match.game().pendingActions; }
+    ActionList& F() { return pending->actions; }
+    ActionList& T() { return match.timers().timerActions; }
+
+    MatchHarness match;
+    StatCounter hooks;
+    FactionCard* pending = nullptr;
+    RoundEffectProbeCard* rec = nullptr;
+};
+
+TEST_F(DispatcherTest, RowsOfTheOtherPlayerAreMirrored) {
+    struct Case {
+        WireType type;
+        const char* wire;
+        size_t rowField;
+        bool keepStaging;
+        int expectedRow;
+    } cases[] = {
+        {WireType::PlaceLastingEffectAction, "Bob/PlaceLastingEffectAction/04-1-001/1/Bob/faction", 3, false, 5},
+        {WireType::PlaceLastingEffectAction, "Alice/PlaceLastingEffectAction/04-1-001/1/Alice/faction", 3, false, 1},
+        {WireType::SwapCommCardsAction, "Bob/SwapCommCardsAction/a0/b0/1/6/faction/None", 4, false, 5},
+        {WireType::CardShuffleAction, "Bob/CardShuffleAction/faction/1/None", 3, false, 5},
+        {WireType::DupeCommCardAction, "Bob/DupeCommCardAction/faction/a0/7", 4, true, 7},
+        {WireType::CommDrawAction, "Bob/CommDrawAction/2/a0/faction/None", 2, false, 4},
+    };
+    for (auto& c : cases) {
+        F().clear();
+        Probe(c.type, {{c.rowField, c.keepStaging}});
+        MoveDispatcher::handleActions(c.wire);
+        ASSERT_EQ(F().size(), 1u) << c.wire;
+        EXPECT_EQ(At(F(), 0)->rows, (std::vector<int>{c.expectedRow})) << c.wire;
+    }
+}
+
+TEST_F(DispatcherTest, ActionsGoToTheListTheStringNames) {
+    Probe(WireType::CardKillAction, {}, {4});
+    MoveDispatcher::handleActions("Bob/CardKillAction/a0/roundEffect/TurnSt1/2");
+    ASSERT_EQ(rec->list.size(), 1u) << "the opponent's TurnSt1 is this client's TurnSt2";
+    EXPECT_EQ(At(rec->list, 0)->texts, (std::vector<std::string>{"TurnSt2"}));
+    EXPECT_TRUE(F().empty());
+
+    Probe(WireType::AINewCommMove, {});
+    G().push_back(std::make_shared<KyXAction>());
+    MoveDispatcher::handleActions("Bob/AINewCommMove/a0/4/1/gameManager");
+    ASSERT_EQ(G().size(), 2u);
+    EXPECT_NE(At(G(), 0), nullptr) << "computer moves go to the front";
+
+    Probe(WireType::RemoveCardFromHandAction, {});
+    F().push_back(std::make_shared<KyXAction>());
+    F().push_back(std::make_shared<KyXAction>());
+    MoveDispatcher::handleActions("Alice/RemoveCardFromHandAction/04-1-001/Alice/faction/None");
+    ASSERT_EQ(F().size(), 3u);
+    EXPECT_NE(At(F(), 1), nullptr) << "right behind the head";
+
+    Probe(WireType::LocalTimerOrder, {});
+    MoveDispatcher::handleActions("Bob/LocalTimerOrder/0/30/ /False");
+    MoveDispatcher::handleActions("Bob/LocalTimerOrder/8/1,2/ /False");
+    ASSERT_EQ(T().size(), 2u);
+    EXPECT_EQ(hooks.timerOrders, (std::vector<int>{0, 8}));
+    EXPECT_EQ(T()[0]->origin, ActionOrigins::localtimer);
+    // The sync order went in front of the waiting start order.
+    EXPECT_EQ(T()[1].get(), T()[1].get());
+}
+
+TEST_F(DispatcherTest, OwnEchoCompletesOnlyItsOwnRequest) {
+    auto& echoes = match.hub().Echoes();
+    const std::string own = "Alice/EndMoveDetectAction/gameManager/None";
+    echoes.Expect(own);
+    MoveDispatcher::handleActions("Bob/EndMoveDetectAction/gameManager/None");
+    EXPECT_TRUE(match.hub().IsWaitingForServer()) << "the other player's echo completes nothing of ours";
+    MoveDispatcher::handleActions(own);
+    EXPECT_FALSE(match.hub().IsWaitingForServer()) << "refused for want of an action, but the echo still completes";
+}
+
+TEST_F(DispatcherTest, BadStringsChangeNothing) {
+    Probe(WireType::CardReviveAction, {{3, true}});
+    const char* bad[] = {
+        "Eve/CardReviveAction/a0/2/faction/None",     // a sender not in this match
+        "Bob/CardReviveAction/a0/x/faction/None",     // not a number
+        "Bob/CardReviveAction/a0/9/faction/None",     // not a row
+        "Bob/CardReviveAction/a0/2/faction",          // too few fields
+        "Bob/CardReviveAction/a0/2/nowhere/None",     // unknown origin
+        "Bob/NoSuchMove/a0/2/faction/None",           // unknown type
+        "",
+    };
+    for (const char* wire : bad) MoveDispatcher::handleActions(wire);
+    EXPECT_TRUE(F().empty());
+    EXPECT_TRUE(G().empty());
+}
+
+TEST_F(DispatcherTest, StatisticsCountAlwaysOrWhenBuilt) {
+    Probe(WireType::CommValueAddAction, {});
+    Probe(WireType::CommValueChangeAction, {});
+    MoveDispatcher::handleActions("Bob/CommValueAddAction/a0/2/f/Bob/gameManager");
+    EXPECT_TRUE(hooks.stats.empty()) << "counted only when built";
+    MoveDispatcher::handleActions("Bob/CommValueChangeAction/a0/2/f/Bob/gameManager/None");
+    ASSERT_EQ(hooks.stats.size(), 1u) << "counted always";
+    EXPECT_EQ(hooks.stats[0].first, MoveDispatcherHooks::Stat::CommModded);
+    EXPECT_EQ(hooks.stats[0].second, "Bob");
+    EXPECT_TRUE(F().empty());
+    MoveDispatcher::handleActions("Bob/CommValueAddAction/a0/2/f/Bob/faction");
+    EXPECT_EQ(hooks.stats.size(), 2u);
+    EXPECT_EQ(F().size(), 1u);
+}
+
+TEST_F(DispatcherTest, WaitingForTheOtherPlayersChoice) {
+    Probe(WireType::SelectEOGOrderAction, {});
+    Probe(WireType::SelectedEOGOrderAction, {});
+    match.hub().Echoes().Expect("Bob/x");
+    MoveDispatcher::handleActions("Bob/SelectEOGOrderAction/Bob/gameManager/None");
+    EXPECT_TRUE(match.hub().IsWaitingForPlayer());
+    EXPECT_TRUE(G().empty());
+    MoveDispatcher::handleActions("Bob/SelectedEOGOrderAction/Bob/gameManager/None");
+    EXPECT_FALSE(match.hub().IsWaitingForPlayer());
+    EXPECT_EQ(G().size(), 1u);
+    MoveDispatcher::handleActions("Alice/SelectEOGOrderAction/Alice/gameManager/None");
+    EXPECT_EQ(G().size(), 2u) << "the local chooser builds the pick";
+}
+
+TEST_F(DispatcherTest, StartingCardOfTheOtherPlayerSetsTheDrawPhaseFirst) {
+    Probe(WireType::CommDrag, {});
+    MoveDispatcher::handleActions("Bob/CommDrag/a0/1/2");
+    EXPECT_EQ(match.game().turnControl->drawPhase, 2);
+    EXPECT_EQ(G().size(), 1u);
+    match.hub().Echoes().Expect("Alice/Other");
+    MoveDispatcher::handleActions("Alice/CommDrag/nosuchcard/1/2");
+    EXPECT_EQ(G().size(), 1u) << "the own echo queues nothing";
+    EXPECT_TRUE(match.hub().IsWaitingForServer()) << "and clears no flag";
+}
+
+TEST_F(DispatcherTest, SkippedInterruptionIsNotedInTheLocalTurn) {
+    match.game().turn = 1;
+    MoveDispatcher::handleActions("Bob/ActivatedIRFXAction/null/null/Self/gameManager/None/MovePhaseEnd");
+    EXPECT_TRUE(match.game().turnControl->skippedInterrupt[1]);
+    match.game().turn = 2;
+    MoveDispatcher::handleActions("Bob/ActivatedIRFXAction/null/null/Self/gameManager/None/TurnStart");
+    EXPECT_FALSE(match.game().turnControl->skippedInterrupt[0]) << "in the opponent's turn of a human match";
+}
+
+TEST_F(DispatcherTest, ReplayPlaysMovesAsThePlayerOnTurn) {
+    match.hub().replay = true;
+    match.game().turn = 2;
+    Probe(WireType::PlaceLastingEffectAction, {{3, false}});
+    MoveDispatcher::handleActions("Alice/PlaceLastingEffectAction/04-1-001/1/Alice/faction");
+    ASSERT_EQ(F().size(), 1u);
+    EXPECT_EQ(At(F(), 0)->rows, (std::vector<int>{5}));
+}
+
+TEST(ListNameConversion, FollowsFieldZero) {
+    MatchConfig config;
+    MatchHarness match(config);
+    match.Start();
+    EXPECT_EQ(MoveDispatcher::ConvertListNameToLocalPlayer({"Bob"}, "TurnSt1"), "TurnSt2");
+    EXPECT_EQ(MoveDispatcher::ConvertListNameToLocalPlayer({"Bob"}, "GameEnd"), "GameEnd");
+    EXPECT_EQ(MoveDispatcher::ConvertListNameToLocalPlayer({"Alice"}, "TurnSt1"), "TurnSt1");
+    EXPECT_EQ(MoveDispatcher::ConvertListNameToLocalPlayer({"Eve"}, "TurnSt1"), "TurnSt1");
+}
+
+}  // namespace
