@@ -252,6 +252,21 @@ TEST_F(HubTest, PlatformOverrideOnlyInDevelopmentBuilds) {
     PlayerData::developmentBuild = false;
 }
 
+TEST(DebugAccounts, NamesCompareInLowerCaseAndObjectsNeedADevelopmentBuild) {
+    PlayerData::testServerUsers = {"QA_Runner"};
+    PlayerData::testObjectsUsers = {"Designer"};
+    EXPECT_TRUE(PlayerData::IsTestServerAccount("qa_runner"));
+    EXPECT_FALSE(PlayerData::IsTestServerAccount("designer"));
+    EXPECT_FALSE(PlayerData::IsTestObjectAccount("designer"));
+    PlayerData::developmentBuild = true;
+    EXPECT_TRUE(PlayerData::IsTestObjectAccount("DESIGNER"));
+    EXPECT_TRUE(PlayerData::IsTestObjectAccount("qa_runner"));
+    EXPECT_FALSE(PlayerData::IsTestObjectAccount("player"));
+    PlayerData::developmentBuild = false;
+    PlayerData::testServerUsers.clear();
+    PlayerData::testObjectsUsers.clear();
+}
+
 TEST_F(HubTest, FactionPlayLogAppendsTheOpenEntry) {
     PlayerData& hub = MakeHub();
     hub.SetFactionCardScore(10, 0);
