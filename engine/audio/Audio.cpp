@@ -1,0 +1,217 @@
+#include "engine/audio/Audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace kyx {
+namespace {
+AudioSystem* g_current = nullptr;
+constexpr size_t kPlayLogLimit = 64;
+
+double WavLength(const std::string& path) {
+    SDL_AudioSpec spec;
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) return 0;
+    SDL_FreeWAV(buffer);
+    int bytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+    return bytes > 0 && spec.freq > 0 ? static_cast<double>(length) / bytes / spec.freq : 0;
+}
+
+double ChunkLength(Mix_Chunk* c) {
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    if (!c || !Mix_QuerySpec(&freq, &format, &channels)) return 0;
+    int bytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
+    return bytes > 0 && freq > 0 ? static_cast<double>(c->alen) / bytes / freq : 0;
+}
+}  // namespace
+
+// ---- clip
+
+AudioClip::~AudioClip() {
+    if (chunk_ && Mix_QuerySpec(nullptr, nullptr, nullptr)) Mix_FreeChunk(chunk_);
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& fullPath, const std::string& name) {
+    std::string shortName = name.substr(name.find_last_of('/') == std::string::npos ? 0 : name.find_last_of('/') + 1);
+    double length = fullPath.ends_with(".wav") ? WavLength(fullPath) : 0;
+    auto clip = std::make_shared<AudioClip>(fullPath, shortName, length);
+    if (AudioSystem* a = AudioSystem::Current(); a && !a->isNull() && clip->chunk()) clip->length_ = ChunkLength(clip->chunk_);
+    return clip;
+}
+
+Mix_Chunk* AudioClip::chunk() {
+    if (chunk_ || failed_) return chunk_;
+    AudioSystem* a = AudioSystem::Current();
+    if (!a || a->isNull()) return nullptr;
+    chunk_ = Mix_LoadWAV(path_.c_str());
+    if (!chunk_) {
+        failed_ = true;
+        Debug::LogError("Audio: cannot decode " + path_ + ": " + Mix_GetError());
+    } else if (length_ <= 0) {
+        length_ = ChunkLength(chunk_);
+    }
+    return chunk_;
+}
+
+// ---- system
+
+AudioSystem::~AudioSystem() { Close(); }
+
+AudioSystem* AudioSystem::Current() { return g_current; }
+
+bool AudioSystem::Open(bool nullDevice) {
+    Close();
+    g_current = this;
+    if (nullDevice) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Debug::LogError(std::string("Audio: no audio device (") + SDL_GetError() + "); sound is off");
+        return true;
+    }
+    subsystemOpen_ = true;
+    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        Debug::LogError(std::string("Audio: cannot open the mixer (") + Mix_GetError() + "); sound is off");
+        return true;
+    }
+    Mix_AllocateChannels(32);
+    deviceOpen_ = true;
+    return true;
+}
+
+void AudioSystem::Close() {
+    if (deviceOpen_) {
+        Mix_HaltChannel(-1);
+        Mix_CloseAudio();
+        Mix_Quit();
+    }
+    deviceOpen_ = false;
+    if (subsystemOpen_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystemOpen_ = false;
+    if (g_current == this) g_current = nullptr;
+}
+
+void AudioSystem::SetGroupVolume(AudioGroup group, float volume) { groupVolumes_[group] = Clamp01(volume); }
+
+float AudioSystem::GroupVolume(AudioGroup group) const {
+    auto it = groupVolumes_.find(group);
+    return it == groupVolumes_.end() ? 1.f : it->second;
+}
+
+void AudioSystem::NotePlayed(const std::string& clipName) {
+    if (playLog_.size() >= kPlayLogLimit) playLog_.erase(playLog_.begin());
+    playLog_.push_back(clipName);
+}
+
+int AudioSystem::PlayChunk(Mix_Chunk* chunk, bool loop, float volume) {
+    if (!deviceOpen_ || !chunk) return -1;
+    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel >= 0) Mix_Volume(channel, static_cast<int>(std::lround(Clamp01(volume) * MIX_MAX_VOLUME)));
+    return channel;
+}
+
+// ---- source
+
+AudioGroup AudioSource::group() const {
+    if (tag == "Music") return AudioGroup::Music;
+    if (tag == "Voiceover") return AudioGroup::Voice;
+    return AudioGroup::Effects;
+}
+
+float AudioSource::EffectiveVolume(float scale) const {
+    AudioSystem* a = AudioSystem::Current();
+    if (mute || !a) return 0;
+    return Clamp01(volume * scale) * a->GroupVolume(group()) * Clamp01(a->masterVolume);
+}
+
+void AudioSource::Awake() {
+    if (playOnAwake && clip) Play();
+}
+
+void AudioSource::Play() {
+    Stop();
+    if (!clip) return;
+    playing_ = true;
+    paused_ = false;
+    startedAt_ = Time::unscaledTime();
+    if (AudioSystem* a = AudioSystem::Current()) {
+        a->NotePlayed(clip->name());
+        channel_ = a->PlayChunk(clip->chunk(), loop, EffectiveVolume());
+    }
+}
+
+void AudioSource::Stop() {
+    if (channel_ >= 0 && AudioSystem::Current() && !AudioSystem::Current()->isNull()) {
+        if (Mix_GetChunk(channel_) == (clip ? clip->chunk() : nullptr)) Mix_HaltChannel(channel_);
+    }
+    channel_ = -1;
+    playing_ = paused_ = false;
+}
+
+void AudioSource::Pause() {
+    if (!playing_ || paused_) return;
+    paused_ = true;
+    pausedAt_ = Time::unscaledTime();
+    if (channel_ >= 0 && AudioSystem::Current() && !AudioSystem::Current()->isNull()) Mix_Pause(channel_);
+}
+
+void AudioSource::UnPause() {
+    if (!paused_) return;
+    paused_ = false;
+    startedAt_ += Time::unscaledTime() - pausedAt_;
+    if (channel_ >= 0 && AudioSystem::Current() && !AudioSystem::Current()->isNull()) Mix_Resume(channel_);
+}
+
+void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
+    if (!oneShot) return;
+    AudioSystem* a = AudioSystem::Current();
+    if (!a) return;
+    a->NotePlayed(oneShot->name());
+    a->PlayChunk(oneShot->chunk(), false, EffectiveVolume(volumeScale));
+}
+
+bool AudioSource::isPlaying() const {
+    if (!playing_ || paused_) return false;
+    AudioSystem* a = AudioSystem::Current();
+    if (a && !a->isNull() && channel_ >= 0) return Mix_Playing(channel_) && Mix_GetChunk(channel_) == clip->chunk();
+    if (loop) return true;
+    // Null device (or no free channel): the clip's length on the unscaled clock.
+    return clip && Time::unscaledTime() - startedAt_ < clip->length();
+}
+
+double AudioSource::time() const {
+    if (!playing_) return 0;
+    double t = (paused_ ? pausedAt_ : Time::unscaledTime()) - startedAt_;
+    if (clip && clip->length() > 0 && loop) t = std::fmod(t, clip->length());
+    return t;
+}
+
+void AudioSource::Update() {
+    if (channel_ >= 0 && AudioSystem::Current() && !AudioSystem::Current()->isNull() && isPlaying())
+        Mix_Volume(channel_, static_cast<int>(std::lround(EffectiveVolume() * MIX_MAX_VOLUME)));
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+std::vector<AudioSource*> AudioSource::FindAllWithTag(const std::string& tag) {
+    std::vector<AudioSource*> out;
+    Engine* engine = Engine::Current();
+    if (!engine) return out;
+    auto visit = [&](auto&& self, GameObject& o) -> void {
+        for (auto& c : o.components())
+            if (auto* s = dynamic_cast<AudioSource*>(c.get()); s && !o.destroyed() && s->tag == tag) out.push_back(s);
+        for (auto& child : o.children()) self(self, *child);
+    };
+    for (Scene* scene : {&engine->activeScene(), &engine->persistentScene()})
+        for (auto& root : scene->roots()) visit(visit, *root);
+    return out;
+}
+
+}  // namespace kyx

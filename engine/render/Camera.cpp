@@ -1,0 +1,45 @@
+#include "engine/render/Camera.h"
+
+#include "engine/core/Engine.h"
+#include "engine/render/RenderSystem.h"
+
+namespace kyx {
+
+Camera* Camera::main() {
+    Engine* engine = Engine::Current();
+    if (!engine) return nullptr;
+    Camera* best = nullptr;
+    auto visit = [&](auto&& self, GameObject& o) -> void {
+        if (!o.activeInHierarchy()) return;
+        if (auto* c = o.GetComponent<Camera>(); c && c->enabled() && (!best || c->depth < best->depth)) best = c;
+        for (auto& child : o.children()) self(self, *child);
+    };
+    for (Scene* scene : {&engine->activeScene(), &engine->persistentScene()})
+        for (auto& root : scene->roots()) visit(visit, *root);
+    return best;
+}
+
+Rect Camera::PixelRect() const {
+    float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    return {viewport.x * w, (1 - viewport.y - viewport.height) * h, viewport.width * w, viewport.height * h};
+}
+
+float Camera::PixelsPerUnit() const {
+    return orthographicSize > 0 ? PixelRect().height / (2 * orthographicSize) : 1;
+}
+
+Vector2 Camera::WorldToScreenPoint(Vector3 world) const {
+    Rect px = PixelRect();
+    Vector3 eye = const_cast<Camera*>(this)->transform().position();
+    float k = PixelsPerUnit();
+    return {px.x + px.width / 2 + (world.x - eye.x) * k, px.y + px.height / 2 - (world.y - eye.y) * k};
+}
+
+Vector3 Camera::ScreenToWorldPoint(Vector2 screen) const {
+    Rect px = PixelRect();
+    Vector3 eye = const_cast<Camera*>(this)->transform().position();
+    float k = PixelsPerUnit();
+    return {eye.x + (screen.x - px.x - px.width / 2) / k, eye.y - (screen.y - px.y - px.height / 2) / k, 0};
+}
+
+}  // namespace kyx

@@ -1,0 +1,140 @@
+#include "engine/render/RenderContext.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Material.h"
+#include "engine/render/Texture.h"
+
+namespace kyx {
+namespace {
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f)); }
+
+Rect Intersect(Rect a, Rect b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+}  // namespace
+
+void RenderContext::Clear(Color c) {
+    if (!renderer_) return;
+    SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+    SDL_RenderClear(renderer_);
+}
+
+void RenderContext::FillRect(Rect r, Color c) {
+    if (!renderer_ || c.a <= 0 || r.width <= 0 || r.height <= 0) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+    SDL_FRect fr{r.x, r.y, r.width, r.height};
+    SDL_RenderFillRectF(renderer_, &fr);
+    ++drawCalls_;
+}
+
+void RenderContext::FillCircle(Vector2 center, float radius, Color c) {
+    if (!renderer_ || c.a <= 0 || radius <= 0) return;
+    const int segments = std::clamp(static_cast<int>(radius), 12, 64);
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    SDL_Color color{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+    vertices.push_back({{center.x, center.y}, color, {0, 0}});
+    for (int i = 0; i <= segments; ++i) {
+        float a = 2.f * static_cast<float>(M_PI) * i / segments;
+        vertices.push_back({{center.x + radius * std::cos(a), center.y + radius * std::sin(a)}, color, {0, 0}});
+        if (i > 0) indices.insert(indices.end(), {0, i, i + 1});
+    }
+    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+    ++drawCalls_;
+}
+
+void RenderContext::DrawTexture(Texture& texture, Rect src, Rect dst, const DrawOptions& o) {
+    if (!renderer_ || dst.width == 0 || dst.height == 0) return;
+    Color color = o.color;
+    Texture* source = &texture;
+    std::shared_ptr<Texture> variant;
+    if (o.material) {
+        const Color& t = o.material->tint;
+        color = {color.r * t.r, color.g * t.g, color.b * t.b, color.a * t.a};
+        if (o.material->HasEffects()) {
+            variant = texture.WithEffects(o.material->grayScale, o.material->dissolveAmount);
+            if (variant) source = variant.get();
+        }
+    }
+    if (color.a <= 0) return;
+    SDL_Texture* t = source->Acquire(renderer_, owner_);
+    if (!t) return;
+    SDL_SetTextureColorMod(t, Byte(color.r), Byte(color.g), Byte(color.b));
+    SDL_SetTextureAlphaMod(t, Byte(color.a));
+    int flip = SDL_FLIP_NONE;
+    // Negative sizes mirror the picture.
+    bool flipX = o.flipX != (dst.width < 0), flipY = o.flipY != (dst.height < 0);
+    if (dst.width < 0) { dst.x += dst.width; dst.width = -dst.width; }
+    if (dst.height < 0) { dst.y += dst.height; dst.height = -dst.height; }
+    if (flipX) flip |= SDL_FLIP_HORIZONTAL;
+    if (flipY) flip |= SDL_FLIP_VERTICAL;
+    SDL_Rect s{static_cast<int>(src.x), static_cast<int>(src.y), static_cast<int>(src.width), static_cast<int>(src.height)};
+    const SDL_Rect* sp = (src.width > 0 && src.height > 0) ? &s : nullptr;
+    SDL_FRect d{dst.x, dst.y, dst.width, dst.height};
+    if (o.angle == 0 && flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(renderer_, t, sp, &d);
+    } else {
+        SDL_FPoint center{o.pivot.x * dst.width, o.pivot.y * dst.height};
+        SDL_RenderCopyExF(renderer_, t, sp, &d, o.angle, &center, static_cast<SDL_RendererFlip>(flip));
+    }
+    ++drawCalls_;
+}
+
+void RenderContext::DrawSprite(const Sprite& sprite, Rect dst, const DrawOptions& o, bool sliced, float borderScale) {
+    if (!sprite.texture) return;
+    if (!sliced || !sprite.HasBorder() || o.angle != 0) {
+        DrawTexture(*sprite.texture, sprite.rect, dst, o);
+        return;
+    }
+    const Rect& r = sprite.rect;
+    float sl = sprite.borderLeft, sr = sprite.borderRight, st = sprite.borderTop, sb = sprite.borderBottom;
+    float dl = sl * borderScale, dr = sr * borderScale, dt = st * borderScale, db = sb * borderScale;
+    // Borders shrink together when the frame is smaller than they are.
+    if (dl + dr > dst.width && dl + dr > 0) { float k = dst.width / (dl + dr); dl *= k; dr *= k; }
+    if (dt + db > dst.height && dt + db > 0) { float k = dst.height / (dt + db); dt *= k; db *= k; }
+    float sx[4] = {r.x, r.x + sl, r.x + r.width - sr, r.x + r.width};
+    float sy[4] = {r.y, r.y + st, r.y + r.height - sb, r.y + r.height};
+    float dx[4] = {dst.x, dst.x + dl, dst.x + dst.width - dr, dst.x + dst.width};
+    float dy[4] = {dst.y, dst.y + dt, dst.y + dst.height - db, dst.y + dst.height};
+    DrawOptions plain = o;
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            Rect s{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+            Rect d{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+            if (s.width <= 0 || s.height <= 0 || d.width <= 0 || d.height <= 0) continue;
+            DrawTexture(*sprite.texture, s, d, plain);
+        }
+}
+
+void RenderContext::PushClip(Rect r) {
+    clips_.push_back(clips_.empty() ? r : Intersect(clips_.back(), r));
+    ApplyClip();
+}
+
+void RenderContext::PopClip() {
+    if (!clips_.empty()) clips_.pop_back();
+    ApplyClip();
+}
+
+void RenderContext::ApplyClip() {
+    if (!renderer_) return;
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const Rect& c = clips_.back();
+    SDL_Rect r{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)), static_cast<int>(std::ceil(c.width)),
+               static_cast<int>(std::ceil(c.height))};
+    if (r.w <= 0 || r.h <= 0) r = {-1, -1, 1, 1};  // empty clip: nothing shows
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+}  // namespace kyx

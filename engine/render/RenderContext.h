@@ -1,0 +1,57 @@
+#pragma once
+// Drawing in screen pixels (origin top-left, y down) for the renderers and the UI. Without an SDL
+// renderer (the null mode) every call does nothing.
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+struct SDL_Renderer;
+
+namespace kyx {
+
+class Texture;
+struct Sprite;
+struct Material;
+
+struct DrawOptions {
+    Color color = Color::White();
+    float angle = 0;            // degrees clockwise on screen, around the pivot
+    Vector2 pivot{0.5f, 0.5f};  // 0..1 of the destination rectangle, from its top-left
+    bool flipX = false, flipY = false;
+    const Material* material = nullptr;
+};
+
+class RenderContext {
+public:
+    RenderContext(SDL_Renderer* renderer, std::shared_ptr<void> owner, int width, int height)
+        : renderer_(renderer), owner_(std::move(owner)), width_(width), height_(height) {}
+
+    SDL_Renderer* sdl() const { return renderer_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int drawCalls() const { return drawCalls_; }
+
+    void Clear(Color color);
+    void FillRect(Rect screen, Color color);
+    void FillCircle(Vector2 center, float radius, Color color);
+    // src in texture pixels (empty: the whole texture).
+    void DrawTexture(Texture& texture, Rect src, Rect dst, const DrawOptions& options = {});
+    // A sprite stretched into dst; with borders (scaled by borderScale) drawn as nine slices.
+    void DrawSprite(const Sprite& sprite, Rect dst, const DrawOptions& options = {}, bool sliced = false, float borderScale = 1);
+
+    // Clipping nests: each push intersects with the current clip.
+    void PushClip(Rect screen);
+    void PopClip();
+
+private:
+    void ApplyClip();
+    SDL_Renderer* renderer_;
+    std::shared_ptr<void> owner_;
+    int width_, height_;
+    int drawCalls_ = 0;
+    std::vector<Rect> clips_;
+};
+
+}  // namespace kyx

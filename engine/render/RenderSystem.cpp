@@ -1,0 +1,227 @@
+#include "engine/render/RenderSystem.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/Renderer.h"
+
+namespace kyx {
+namespace {
+RenderSystem* g_current = nullptr;
+
+struct WorldItem {
+    Renderer* renderer;
+    float z;
+    size_t order;
+};
+struct ScreenItem {
+    ScreenLayer* layer;
+    size_t order;
+};
+
+void Collect(GameObject& o, std::vector<WorldItem>& world, std::vector<ScreenItem>& screen, size_t& order) {
+    if (!o.activeInHierarchy() || o.destroyed()) return;
+    for (auto& c : o.components()) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (auto* r = dynamic_cast<Renderer*>(c.get())) world.push_back({r, o.transform().position().z, order++});
+        else if (auto* s = dynamic_cast<ScreenLayer*>(c.get())) screen.push_back({s, order++});
+    }
+    for (auto& child : o.children()) Collect(*child, world, screen, order);
+}
+}  // namespace
+
+RenderSystem::~RenderSystem() { Close(); }
+
+RenderSystem* RenderSystem::Current() { return g_current; }
+
+bool RenderSystem::Open(const RenderSettings& s) {
+    Close();
+    width_ = s.width;
+    height_ = s.height;
+    fullScreen_ = s.fullScreen;
+    mode_ = s.mode;
+    g_current = this;
+    lifetime_ = std::make_shared<int>(0);
+    if (mode_ == RenderMode::Null) {
+        rendererName_ = "null";
+        return true;
+    }
+    if (mode_ == RenderMode::Window) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            Debug::LogError(std::string("Render: no video device (") + SDL_GetError() + "); drawing offscreen");
+            mode_ = RenderMode::Offscreen;
+        } else {
+            videoInitialized_ = true;
+            Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_, flags);
+            if (window_) {
+                renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+                if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+            }
+            if (!window_ || !renderer_) {
+                Debug::LogError(std::string("Render: cannot open a window (") + SDL_GetError() + "); drawing offscreen");
+                if (renderer_) SDL_DestroyRenderer(renderer_);
+                if (window_) SDL_DestroyWindow(window_);
+                renderer_ = nullptr;
+                window_ = nullptr;
+                mode_ = RenderMode::Offscreen;
+            }
+        }
+    }
+    if (mode_ == RenderMode::Offscreen) {
+        target_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (target_) renderer_ = SDL_CreateSoftwareRenderer(target_);
+        if (!renderer_) {
+            Debug::LogError(std::string("Render: cannot make the offscreen renderer: ") + SDL_GetError());
+            if (target_) SDL_FreeSurface(target_);
+            target_ = nullptr;
+            mode_ = RenderMode::Null;
+            rendererName_ = "null";
+            return false;
+        }
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.name) rendererName_ = info.name;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SyncOutputSize();
+    return true;
+}
+
+void RenderSystem::Close() {
+    lifetime_.reset();  // textures made on the renderer go with it
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (target_) SDL_FreeSurface(target_);
+    if (window_) SDL_DestroyWindow(window_);
+    renderer_ = nullptr;
+    target_ = nullptr;
+    window_ = nullptr;
+    if (videoInitialized_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoInitialized_ = false;
+    if (g_current == this) g_current = nullptr;
+}
+
+void RenderSystem::SyncOutputSize() {
+    if (mode_ == RenderMode::Window && renderer_) {
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) {
+            width_ = w;
+            height_ = h;
+        }
+    }
+}
+
+void RenderSystem::Render() {
+    SyncOutputSize();
+    Engine* engine = Engine::Current();
+    if (!engine) return;
+    std::vector<WorldItem> world;
+    std::vector<ScreenItem> screen;
+    size_t order = 0;
+    for (Scene* scene : {&engine->activeScene(), &engine->persistentScene()})
+        for (auto& root : scene->roots()) Collect(*root, world, screen, order);
+
+    RenderContext context(renderer_, lifetime_, width_, height_);
+    Camera* camera = Camera::main();
+    context.Clear(camera ? camera->backgroundColor : Color::Black());
+    if (camera) {
+        std::stable_sort(world.begin(), world.end(), [](const WorldItem& a, const WorldItem& b) {
+            return std::tie(a.renderer->sortingLayer, a.renderer->sortingOrder, b.z, a.order) <
+                   std::tie(b.renderer->sortingLayer, b.renderer->sortingOrder, a.z, b.order);
+        });
+        for (auto& item : world) item.renderer->Draw(context, *camera);
+    }
+    std::stable_sort(screen.begin(), screen.end(), [](const ScreenItem& a, const ScreenItem& b) {
+        return std::pair(a.layer->SortingOrder(), a.order) < std::pair(b.layer->SortingOrder(), b.order);
+    });
+    for (auto& item : screen) item.layer->DrawScreen(context);
+    lastDrawCalls_ = context.drawCalls();
+    if (mode_ == RenderMode::Window && renderer_) SDL_RenderPresent(renderer_);
+}
+
+void RenderSystem::SetResolution(int width, int height, bool fullScreen, int refreshRate) {
+    if (width <= 0 || height <= 0) return;
+    fullScreen_ = fullScreen;
+    if (refreshRate > 0) refreshRate_ = refreshRate;
+    if (mode_ == RenderMode::Window && window_) {
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowSize(window_, width, height);
+        if (fullScreen) {
+            SDL_DisplayMode want{0, width, height, refreshRate, nullptr}, got{};
+            if (SDL_GetClosestDisplayMode(SDL_GetWindowDisplayIndex(window_), &want, &got)) SDL_SetWindowDisplayMode(window_, &got);
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN);
+        }
+        SyncOutputSize();
+        return;
+    }
+    width_ = width;
+    height_ = height;
+    if (mode_ == RenderMode::Offscreen) {
+        RenderSettings s{RenderMode::Offscreen, width, height, fullScreen, ""};
+        Open(s);
+    }
+}
+
+std::vector<Resolution> RenderSystem::AvailableResolutions() const {
+    std::vector<Resolution> out;
+    if (videoInitialized_) {
+        int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+        int n = SDL_GetNumDisplayModes(display);
+        for (int i = 0; i < n; ++i) {
+            SDL_DisplayMode m{};
+            if (SDL_GetDisplayMode(display, i, &m) != 0) continue;
+            Resolution r{m.w, m.h, m.refresh_rate};
+            if (std::find(out.begin(), out.end(), r) == out.end()) out.push_back(r);
+        }
+    }
+    if (out.empty()) out = {{1280, 720, 60}, {1366, 768, 60}, {1600, 900, 60}, {1920, 1080, 60}};
+    return out;
+}
+
+SDL_Surface* RenderSystem::CaptureFrame() const {
+    if (mode_ == RenderMode::Offscreen && target_) return SDL_DuplicateSurface(target_);
+    if (mode_ == RenderMode::Window && renderer_) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0) return s;
+        if (s) SDL_FreeSurface(s);
+    }
+    return nullptr;
+}
+
+Color RenderSystem::ReadPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
+    SDL_Surface* s = (mode_ == RenderMode::Offscreen) ? target_ : nullptr;
+    SDL_Surface* owned = s ? nullptr : CaptureFrame();
+    if (!s) s = owned;
+    if (!s) return Color::Clear();
+    Uint32 v = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4);
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(v, s->format, &r, &g, &b, &a);
+    if (owned) SDL_FreeSurface(owned);
+    return {r / 255.f, g / 255.f, b / 255.f, a / 255.f};
+}
+
+bool RenderSystem::SaveScreenshot(const std::string& path) const {
+    SDL_Surface* s = CaptureFrame();
+    if (!s) {
+        Debug::LogError("Render: no frame to save for " + path + " (null renderer)");
+        return false;
+    }
+    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok) Debug::LogError("Render: cannot write screenshot " + path + ": " + IMG_GetError());
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+namespace Screen {
+int width() { return g_current ? g_current->width() : 1280; }
+int height() { return g_current ? g_current->height() : 720; }
+}  // namespace Screen
+
+}  // namespace kyx

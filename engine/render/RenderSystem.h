@@ -1,0 +1,89 @@
+#pragma once
+// The render system joins the engine loop: each frame it draws the world renderers through the
+// main camera, then the screen layers (UI canvases). Three modes: a window (hardware renderer where
+// available, software otherwise), an offscreen software surface for screenshots, and a null mode
+// that draws nothing but keeps a screen size for layout and picking.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace kyx {
+
+enum class RenderMode { Null, Offscreen, Window };
+
+struct Resolution {
+    int width = 0, height = 0, refreshRate = 60;
+    bool operator==(const Resolution&) const = default;
+};
+
+struct RenderSettings {
+    RenderMode mode = RenderMode::Null;
+    int width = 1280, height = 720;
+    bool fullScreen = false;
+    std::string title = "kyx";
+};
+
+class RenderSystem : public EngineSystem {
+public:
+    RenderSystem() = default;
+    ~RenderSystem() override;
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    // Opens the display for the mode and becomes the current render system. A window that cannot
+    // open falls back to the offscreen mode with a logged error; false only when nothing works.
+    bool Open(const RenderSettings& settings);
+    void Close();
+    static RenderSystem* Current();
+
+    void Render() override;
+
+    RenderMode mode() const { return mode_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool fullScreen() const { return fullScreen_; }
+    const std::string& rendererName() const { return rendererName_; }
+    int lastDrawCalls() const { return lastDrawCalls_; }
+    SDL_Window* window() const { return window_; }
+
+    // Window mode and size; in the offscreen and null modes the frame is resized instead.
+    void SetResolution(int width, int height, bool fullScreen, int refreshRate = 0);
+    void SetFullScreen(bool on) { SetResolution(width_, height_, on); }
+    void ToggleFullScreen() { SetFullScreen(!fullScreen_); }
+    std::vector<Resolution> AvailableResolutions() const;
+    Resolution currentResolution() const { return {width_, height_, refreshRate_}; }
+
+    // The last rendered frame (offscreen and window modes).
+    Color ReadPixel(int x, int y) const;
+    bool SaveScreenshot(const std::string& pngPath) const;
+
+private:
+    SDL_Surface* CaptureFrame() const;  // caller frees
+    void SyncOutputSize();
+
+    RenderMode mode_ = RenderMode::Null;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* target_ = nullptr;
+    std::shared_ptr<int> lifetime_;  // textures made on renderer_ watch this token
+    int width_ = 1280, height_ = 720, refreshRate_ = 60;
+    bool fullScreen_ = false;
+    bool videoInitialized_ = false;
+    std::string rendererName_ = "null";
+    int lastDrawCalls_ = 0;
+};
+
+// Screen size of the current render system (1280x720 when none is open).
+namespace Screen {
+int width();
+int height();
+}  // namespace Screen
+
+}  // namespace kyx

@@ -1,0 +1,70 @@
+#pragma once
+// Fonts: a FontAsset names up to four faces (regular, bold, italic, bold italic) of one family;
+// FontLibrary finds assets by name and opens each face at each pixel size once. Glyph advances
+// are cached per face and code point.
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace kyx {
+
+struct FontAsset {
+    std::string name;
+    std::string regular, bold, italic, boldItalic;  // file paths; empty: styled from regular
+
+    static std::vector<std::string> Extensions() { return {".ttf", ".otf"}; }
+    static std::shared_ptr<FontAsset> LoadFile(const std::string& fullPath, const std::string& name);
+};
+
+// One opened face at one pixel size.
+class FontFace {
+public:
+    FontFace(TTF_Font* font, int syntheticStyle);
+    ~FontFace();
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
+
+    TTF_Font* ttf() const { return font_; }
+    int ascent() const { return ascent_; }
+    int descent() const { return descent_; }  // negative
+    int lineSkip() const { return lineSkip_; }
+    int Advance(char32_t c);
+    int Measure(std::u32string_view text);
+    bool HasGlyph(char32_t c);
+
+private:
+    TTF_Font* font_;
+    int ascent_ = 0, descent_ = 0, lineSkip_ = 0;
+    std::unordered_map<char32_t, int> advances_;
+};
+
+class FontLibrary {
+public:
+    static FontLibrary& Get();
+    ~FontLibrary();
+
+    // The family used when a text names none: "DejaVuSans" from assets/fonts or the system fonts.
+    std::shared_ptr<FontAsset> DefaultFont();
+    void Register(std::shared_ptr<FontAsset> asset);
+    // By name: registered assets, then "fonts/<name>" under the assets, else the default font
+    // (with one warning per unknown name). A name ending in " SDF" matches without it.
+    std::shared_ptr<FontAsset> Find(std::string_view name);
+    // A face of the asset; null only when no font file can be opened at all.
+    FontFace* Face(const FontAsset& asset, int pixelSize, bool bold, bool italic);
+    void Clear();
+
+private:
+    FontLibrary();
+    std::map<std::string, std::shared_ptr<FontAsset>, std::less<>> assets_;
+    std::map<std::string, std::unique_ptr<FontFace>> faces_;
+    std::map<std::string, bool, std::less<>> warned_;
+    std::shared_ptr<FontAsset> default_;
+    bool ttfReady_ = false;
+};
+
+}  // namespace kyx

@@ -1,0 +1,265 @@
+#include "engine/text/TextLayout.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/render/RenderContext.h"
+#include "engine/render/Texture.h"
+#include "engine/text/Font.h"
+#include "engine/text/Utf8.h"
+
+namespace kyx {
+namespace {
+
+struct Glyph {
+    char32_t c;
+    size_t style;
+    int advance;
+    bool nobr;
+};
+
+struct StyleFaces {
+    std::vector<FontFace*> faces;
+};
+
+int PixelSize(float size, float scale) { return std::max(1, static_cast<int>(std::lround(size * scale))); }
+
+FontFace* FaceFor(const TextStyle& style, const TextSettings& s) {
+    FontLibrary& lib = FontLibrary::Get();
+    std::shared_ptr<FontAsset> asset = style.font.empty() ? (s.font ? s.font : lib.DefaultFont()) : lib.Find(style.font);
+    return lib.Face(*asset, PixelSize(style.size, s.scale), style.bold, style.italic);
+}
+
+TextLayout LayoutOnce(std::string_view text, const TextSettings& s) {
+    TextLayout out;
+    out.fontSize = s.base.size;
+    out.scale = s.scale;
+    std::vector<TextRun> runs = s.richText ? RichText::Parse(text, s.base) : RichText::Plain(text, s.base);
+    std::vector<FontFace*> faces;
+    std::vector<Glyph> glyphs;
+    for (auto& run : runs) {
+        size_t index = out.styles.size();
+        for (size_t k = 0; k < out.styles.size(); ++k)
+            if (out.styles[k] == run.style) index = k;
+        if (index == out.styles.size()) {
+            out.styles.push_back(run.style);
+            faces.push_back(FaceFor(run.style, s));
+        }
+        FontFace* face = faces[index];
+        for (char32_t c : Utf8::Decode(run.text)) {
+            if (c == '\r') continue;
+            if (c == '\t') c = ' ';
+            glyphs.push_back({c, index, (face && c != '\n') ? face->Advance(c) : 0, run.style.nobr});
+        }
+    }
+    FontFace* baseFace = FaceFor(s.base, s);
+    const float maxWidth = (s.wrap && s.width > 0) ? s.width * s.scale : 0;
+    const float extra = s.lineSpacing / 100.f * s.base.size * s.scale;
+
+    auto finishLine = [&](size_t from, size_t to) {
+        TextLine line;
+        size_t end = to;
+        while (end > from && glyphs[end - 1].c == ' ') --end;  // trailing blanks take no width
+        float x = 0;
+        int ascent = 0, skip = 0;
+        for (size_t i = from; i < to; ++i) {
+            if (FontFace* f = faces[glyphs[i].style]) {
+                ascent = std::max(ascent, f->ascent());
+                skip = std::max(skip, f->lineSkip());
+            }
+        }
+        if (skip == 0 && baseFace) {
+            ascent = baseFace->ascent();
+            skip = baseFace->lineSkip();
+        }
+        for (size_t i = from; i < end; ++i) {
+            const Glyph& g = glyphs[i];
+            if (line.pieces.empty() || line.pieces.back().style != g.style) line.pieces.push_back({x, 0, {}, g.style});
+            Utf8::Append(line.pieces.back().text, g.c);
+            line.pieces.back().width += static_cast<float>(g.advance);
+            x += static_cast<float>(g.advance);
+        }
+        line.width = x;
+        line.ascent = static_cast<float>(ascent);
+        line.height = static_cast<float>(skip);
+        out.lines.push_back(std::move(line));
+    };
+
+    size_t lineStart = 0;
+    size_t lastBreak = SIZE_MAX;  // first glyph after a breakable blank
+    float x = 0;
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        const Glyph& g = glyphs[i];
+        if (g.c == '\n') {
+            finishLine(lineStart, i);
+            lineStart = i + 1;
+            lastBreak = SIZE_MAX;
+            x = 0;
+            continue;
+        }
+        if (maxWidth > 0 && g.c != ' ' && x + g.advance > maxWidth && i > lineStart) {
+            size_t breakAt = SIZE_MAX;
+            if (lastBreak != SIZE_MAX && lastBreak > lineStart && lastBreak <= i) breakAt = lastBreak;
+            else if (!(g.nobr && glyphs[i - 1].nobr)) breakAt = i;  // a word wider than the line
+            if (breakAt != SIZE_MAX) {
+                finishLine(lineStart, breakAt);
+                lineStart = breakAt;
+                lastBreak = SIZE_MAX;
+                x = 0;
+                for (size_t k = lineStart; k < i; ++k) x += static_cast<float>(glyphs[k].advance);
+            }
+        }
+        x += static_cast<float>(g.advance);
+        if (g.c == ' ' && !g.nobr) lastBreak = i + 1;
+    }
+    if (lineStart < glyphs.size() || glyphs.empty() || glyphs.back().c == '\n') {
+        if (!glyphs.empty() || !text.empty()) finishLine(lineStart, glyphs.size());
+    }
+
+    // Vertical placement and alignment.
+    float y = 0;
+    for (size_t k = 0; k < out.lines.size(); ++k) {
+        out.lines[k].y = y;
+        y += out.lines[k].height + (k + 1 < out.lines.size() ? extra : 0);
+        out.width = std::max(out.width, out.lines[k].width);
+    }
+    out.height = y;
+    const int h = static_cast<int>(s.alignment) % 3, v = static_cast<int>(s.alignment) / 3;
+    const float boxW = s.width > 0 ? s.width * s.scale : out.width;
+    const float boxH = s.height > 0 ? s.height * s.scale : out.height;
+    const float dy = v == 0 ? 0 : v == 1 ? (boxH - out.height) / 2 : boxH - out.height;
+    for (auto& line : out.lines) {
+        float dx = h == 0 ? 0 : h == 1 ? (boxW - line.width) / 2 : boxW - line.width;
+        line.y += dy;
+        for (auto& p : line.pieces) p.x += dx;
+    }
+    return out;
+}
+
+TextSettings WithBaseSize(TextSettings s, float size) {
+    s.base.size = size;
+    return s;
+}
+
+// Rendered line pieces, white, tinted when drawn; the oldest half goes when it grows large.
+class PieceCache {
+public:
+    std::shared_ptr<Texture> Get(FontFace& face, const std::string& text) {
+        std::string key = std::to_string(reinterpret_cast<uintptr_t>(&face)) + '|' + text;
+        ++clock_;
+        if (auto it = entries_.find(key); it != entries_.end()) {
+            it->second.used = clock_;
+            return it->second.texture;
+        }
+        if (entries_.size() >= kLimit) Evict();
+        SDL_Surface* s = TTF_RenderUTF8_Blended(face.ttf(), text.c_str(), SDL_Color{255, 255, 255, 255});
+        std::shared_ptr<Texture> texture = s ? std::make_shared<Texture>(s, text) : nullptr;
+        entries_[key] = {texture, clock_};
+        return texture;
+    }
+
+private:
+    static constexpr size_t kLimit = 2048;
+    void Evict() {
+        std::vector<uint64_t> ages;
+        for (auto& [k, e] : entries_) ages.push_back(e.used);
+        std::nth_element(ages.begin(), ages.begin() + ages.size() / 2, ages.end());
+        uint64_t cut = ages[ages.size() / 2];
+        for (auto it = entries_.begin(); it != entries_.end();)
+            it = it->second.used <= cut ? entries_.erase(it) : std::next(it);
+    }
+    struct Entry {
+        std::shared_ptr<Texture> texture;
+        uint64_t used = 0;
+    };
+    std::unordered_map<std::string, Entry> entries_;
+    uint64_t clock_ = 0;
+};
+
+PieceCache& Pieces() {
+    static PieceCache cache;
+    return cache;
+}
+}  // namespace
+
+std::string TextLayout::VisibleText() const {
+    std::string out;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        if (k) out += '\n';
+        for (auto& p : lines[k].pieces) out += p.text;
+    }
+    return out;
+}
+
+TextLayout LayoutText(std::string_view text, const TextSettings& s) {
+    if (!s.autoSize) return LayoutOnce(text, s);
+    const float boxW = s.width * s.scale, boxH = s.height * s.scale;
+    auto fits = [&](const TextLayout& l) { return (boxH <= 0 || l.height <= boxH + 0.5f) && (boxW <= 0 || l.width <= boxW + 0.5f); };
+    int lo = static_cast<int>(std::ceil(s.minSize)), hi = static_cast<int>(std::floor(s.maxSize));
+    if (hi < lo) hi = lo;
+    TextLayout best = LayoutOnce(text, WithBaseSize(s, static_cast<float>(lo)));
+    if (!fits(best)) return best;
+    while (lo < hi) {
+        int mid = (lo + hi + 1) / 2;
+        TextLayout l = LayoutOnce(text, WithBaseSize(s, static_cast<float>(mid)));
+        if (fits(l)) {
+            lo = mid;
+            best = std::move(l);
+        } else {
+            hi = mid - 1;
+        }
+    }
+    return best;
+}
+
+Vector2 PreferredTextSize(std::string_view text, TextSettings s) {
+    s.scale = 1;
+    s.height = 0;
+    s.autoSize = false;
+    s.alignment = TextAnchor::UpperLeft;
+    if (!s.wrap) s.width = 0;
+    TextLayout l = LayoutOnce(text, s);
+    return {std::ceil(l.width), std::ceil(l.height)};
+}
+
+void DrawTextLayout(RenderContext& context, const TextLayout& layout, const TextSettings& s, Vector2 origin, Color tint) {
+    if (!context.sdl()) return;
+    TextSettings sized = WithBaseSize(s, layout.fontSize);
+    std::vector<FontFace*> faces;
+    for (auto& st : layout.styles) faces.push_back(FaceFor(st, sized));
+    for (const auto& line : layout.lines) {
+        for (const auto& p : line.pieces) {
+            const TextStyle& st = layout.styles[p.style];
+            FontFace* face = faces[p.style];
+            if (!face) continue;
+            float top = origin.y + line.y + line.ascent - static_cast<float>(face->ascent());
+            float left = origin.x + p.x;
+            if (st.hasMark) {
+                float k = s.scale;
+                Color m = st.mark;
+                m.a *= tint.a;
+                context.FillRect({left - st.markPadLeft * k, origin.y + line.y - st.markPadTop * k,
+                                  p.width + (st.markPadLeft + st.markPadRight) * k, line.height + (st.markPadTop + st.markPadBottom) * k},
+                                 m);
+            }
+            Color c{st.color.r * tint.r, st.color.g * tint.g, st.color.b * tint.b, st.color.a * tint.a};
+            bool blank = p.text.find_first_not_of(' ') == std::string::npos;
+            if (!blank) {
+                if (auto texture = Pieces().Get(*face, p.text)) {
+                    DrawOptions o;
+                    o.color = c;
+                    context.DrawTexture(*texture, {}, {left, top, static_cast<float>(texture->width()), static_cast<float>(texture->height())}, o);
+                }
+            }
+            float thick = std::max(1.f, static_cast<float>(face->lineSkip()) / 16.f);
+            if (st.underline) context.FillRect({left, top + face->ascent() + thick, p.width, thick}, c);
+            if (st.strikethrough) context.FillRect({left, top + face->ascent() * 0.65f, p.width, thick}, c);
+        }
+    }
+}
+
+}  // namespace kyx

@@ -1,0 +1,59 @@
+#pragma once
+// Lays rich or plain text out into lines of styled pieces, in pixels from the top-left of the
+// text's rectangle, and draws the result.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/text/RichText.h"
+
+namespace kyx {
+
+struct FontAsset;
+class RenderContext;
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+struct TextSettings {
+    std::shared_ptr<FontAsset> font;  // null: the default font
+    TextStyle base;                   // size, colour, bold, italic, case of the whole text
+    bool richText = true;
+    bool wrap = true;
+    float width = 0, height = 0;  // the rectangle, in units; 0 width: no wrapping
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    float lineSpacing = 0;  // extra space between lines, in hundredths of the font size
+    bool autoSize = false;
+    float minSize = 10, maxSize = 72;
+    float scale = 1;  // pixels per unit
+};
+
+struct TextPiece {
+    float x = 0, width = 0;
+    std::string text;
+    size_t style = 0;
+};
+
+struct TextLine {
+    float y = 0, height = 0, ascent = 0, width = 0;
+    std::vector<TextPiece> pieces;
+};
+
+struct TextLayout {
+    std::vector<TextStyle> styles;
+    std::vector<TextLine> lines;
+    float width = 0, height = 0;  // pixels used
+    float fontSize = 0;           // the base size chosen (auto-size)
+    float scale = 1;
+    bool Empty() const { return lines.empty(); }
+    std::string VisibleText() const;
+};
+
+TextLayout LayoutText(std::string_view text, const TextSettings& settings);
+// The size the text wants, in units: width unbounded (or wrapped at settings.width) and its height.
+Vector2 PreferredTextSize(std::string_view text, TextSettings settings);
+// Draws the layout with its top-left at origin (pixels); tint multiplies every colour.
+void DrawTextLayout(RenderContext& context, const TextLayout& layout, const TextSettings& settings, Vector2 origin, Color tint);
+
+}  // namespace kyx

@@ -1,0 +1,152 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/RenderContext.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+
+namespace kyx {
+namespace {
+Rect Intersect(Rect a, Rect b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+bool DrawnElsewhere(const GameObject& o, const Canvas& owner) {
+    auto* c = o.GetComponent<Canvas>();
+    return c && c != &owner && c->overrideSorting;
+}
+
+void DrawTree(GameObject& o, const Canvas& canvas, RenderContext& ctx, float alpha) {
+    if (!o.activeInHierarchy() || o.destroyed() || DrawnElsewhere(o, canvas)) return;
+    if (auto* g = o.GetComponent<CanvasGroup>(); g && g->enabled()) alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+    if (alpha <= 0.001f) return;
+    RectMask2D* mask = o.GetComponent<RectMask2D>();
+    RectTransform* rt = o.GetComponent<RectTransform>();
+    bool clip = mask && mask->enabled() && rt;
+    if (clip) ctx.PushClip(canvas.ToScreen(rt->CanvasRect()));
+    UIDrawContext ui{ctx, canvas, alpha};
+    for (size_t i = 0; i < o.components().size(); ++i)
+        if (auto* g = dynamic_cast<Graphic*>(o.components()[i].get()); g && g->isActiveAndEnabled()) g->DrawUI(ui);
+    for (size_t i = 0; i < o.children().size(); ++i) DrawTree(*o.children()[i], canvas, ctx, alpha);
+    if (clip) ctx.PopClip();
+}
+
+void HitTree(GameObject& o, const Canvas& canvas, Vector2 point, bool hasClip, Rect clip, int& depth, int order,
+             std::vector<RaycastResult>& out) {
+    if (!o.activeInHierarchy() || o.destroyed() || DrawnElsewhere(o, canvas)) return;
+    if (auto* g = o.GetComponent<CanvasGroup>(); g && g->enabled() && !g->blocksRaycasts) return;
+    RectTransform* rt = o.GetComponent<RectTransform>();
+    if (auto* mask = o.GetComponent<RectMask2D>(); mask && mask->enabled() && rt) {
+        clip = hasClip ? Intersect(clip, rt->CanvasRect()) : rt->CanvasRect();
+        hasClip = true;
+    }
+    for (auto& c : o.components()) {
+        auto* g = dynamic_cast<Graphic*>(c.get());
+        if (!g || !g->isActiveAndEnabled() || !g->raycastTarget || !rt) continue;
+        ++depth;
+        if (rt->ContainsCanvasPoint(point) && (!hasClip || clip.Contains(point))) out.push_back({&o, order, depth, {point.x, point.y, 0}});
+    }
+    for (auto& child : o.children()) HitTree(*child, canvas, point, hasClip, clip, depth, order, out);
+}
+}  // namespace
+
+void Canvas::Awake() {
+    if (!gameObject().GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
+}
+
+bool Canvas::isRootCanvas() const {
+    for (GameObject* p = gameObject().parent(); p; p = p->parent())
+        if (p->GetComponent<Canvas>()) return false;
+    return true;
+}
+
+float Canvas::scaleFactor() const {
+    if (!isRootCanvas()) {
+        for (GameObject* p = gameObject().parent(); p; p = p->parent())
+            if (auto* c = p->GetComponent<Canvas>(); c && c->isRootCanvas()) return c->scaleFactor();
+    }
+    auto* scaler = gameObject().GetComponent<CanvasScaler>();
+    if (!scaler || !scaler->enabled()) return 1;
+    return scaler->ComputeScale(Screen::width(), Screen::height());
+}
+
+Vector2 Canvas::canvasSize() const {
+    float k = scaleFactor();
+    return {static_cast<float>(Screen::width()) / k, static_cast<float>(Screen::height()) / k};
+}
+
+Rect Canvas::ToScreen(Rect r) const {
+    float k = scaleFactor();
+    float h = static_cast<float>(Screen::height());
+    return {r.x * k, h - (r.y + r.height) * k, r.width * k, r.height * k};
+}
+
+Vector2 Canvas::ScreenToCanvas(Vector2 s) const {
+    float k = scaleFactor();
+    return {s.x / k, (static_cast<float>(Screen::height()) - s.y) / k};
+}
+
+Vector2 Canvas::CanvasToScreen(Vector2 p) const {
+    float k = scaleFactor();
+    return {p.x * k, static_cast<float>(Screen::height()) - p.y * k};
+}
+
+void Canvas::DrawScreen(RenderContext& context) {
+    if (!isRootCanvas() && !overrideSorting) return;
+    if (auto* rt = gameObject().GetComponent<RectTransform>()) LayoutRebuilder::RebuildTree(rt);
+    float alpha = gameObject().parent() ? CanvasGroups::Alpha(gameObject().parent()) : 1.f;
+    DrawTree(gameObject(), *this, context, alpha);
+}
+
+float CanvasScaler::ComputeScale(int w, int h) const {
+    if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1;
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || w <= 0 || h <= 0) return 1;
+    float lw = std::log2(static_cast<float>(w) / referenceResolution.x);
+    float lh = std::log2(static_cast<float>(h) / referenceResolution.y);
+    return std::pow(2.f, Lerp(lw, lh, Clamp01(matchWidthOrHeight)));
+}
+
+void GraphicRaycaster::Raycast(Vector2 screen, std::vector<RaycastResult>& results) {
+    Canvas* canvas = gameObject().GetComponent<Canvas>();
+    if (!canvas || (!canvas->isRootCanvas() && !canvas->overrideSorting)) return;
+    if (gameObject().parent() && !CanvasGroups::BlocksRaycasts(gameObject().parent())) return;
+    Vector2 p = canvas->ScreenToCanvas(screen);
+    int depth = 0;
+    HitTree(gameObject(), *canvas, p, false, {}, depth, canvas->sortingOrder, results);
+}
+
+namespace CanvasGroups {
+float Alpha(const GameObject* o) {
+    float a = 1;
+    for (; o; o = o->parent())
+        if (auto* g = o->GetComponent<CanvasGroup>(); g && g->enabled()) {
+            a *= g->alpha;
+            if (g->ignoreParentGroups) break;
+        }
+    return a;
+}
+bool Interactable(const GameObject* o) {
+    for (; o; o = o->parent())
+        if (auto* g = o->GetComponent<CanvasGroup>(); g && g->enabled()) {
+            if (!g->interactable) return false;
+            if (g->ignoreParentGroups) break;
+        }
+    return true;
+}
+bool BlocksRaycasts(const GameObject* o) {
+    for (; o; o = o->parent())
+        if (auto* g = o->GetComponent<CanvasGroup>(); g && g->enabled()) {
+            if (!g->blocksRaycasts) return false;
+            if (g->ignoreParentGroups) break;
+        }
+    return true;
+}
+}  // namespace CanvasGroups
+
+}  // namespace kyx

@@ -1,0 +1,177 @@
+#include "engine/ui/Graphic.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/render/Material.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/Texture.h"
+#include "engine/text/Font.h"
+#include "engine/text/Utf8.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace kyx {
+namespace {
+Color Mul(Color a, Color b, float alpha) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a * alpha}; }
+
+float AngleUpToCanvas(GameObject& o) {
+    float a = 0;
+    for (GameObject* p = &o; p; p = p->parent()) {
+        a += p->transform().localEulerAngles.z;
+        if (p->GetComponent<Canvas>()) break;
+    }
+    return a;
+}
+}  // namespace
+
+RectTransform* Graphic::rectTransform() { return RectTransform::Of(&gameObject()); }
+
+// ---- Image
+
+void Image::DrawUI(UIDrawContext& ui) {
+    RectTransform* rt = rectTransform();
+    Color c = Mul(color, tint, ui.alpha);
+    if (c.a <= 0) return;
+    Rect dst = ui.canvas.ToScreen(rt->CanvasRect());
+    DrawOptions o;
+    o.color = c;
+    o.angle = -AngleUpToCanvas(gameObject());
+    o.pivot = {rt->pivot.x, 1 - rt->pivot.y};
+    o.material = material.get();
+    if (!sprite || !sprite->texture) {
+        if (o.angle == 0 && !material) ui.context.FillRect(dst, c);
+        else ui.context.DrawTexture(*Texture::White(), {}, dst, o);
+        return;
+    }
+    if (type == ImageType::Filled) {
+        float f = Clamp01(fillAmount);
+        if (f <= 0) return;
+        Rect src = sprite->rect;
+        if (fillMethod == FillMethod::Horizontal) {
+            float w = dst.width * f, sw = src.width * f;
+            if (fillOrigin) {
+                dst.x += dst.width - w;
+                src.x += src.width - sw;
+            }
+            dst.width = w;
+            src.width = sw;
+        } else {
+            float h = dst.height * f, sh = src.height * f;
+            if (!fillOrigin) {
+                dst.y += dst.height - h;
+                src.y += src.height - sh;
+            }
+            dst.height = h;
+            src.height = sh;
+        }
+        ui.context.DrawTexture(*sprite->texture, src, dst, o);
+        return;
+    }
+    if (preserveAspect && type == ImageType::Simple && sprite->rect.height > 0 && dst.height > 0) {
+        float aspect = sprite->rect.width / sprite->rect.height;
+        if (dst.width / dst.height > aspect) {
+            float w = dst.height * aspect;
+            dst.x += (dst.width - w) * rt->pivot.x;
+            dst.width = w;
+        } else {
+            float h = dst.width / aspect;
+            dst.y += (dst.height - h) * (1 - rt->pivot.y);
+            dst.height = h;
+        }
+    }
+    float borderScale = ui.canvas.scaleFactor() * rt->CanvasScale().y / std::max(0.01f, pixelsPerUnitMultiplier);
+    ui.context.DrawSprite(*sprite, dst, o, type == ImageType::Sliced, borderScale);
+}
+
+float Image::preferredWidth() { return sprite ? sprite->rect.width : 0; }
+float Image::preferredHeight() { return sprite ? sprite->rect.height : 0; }
+
+void Image::SetNativeSize() {
+    if (!sprite) return;
+    RectTransform* rt = rectTransform();
+    rt->SetSizeWithCurrentAnchors(0, sprite->rect.width);
+    rt->SetSizeWithCurrentAnchors(1, sprite->rect.height);
+}
+
+// ---- Text
+
+void Text::SetPlainText(const std::string& value) { text = richText ? RichText::Escape(value) : value; }
+
+TextSettings Text::Settings(float scale) {
+    TextSettings s;
+    s.font = font;
+    s.base.size = fontSize;
+    s.base.color = Color::White();
+    s.base.bold = fontStyle == FontStyle::Bold || fontStyle == FontStyle::BoldItalic;
+    s.base.italic = fontStyle == FontStyle::Italic || fontStyle == FontStyle::BoldItalic;
+    s.base.textCase = upperCase ? TextCase::Upper : TextCase::Normal;
+    s.richText = richText;
+    s.wrap = enableWordWrapping;
+    Vector2 size = rectTransform()->size();
+    s.width = size.x;
+    s.height = size.y;
+    s.alignment = alignment;
+    s.lineSpacing = lineSpacing;
+    s.autoSize = enableAutoSizing;
+    s.minSize = fontSizeMin;
+    s.maxSize = fontSizeMax;
+    s.scale = scale;
+    return s;
+}
+
+const TextLayout& Text::Layout(float scale) {
+    TextSettings s = Settings(scale);
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "%p|%g|%d|%d|%d|%d|%g|%g|%d|%g|%d|%g|%g|%g|", static_cast<void*>(font.get()), fontSize,
+                  static_cast<int>(fontStyle), upperCase, richText, enableWordWrapping, s.width, s.height, static_cast<int>(alignment),
+                  lineSpacing, enableAutoSizing, fontSizeMin, fontSizeMax, scale);
+    std::string key = buf + text;
+    if (key != cacheKey_) {
+        cache_ = LayoutText(text, s);
+        cacheKey_ = std::move(key);
+    }
+    return cache_;
+}
+
+void Text::DrawUI(UIDrawContext& ui) {
+    if (text.empty()) return;
+    RectTransform* rt = rectTransform();
+    Color c = Mul(color, tint, ui.alpha);
+    if (c.a <= 0) return;
+    float scale = ui.canvas.scaleFactor() * rt->CanvasScale().y;
+    if (scale <= 0) return;
+    const TextLayout& layout = Layout(scale);
+    Rect dst = ui.canvas.ToScreen(rt->CanvasRect());
+    DrawTextLayout(ui.context, layout, Settings(scale), {dst.x, dst.y}, c);
+}
+
+float Text::preferredWidth() {
+    TextSettings s = Settings(1);
+    s.wrap = false;
+    return PreferredTextSize(text, s).x;
+}
+
+float Text::preferredHeight() {
+    TextSettings s = Settings(1);
+    return PreferredTextSize(text, s).y;
+}
+
+float Text::CaretX(size_t index) {
+    FontLibrary& lib = FontLibrary::Get();
+    auto asset = font ? font : lib.DefaultFont();
+    bool bold = fontStyle == FontStyle::Bold || fontStyle == FontStyle::BoldItalic;
+    bool italic = fontStyle == FontStyle::Italic || fontStyle == FontStyle::BoldItalic;
+    FontFace* face = lib.Face(*asset, std::max(1, static_cast<int>(std::lround(fontSize))), bold, italic);
+    if (!face) return 0;
+    std::u32string cps = Utf8::Decode(upperCase ? Utf8::ToUpper(text) : text);
+    float full = static_cast<float>(face->Measure(cps));
+    float part = static_cast<float>(face->Measure(std::u32string_view(cps).substr(0, std::min(index, cps.size()))));
+    Vector2 size = rectTransform()->size();
+    int h = static_cast<int>(alignment) % 3;
+    float start = h == 0 ? 0 : h == 1 ? (size.x - full) / 2 : size.x - full;
+    return start + part;
+}
+
+}  // namespace kyx

@@ -1,0 +1,106 @@
+#pragma once
+// What a canvas draws: solid and sprite images and text, each sized by its RectTransform.
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/text/TextLayout.h"
+
+namespace kyx {
+
+class RenderContext;
+class Canvas;
+class RectTransform;
+struct Sprite;
+struct Material;
+struct FontAsset;
+
+struct UIDrawContext {
+    RenderContext& context;
+    const Canvas& canvas;
+    float alpha = 1;  // of the canvas groups above
+};
+
+class Graphic : public Component {
+public:
+    Color color = Color::White();
+    bool raycastTarget = true;
+    std::shared_ptr<Material> material;
+
+    virtual void DrawUI(UIDrawContext& ui) = 0;
+    // Layout sizes the graphic wants (negative: none).
+    virtual float preferredWidth() { return -1; }
+    virtual float preferredHeight() { return -1; }
+    RectTransform* rectTransform();
+    // Colour change helpers used by the tweens and the selectables.
+    void CrossFadeAlpha(float alpha) { color.a = alpha; }
+    // Tint from a selectable's transition, multiplied into color when drawn.
+    Color tint = Color::White();
+};
+
+enum class ImageType { Simple, Sliced, Filled };
+enum class FillMethod { Horizontal, Vertical };
+
+class Image : public Graphic {
+public:
+    std::shared_ptr<Sprite> sprite;
+    ImageType type = ImageType::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    float fillAmount = 1;
+    bool fillOrigin = false;  // false: left / bottom
+    bool preserveAspect = false;
+    float pixelsPerUnitMultiplier = 1;
+
+    void DrawUI(UIDrawContext& ui) override;
+    float preferredWidth() override;
+    float preferredHeight() override;
+    void SetNativeSize();
+};
+
+enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldItalic = 3 };
+
+// A UI text. With richText the markup is interpreted; without, every character shows as typed
+// (the form for player-written text).
+class Text : public Graphic {
+public:
+    Text() { raycastTarget = false; }
+    std::string text;
+    std::shared_ptr<FontAsset> font;
+    float fontSize = 24;
+    FontStyle fontStyle = FontStyle::Normal;
+    bool upperCase = false;
+    bool richText = true;
+    bool enableWordWrapping = true;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    float lineSpacing = 0;
+    bool enableAutoSizing = false;
+    float fontSizeMin = 10, fontSizeMax = 72;
+
+    void SetText(std::string value) { text = std::move(value); }
+    // Shows outside text literally, whatever richText says.
+    void SetPlainText(const std::string& value);
+
+    void DrawUI(UIDrawContext& ui) override;
+    float preferredWidth() override;
+    float preferredHeight() override;
+    // The layout at a pixel scale (1: canvas units), cached while nothing changes.
+    const TextLayout& Layout(float scale);
+    TextSettings Settings(float scale);
+    // Canvas-unit x of the caret before code point index (single-line texts).
+    float CaretX(size_t index);
+
+private:
+    std::string cacheKey_;
+    TextLayout cache_;
+    std::string prefKey_;
+    Vector2 pref_;
+};
+
+// A plain text: no markup.
+class PlainText : public Text {
+public:
+    PlainText() { richText = false; }
+};
+
+}  // namespace kyx

@@ -1,0 +1,115 @@
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/Canvas.h"
+
+namespace kyx {
+
+RectTransform* RectTransform::parentRect() const {
+    if (gameObject().GetComponent<Canvas>() && gameObject().GetComponent<Canvas>()->isRootCanvas()) return nullptr;
+    GameObject* p = gameObject().parent();
+    return p ? p->GetComponent<RectTransform>() : nullptr;
+}
+
+Canvas* RectTransform::canvas() const {
+    for (GameObject* o = &gameObject(); o; o = o->parent())
+        if (auto* c = o->GetComponent<Canvas>()) return c;
+    return nullptr;
+}
+
+RectTransform* RectTransform::Of(GameObject* object) {
+    if (!object) return nullptr;
+    if (auto* r = object->GetComponent<RectTransform>()) return r;
+    return object->AddComponent<RectTransform>();
+}
+
+Vector2 RectTransform::ParentSize() const {
+    if (RectTransform* p = parentRect()) return p->size();
+    return {0, 0};
+}
+
+Vector2 RectTransform::size() const {
+    if (auto* c = gameObject().GetComponent<Canvas>(); c && c->isRootCanvas()) return c->canvasSize();
+    Vector2 ps = ParentSize();
+    return {ps.x * (anchorMax.x - anchorMin.x) + sizeDelta.x, ps.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+}
+
+Rect RectTransform::rect() const {
+    Vector2 s = size();
+    return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+}
+
+RectTransform::Frame RectTransform::CanvasFrame() const {
+    const Vector3& ls = const_cast<RectTransform*>(this)->transform().localScale;
+    RectTransform* p = parentRect();
+    if (!p) {
+        Vector2 s = size();
+        bool isCanvas = gameObject().GetComponent<Canvas>() != nullptr;
+        Vector2 origin = isCanvas ? Vector2{pivot.x * s.x, pivot.y * s.y} : anchoredPosition;
+        return {origin, isCanvas ? Vector2{1, 1} : Vector2{ls.x, ls.y}};
+    }
+    Frame pf = p->CanvasFrame();
+    Rect pr = p->rect();
+    float x0 = pr.x + pr.width * anchorMin.x, x1 = pr.x + pr.width * anchorMax.x;
+    float y0 = pr.y + pr.height * anchorMin.y, y1 = pr.y + pr.height * anchorMax.y;
+    Vector2 s = size();
+    // The pivot sits at the anchors' span plus the offset, as if the span were sizeDelta wider.
+    float px = x0 + (x1 - x0) * pivot.x + anchoredPosition.x;
+    float py = y0 + (y1 - y0) * pivot.y + anchoredPosition.y;
+    (void)s;
+    return {{pf.origin.x + px * pf.scale.x, pf.origin.y + py * pf.scale.y}, {pf.scale.x * ls.x, pf.scale.y * ls.y}};
+}
+
+Vector2 RectTransform::CanvasScale() const { return CanvasFrame().scale; }
+
+Rect RectTransform::CanvasRect() const {
+    Frame f = CanvasFrame();
+    Rect r = rect();
+    float x0 = f.origin.x + r.x * f.scale.x, x1 = f.origin.x + (r.x + r.width) * f.scale.x;
+    float y0 = f.origin.y + r.y * f.scale.y, y1 = f.origin.y + (r.y + r.height) * f.scale.y;
+    return {std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
+}
+
+Vector2 RectTransform::CanvasToLocal(Vector2 p) const {
+    Frame f = CanvasFrame();
+    return {f.scale.x != 0 ? (p.x - f.origin.x) / f.scale.x : 0, f.scale.y != 0 ? (p.y - f.origin.y) / f.scale.y : 0};
+}
+
+bool RectTransform::ContainsCanvasPoint(Vector2 p) const { return CanvasRect().Contains(p); }
+
+Vector2 RectTransform::offsetMin() const {
+    return {anchoredPosition.x - sizeDelta.x * pivot.x, anchoredPosition.y - sizeDelta.y * pivot.y};
+}
+
+Vector2 RectTransform::offsetMax() const {
+    return {anchoredPosition.x + sizeDelta.x * (1 - pivot.x), anchoredPosition.y + sizeDelta.y * (1 - pivot.y)};
+}
+
+void RectTransform::SetOffsetMin(Vector2 v) {
+    Vector2 d = v - offsetMin();
+    sizeDelta = sizeDelta - d;
+    anchoredPosition = anchoredPosition + Vector2{d.x * (1 - pivot.x), d.y * (1 - pivot.y)};
+}
+
+void RectTransform::SetOffsetMax(Vector2 v) {
+    Vector2 d = v - offsetMax();
+    sizeDelta = sizeDelta + d;
+    anchoredPosition = anchoredPosition + Vector2{d.x * pivot.x, d.y * pivot.y};
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float s) {
+    Vector2 ps = ParentSize();
+    if (axis == 0) sizeDelta.x = s - ps.x * (anchorMax.x - anchorMin.x);
+    else sizeDelta.y = s - ps.y * (anchorMax.y - anchorMin.y);
+}
+
+void RectTransform::Stretch() {
+    anchorMin = {0, 0};
+    anchorMax = {1, 1};
+    anchoredPosition = {0, 0};
+    sizeDelta = {0, 0};
+}
+
+}  // namespace kyx
