@@ -59,6 +59,11 @@ void RenderContext::DrawTexture(Texture& texture, Rect src, Rect dst, const Draw
     if (o.material) {
         const Color& t = o.material->tint;
         color = {color.r * t.r, color.g * t.g, color.b * t.b, color.a * t.a};
+        if (o.material->grayScale > 0) {
+            // The tint loses its hue too, so a tinted sprite turns grey as a whole.
+            float lum = 0.299f * color.r + 0.587f * color.g + 0.114f * color.b, k = Clamp01(o.material->grayScale);
+            color = {color.r + (lum - color.r) * k, color.g + (lum - color.g) * k, color.b + (lum - color.b) * k, color.a};
+        }
         if (o.material->HasEffects()) {
             variant = texture.WithEffects(o.material->grayScale, o.material->dissolveAmount);
             if (variant) source = variant.get();

@@ -43,11 +43,24 @@ float SizeOf(const Rect& r, int a) { return a == 0 ? r.width : r.height; }
 
 RectTransform* ScrollRect::viewRect() { return viewport ? viewport : RectTransform::Of(&gameObject()); }
 
+// Scroll bars may be set after the view starts: bind whichever is set now.
+void ScrollRect::BindScrollbars() {
+    if (horizontalScrollbar != boundHorizontal_) {
+        if (boundHorizontal_) boundHorizontal_->onValueChanged.RemoveListener(horizontalListener_);
+        boundHorizontal_ = horizontalScrollbar;
+        if (boundHorizontal_)
+            horizontalListener_ = boundHorizontal_->onValueChanged.AddListener([this](float v) { SetNormalizedPositionAxis(v, 0); });
+    }
+    if (verticalScrollbar != boundVertical_) {
+        if (boundVertical_) boundVertical_->onValueChanged.RemoveListener(verticalListener_);
+        boundVertical_ = verticalScrollbar;
+        if (boundVertical_)
+            verticalListener_ = boundVertical_->onValueChanged.AddListener([this](float v) { SetNormalizedPositionAxis(v, 1); });
+    }
+}
+
 void ScrollRect::Start() {
-    if (horizontalScrollbar)
-        horizontalListener_ = horizontalScrollbar->onValueChanged.AddListener([this](float v) { SetNormalizedPositionAxis(v, 0); });
-    if (verticalScrollbar)
-        verticalListener_ = verticalScrollbar->onValueChanged.AddListener([this](float v) { SetNormalizedPositionAxis(v, 1); });
+    BindScrollbars();
     UpdateBounds();
     prevPosition_ = content ? content->anchoredPosition : Vector2{};
 }
@@ -113,7 +126,10 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData& e) {
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (e.button != PointerButton::Left || !isActiveAndEnabled() || !content) return;
     UpdateBounds();
-    pointerStart_ = LocalCursor(e);
+    // From where the press began, so the content stays under the finger.
+    PointerEventData atPress = e;
+    atPress.position = e.pressPosition;
+    pointerStart_ = LocalCursor(atPress);
     contentStart_ = content->anchoredPosition;
     dragging_ = true;
 }
@@ -156,6 +172,7 @@ void ScrollRect::OnScroll(PointerEventData& e) {
 }
 
 void ScrollRect::LateUpdate() {
+    BindScrollbars();
     if (!content) return;
     UpdateBounds();
     float dt = static_cast<float>(Time::unscaledDeltaTime());

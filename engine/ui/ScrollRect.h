@@ -63,6 +63,9 @@ private:
     Vector2 pointerStart_, contentStart_, prevPosition_;
     Rect prevViewBounds_, prevContentBounds_;
     bool dragging_ = false;
+    void BindScrollbars();
+    Scrollbar* boundHorizontal_ = nullptr;
+    Scrollbar* boundVertical_ = nullptr;
     int horizontalListener_ = 0, verticalListener_ = 0;
 };
 

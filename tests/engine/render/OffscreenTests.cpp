@@ -1,0 +1,160 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+using namespace kyx;
+
+namespace {
+
+::testing::AssertionResult Near(Color a, Color b) {
+    if (std::abs(a.r - b.r) < 0.02f && std::abs(a.g - b.g) < 0.02f && std::abs(a.b - b.b) < 0.02f) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel " << a.r << "," << a.g << "," << a.b << "," << a.a;
+}
+[[maybe_unused]] bool NearBool(Color a, Color b) {
+    return std::abs(a.r - b.r) < 0.02f && std::abs(a.g - b.g) < 0.02f && std::abs(a.b - b.b) < 0.02f;
+}
+
+class Offscreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ASSERT_TRUE(render.Open({RenderMode::Offscreen, 320, 240}));
+        engine.AddSystem(&render);
+        GameObject* cam = GameObject::Create("Main Camera");
+        camera = cam->AddComponent<Camera>();
+        camera->orthographicSize = 1.2f;  // 100 pixels per unit at 240 high
+        camera->backgroundColor = {0, 0, 1, 1};
+    }
+    void TearDown() override { engine.RemoveSystem(&render); }
+
+    SpriteRenderer* Square(const char* name, Color c, Vector3 at, int order) {
+        GameObject* o = GameObject::Create(name);
+        o->transform().localPosition = at;
+        auto* r = o->AddComponent<SpriteRenderer>();
+        r->sprite = Sprite::Create(Texture::Solid(100, 100, Color::White()));
+        r->color = c;
+        r->sortingOrder = order;
+        return r;
+    }
+
+    Engine engine;
+    RenderSystem render;
+    Camera* camera = nullptr;
+};
+
+TEST_F(Offscreen, WorldSpritesSortAndUiDrawsOnTop) {
+    Square("Red", {1, 0, 0, 1}, {0, 0, 0}, 1);
+    Square("Green", {0, 1, 0, 1}, {0.5f, 0, 0}, 2);       // in front by order
+    Square("Hidden", {1, 1, 0, 1}, {-0.5f, 0, 0}, 0);     // behind red by order
+    auto* faded = Square("Half", {1, 1, 1, 0.5f}, {-1.2f, -0.8f, 0}, 0);
+    (void)faded;
+
+    GameObject* canvasObject = GameObject::Create("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    GameObject* corner = GameObject::Create("Corner", canvasObject);
+    auto* rt = RectTransform::Of(corner);
+    rt->anchorMin = rt->anchorMax = {0, 1};
+    rt->pivot = {0, 1};
+    rt->sizeDelta = {40, 40};
+    corner->AddComponent<Image>()->color = Color::White();
+    GameObject* ghost = GameObject::Create("Ghost", canvasObject);
+    RectTransform::Of(ghost)->sizeDelta = {320, 240};
+    ghost->AddComponent<CanvasGroup>()->alpha = 0;
+    ghost->AddComponent<Image>()->color = {1, 0, 1, 1};
+
+    engine.RunFrames(1);
+    EXPECT_TRUE(Near(render.ReadPixel(5, 140), {0, 0, 1, 1}));   // background
+    EXPECT_TRUE(Near(render.ReadPixel(150, 120), {1, 0, 0, 1}));  // red over the hidden yellow
+    EXPECT_TRUE(Near(render.ReadPixel(120, 120), {1, 0, 0, 1}));
+    EXPECT_TRUE(Near(render.ReadPixel(200, 120), {0, 1, 0, 1}));  // green over red
+    EXPECT_TRUE(Near(render.ReadPixel(90, 120), {1, 1, 0, 1}));   // yellow where nothing covers it
+    EXPECT_TRUE(Near(render.ReadPixel(10, 10), {1, 1, 1, 1}));    // UI corner over the world
+    Color half = render.ReadPixel(45, 195);                       // half white over blue
+    EXPECT_NEAR(half.r, 0.5f, 0.03f);
+    EXPECT_NEAR(half.b, 1.0f, 0.03f);
+}
+
+TEST_F(Offscreen, MaterialsAndShapesAndRotation) {
+    auto* grey = Square("Grey", {1, 0, 0, 1}, {0, 0, 0}, 0);
+    grey->material = Material::Create("grey");
+    grey->material->SetFloat("_GrayScale", 1);
+    GameObject* dot = GameObject::Create("Dot");
+    dot->transform().localPosition = {1.2f, 0.8f, 0};
+    auto* shape = dot->AddComponent<ShapeRenderer>();
+    shape->shape = ShapeKind::Circle;
+    shape->size = {0.4f, 0.4f};
+    shape->color = {0, 1, 0, 1};
+    auto* gone = Square("Gone", {1, 1, 1, 1}, {-1.2f, 0.8f, 0}, 0);
+    gone->material = Material::Create("dissolve");
+    gone->material->SetFloat("_DissolveAmount", 1);
+    engine.RunFrames(1);
+    Color g = render.ReadPixel(160, 120);
+    EXPECT_NEAR(g.r, g.g, 0.02f);  // grey: no hue left
+    EXPECT_NEAR(g.r, 0.3f, 0.05f);
+    EXPECT_TRUE(Near(render.ReadPixel(280, 40), {0, 1, 0, 1}));
+    EXPECT_TRUE(Near(render.ReadPixel(190, 40), {0, 0, 1, 1}));   // outside the circle's square corner
+    EXPECT_TRUE(Near(render.ReadPixel(40, 40), {0, 0, 1, 1}));    // fully dissolved
+}
+
+TEST_F(Offscreen, TextDrawsGlyphPixels) {
+    camera->backgroundColor = Color::Black();
+    GameObject* canvasObject = GameObject::Create("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    GameObject* label = GameObject::Create("Label", canvasObject);
+    RectTransform::Of(label)->sizeDelta = {300, 100};
+    auto* text = label->AddComponent<Text>();
+    text->text = "<color=#FF0000>█</color>█";
+    text->fontSize = 60;
+    text->alignment = TextAnchor::MiddleCenter;
+    engine.RunFrames(1);
+    // Two full blocks side by side, centred: red left of centre, white right.
+    int reds = 0, whites = 0;
+    for (int x = 100; x < 220; ++x) {
+        Color c = render.ReadPixel(x, 120);
+        if (NearBool(c, {1, 0, 0, 1})) ++reds;
+        if (NearBool(c, {1, 1, 1, 1})) ++whites;
+    }
+    EXPECT_GT(reds, 15);
+    EXPECT_GT(whites, 15);
+    EXPECT_TRUE(Near(render.ReadPixel(130, 120), {1, 0, 0, 1}));
+    EXPECT_TRUE(Near(render.ReadPixel(190, 120), {1, 1, 1, 1}));
+}
+
+TEST_F(Offscreen, ScreenshotIsAReadablePng) {
+    Square("Red", {1, 0, 0, 1}, {0, 0, 0}, 0);
+    engine.RunFrames(1);
+    std::string path = (std::filesystem::temp_directory_path() / "kyx_offscreen_test.png").string();
+    ASSERT_TRUE(render.SaveScreenshot(path));
+    SDL_Surface* s = IMG_Load(path.c_str());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, 320);
+    EXPECT_EQ(s->h, 240);
+    SDL_FreeSurface(s);
+    std::filesystem::remove(path);
+}
+
+TEST(NullRenderer, KeepsAScreenSizeAndSavesNothing) {
+    Engine engine;
+    RenderSystem render;
+    ASSERT_TRUE(render.Open({RenderMode::Null, 800, 600}));
+    engine.AddSystem(&render);
+    engine.RunFrames(2);
+    EXPECT_EQ(Screen::width(), 800);
+    EXPECT_FALSE(render.SaveScreenshot("/nonexistent/never.png"));
+    engine.RemoveSystem(&render);
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "engine/text/Font.h"
+#include "engine/text/TextLayout.h"
+
+using namespace kyx;
+
+namespace {
+
+TextSettings Box(float width, float height = 0) {
+    TextSettings s;
+    s.base.size = 20;
+    s.width = width;
+    s.height = height;
+    return s;
+}
+
+std::vector<std::string> Lines(const TextLayout& l) {
+    std::vector<std::string> out;
+    for (auto& line : l.lines) {
+        std::string t;
+        for (auto& p : line.pieces) t += p.text;
+        out.push_back(t);
+    }
+    return out;
+}
+
+TEST(TextLayout, DefaultFontHasLatinAndCyrillic) {
+    auto font = FontLibrary::Get().DefaultFont();
+    FontFace* face = FontLibrary::Get().Face(*font, 20, false, false);
+    ASSERT_NE(face, nullptr);
+    EXPECT_TRUE(face->HasGlyph(U'Ж'));
+    EXPECT_TRUE(face->HasGlyph(U'é'));
+}
+
+TEST(TextLayout, WrapsAtBlanksAndKeepsNobrTogether) {
+    float word = PreferredTextSize("wwww", Box(0)).x;
+    // Room for one word and a half per line.
+    TextLayout l = LayoutText("wwww wwww wwww", Box(word * 1.5f));
+    EXPECT_EQ(Lines(l), (std::vector<std::string>{"wwww", "wwww", "wwww"}));
+    TextLayout n = LayoutText("<nobr>wwww wwww</nobr> wwww", Box(word * 1.5f));
+    EXPECT_EQ(Lines(n), (std::vector<std::string>{"wwww wwww", "wwww"}));
+    // Explicit breaks, and a word wider than the line is cut.
+    EXPECT_EQ(Lines(LayoutText("a\nb", Box(0))), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(LayoutText("wwwwwwwwww", Box(word)).lines.size(), 3u);
+}
+
+TEST(TextLayout, AlignsInsideTheBox) {
+    TextSettings s = Box(400, 100);
+    s.alignment = TextAnchor::MiddleCenter;
+    TextLayout l = LayoutText("hi", s);
+    ASSERT_EQ(l.lines.size(), 1u);
+    const auto& line = l.lines[0];
+    EXPECT_NEAR(line.pieces[0].x, (400 - line.width) / 2, 0.5);
+    EXPECT_NEAR(line.y, (100 - line.height) / 2, 0.5);
+    s.alignment = TextAnchor::LowerRight;
+    TextLayout r = LayoutText("hi", s);
+    EXPECT_NEAR(r.lines[0].pieces[0].x + r.lines[0].width, 400, 0.5);
+    EXPECT_NEAR(r.lines[0].y + r.lines[0].height, 100, 0.5);
+}
+
+TEST(TextLayout, AutoSizeShrinksToFit) {
+    TextSettings s = Box(120, 30);
+    s.autoSize = true;
+    s.minSize = 8;
+    s.maxSize = 40;
+    TextLayout l = LayoutText("a fairly long label", s);
+    EXPECT_LT(l.fontSize, 40);
+    EXPECT_GE(l.fontSize, 8);
+    EXPECT_LE(l.height, 30.5f);
+    EXPECT_LE(l.width, 120.5f);
+}
+
+TEST(TextLayout, StylesSplitPiecesAndPlainModeShowsTags) {
+    TextLayout l = LayoutText("<color=#FF0000>red</color> rest", Box(0));
+    ASSERT_EQ(l.lines.size(), 1u);
+    ASSERT_EQ(l.lines[0].pieces.size(), 2u);
+    EXPECT_EQ(l.lines[0].pieces[0].text, "red");
+    EXPECT_EQ(l.styles[l.lines[0].pieces[0].style].color, (Color{1, 0, 0, 1}));
+    TextSettings plain = Box(0);
+    plain.richText = false;
+    EXPECT_EQ(LayoutText("<b>x</b>", plain).VisibleText(), "<b>x</b>");
+}
+
+TEST(TextLayout, UnknownFontFallsBackToDefault) {
+    TextLayout l = LayoutText("<font=\"NoSuchFont SDF\">x</font>", Box(0));
+    EXPECT_EQ(l.VisibleText(), "x");
+    EXPECT_GT(l.width, 0);
+}
+
+}  // namespace
