@@ -1,0 +1,728 @@
+#include "src/account/NetworkManager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/CredentialStore.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "src/account/EndGameRecords.h"
+#include "src/account/PlayerData.h"
+#include "src/match/GameManager.h"
+#include "src/match/MatchHooks.h"
+#include "src/match/MatchHub.h"
+#include "src/menus/KyxAlertManager.h"
+#include "src/services/AssetBundleManager.h"
+#include "src/services/LocalizationManager.h"
+
+namespace kyx {
+
+namespace {
+
+constexpr const char* kErrorTitle = "loc_tit_store_error";
+
+std::string Localized(std::string_view key) {
+    return LocalizationManager::instance ? LocalizationManager::instance->GetLocalizedValue(key) : std::string(key);
+}
+
+void Alert(std::string_view key, KyxCallback callback = {}) {
+    KyxAlertManager::CreateAlert(kErrorTitle, Localized(key), std::move(callback));
+}
+
+std::string ActiveScene() {
+    Engine* engine = Engine::Current();
+    return engine ? engine->activeSceneName() : std::string();
+}
+
+void LoadScene(const std::string& name) {
+    if (Engine* engine = Engine::Current()) engine->LoadScene(name);
+}
+
+// Arguments: texts through their text form, numbers as 32-bit integers.
+std::optional<std::string> TextOf(const nlohmann::ordered_json& value) {
+    if (value.is_string()) return value.get<std::string>();
+    if (value.is_number_integer()) return std::to_string(value.get<int64_t>());
+    if (value.is_boolean()) return value.get<bool>() ? "true" : "false";
+    return std::nullopt;
+}
+
+std::optional<std::string> ArgText(const nlohmann::ordered_json& args, size_t index) {
+    if (!args.is_array() || index >= args.size()) return std::nullopt;
+    return TextOf(args[index]);
+}
+
+std::optional<int> IntOf(const nlohmann::ordered_json& value) {
+    int64_t v = 0;
+    if (value.is_number_integer()) {
+        v = value.get<int64_t>();
+    } else if (value.is_string()) {
+        const std::string& s = value.get_ref<const std::string&>();
+        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+        if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    } else {
+        return std::nullopt;
+    }
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(v);
+}
+
+std::string Join(const std::vector<std::string>& texts, char separator = '/') {
+    std::string out;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (i) out += separator;
+        out += texts[i];
+    }
+    return out;
+}
+
+std::vector<std::string> Split(const std::string& text) {
+    std::vector<std::string> parts;
+    if (text.empty()) return parts;
+    size_t start = 0;
+    for (;;) {
+        size_t slash = text.find('/', start);
+        parts.push_back(text.substr(start, slash - start));
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return parts;
+}
+
+std::string MatchTypeName(TypeOfMatch type) {
+    switch (type) {
+        case TypeOfMatch::casual: return "casual";
+        case TypeOfMatch::ranked: return "ranked";
+        case TypeOfMatch::friendMatch: return "friendMatch";
+        case TypeOfMatch::AI: return "AI";
+        case TypeOfMatch::record: return "record";
+    }
+    return "casual";
+}
+
+// The number before the first "-" of the deck's first card, clamped to 1..4.
+Factions FactionOfFirstCard(const std::string& cardId) {
+    int number = 1;
+    std::string_view head(cardId.data(), std::min(cardId.find('-'), cardId.size()));
+    auto [end, ec] = std::from_chars(head.data(), head.data() + head.size(), number);
+    if (ec != std::errc() || end != head.data() + head.size()) number = 1;
+    number = std::clamp(number, 1, 4);
+    return static_cast<Factions>(number - 1);
+}
+
+NetworkManager::Json FriendNames(const PlayerData& hub) {
+    NetworkManager::Json names = NetworkManager::Json::array();
+    for (const Friend& f : hub.friendList) names.push_back(f.username);
+    return names;
+}
+
+}  // namespace
+
+NetworkManager::NetworkManager() = default;
+NetworkManager::~NetworkManager() = default;
+
+PlayerData* NetworkManager::Hub() { return PlayerData::instance; }
+
+// ---- Life
+
+void NetworkManager::Awake() {
+    if (!SingletonAwake()) return;
+    if (!AssetBundleManager::instance) {
+        Engine* engine = Engine::Current();
+        if (engine && engine->HasScene("AssetBundlesLoadScene")) engine->LoadScene("AssetBundlesLoadScene");
+    }
+}
+
+void NetworkManager::OnEnable() {
+    if (instance != this || builtOnce_) return;
+    builtOnce_ = true;
+    if (!serverIP.empty()) BuildConnection();
+}
+
+void NetworkManager::OnDestroy() {
+    if (manager) manager->Close();
+}
+
+// ---- Connection
+
+void NetworkManager::BuildConnection() {
+    if (manager) manager->Close();
+    if (!socketFactory) {
+        socketFactory = [](const std::string& url) {
+            ServerSocketOptions options;  // no automatic connection, reconnection on, 2 attempts
+            return MakeSocketIOServerSocket(url, options);
+        };
+    }
+    manager = socketFactory(serverIP);
+    handlersRegistered_ = false;
+}
+
+const std::vector<NetworkManager::Registration>& NetworkManager::Table() {
+    static const std::vector<Registration> table = {
+        {"play", &NetworkManager::OnPlay},
+        {"get client", &NetworkManager::OnGetClient},
+        {"account is connected", &NetworkManager::OnAccountIsConnected},
+        {"reconnect", &NetworkManager::OnReconnect},
+        {"reconnecting", &NetworkManager::OnReconnecting},
+        {"reconnect_attempt", &NetworkManager::OnReconnectAttempt},
+        {"try reconnect", &NetworkManager::OnTryReconnect},
+        {"connect", &NetworkManager::OnConnect},
+        {"disconnect", &NetworkManager::OnDisconnect},
+        {"real disconnect", &NetworkManager::OnRealDisconnect},
+        {"joined ai room", &NetworkManager::OnJoinAIRoom},
+        {"joined room", &NetworkManager::OnJoinRoom},
+        {"other joined room", &NetworkManager::OnOtherJoinedRoom},
+        {"received cards", nullptr},
+        {"Opponent has loaded", nullptr},
+        {"other player disconnected", &NetworkManager::OnOtherPlayerDisconnect},
+        {"Opponent is ready", nullptr},
+        {"Already selected starting player", nullptr},
+        {"Opponent sent action", &NetworkManager::OnOpponentSentAction},
+        {"Surrender", &NetworkManager::OnSurrender},
+        {"End Game", &NetworkManager::OnEndGame},
+        {"Level Rewards", &NetworkManager::OnLevelReward},
+        {"buy accepted", nullptr},
+        {"friend challenge request", nullptr},
+        {"friend cant receive challenges", nullptr},
+        {"friend challenge accepted", nullptr},
+        {"set friend ready", nullptr},
+        {"start friend match", nullptr},
+        {"decline friend challenge", nullptr},
+        {"cancel friend challenge", nullptr},
+        {"timeOut", nullptr},
+        {"timeStart", nullptr},
+        {"timeBankOut", nullptr},
+        {"remainingTime", nullptr},
+        {"remainingBankTime", nullptr},
+        {"get all friends status", nullptr},
+        {"get activity meter", nullptr},
+        {"set other player status", nullptr},
+        {"set other player avatar", nullptr},
+        {"new friendship", nullptr},
+        {"other player deleted you", nullptr},
+        {"other player added you", nullptr},
+        {"receive chat message", nullptr},
+        {"matchmaking canceled", nullptr},
+        {"receive syndicate message", nullptr},
+        {"random board generated", nullptr},
+        // The socket library's give-up after its own reconnection attempts.
+        {"reconnect_failed", &NetworkManager::OnReconnectFailed},
+    };
+    return table;
+}
+
+const std::vector<std::string>& NetworkManager::IncomingEvents() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (const auto& r : Table()) out.emplace_back(r.event);
+        return out;
+    }();
+    return names;
+}
+
+void NetworkManager::RegisterHandlers() {
+    // The socket keeps its handlers across reconnections; registering twice would double every event.
+    if (handlersRegistered_) return;
+    handlersRegistered_ = true;
+    bool errorRegistered = false;
+    for (const Registration& r : Table()) {
+        if (!errorRegistered && std::string_view(r.event) == "reconnect") {
+            manager->OnError([this](const SocketIOError& e) { OnError(e); });
+            errorRegistered = true;
+        }
+        std::string event = r.event;
+        EventHandler handler = r.handler;
+        manager->On(event, [this, event, handler](const Json& args) {
+            if (handler)
+                (this->*handler)(args);
+            else
+                LaterEvent(event, args);
+        });
+    }
+}
+
+void NetworkManager::ConnectToServer() {
+    if (!manager) {
+        Debug::LogError("ConnectToServer: no connection has been built");
+        return;
+    }
+    manager->Open();
+    RegisterHandlers();
+    SendPlayerDataToServer();
+    if (PlayerData* hub = Hub()) hub->roundSelected = 8;
+    StartSequence(TimeOut());
+}
+
+void NetworkManager::Emit(const std::string& event, const Json& args) {
+    if (!manager) {
+        Debug::LogError("No connection for \"" + event + "\"");
+        return;
+    }
+    manager->Emit(event, args);
+}
+
+void NetworkManager::SendPlayerDataToServer() {
+    PlayerData* hub = Hub();
+    if (!hub) return;
+    const KyxPlayer& p = hub->localPlayer;
+    Json data = Json::object();
+    data["name"] = p.playerName;
+    data["avatar"] = std::to_string(p.playerAvatar);
+    data["mmr"] = p.mmr;
+    data["level"] = p.level;
+    data["experience"] = p.experience;
+    Emit("play", Json::array({data}));
+}
+
+void NetworkManager::Disconnect() {
+    reconnect_attempt = 0;
+    isConnected = false;
+    CleanUser();
+    if (manager) manager->Close();
+    if (hooks.closeFriendPanels) hooks.closeFriendPanels();
+    LoadScene("Login");
+    if (PlayerData* hub = Hub()) {
+        hub->hasCompletedAdvancedTutorial = false;
+        hub->hasCompletedBasicTutorial = false;
+        hub->goBackToMenuAfterTutorial = false;
+        hub->localPlayer.currentSyndicate = SyndicateInfo{};
+    }
+}
+
+std::string NetworkManager::CleanErrorString(const std::string& text) {
+    std::string out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::string lower;
+        for (char c : line) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        bool namesLibrary = lower.find("socketio") != std::string::npos || lower.find("socket.io") != std::string::npos;
+        if (!namesLibrary && !(line.empty() && end == std::string::npos)) out += line + "\n";
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return out;
+}
+
+// ---- Connection events
+
+void NetworkManager::OnPlay(const Json& args) {
+    if (args.is_array() && args.size() > 1) {
+        auto version = TextOf(args[1]);
+        if (!version) {
+            Debug::LogError("\"play\" answer without a readable version; ignored");
+            return;
+        }
+        Debug::Log(*version);
+        if (*version != localVersion) {
+            Alert("loc_txt_serverconnection_update");
+            return;
+        }
+    }
+    LoadMainMenu();
+}
+
+void NetworkManager::LoadMainMenu() {
+    Debug::Log("LoadMainMenu");
+    if (hooks.loadMainMenu) hooks.loadMainMenu();
+}
+
+Sequence NetworkManager::TimeOut() {
+    co_await WaitForSeconds(30);
+    PlayerData* hub = Hub();
+    if (!hub || (hub->hasLoadedFriendList && hub->hasLoadedFriendRequests)) co_return;
+    if (ActiveScene() != "Login") co_return;
+    Alert("loc_txt_serverconnection_timeout");
+    hub->hasLoadedFriendList = false;
+    hub->hasLoadedFriendRequests = false;
+    LogOut();
+}
+
+void NetworkManager::OnGetClient(const Json& args) {
+    Debug::Log("OnGetClient");
+    Debug::Log("Nombre: " + ArgText(args, 0).value_or(""));
+}
+
+void NetworkManager::OnAccountIsConnected(const Json&) {
+    Alert("loc_txt_login_error_accountonline");
+    StopAllSequences();
+    if (manager) manager->Close();
+    if (hooks.closeLoadingScreen) hooks.closeLoadingScreen();
+}
+
+void NetworkManager::OnError(const SocketIOError& error) {
+    if (ActiveScene() == "Login" && !errorLoading) {
+        errorLoading = true;
+        Alert("loc_txt_serverconnection_error");
+    }
+    switch (error.kind) {
+        case SocketIOErrorKind::Internal: Debug::LogError("Internal error!"); break;
+        case SocketIOErrorKind::User: Debug::LogError("Exception in an event handler!"); break;
+        default: Debug::LogError("Server error!"); break;
+    }
+    isConnected = false;
+    if (ActiveScene() != "Login") {
+        std::string text = Localized("loc_txt_serverconnection_lost") + " " + Localized("loc_txt_serverconnection_errorcode") +
+                           ": " + SocketIOErrorKindName(error.kind);
+        KyxAlertManager::CreateAlert(kErrorTitle, text, [this] { Disconnect(); });
+        KyxAlertManager::CreateErrorAlert(CleanErrorString(error.message));
+    }
+}
+
+void NetworkManager::OnReconnect(const Json&) {
+    if (PlayerData::OnRecordMatch()) return;
+    PlayerData* hub = Hub();
+    if (hub) {
+        const KyxPlayer& p = hub->localPlayer;
+        Json data = Json::object();
+        data["name"] = p.playerName;
+        data["avatar"] = std::to_string(p.playerAvatar);
+        data["mmr"] = p.mmr;
+        data["room"] = p.room;
+        data["cards"] = Join(hub->selectedDeck.factionCardsID);
+        data["level"] = p.level;
+        data["experience"] = p.experience;
+        data["friends"] = FriendNames(*hub);
+        data["inMatchMaking"] = isInMatchmaking;
+        data["matchType"] = MatchTypeName(hub->currentMatch.type);
+        data["syndicateChat"] = p.currentSyndicate ? p.currentSyndicate->syn_name : std::string();
+        data["syndicateID"] = p.currentSyndicate ? p.currentSyndicate->syn_id : 0;
+        Emit("resync", Json::array({data}));
+    }
+    if (hooks.reloadFriendList) hooks.reloadFriendList();
+    isConnected = true;
+}
+
+void NetworkManager::OnReconnecting(const Json&) { Debug::Log("ON RECONNECTING"); }
+
+void NetworkManager::OnReconnectAttempt(const Json&) {
+    ++reconnect_attempt;
+    if (reconnect_attempt > 4) {
+        Debug::Log("DESCONECTADO POR RECONNECT ATTEMP");
+        TryToSaveRecord();
+        isConnected = false;
+        if (ActiveScene() != "Login") Alert("loc_txt_serverconnection_reconnect", [this] { Disconnect(); });
+    }
+    Debug::Log("ON RECONNECT ATTEMPT");
+}
+
+void NetworkManager::OnTryReconnect(const Json&) { Debug::Log("TRY RECONNECT"); }
+
+void NetworkManager::OnConnect(const Json&) {
+    reconnect_attempt = 0;
+    isConnected = true;
+}
+
+void NetworkManager::OnDisconnect(const Json&) {
+    isConnected = false;
+    if (ActiveScene() != "MainMenu") return;
+    isInMatchmaking = false;
+    if (GameObject* ui = GameObject::Find("Matchmaking UI"); ui && !ui->children().empty())
+        ui->children().front()->SetActive(false);
+}
+
+void NetworkManager::OnRealDisconnect(const Json&) {
+    Debug::Log("ON REAL DISCONNECT");
+    TryToSaveRecord();
+    isConnected = false;
+    if (ActiveScene() == "Login") return;
+    MatchHub* matchHub = MatchHub::Get();
+    if (matchHub && matchHub->AutomatedTestMode())
+        Disconnect();
+    else
+        Alert("loc_txt_serverconnection_lost", [this] { Disconnect(); });
+}
+
+void NetworkManager::OnReconnectFailed(const Json& args) {
+    // The socket library stopped trying: nothing will bring this connection back by itself.
+    Debug::Log("RECONNECT FAILED");
+    OnRealDisconnect(args);
+}
+
+// ---- Matchmaking
+
+void NetworkManager::JoinRoom(const std::vector<std::string>& cards, const std::string& roomType) {
+    PlayerData* hub = Hub();
+    if (!hub) return;
+    if (cards.empty()) {
+        Debug::LogError("JoinRoom: the deck has no cards");
+        return;
+    }
+    if (roomType != "ai") hub->tutorialNumber = -1;
+    Debug::Log("_cards is " + std::to_string(cards.size()) + " long.");
+    Debug::Log("_cards[0] is " + cards[0]);
+    CleanUser();
+    const KyxPlayer& p = hub->localPlayer;
+    Json data = Json::object();
+    data["name"] = p.playerName;
+    data["roomType"] = roomType;
+    data["avatar"] = std::to_string(p.playerAvatar);
+    data["mmr"] = p.mmr;
+    data["cards"] = Join(cards);
+    data["faction"] = std::string(FactionWireText(FactionOfFirstCard(cards[0])));
+    data["communitySkins"] = Join(p.communitySkins);
+    data["syndicateChat"] = p.currentSyndicate ? p.currentSyndicate->syn_name : std::string();
+    data["syndicateID"] = p.currentSyndicate ? p.currentSyndicate->syn_id : 0;
+    data["syndicateTag"] = p.currentSyndicate ? p.currentSyndicate->syn_tag : std::string();
+    Emit("player requestRoom", Json::array({data}));
+    isInMatchmaking = true;
+}
+
+void NetworkManager::RequestAIMatch() { Emit("request ai room", Json::array()); }
+
+void NetworkManager::OnJoinAIRoom(const Json& args) { LaterEvent("joined ai room", args); }
+
+void NetworkManager::OnJoinRoom(const Json& args) { RoomComplete(args, false); }
+
+void NetworkManager::OnOtherJoinedRoom(const Json& args) { RoomComplete(args, true); }
+
+void NetworkManager::RoomComplete(const Json& args, bool host) {
+    PlayerData* hub = Hub();
+    auto room = ArgText(args, 1);
+    if (!hub || !args.is_array() || args.empty() || !args[0].is_object() || !room) {
+        Debug::LogError("Room event without the other player and the room; ignored");
+        return;
+    }
+    const Json& other = args[0];
+    auto text = [&](const char* key) {
+        auto it = other.find(key);
+        return it != other.end() ? TextOf(*it).value_or("") : std::string();
+    };
+    auto number = [&](const char* key) {
+        auto it = other.find(key);
+        return it != other.end() ? IntOf(*it).value_or(0) : 0;
+    };
+    Debug::Log(text("syndicateTag"));
+    KyxPlayer opponent;
+    opponent.playerName = text("name");
+    opponent.playerAvatar = number("avatar");
+    opponent.mmr = number("mmr");
+    opponent.level = number("level");
+    opponent.cards = Split(text("cards"));
+    opponent.communitySkins = Split(text("communitySkins"));
+    SyndicateInfo syndicate;
+    syndicate.syn_tag = text("syndicateTag");
+    opponent.currentSyndicate = syndicate;
+    hub->oponentPlayer = std::move(opponent);
+    hub->localPlayer.room = *room;
+    if (host) hub->isHost = true;
+    isInMatchmaking = false;
+    LaterEvent(host ? "other joined room" : "joined room", args);
+}
+
+void NetworkManager::LaterEvent(const std::string& event, const Json& args) {
+    Debug::Log("Event \"" + event + "\" for a later feature");
+    if (hooks.laterEvent) hooks.laterEvent(event, args);
+}
+
+// ---- Move relay, surrender and the end of a match
+
+void NetworkManager::SendAction(const std::string& action) {
+    if (PlayerData::OnRecordMatch()) {
+        if (hooks.actionHandler) hooks.actionHandler(action);
+        return;
+    }
+    Emit("send action", Json::array({action}));
+}
+
+void NetworkManager::ReceivedAction() { Emit("received action", Json::array()); }
+
+void NetworkManager::Surrender() { Emit("surrender", Json::array()); }
+
+void NetworkManager::EmitPlayerStatus(const char* status) {
+    PlayerData* hub = Hub();
+    Json data = Json::object();
+    data["friends"] = hub ? FriendNames(*hub) : Json::array();
+    data["status"] = status;
+    Emit("set player status", Json::array({data}));
+}
+
+void NetworkManager::EndGame(const std::string& result) {
+    Emit("end game", Json::array({result}));
+    EmitPlayerStatus("MatchEnded");
+}
+
+void NetworkManager::OnOpponentSentAction(const Json& args) {
+    // Acknowledged before the dispatcher runs, so the server sees it even when the move fails.
+    ReceivedAction();
+    auto wire = args.is_array() && !args.empty() && args[0].is_string() ? std::optional(args[0].get<std::string>())
+                                                                        : std::nullopt;
+    if (!wire) {
+        Debug::LogError("\"Opponent sent action\" without a move string; dropped");
+        return;
+    }
+    if (!hooks.actionHandler) {
+        Debug::LogError("No move dispatcher for: " + *wire);
+        return;
+    }
+    hooks.actionHandler(*wire);
+}
+
+void NetworkManager::OnSurrender(const Json& args) {
+    PlayerData* hub = Hub();
+    auto name = ArgText(args, 0);
+    if (!hub || !name) return;
+    bool local = *name == hub->localPlayer.playerName;
+    if (!local && *name != hub->oponentPlayer.playerName) {
+        Debug::Log("\"Surrender\" of a player of neither side; ignored");
+        return;
+    }
+    if (hooks.surrenderBubble)
+        hooks.surrenderBubble(local);
+    else
+        StartSequence(SurrenderBubble(local ? GameResults::SurrenderDefeat : GameResults::SurrenderVictory));
+}
+
+Sequence NetworkManager::SurrenderBubble(GameResults result) {
+    co_await WaitForSeconds(3);
+    EndMatchHere(result);
+}
+
+void NetworkManager::EndMatchHere(GameResults result) {
+    if (GameManager::instance) GameManager::instance->FinishGame(result);
+    if (hooks.endOfMatch) {
+        hooks.endOfMatch(result);
+        return;
+    }
+    PlayerData* hub = Hub();
+    if (hub && hub->isHost && !PlayerData::OnRecordMatch()) EndGame(std::string(ResultWord(result)));
+}
+
+void NetworkManager::OnEndGame(const Json& args) {
+    PlayerData* hub = Hub();
+    auto text = args.is_array() && !args.empty() && args[0].is_string() ? std::optional(args[0].get<std::string>())
+                                                                        : std::nullopt;
+    if (!text) {
+        Debug::LogError("\"End Game\" without its result text; dropped");
+        return;
+    }
+    auto result = EndGameResult::FromJSON(*text);
+    if (!hub || !result) return;
+    hub->currentMatch.currencyGained = result->common_currency;
+    hub->currentMatch.experienceGained = result->experience;
+    hub->currentMatch.mmrGained = result->mmr;
+    StartSequence(WaitForRecordToSave());
+}
+
+Sequence NetworkManager::WaitForRecordToSave() {
+    co_await WaitUntil([this] {
+        PlayerData* hub = Hub();
+        return !hub || !hub->isHost || !hooks.recordSaved || hooks.recordSaved();
+    });
+    if (hooks.showEndPanel)
+        hooks.showEndPanel();
+    else
+        GameObject::Create("EndGameScreen");
+}
+
+void NetworkManager::OnLevelReward(const Json& args) {
+    PlayerData* hub = Hub();
+    auto text = args.is_array() && !args.empty() && args[0].is_string() ? std::optional(args[0].get<std::string>())
+                                                                        : std::nullopt;
+    if (!text) {
+        Debug::LogError("\"Level Rewards\" without its text; dropped");
+        return;
+    }
+    Debug::Log(*text);
+    auto rewards = LevelRewards::FromJSON(*text);
+    if (!hub || !rewards) return;
+    hub->currentMatch.levelCurrencyReward = rewards->credits;
+    hub->currentMatch.levelDnaReward = rewards->dna;
+    hub->currentMatch.levelPacksReward = rewards->packs;
+}
+
+void NetworkManager::TryToSaveRecord(GameResults result) {
+    if (PlayerData::OnRecordMatch()) return;
+    GameManager* match = GameManager::instance;
+    // Outside a running match there is nothing to end; a match already finished is not ended twice.
+    if (!match || match->round > match->RoundLimit() + 1) return;
+    PlayerData* hub = Hub();
+    if (hub && hub->tutorialNumber >= 0) return;  // lessons are not recorded
+    bool recording = MatchHooks::Get().RecorderIsRecording();
+    EndMatchHere(result);
+    if (!recording) return;
+    if (hooks.saveRecord)
+        hooks.saveRecord();
+    else
+        Debug::LogWarning("No match recorder to save the record");
+}
+
+void NetworkManager::OnOtherPlayerDisconnect(const Json&) {
+    // The player who stays wins by surrender: the other side left the match.
+    TryToSaveRecord(GameResults::SurrenderVictory);
+    Alert("loc_txt_match_oppdisconnect");
+}
+
+void NetworkManager::OtherPlayerDisconnect() {
+    CleanUser();
+    EmitPlayerStatus("MatchEnded");
+    LoadScene("MainMenu");
+}
+
+void NetworkManager::CleanUser() {
+    PlayerData* hub = Hub();
+    if (!hub) return;
+    hub->isWaitingForPlayer = false;
+    hub->isWaitingForServer = false;
+    hub->isHost = false;
+    hub->localPlayer.hasLoaded = false;
+    hub->localPlayer.isReady = false;
+    hub->oponentPlayer = KyxPlayer{};
+    if (MatchHub* matchHub = MatchHub::Get()) matchHub->Echoes().Clear();
+}
+
+void NetworkManager::LogOut() {
+    CleanUser();
+    if (manager) manager->Close();
+    if (hooks.removeFriendPanels) hooks.removeFriendPanels();
+    if (hooks.closeFriendPanels) hooks.closeFriendPanels();
+    if (ActiveScene() != "Login") LoadScene("Login");
+    if (!credentials) credentials = std::make_shared<CredentialStore>(DefaultConfigPath());
+    credentials->Remove("Password");
+    if (PlayerData* hub = Hub()) {
+        // Every field that belongs to the account returns to its value at the hub's creation.
+        const PlayerData fresh;
+        hub->tutorialNumber = fresh.tutorialNumber;
+        hub->guestAccount = fresh.guestAccount;
+        hub->hasLoadedFriendList = fresh.hasLoadedFriendList;
+        hub->hasLoadedFriendRequests = fresh.hasLoadedFriendRequests;
+        hub->hasLoadedStats = fresh.hasLoadedStats;
+        hub->hasLoadedDecks = fresh.hasLoadedDecks;
+        hub->hasCompletedBasicTutorial = fresh.hasCompletedBasicTutorial;
+        hub->hasCompletedAdvancedTutorial = fresh.hasCompletedAdvancedTutorial;
+        hub->goBackToMenuAfterTutorial = fresh.goBackToMenuAfterTutorial;
+        hub->isGettingDecks = fresh.isGettingDecks;
+        hub->friendList.clear();
+        hub->turnActions.clear();
+        hub->difScorePreFaction = fresh.difScorePreFaction;
+        hub->factionPlays.clear();
+        hub->currentFactionPlay.reset();
+        hub->communityDeck.clear();
+        hub->currentMatch = MatchType{};
+        hub->localPlayer = KyxPlayer{};
+        hub->localPlayer.currentSyndicate = SyndicateInfo{};
+        hub->oponentPlayer = KyxPlayer{};
+        hub->isHost = fresh.isHost;
+        hub->isWaitingForPlayer = fresh.isWaitingForPlayer;
+        hub->isWaitingForServer = fresh.isWaitingForServer;
+        hub->KyxDecks.clear();
+        hub->unlockedCards.clear();
+        hub->profileBackgrounds.clear();
+        hub->selectedDeck = KyxDeck{};
+        hub->roundSelected = fresh.roundSelected;
+        hub->stats = Stats{};
+        hub->pendingPacks.clear();
+    }
+    isInMatchmaking = false;
+    StopAllSequences();
+    if (hooks.clearAchievements) hooks.clearAchievements();
+    if (GameObject* console = GameObject::Find("DebugConsole")) GameObject::Destroy(console);
+}
+
+}  // namespace kyx
