@@ -2,6 +2,7 @@
 // The socket connection: the token check at the handshake, then one module per event group.
 const session = require('./session');
 const testing = require('./testing');
+const rooms = require('./rooms');
 
 function attach(io, context) {
   io.use((socket, next) => {
@@ -12,6 +13,7 @@ function attach(io, context) {
   });
   io.on('connection', (socket) => {
     session.register(socket, context);
+    rooms.register(socket, context);
     if (context.options.testHooks) testing.register(socket, context);
   });
 }

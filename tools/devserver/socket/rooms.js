@@ -1,0 +1,208 @@
+'use strict';
+// Rooms of a match: pairing two room requests of one type (the waiting player hosts), "ai" rooms
+// of one player, the relay of every move to both players in order, surrender, the end of a match
+// with the result the server computes, and a member's drop.
+
+const ROOM_TYPES = new Set(['casual', 'ranked', 'ai']);
+const MACHINE = 'Machine';
+
+// Result words from the host's side, with the other player's word.
+const MIRROR = {
+  normalWin: 'normalDefeat', normalDefeat: 'normalWin', tie: 'tie', timeWin: 'timeDefeat', timeDefeat: 'timeWin',
+  surrenderWin: 'surrenderDefeat', surrenderDefeat: 'surrenderWin',
+};
+
+// What a match is worth by its outcome; only ranked matches move the rating.
+const REWARDS = {
+  win: { mmr: 20, common_currency: 30, experience: 120 },
+  tie: { mmr: 0, common_currency: 15, experience: 80 },
+  defeat: { mmr: -20, common_currency: 10, experience: 50 },
+};
+
+function outcomeOf(word) {
+  if (word === 'tie') return 'tie';
+  return word.endsWith('Win') ? 'win' : 'defeat';
+}
+
+// One state per server: the waiting requests per room type, the rooms, the players online.
+const states = new WeakMap();
+function stateFor(context) {
+  let state = states.get(context);
+  if (!state) {
+    state = { waiting: new Map(), rooms: new Map(), online: new Map(), nextRoom: 1 };
+    states.set(context, state);
+  }
+  return state;
+}
+
+function text(value) {
+  return typeof value === 'string' ? value : (typeof value === 'number' && Number.isFinite(value) ? String(value) : '');
+}
+
+function integer(value) {
+  const n = typeof value === 'number' ? value : Number.parseInt(text(value), 10);
+  return Number.isSafeInteger(n) ? n : 0;
+}
+
+// The player as the other member of the room sees it.
+function profileOf(socket, data) {
+  const account = socket.data.account;
+  return {
+    name: account.username,
+    avatar: text(data.avatar),
+    mmr: integer(data.mmr),
+    level: String(integer(socket.data.player?.level ?? account.level)),
+    cards: text(data.cards),
+    faction: text(data.faction),
+    communitySkins: text(data.communitySkins),
+    syndicateChat: text(data.syndicateChat),
+    syndicateID: integer(data.syndicateID),
+    syndicateTag: text(data.syndicateTag),
+  };
+}
+
+function register(socket, context) {
+  const { db, log } = context;
+  const state = stateFor(context);
+  const name = socket.data.account.username;
+  state.online.set(name, socket);
+  const addRewards = db.prepare(
+    'UPDATE accounts SET mmr = mmr + ?, common_currency = common_currency + ?, experience = experience + ? WHERE id = ?');
+
+  const leaveQueue = () => {
+    for (const [type, waiting] of state.waiting) if (waiting.socket === socket) state.waiting.delete(type);
+  };
+  const roomOf = () => state.rooms.get(socket.data.room);
+
+  const setStatus = (member, status) => {
+    member.data.status = status;
+    const friends = Array.isArray(member.data.statusFriends) ? member.data.statusFriends : [];
+    for (const friend of friends) {
+      const other = state.online.get(friend);
+      if (other && other !== member) other.emit('set other player status', member.data.account.username, status);
+    }
+  };
+
+  // Ends the room: each member still there gets "End Game" from its own side, and its rewards.
+  const finish = (room, hostWord) => {
+    room.ended = true;
+    room.members.forEach((member, index) => {
+      const word = index === 0 ? hostWord : MIRROR[hostWord];
+      const reward = { ...REWARDS[outcomeOf(word)] };
+      if (room.type !== 'ranked') reward.mmr = 0;
+      addRewards.run(reward.mmr, reward.common_currency, reward.experience, member.data.account.id);
+      if (member.connected) {
+        member.emit('End Game', JSON.stringify({ result: word, matchType: room.type, ...reward }));
+        setStatus(member, 'MatchEnded');
+      }
+    });
+    log(`room ${room.name} ended: ${hostWord}`);
+  };
+
+  const openRoom = (type, members) => {
+    const room = { name: `room-${state.nextRoom++}`, type, members, ended: false };
+    state.rooms.set(room.name, room);
+    for (const member of members) {
+      if (member.data.room) leaveRoom(member);
+      member.data.room = room.name;
+    }
+    return room;
+  };
+
+  // A member leaves: a running match ends for the one who stays, as a win by surrender.
+  function leaveRoom(member) {
+    const room = state.rooms.get(member.data.room);
+    member.data.room = undefined;
+    if (!room) return;
+    const stayer = room.members.find((m) => m !== member && m.connected && m.data.room === room.name);
+    if (!room.ended && stayer) {
+      stayer.emit('other player disconnected');
+      finish(room, room.members[0] === stayer ? 'surrenderWin' : 'surrenderDefeat');
+    }
+    room.ended = true;
+    if (!room.members.some((m) => m.data.room === room.name)) state.rooms.delete(room.name);
+  }
+
+  const openAIRoom = () => {
+    leaveQueue();
+    openRoom('ai', [socket]);
+    socket.emit('joined ai room');
+  };
+
+  socket.on('player requestRoom', (data) => {
+    if (!data || typeof data !== 'object' || data.name !== name) {
+      log(`refused "player requestRoom" for another player from ${name}`);
+      return;
+    }
+    const type = data.roomType;
+    if (!ROOM_TYPES.has(type)) {
+      log(`refused "player requestRoom" with room type ${JSON.stringify(type)}`);
+      return;
+    }
+    if (type === 'ai') return openAIRoom();
+    leaveQueue();
+    const waiting = state.waiting.get(type);
+    if (!waiting || !waiting.socket.connected || waiting.socket.data.account.id === socket.data.account.id) {
+      state.waiting.set(type, { socket, profile: profileOf(socket, data) });
+      return;
+    }
+    state.waiting.delete(type);
+    const room = openRoom(type, [waiting.socket, socket]);
+    socket.emit('joined room', waiting.profile, room.name);
+    waiting.socket.emit('other joined room', profileOf(socket, data), room.name);
+  });
+
+  socket.on('request ai room', openAIRoom);
+
+  socket.on('cancel queue', () => {
+    leaveQueue();
+    socket.emit('matchmaking canceled');
+  });
+
+  socket.on('set player status', (data) => {
+    if (!data || typeof data !== 'object' || typeof data.status !== 'string') return;
+    socket.data.statusFriends = Array.isArray(data.friends) ? data.friends.filter((f) => typeof f === 'string') : [];
+    setStatus(socket, data.status);
+  });
+
+  socket.on('send action', (wire) => {
+    const room = roomOf();
+    if (typeof wire !== 'string' || !room || room.ended) return;
+    const sender = wire.split('/', 1)[0];
+    if (sender !== name && !(sender === MACHINE && room.type === 'ai')) {
+      log(`refused a move of ${JSON.stringify(sender)} from ${name}`);
+      return;
+    }
+    for (const member of room.members) if (member.data.room === room.name) member.emit('Opponent sent action', wire);
+  });
+
+  socket.on('received action', () => {});
+
+  socket.on('surrender', () => {
+    const room = roomOf();
+    if (!room || room.ended) return;
+    for (const member of room.members) if (member.data.room === room.name) member.emit('Surrender', name);
+  });
+
+  socket.on('end game', (word) => {
+    const room = roomOf();
+    if (!room || room.ended) return;
+    if (room.members[0] !== socket) {
+      log(`refused "end game" from ${name}, who does not host ${room.name}`);
+      return;
+    }
+    if (typeof word !== 'string' || !Object.hasOwn(MIRROR, word)) {
+      log(`refused "end game" with ${JSON.stringify(word)}`);
+      return;
+    }
+    finish(room, word);
+  });
+
+  socket.on('disconnect', () => {
+    leaveQueue();
+    if (socket.data.room) leaveRoom(socket);
+    if (state.online.get(name) === socket) state.online.delete(name);
+  });
+}
+
+module.exports = { register };

@@ -1,0 +1,176 @@
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const { io: connect } = require('socket.io-client');
+const { startServer, postForm } = require('../test-support/server');
+
+function once(socket, event) {
+  return new Promise((resolve) => socket.once(event, (...args) => resolve(args)));
+}
+
+// Collects every event a socket receives, in arrival order.
+function collect(socket) {
+  const seen = [];
+  socket.onAny((event, ...args) => seen.push([event, ...args]));
+  return seen;
+}
+
+// The server has handled everything this socket sent before.
+const settle = (socket) => socket.emitWithAck('test echo', 'sync');
+
+async function player(t, s, username) {
+  const reg = JSON.parse((await postForm(s.base + 'register', { name: '', username, mail: '', password: 'pw1234' })).text);
+  const socket = connect(`http://127.0.0.1:${s.port}`, {
+    transports: ['websocket'], reconnection: false, forceNew: true, auth: { token: reg.token },
+  });
+  t.after(() => socket.close());
+  await once(socket, 'connect');
+  return socket;
+}
+
+function request(name, roomType, extra = {}) {
+  return {
+    name, roomType, avatar: '3', mmr: 1000, cards: '01-1-001/01-1-002', faction: 'veravudare', communitySkins: '',
+    syndicateChat: '', syndicateID: 0, syndicateTag: 'TG', ...extra,
+  };
+}
+
+// Two players in one room: the first to ask waits and hosts.
+async function pair(t, s, type = 'casual', names = ['Host', 'Guest']) {
+  const host = await player(t, s, names[0]);
+  const guest = await player(t, s, names[1]);
+  const hostSeen = collect(host);
+  const guestSeen = collect(guest);
+  host.emit('player requestRoom', request(names[0], type));
+  await settle(host);
+  const joined = once(guest, 'joined room');
+  const other = once(host, 'other joined room');
+  guest.emit('player requestRoom', request(names[1], type));
+  return { host, guest, hostSeen, guestSeen, joined: await joined, other: await other };
+}
+
+const named = (seen, event) => seen.filter(([e]) => e === event).map(([, ...args]) => args);
+
+test('rooms: pairing, relay, end of match and drops', async (t) => {
+  const s = await startServer();
+  t.after(() => s.stop());
+
+  await t.test('the waiting player hosts; each side is told the other player and the room', async () => {
+    const { joined, other } = await pair(t, s, 'casual', ['Ann', 'Bob']);
+    assert.strictEqual(joined[0].name, 'Ann');
+    assert.strictEqual(other[0].name, 'Bob');
+    assert.strictEqual(joined[0].cards, '01-1-001/01-1-002');
+    assert.strictEqual(joined[0].syndicateTag, 'TG');
+    assert.match(joined[1], /^room-\d+$/);
+    assert.strictEqual(joined[1], other[1]);
+  });
+
+  await t.test('every move reaches both players in order; a move under another name is refused', async () => {
+    const { host, guest, hostSeen, guestSeen } = await pair(t, s, 'ranked', ['Cat', 'Dan']);
+    host.emit('send action', 'Cat/CommDrag/5/2');
+    guest.emit('send action', 'Dan/CommDrag/3/4');
+    guest.emit('send action', 'Cat/CommDrag/1/1');      // pretends to be the host
+    guest.emit('send action', 'Machine/PickOrder/Dan');  // "Machine" only in ai rooms
+    host.emit('send action', 'Cat/Message/hi');
+    await Promise.all([settle(host), settle(guest)]);
+    const hostMoves = named(hostSeen, 'Opponent sent action');
+    // Both players see the same moves in the same order, the sender included.
+    assert.deepStrictEqual(named(guestSeen, 'Opponent sent action'), hostMoves);
+    assert.deepStrictEqual([...hostMoves].sort(), [['Cat/CommDrag/5/2'], ['Cat/Message/hi'], ['Dan/CommDrag/3/4']]);
+    // One sender's moves keep their order exactly.
+    assert.deepStrictEqual(hostMoves.filter(([w]) => w.startsWith('Cat/')), [['Cat/CommDrag/5/2'], ['Cat/Message/hi']]);
+  });
+
+  await t.test('surrender is announced to both; the host\'s "end game" is answered to both sides', async () => {
+    const { host, guest, hostSeen, guestSeen } = await pair(t, s, 'ranked', ['Eve', 'Fay']);
+    guest.emit('surrender');
+    await settle(guest);
+    const hostEnd = once(host, 'End Game');
+    const guestEnd = once(guest, 'End Game');
+    guest.emit('end game', 'surrenderWin');  // only the host reports
+    host.emit('set player status', { friends: ['Fay'], status: 'InMatch' });
+    host.emit('end game', 'surrenderWin');
+    const [hostResult] = await hostEnd;
+    const [guestResult] = await guestEnd;
+    assert.deepStrictEqual(named(hostSeen, 'Surrender'), [['Fay']]);
+    assert.deepStrictEqual(named(guestSeen, 'Surrender'), [['Fay']]);
+    assert.deepStrictEqual(JSON.parse(hostResult),
+      { result: 'surrenderWin', matchType: 'ranked', mmr: 20, common_currency: 30, experience: 120 });
+    assert.deepStrictEqual(JSON.parse(guestResult),
+      { result: 'surrenderDefeat', matchType: 'ranked', mmr: -20, common_currency: 10, experience: 50 });
+    // Fay is the host's friend: she hears the host's statuses, the last one "MatchEnded".
+    assert.deepStrictEqual(named(guestSeen, 'set other player status').at(-1), ['Eve', 'MatchEnded']);
+    // The match is over: a second report and further moves change nothing.
+    host.emit('end game', 'normalWin');
+    host.emit('send action', 'Eve/CommDrag/1/1');
+    await settle(host);
+    assert.strictEqual(named(hostSeen, 'End Game').length, 1);
+    assert.strictEqual(named(guestSeen, 'Opponent sent action').length, 0);
+    const rows = s.server.db.prepare('SELECT username, mmr, common_currency, experience FROM accounts WHERE username IN (?, ?) ORDER BY username').all('Eve', 'Fay');
+    assert.deepStrictEqual(rows.map((r) => [r.username, r.mmr, r.common_currency, r.experience]),
+      [['Eve', 1020, 30, 120], ['Fay', 980, 10, 50]]);
+  });
+
+  await t.test('a casual tie moves no rating; an unknown result word is refused', async () => {
+    const { host, hostSeen } = await pair(t, s, 'casual', ['Gus', 'Hal']);
+    host.emit('end game', 'flawless');
+    await settle(host);
+    assert.strictEqual(named(hostSeen, 'End Game').length, 0);
+    const end = once(host, 'End Game');
+    host.emit('end game', 'tie');
+    assert.deepStrictEqual(JSON.parse((await end)[0]),
+      { result: 'tie', matchType: 'casual', mmr: 0, common_currency: 15, experience: 80 });
+  });
+
+  await t.test('the one who stays is told of the drop and gets the surrender victory', async () => {
+    for (const leaver of ['host', 'guest']) {
+      const names = leaver === 'host' ? ['Ivy', 'Jon'] : ['Kim', 'Lou'];
+      const p = await pair(t, s, 'casual', names);
+      const stayer = leaver === 'host' ? p.guest : p.host;
+      const told = once(stayer, 'other player disconnected');
+      const end = once(stayer, 'End Game');
+      p[leaver].close();
+      await told;
+      assert.strictEqual(JSON.parse((await end)[0]).result, 'surrenderWin', leaver);
+      // A late report of the host who stayed changes nothing.
+      stayer.emit('end game', 'surrenderWin');
+      await settle(stayer);
+      const seen = leaver === 'host' ? p.guestSeen : p.hostSeen;
+      assert.strictEqual(named(seen, 'End Game').length, 1);
+    }
+  });
+
+  await t.test('"ai" rooms: joined at once, moves relayed, "Machine" allowed, the result reported', async () => {
+    const solo = await player(t, s, 'Max');
+    const seen = collect(solo);
+    const joined = once(solo, 'joined ai room');
+    solo.emit('player requestRoom', request('Max', 'ai'));
+    await joined;
+    solo.emit('send action', 'Max/CommDrag/5/2');
+    solo.emit('send action', 'Machine/PickOrder/Max');
+    solo.emit('send action', 'Someone/CommDrag/1/1');
+    const end = once(solo, 'End Game');
+    solo.emit('end game', 'normalDefeat');
+    assert.deepStrictEqual(JSON.parse((await end)[0]),
+      { result: 'normalDefeat', matchType: 'ai', mmr: 0, common_currency: 10, experience: 50 });
+    assert.deepStrictEqual(named(seen, 'Opponent sent action'), [['Max/CommDrag/5/2'], ['Machine/PickOrder/Max']]);
+
+    const again = once(solo, 'joined ai room');
+    solo.emit('request ai room');
+    await again;
+  });
+
+  await t.test('requests for another player, of an unknown type or without a room are refused', async () => {
+    const a = await player(t, s, 'Ned');
+    const seen = collect(a);
+    a.emit('player requestRoom', request('Someone', 'casual'));
+    a.emit('player requestRoom', request('Ned', 'arena'));
+    a.emit('send action', 'Ned/CommDrag/1/1');
+    a.emit('surrender');
+    a.emit('end game', 'normalWin');
+    a.emit('player requestRoom', request('Ned', 'casual'));
+    a.emit('cancel queue');
+    await settle(a);
+    assert.deepStrictEqual(seen.map(([e]) => e), ['matchmaking canceled']);
+  });
+});
