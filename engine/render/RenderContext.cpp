@@ -70,6 +70,16 @@ void RenderContext::DrawTexture(Texture& texture, Rect src, Rect dst, const Draw
         }
     }
     if (color.a <= 0) return;
+    std::shared_ptr<Texture> tinted;
+    bool white = color.r >= 1 && color.g >= 1 && color.b >= 1 && color.a >= 1;
+    // Small pictures are cheaper to tint once than to blend modulated every frame in software.
+    if (software_ && !white && source->width() * source->height() <= 512 * 512) {
+        tinted = source->Tinted(color);
+        if (tinted) {
+            source = tinted.get();
+            color = Color::White();
+        }
+    }
     SDL_Texture* t = source->Acquire(renderer_, owner_);
     if (!t) return;
     SDL_SetTextureColorMod(t, Byte(color.r), Byte(color.g), Byte(color.b));

@@ -25,8 +25,8 @@ struct DrawOptions {
 
 class RenderContext {
 public:
-    RenderContext(SDL_Renderer* renderer, std::shared_ptr<void> owner, int width, int height)
-        : renderer_(renderer), owner_(std::move(owner)), width_(width), height_(height) {}
+    RenderContext(SDL_Renderer* renderer, std::shared_ptr<void> owner, int width, int height, bool software = false)
+        : renderer_(renderer), owner_(std::move(owner)), width_(width), height_(height), software_(software) {}
 
     SDL_Renderer* sdl() const { return renderer_; }
     int width() const { return width_; }
@@ -50,6 +50,7 @@ private:
     SDL_Renderer* renderer_;
     std::shared_ptr<void> owner_;
     int width_, height_;
+    bool software_;
     int drawCalls_ = 0;
     std::vector<Rect> clips_;
 };

@@ -89,6 +89,7 @@ bool RenderSystem::Open(const RenderSettings& s) {
     }
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.name) rendererName_ = info.name;
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || rendererName_ == "software";
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SyncOutputSize();
     return true;
@@ -127,7 +128,7 @@ void RenderSystem::Render() {
     for (Scene* scene : {&engine->activeScene(), &engine->persistentScene()})
         for (auto& root : scene->roots()) Collect(*root, world, screen, order);
 
-    RenderContext context(renderer_, lifetime_, width_, height_);
+    RenderContext context(renderer_, lifetime_, width_, height_, software_);
     Camera* camera = Camera::main();
     context.Clear(camera ? camera->backgroundColor : Color::Black());
     if (camera) {

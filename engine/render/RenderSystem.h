@@ -76,6 +76,7 @@ private:
     int width_ = 1280, height_ = 720, refreshRate_ = 60;
     bool fullScreen_ = false;
     bool videoInitialized_ = false;
+    bool software_ = false;
     std::string rendererName_ = "null";
     int lastDrawCalls_ = 0;
 };

@@ -11,10 +11,18 @@
 
 namespace kyx {
 namespace {
+// Pictures are kept in the format the software renderer draws into, so blits need no conversion.
+constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+constexpr int R = 2, G = 1, B = 0, A = 3;
+#else
+constexpr int R = 1, G = 2, B = 3, A = 0;
+#endif
+
 SDL_Surface* ToRgba(SDL_Surface* s) {
     if (!s) return nullptr;
-    if (s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    if (s->format->format == kFormat) return s;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, kFormat, 0);
     SDL_FreeSurface(s);
     return converted;
 }
@@ -51,16 +59,16 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::string& fullPath, const st
 }
 
 std::shared_ptr<Texture> Texture::FromPixels(int width, int height, const std::vector<uint32_t>& rgba, std::string name) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kFormat);
     if (!s) return nullptr;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             uint32_t v = rgba[static_cast<size_t>(y * width + x)];
             uint8_t* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-            p[0] = static_cast<uint8_t>(v >> 24);
-            p[1] = static_cast<uint8_t>(v >> 16);
-            p[2] = static_cast<uint8_t>(v >> 8);
-            p[3] = static_cast<uint8_t>(v);
+            p[R] = static_cast<uint8_t>(v >> 24);
+            p[G] = static_cast<uint8_t>(v >> 16);
+            p[B] = static_cast<uint8_t>(v >> 8);
+            p[A] = static_cast<uint8_t>(v);
         }
     return std::make_shared<Texture>(s, std::move(name));
 }
@@ -78,7 +86,7 @@ std::shared_ptr<Texture> Texture::White() {
 Color Texture::GetPixel(int x, int y) const {
     if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
     const uint8_t* p = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4;
-    return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
+    return {p[R] / 255.f, p[G] / 255.f, p[B] / 255.f, p[A] / 255.f};
 }
 
 SDL_Texture* Texture::Acquire(SDL_Renderer* renderer, const std::shared_ptr<void>& owner) {
@@ -105,15 +113,47 @@ std::shared_ptr<Texture> Texture::WithEffects(float grayScale, float dissolveAmo
         for (int x = 0; x < width_; ++x) {
             uint8_t* p = row + x * 4;
             if (gray > 0) {
-                float lum = 0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2];
-                for (int i = 0; i < 3; ++i) p[i] = static_cast<uint8_t>(p[i] + (lum - p[i]) * gray);
+                float lum = 0.299f * p[R] + 0.587f * p[G] + 0.114f * p[B];
+                for (int i : {R, G, B}) p[i] = static_cast<uint8_t>(p[i] + (lum - p[i]) * gray);
             }
-            if (dissolve > 0 && Noise(x, y) < dissolve) p[3] = 0;
+            if (dissolve > 0 && Noise(x, y) < dissolve) p[A] = 0;
         }
     }
     auto variant = std::make_shared<Texture>(copy, name_);
     variants_[key] = variant;
     return variant;
+}
+
+std::shared_ptr<Texture> Texture::Tinted(Color c) {
+    auto q = [](float v) { return static_cast<uint32_t>(std::lround(Clamp01(v) * 63)); };
+    uint32_t key = (q(c.r) << 18) | (q(c.g) << 12) | (q(c.b) << 6) | q(c.a);
+    ++tintClock_;
+    for (auto& e : tints_)
+        if (e.key == key) {
+            e.used = tintClock_;
+            return e.texture;
+        }
+    SDL_Surface* copy = SDL_DuplicateSurface(surface_);
+    if (!copy) return nullptr;
+    const float k[4] = {q(c.r) / 63.f, q(c.g) / 63.f, q(c.b) / 63.f, q(c.a) / 63.f};
+    for (int y = 0; y < height_; ++y) {
+        uint8_t* row = static_cast<uint8_t*>(copy->pixels) + y * copy->pitch;
+        for (int x = 0; x < width_; ++x) {
+            uint8_t* p = row + x * 4;
+            p[R] = static_cast<uint8_t>(p[R] * k[0] + 0.5f);
+            p[G] = static_cast<uint8_t>(p[G] * k[1] + 0.5f);
+            p[B] = static_cast<uint8_t>(p[B] * k[2] + 0.5f);
+            p[A] = static_cast<uint8_t>(p[A] * k[3] + 0.5f);
+        }
+    }
+    auto tinted = std::make_shared<Texture>(copy, name_);
+    constexpr size_t kKept = 6;
+    if (tints_.size() >= kKept) {
+        auto oldest = std::min_element(tints_.begin(), tints_.end(), [](auto& a, auto& b) { return a.used < b.used; });
+        tints_.erase(oldest);
+    }
+    tints_.push_back({key, tinted, tintClock_});
+    return tinted;
 }
 
 std::shared_ptr<Sprite> Sprite::LoadFile(const std::string& fullPath, const std::string& name) {

@@ -1,5 +1,5 @@
 #pragma once
-// Pictures in memory. A Texture keeps its pixels (RGBA) and makes the renderer's copy on first draw,
+// Pictures in memory. A Texture keeps its pixels (32-bit with alpha) and makes the renderer's copy on first draw,
 // so loading needs no display and the headless modes share the code.
 #include <map>
 #include <memory>
@@ -16,7 +16,7 @@ namespace kyx {
 
 class Texture {
 public:
-    // Takes ownership of the surface, converted to RGBA32.
+    // Takes ownership of the surface, converted to 32-bit ARGB.
     explicit Texture(SDL_Surface* surface, std::string name = {});
     ~Texture();
     Texture(const Texture&) = delete;
@@ -40,6 +40,9 @@ public:
     SDL_Texture* Acquire(SDL_Renderer* renderer, const std::shared_ptr<void>& owner);
     // A copy with a material's grey scale and dissolve amount applied (quantised and cached).
     std::shared_ptr<Texture> WithEffects(float grayScale, float dissolveAmount);
+    // A copy with the colour multiplied in (quantised; a few kept). The software renderer blends
+    // unmodulated pictures on its fast path, so tinted draws go through these.
+    std::shared_ptr<Texture> Tinted(Color color);
 
 private:
     SDL_Surface* surface_ = nullptr;
@@ -48,6 +51,13 @@ private:
     SDL_Texture* texture_ = nullptr;
     std::weak_ptr<void> textureOwner_;
     std::map<int, std::shared_ptr<Texture>> variants_;
+    struct TintEntry {
+        uint32_t key;
+        std::shared_ptr<Texture> texture;
+        uint64_t used;
+    };
+    std::vector<TintEntry> tints_;
+    uint64_t tintClock_ = 0;
 };
 
 // A part of a texture with a pivot and nine-slice borders (left, bottom, right, top in pixels).
