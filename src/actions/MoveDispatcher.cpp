@@ -80,18 +80,22 @@ enum class ListKind { None, G, F, R, T };
 enum class Place { Back, Front, AfterHead };
 
 struct Route {
+    Route(ActionOrigins o, ListKind l, int re = 0, Place p = Place::Back) : origin(o), list(l), reField(re), place(p) {}
     ActionOrigins origin;
     ListKind list;
-    int reField = 0;  // for R: the field holding the list name
-    Place place = Place::Back;
+    int reField;  // for R: the field holding the list name
+    Place place;
 };
 
 struct Spec {
-    Flags flags = Flags::Server;
-    int originField = -1;  // -1: the type has no origin field and takes its first route
+    Spec(Flags f = Flags::Server, int originAt = -1, std::vector<Route> r = {}, std::optional<Stat> s = {},
+         bool always = false)
+        : flags(f), originField(originAt), routes(std::move(r)), stat(s), statAlways(always) {}
+    Flags flags;
+    int originField;  // -1: the type has no origin field and takes its first route
     std::vector<Route> routes;
     std::optional<Stat> stat;
-    bool statAlways = false;
+    bool statAlways;
 };
 
 constexpr auto kF = ActionOrigins::faction;
