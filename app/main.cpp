@@ -2,6 +2,8 @@
 #include <filesystem>
 
 #include "app/AppOptions.h"
+#include "app/DemoScreen.h"
+#include "app/Presentation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -12,7 +14,10 @@ namespace {
 
 void RegisterScenes(Engine& engine) {
     engine.RegisterScene("EmptyScene", [](Scene&) {});
-    engine.RegisterScene("Login", [](Scene&) { GameObject::Create("LoginScreen"); });
+    engine.RegisterScene("Login", [](Scene& scene) {
+        GameObject::Create("LoginScreen");
+        BuildDemoScreen(scene);
+    });
 }
 
 // Ends a run after the asked game time, for scripted and headless runs.
@@ -42,6 +47,7 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(engineOptions.persistentDataPath, ec);
     Engine engine(engineOptions);
+    PresentationSystems presentation(engine, options);
     RegisterScenes(engine);
 
     if (options.runFor >= 0) {
@@ -54,7 +60,8 @@ int main(int argc, char** argv) {
     if (options.headless) {
         // Virtual clock: frames follow one another without waiting.
         while (!engine.quitRequested()) engine.Frame(engine.FrameSeconds());
-        return 0;
+        return presentation.WriteScreenshotIfAsked() ? 0 : 1;
     }
-    return engine.RunRealtime();
+    int code = engine.RunRealtime();
+    return presentation.WriteScreenshotIfAsked() ? code : 1;
 }
