@@ -36,7 +36,9 @@ double ChunkLength(Mix_Chunk* c) {
 // ---- clip
 
 AudioClip::~AudioClip() {
-    if (chunk_ && Mix_QuerySpec(nullptr, nullptr, nullptr)) Mix_FreeChunk(chunk_);
+    if (!chunk_) return;
+    Mix_FreeChunk(chunk_);
+    if (AudioSystem* a = AudioSystem::Current()) std::erase(a->decoded_, this);
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& fullPath, const std::string& name) {
@@ -55,8 +57,9 @@ Mix_Chunk* AudioClip::chunk() {
     if (!chunk_) {
         failed_ = true;
         Debug::LogError("Audio: cannot decode " + path_ + ": " + Mix_GetError());
-    } else if (length_ <= 0) {
-        length_ = ChunkLength(chunk_);
+    } else {
+        a->decoded_.push_back(this);
+        if (length_ <= 0) length_ = ChunkLength(chunk_);
     }
     return chunk_;
 }
@@ -89,11 +92,20 @@ bool AudioSystem::Open(bool nullDevice) {
 void AudioSystem::Close() {
     if (deviceOpen_) {
         Mix_HaltChannel(-1);
+        for (AudioClip* clip : decoded_) {
+            Mix_FreeChunk(clip->chunk_);
+            clip->chunk_ = nullptr;
+        }
+        decoded_.clear();
         Mix_CloseAudio();
         Mix_Quit();
     }
     deviceOpen_ = false;
-    if (subsystemOpen_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (subsystemOpen_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // SDL keeps some device state until it is shut down as a whole.
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    }
     subsystemOpen_ = false;
     if (g_current == this) g_current = nullptr;
 }

@@ -32,6 +32,7 @@ public:
     Mix_Chunk* chunk();
 
 private:
+    friend class AudioSystem;
     std::string path_, name_;
     double length_;
     Mix_Chunk* chunk_ = nullptr;
@@ -62,6 +63,9 @@ public:
     int PlayChunk(Mix_Chunk* chunk, bool loop, float volume);
 
 private:
+    friend class AudioClip;
+    // Clips holding decoded samples: freed when the mixer closes, since samples belong to it.
+    std::vector<AudioClip*> decoded_;
     bool deviceOpen_ = false;
     bool subsystemOpen_ = false;
     std::map<AudioGroup, float> groupVolumes_;

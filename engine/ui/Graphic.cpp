@@ -147,16 +147,24 @@ void Text::DrawUI(UIDrawContext& ui) {
     DrawTextLayout(ui.context, layout, Settings(scale), {dst.x, dst.y}, c);
 }
 
-float Text::preferredWidth() {
+// Preferred sizes are asked several times per layout pass: keep the last answer per input.
+Vector2 Text::Preferred() {
     TextSettings s = Settings(1);
-    s.wrap = false;
-    return PreferredTextSize(text, s).x;
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%p|%g|%d|%d|%d|%d|%g|%g|", static_cast<void*>(font.get()), fontSize, static_cast<int>(fontStyle),
+                  upperCase, richText, enableWordWrapping, enableWordWrapping ? s.width : 0.f, lineSpacing);
+    std::string key = buf + text;
+    if (key != prefKey_) {
+        TextSettings unwrapped = s;
+        unwrapped.wrap = false;
+        pref_ = {PreferredTextSize(text, unwrapped).x, PreferredTextSize(text, s).y};
+        prefKey_ = std::move(key);
+    }
+    return pref_;
 }
 
-float Text::preferredHeight() {
-    TextSettings s = Settings(1);
-    return PreferredTextSize(text, s).y;
-}
+float Text::preferredWidth() { return Preferred().x; }
+float Text::preferredHeight() { return Preferred().y; }
 
 float Text::CaretX(size_t index) {
     FontLibrary& lib = FontLibrary::Get();

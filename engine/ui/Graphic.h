@@ -91,6 +91,7 @@ public:
     float CaretX(size_t index);
 
 private:
+    Vector2 Preferred();
     std::string cacheKey_;
     TextLayout cache_;
     std::string prefKey_;

@@ -133,6 +133,36 @@ TEST_F(Offscreen, TextDrawsGlyphPixels) {
     EXPECT_TRUE(Near(render.ReadPixel(190, 120), {1, 1, 1, 1}));
 }
 
+TEST_F(Offscreen, NineSliceKeepsCornersAndStretchesTheMiddle) {
+    // 30x30: 10-pixel red corners, green edges, blue middle.
+    std::vector<uint32_t> px(900);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x) {
+            int zx = x < 10 ? 0 : x < 20 ? 1 : 2, zy = y < 10 ? 0 : y < 20 ? 1 : 2;
+            px[static_cast<size_t>(y * 30 + x)] = (zx != 1 && zy != 1) ? 0xFF0000FFu : (zx == 1 && zy == 1) ? 0x0000FFFFu : 0x00FF00FFu;
+        }
+    auto sprite = Sprite::Create(Texture::FromPixels(30, 30, px));
+    sprite->borderLeft = sprite->borderRight = sprite->borderTop = sprite->borderBottom = 10;
+    camera->backgroundColor = Color::Black();
+    GameObject* canvasObject = GameObject::Create("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    GameObject* frame = GameObject::Create("Frame", canvasObject);
+    auto* rt = RectTransform::Of(frame);
+    rt->anchorMin = rt->anchorMax = {0, 1};
+    rt->pivot = {0, 1};
+    rt->sizeDelta = {200, 100};
+    auto* image = frame->AddComponent<Image>();
+    image->sprite = sprite;
+    image->type = ImageType::Sliced;
+    engine.RunFrames(1);
+    EXPECT_TRUE(Near(render.ReadPixel(5, 5), {1, 0, 0, 1}));
+    EXPECT_TRUE(Near(render.ReadPixel(195, 95), {1, 0, 0, 1}));
+    EXPECT_TRUE(Near(render.ReadPixel(12, 5), {0, 1, 0, 1}));   // the edge starts right after 10 pixels
+    EXPECT_TRUE(Near(render.ReadPixel(100, 5), {0, 1, 0, 1}));
+    EXPECT_TRUE(Near(render.ReadPixel(100, 50), {0, 0, 1, 1}));
+    EXPECT_TRUE(Near(render.ReadPixel(205, 50), {0, 0, 0, 1}));
+}
+
 TEST_F(Offscreen, ScreenshotIsAReadablePng) {
     Square("Red", {1, 0, 0, 1}, {0, 0, 0}, 0);
     engine.RunFrames(1);

@@ -120,6 +120,18 @@ TEST_F(EventRouting, ButtonClicksUnlessNotInteractable) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(EventRouting, TouchesArePointersOfTheirOwn) {
+    events.InjectTouch(0, {640, 360}, true, false);
+    events.InjectTouch(1, {100, 100}, true, false);
+    engine.RunFrames(1);
+    EXPECT_EQ(events.touchCount(), 2);
+    events.InjectTouch(0, {640, 360}, false, true);
+    events.InjectTouch(1, {100, 100}, false, true);
+    engine.RunFrames(1);
+    EXPECT_EQ(world->log, (std::vector<std::string>{"enter", "down", "up", "click", "exit"}));  // a lifted finger hovers nothing
+    EXPECT_EQ(events.touchCount(), 0);
+}
+
 TEST_F(EventRouting, DestroyedTargetsAreForgotten) {
     RectTransform* r = Box("Doomed", {600, 320, 80, 80});
     r->gameObject().AddComponent<Recorder>();
