@@ -89,9 +89,22 @@ std::string PlayerData::dataFolder = DefaultDataFolder();
 
 // ---------------------------------------------------------------- life
 
+void PlayerData::OnDestroy() {
+    if (MatchHub::Get() == this) MatchHub::Set(nullptr);
+}
+
+bool PlayerData::OpponentIsAI() const { return currentMatch.type == TypeOfMatch::AI; }
+TypeOfMatch PlayerData::CurrentMatchType() const { return currentMatch.type; }
+
+void PlayerData::SendAction(const std::string& wire) {
+    if (actionSender) actionSender(wire);
+    else Debug::LogError("No server link to send a move through: " + wire);
+}
+
 void PlayerData::Awake() {
     platformName = kPlatformName;
     if (!SingletonAwake()) return;  // a later copy leaves the first hub as it was
+    MatchHub::Set(this);
     friendList.clear();
     KyxDecks.clear();
     unlockedCards.clear();

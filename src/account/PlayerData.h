@@ -2,6 +2,7 @@
 // The player-data hub: everything the client knows about the logged-in player and the match at
 // hand, the game catalogue and its lookups, and the automatic login at start-up.
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,8 @@
 #include "src/account/MatchType.h"
 #include "src/community/CommunityRecords.h"
 #include "src/match/CommunityCardValues.h"
+#include "src/match/MatchHub.h"
+#include "src/match/ServerEchoes.h"
 #include "src/services/Resources.h"
 
 namespace kyx {
@@ -24,7 +27,7 @@ class LevelingSystem;
 struct CommunityDeckOverride;
 struct FactionDeckOverride;
 
-class PlayerData : public Singleton<PlayerData> {
+class PlayerData : public Singleton<PlayerData>, public ::MatchHub {
 public:
     // ---- Static settings
     static inline std::string platformName;
@@ -84,8 +87,28 @@ public:
     // The computer's faction deck outside the lessons, from the catalogue data.
     std::vector<std::string> machineDeck;
 
+    // Own move strings sent and not yet echoed back (the waiting-for-server state of the match).
+    ServerEchoes serverEchoes;
+
+    // ---- What the match reads of the hub
+    const std::string& LocalPlayerName() const override { return localPlayer.playerName; }
+    const std::string& OpponentName() const override { return oponentPlayer.playerName; }
+    bool OpponentIsAI() const override;
+    bool IsHost() const override { return isHost; }
+    bool ReplayingRecord() const override { return OnRecordMatch(); }
+    TypeOfMatch CurrentMatchType() const override;
+    std::vector<CommunityCardValues>& CommunityCards() override { return communityCards; }
+    const std::vector<std::string>& CommunityDeck() const override { return communityDeck; }
+    ServerEchoes& Echoes() override { return serverEchoes; }
+    bool IsWaitingForPlayer() const override { return isWaitingForPlayer; }
+    void SetWaitingForPlayer(bool waiting) override { isWaitingForPlayer = waiting; }
+    void SendAction(const std::string& wire) override;
+    // The server link's "send action"; set by the link when it starts.
+    std::function<void(const std::string&)> actionSender;
+
     // ---- Life
     void Awake() override;
+    void OnDestroy() override;
     void Start() override;
     // The saved password is read from here; by default the owner-only store of the config folder.
     void SetCredentialStore(std::shared_ptr<CredentialStore> store) { credentials_ = std::move(store); }

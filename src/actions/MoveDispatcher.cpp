@@ -523,7 +523,7 @@ void MoveDispatcher::handleActions(const std::string& actionToHandle) {
         return;
     }
     std::string replaced;
-    if (hub->OnRecordMatch() && GameManager::instance) {
+    if (hub->ReplayingRecord() && GameManager::instance) {
         // A recorded move plays as a move of the player whose turn it is.
         int turn = GameManager::instance->turn;
         if (turn == 2) move->fields[0] = hub->OpponentName();

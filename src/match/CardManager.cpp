@@ -422,7 +422,7 @@ void CardManager::MoveCard(CommunityCard* card, int newRow) {
         if (statuses.activeDraws) {
             statuses.RemoveActiveDrawsStatus();
             MatchHub* hub = MatchHub::Get();
-            bool replay = hub && hub->OnRecordMatch();
+            bool replay = hub && hub->ReplayingRecord();
             GameManager* gm = GameManager::instance;
             if (replay || (gm && (gm->IsLocalTurn() || gm->IsAITurn()))) card->AddDrawsToCounter();
         }
@@ -573,7 +573,7 @@ void CardManager::ShowCard(Card* card) {
     if (!faction) return;
     cardShowing = faction;
     MatchHub* hub = MatchHub::Get();
-    bool replay = hub && hub->OnRecordMatch();
+    bool replay = hub && hub->ReplayingRecord();
     if (!faction->IsLastingEffectCard() || (replay && !faction->HasDrawnCard())) {
         faction->displaySize = DisplaySize::show;
         faction->displayRotation = DisplayRotation::straight;

@@ -20,7 +20,7 @@ namespace {
 
 bool Replay() {
     MatchHub* hub = MatchHub::Get();
-    return hub && hub->OnRecordMatch();
+    return hub && hub->ReplayingRecord();
 }
 
 void Queue(ActionList& list, ActionPtr action) {

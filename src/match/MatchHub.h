@@ -20,7 +20,7 @@ public:
     virtual bool OpponentIsAI() const = 0;
     virtual bool IsHost() const = 0;
     // A replay of a recorded match.
-    virtual bool OnRecordMatch() const = 0;
+    virtual bool ReplayingRecord() const = 0;
     virtual TypeOfMatch CurrentMatchType() const = 0;
     // The automated test mode picks the first player at random.
     virtual bool AutomatedTestMode() const { return false; }

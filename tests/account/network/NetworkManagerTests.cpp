@@ -30,7 +30,7 @@ public:
     const std::string& OpponentName() const override { return PlayerData::instance->oponentPlayer.playerName; }
     bool OpponentIsAI() const override { return false; }
     bool IsHost() const override { return PlayerData::instance->isHost; }
-    bool OnRecordMatch() const override { return PlayerData::OnRecordMatch(); }
+    bool ReplayingRecord() const override { return PlayerData::OnRecordMatch(); }
     TypeOfMatch CurrentMatchType() const override { return PlayerData::instance->currentMatch.type; }
     bool AutomatedTestMode() const override { return testMode; }
     std::vector<CommunityCardValues>& CommunityCards() override { return cards; }

@@ -69,7 +69,7 @@ public:
     const std::string& OpponentName() const override { return opponentName; }
     bool OpponentIsAI() const override { return opponentIsAI; }
     bool IsHost() const override { return host; }
-    bool OnRecordMatch() const override { return replay; }
+    bool ReplayingRecord() const override { return replay; }
     TypeOfMatch CurrentMatchType() const override { return matchType; }
     bool AutomatedTestMode() const override { return automatedTestMode; }
     std::vector<CommunityCardValues>& CommunityCards() override { return catalogue; }
