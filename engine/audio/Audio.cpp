@@ -37,8 +37,43 @@ double ChunkLength(Mix_Chunk* c) {
 
 AudioClip::~AudioClip() {
     if (!chunk_) return;
-    Mix_FreeChunk(chunk_);
+    FreeChunks();
     if (AudioSystem* a = AudioSystem::Current()) std::erase(a->decoded_, this);
+}
+
+void AudioClip::FreeChunks() {
+    for (auto& [k, c] : pitched_) {
+        SDL_free(c->abuf);
+        delete c;
+    }
+    pitched_.clear();
+    if (chunk_) Mix_FreeChunk(chunk_);
+    chunk_ = nullptr;
+}
+
+Mix_Chunk* AudioClip::chunkAtPitch(float pitch) {
+    Mix_Chunk* base = chunk();
+    int step = static_cast<int>(std::lround(std::clamp(pitch, 0.25f, 4.f) * 20));
+    if (!base || step == 20) return base;
+    if (auto it = pitched_.find(step); it != pitched_.end()) return it->second;
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    if (!Mix_QuerySpec(&freq, &format, &channels)) return base;
+    // Played at the device rate, samples taken as if recorded faster sound higher.
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), freq * step / 20, format, static_cast<Uint8>(channels), freq) < 0)
+        return base;
+    cvt.len = static_cast<int>(base->alen);
+    cvt.buf = static_cast<Uint8*>(SDL_malloc(static_cast<size_t>(cvt.len) * static_cast<size_t>(std::max(1, cvt.len_mult))));
+    if (!cvt.buf) return base;
+    SDL_memcpy(cvt.buf, base->abuf, base->alen);
+    if (SDL_ConvertAudio(&cvt) != 0) {
+        SDL_free(cvt.buf);
+        return base;
+    }
+    auto* c = new Mix_Chunk{0, cvt.buf, static_cast<Uint32>(cvt.len_cvt), base->volume};
+    pitched_[step] = c;
+    return c;
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& fullPath, const std::string& name) {
@@ -92,10 +127,7 @@ bool AudioSystem::Open(bool nullDevice) {
 void AudioSystem::Close() {
     if (deviceOpen_) {
         Mix_HaltChannel(-1);
-        for (AudioClip* clip : decoded_) {
-            Mix_FreeChunk(clip->chunk_);
-            clip->chunk_ = nullptr;
-        }
+        for (AudioClip* clip : decoded_) clip->FreeChunks();
         decoded_.clear();
         Mix_CloseAudio();
         Mix_Quit();
@@ -153,17 +185,20 @@ void AudioSource::Play() {
     playing_ = true;
     paused_ = false;
     startedAt_ = Time::unscaledTime();
+    playingPitch_ = std::clamp(pitch, 0.25f, 4.f);
     if (AudioSystem* a = AudioSystem::Current()) {
         a->NotePlayed(clip->name());
-        channel_ = a->PlayChunk(clip->chunk(), loop, EffectiveVolume());
+        playingChunk_ = clip->chunkAtPitch(pitch);
+        channel_ = a->PlayChunk(playingChunk_, loop, EffectiveVolume());
     }
 }
 
 void AudioSource::Stop() {
     if (channel_ >= 0 && AudioSystem::Current() && !AudioSystem::Current()->isNull()) {
-        if (Mix_GetChunk(channel_) == (clip ? clip->chunk() : nullptr)) Mix_HaltChannel(channel_);
+        if (playingChunk_ && Mix_GetChunk(channel_) == playingChunk_) Mix_HaltChannel(channel_);
     }
     channel_ = -1;
+    playingChunk_ = nullptr;
     playing_ = paused_ = false;
 }
 
@@ -186,16 +221,16 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
     AudioSystem* a = AudioSystem::Current();
     if (!a) return;
     a->NotePlayed(oneShot->name());
-    a->PlayChunk(oneShot->chunk(), false, EffectiveVolume(volumeScale));
+    a->PlayChunk(oneShot->chunkAtPitch(pitch), false, EffectiveVolume(volumeScale));
 }
 
 bool AudioSource::isPlaying() const {
     if (!playing_ || paused_) return false;
     AudioSystem* a = AudioSystem::Current();
-    if (a && !a->isNull() && channel_ >= 0) return Mix_Playing(channel_) && Mix_GetChunk(channel_) == clip->chunk();
+    if (a && !a->isNull() && channel_ >= 0) return Mix_Playing(channel_) && Mix_GetChunk(channel_) == playingChunk_;
     if (loop) return true;
-    // Null device (or no free channel): the clip's length on the unscaled clock.
-    return clip && Time::unscaledTime() - startedAt_ < clip->length();
+    // Null device (or no free channel): the clip's length at its pitch on the unscaled clock.
+    return clip && Time::unscaledTime() - startedAt_ < clip->length() / playingPitch_;
 }
 
 double AudioSource::time() const {

@@ -30,12 +30,16 @@ public:
     double length() const { return length_; }
     // The decoded samples, made on first play with a real device.
     Mix_Chunk* chunk();
+    // The samples resampled to sound at a pitch (1: the clip itself); steps of 0.05, cached.
+    Mix_Chunk* chunkAtPitch(float pitch);
 
 private:
     friend class AudioSystem;
     std::string path_, name_;
     double length_;
+    void FreeChunks();
     Mix_Chunk* chunk_ = nullptr;
+    std::map<int, Mix_Chunk*> pitched_;
     bool failed_ = false;
 };
 
@@ -76,7 +80,7 @@ class AudioSource : public Component {
 public:
     std::shared_ptr<AudioClip> clip;
     float volume = 1;
-    float pitch = 1;  // kept for game code; the mixer plays at the clip's own rate
+    float pitch = 1;  // resampled: above 1 higher and shorter
     bool loop = false;
     bool mute = false;
     bool playOnAwake = false;
@@ -102,6 +106,8 @@ public:
 private:
     float EffectiveVolume(float scale = 1) const;
     int channel_ = -1;
+    Mix_Chunk* playingChunk_ = nullptr;
+    float playingPitch_ = 1;
     bool playing_ = false, paused_ = false;
     double startedAt_ = 0, pausedAt_ = 0;
 };

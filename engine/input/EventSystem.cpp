@@ -227,7 +227,8 @@ void EventSystem::Deliver(const Queued& e) {
                 // The mouse is one pointer for hover; each held button follows it.
                 HandleMove(Pointer(-1), e.position);
                 for (int id : {-2, -3})
-                    if (auto it = pointers_.find(id); it != pointers_.end() && it->second.pointerPress) HandleMove(it->second, e.position);
+                    if (auto it = pointers_.find(id); it != pointers_.end() && (it->second.pointerPress || it->second.pointerDrag))
+                        HandleMove(it->second, e.position);
             } else {
                 HandleMove(Pointer(e.pointerId), e.position);
             }
@@ -297,11 +298,14 @@ void EventSystem::UpdateHover(PointerEventData& d, GameObject* target) {
             ExecuteEvents::Execute<IPointerEnterHandler>(*it, [&](IPointerEnterHandler& h) { h.OnPointerEnter(d); });
 }
 
+// The mouse's other buttons share the left pointer's hover, so only it (and touches) sends enter and exit.
+static bool Hovers(const PointerEventData& d) { return d.pointerId >= -1; }
+
 void EventSystem::HandleMove(PointerEventData& d, Vector2 position) {
     d.delta = position - d.position;
     d.position = position;
     GameObject* hit = RaycastTop(position, &d.worldPosition);
-    UpdateHover(d, hit);
+    if (Hovers(d)) UpdateHover(d, hit);
     if (!d.pointerPress && !d.pointerDrag) return;
     if (d.pointerDrag && !d.dragging && (position - d.pressPosition).Length() >= pixelDragThreshold) {
         d.dragging = true;
@@ -319,7 +323,7 @@ void EventSystem::HandleMove(PointerEventData& d, Vector2 position) {
 
 void EventSystem::HandleDown(PointerEventData& d) {
     GameObject* hit = RaycastTop(d.position, &d.worldPosition);
-    UpdateHover(d, hit);
+    if (Hovers(d)) UpdateHover(d, hit);
     d.pressPosition = d.position;
     d.delta = {};
     d.eligibleForClick = true;

@@ -6,6 +6,7 @@
 #include "engine/input/EventSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 
 namespace kyx {
 namespace {
@@ -82,6 +83,42 @@ GameObject* Selectable::FindNextSelectable(bool backwards) {
     size_t i = static_cast<size_t>(it - all.begin());
     size_t next = backwards ? (i + all.size() - 1) % all.size() : (i + 1) % all.size();
     return &all[next]->gameObject();
+}
+
+Selectable* Selectable::FindSelectableInDirection(MoveDirection direction) {
+    Engine* engine = Engine::Current();
+    auto* self = gameObject().GetComponent<RectTransform>();
+    if (!engine || !self) return nullptr;
+    std::vector<Selectable*> all;
+    for (Scene* scene : {&engine->activeScene(), &engine->persistentScene()})
+        for (auto& root : scene->roots()) CollectSelectables(*root, all);
+    Rect r = self->CanvasRect();
+    Vector2 from{r.x + r.width / 2, r.y + r.height / 2};
+    Vector2 dir = direction == MoveDirection::Left ? Vector2{-1, 0} : direction == MoveDirection::Right ? Vector2{1, 0}
+                  : direction == MoveDirection::Up   ? Vector2{0, 1}
+                                                      : Vector2{0, -1};
+    Selectable* best = nullptr;
+    float bestScore = 0;
+    for (Selectable* s : all) {
+        if (s == this) continue;
+        auto* rt = s->gameObject().GetComponent<RectTransform>();
+        if (!rt) continue;
+        Rect o = rt->CanvasRect();
+        Vector2 d = Vector2{o.x + o.width / 2, o.y + o.height / 2} - from;
+        float along = d.x * dir.x + d.y * dir.y;
+        if (along <= 0) continue;
+        // Favour what lies straight ahead: the cosine over the distance.
+        float score = along / (d.x * d.x + d.y * d.y);
+        if (score > bestScore) {
+            bestScore = score;
+            best = s;
+        }
+    }
+    return best;
+}
+
+void Selectable::OnMove(MoveDirection direction) {
+    if (Selectable* next = FindSelectableInDirection(direction)) next->Select();
 }
 
 // ---- Button

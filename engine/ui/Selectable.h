@@ -27,7 +27,8 @@ class Selectable : public Component,
                    public IPointerUpHandler,
                    public ISelectHandler,
                    public IDeselectHandler,
-                   public INavigationHandler {
+                   public INavigationHandler,
+                   public IMoveHandler {
 public:
     bool interactable = true;
     Graphic* targetGraphic = nullptr;
@@ -52,6 +53,9 @@ public:
     void OnSelect() override;
     void OnDeselect() override;
     GameObject* FindNextSelectable(bool backwards) override;
+    // Arrow keys: the nearest selectable in that direction on screen.
+    void OnMove(MoveDirection direction) override;
+    Selectable* FindSelectableInDirection(MoveDirection direction);
 
 protected:
     bool pointerInside_ = false, pointerDown_ = false, selected_ = false;

@@ -86,6 +86,8 @@ void Slider::OnMove(MoveDirection d) {
         SetValue(value_ + ((d == MoveDirection::Right) != Reversed(direction) ? step : -step));
     else if (!horizontal && (d == MoveDirection::Up || d == MoveDirection::Down))
         SetValue(value_ + ((d == MoveDirection::Up) != Reversed(direction) ? step : -step));
+    else
+        Selectable::OnMove(d);
 }
 
 // ---- Scrollbar

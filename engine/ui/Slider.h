@@ -9,7 +9,7 @@ class RectTransform;
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
-class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler, public IMoveHandler {
+class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
 public:
     RectTransform* fillRect = nullptr;
     RectTransform* handleRect = nullptr;

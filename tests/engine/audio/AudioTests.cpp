@@ -95,6 +95,11 @@ TEST_F(AudioTest, NullDeviceKeepsTimeAndGroupVolumes) {
     source->Play();
     engine.RunFor(3);
     EXPECT_TRUE(source->isPlaying());
+    source->loop = false;
+    source->pitch = 2;  // twice as fast: half a second
+    source->Play();
+    engine.RunFor(0.6);
+    EXPECT_FALSE(source->isPlaying());
     source->PlayOneShot(source->clip, 0.5f);
     EXPECT_EQ(audio.playLog().back(), "click");
     EXPECT_EQ(source->group(), AudioGroup::Music);
@@ -114,7 +119,12 @@ TEST_F(AudioTest, DummyDevicePlaysThroughTheMixer) {
     EXPECT_TRUE(source->isPlaying());
     source->Stop();
     EXPECT_FALSE(source->isPlaying());
-    o->SetActive(false);  // stops with its object
+    source->pitch = 1.3f;  // resampled copy
+    source->Play();
+    EXPECT_TRUE(source->isPlaying());
+    source->pitch = 1;
+    o->SetActive(false);  // stops with its object, whatever the pitch is now
+    EXPECT_FALSE(source->isPlaying());
 }
 
 }  // namespace

@@ -128,6 +128,10 @@ TEST_F(InputFieldTest, TabMovesFocusToTheNextField) {
     EXPECT_EQ(events.currentSelectedGameObject(), &second->gameObject());
     EXPECT_TRUE(second->isFocused());
     EXPECT_FALSE(field->isFocused());
+    Key(Keys::Up);  // arrows move to the nearest field that way
+    EXPECT_EQ(events.currentSelectedGameObject(), &field->gameObject());
+    Key(Keys::Left);  // used by the field itself: focus stays
+    EXPECT_EQ(events.currentSelectedGameObject(), &field->gameObject());
 }
 
 }  // namespace
