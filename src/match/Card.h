@@ -1,11 +1,14 @@
 #pragma once
 // What the board sets on a card object: its target position and display state. The card
-// animates itself from these; game logic never moves an object directly.
+// animates itself from these once per rendered frame; game logic never moves an object directly.
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/input/EventHandlers.h"
 #include "src/match/MatchTypes.h"
 
 class CommunityCard;
@@ -13,30 +16,101 @@ class CommunityCard;
 enum class DisplaySize : int {
     normal = 0,
     big = 1,
+    drag = 2,
     iaDrag = 3,
     show = 4,
     showTop = 5,
     showBot = 6,
+    bigRight = 7,
+    upAnim = 8,
+    downAnim = 9,
     smallSlow = 10,
     smallCommRow = 11,
+    smallFactRow = 12,
+    highlight = 13,
     droppedInRow = 14,
+    showFactionDraw = 15,
 };
+const char* DisplaySizeName(DisplaySize size);
+
 enum class DisplayRotation : int { turned = 0, straight = 1, hand = 2 };
-enum class DisplayFace : int { back = 0, front = 1 };
+enum class DisplayFace : int { back = 0, front = 1, halfBack = 2, halfFront = 3 };
 enum class CardParticleState : int { none = 0, white = 1, blue = 2, red = 3, yellow = 4 };
 
-class Card : public kyx::Component {
+// a := a + (b - a) * min(1, rate * dt); angles take the shorter way round.
+float EaseTowards(float a, float b, float rate, float dt);
+kyx::Vector3 EaseTowards(kyx::Vector3 a, kyx::Vector3 b, float rate, float dt);
+float EaseAngleTowards(float degrees, float targetDegrees, float rate, float dt);
+// The y component of the rotation quaternion of Euler angles (degrees; z, then x, then y).
+float QuaternionY(kyx::Vector3 eulerDegrees);
+
+class Card : public kyx::Component, public kyx::IPointerEnterHandler, public kyx::IPointerExitHandler {
 public:
+    static constexpr float dragSize = 1.25f;
+    static constexpr float dragPercent = 0.8f;
+    static constexpr float bigCardScale = 2.35f;
+    // The x boundaries of the seven rows, fixed on every card, for drops the pointer decides.
+    static constexpr std::array<float, 8> customXDivision{-50, -41, -26, -10, 10, 26, 41, 50};
+    // World size of a card face at scale 1 (also its pointer area).
+    static constexpr kyx::Vector2 kFaceSize{8.f, 9.f};
+    // The glide of rule D5: constant speed in world units per second.
+    static constexpr float kGlideSpeed = 6.5f * 50.f;
+
     std::string cardID;
-    kyx::Vector3 position;  // target the object glides to
+    bool possibleSelect = false;
+    DisplaySize prevDisplaySize = DisplaySize::normal;
+    kyx::GameObject* cardHologram = nullptr;
+    kyx::SequenceHandle teleportRoutine;
+    bool teleportStarted = false;  // the handle is never cleared: one teleport per card
     DisplaySize displaySize = DisplaySize::normal;
     DisplayRotation displayRotation = DisplayRotation::turned;
     DisplayFace displayFace = DisplayFace::back;
     bool isInDeck = false;
+    bool isInDeckOld = false;
+    kyx::Vector3 position;  // target the object goes to
+    float speed = 1;        // factor of the lifted-card easing; nothing sets it back
+    std::vector<kyx::GameObject*> visibilityGameObjs;
     bool isInRow = false;
-    bool possibleSelect = false;
     CardParticleState cardParticleState = CardParticleState::none;
     bool facePartOn = false;
+
+    DisplaySize DisplSize() const { return displaySize; }
+    void SetDisplSize(DisplaySize size) { displaySize = size; }
+    // A lesson's show action is being resolved: every state but normal shows big.
+    static bool BigSizeOverride();
+    bool IsBeingDragged() const;
+    void MakeVisible(bool visibility);
+    kyx::Transform& myTransform() const { return transform(); }
+
+    virtual bool ShouldBeVisible() const { return true; }
+    // Every frame while the pointer rests over the card.
+    virtual void PointerHover();
+    virtual void OnDrag() {}
+    virtual void OnReleaseDrag() {}
+    virtual void OnClick() {}
+    virtual void OnSecondaryClick() {}
+    virtual void TryStartDrag() {}
+    // The per-frame display update, with the duration of the last rendered frame.
+    virtual void FrameUpdate(float dt);
+    virtual kyx::Sequence Teleport(kyx::Vector3 to, kyx::Vector3 size);
+    virtual void CustomUpdateAsync() {}
+
+    void Update() override;
+    void OnPointerEnter(kyx::PointerEventData&) override;
+    void OnPointerExit(kyx::PointerEventData&) override;
+    void OnDestroy() override;
+
+protected:
+    // Hooks of the community card: the particle highlight reset and hiding its action button.
+    virtual void ParticleReset() {}
+    virtual void HideGenericButton() {}
+    // smallSlow has settled at its scale.
+    virtual void OnSmallSlowSettled() {}
+
+private:
+    void UpdatePressToDrag();
+    void SizeState(float dt, float zoomScale);
+    void RestStates(float dt);
 };
 
 // A community card with the row it is to go to (clamped to 0..7).

@@ -1,0 +1,279 @@
+#include "src/match/Card.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "src/match/CardHooks.h"
+#include "src/match/CardManager.h"
+#include "src/match/GameManager.h"
+#include "src/match/KYX_InputManager.h"
+#include "src/match/MatchHub.h"
+
+using kyx::Vector3;
+
+const char* DisplaySizeName(DisplaySize size) {
+    switch (size) {
+        case DisplaySize::normal: return "normal";
+        case DisplaySize::big: return "big";
+        case DisplaySize::drag: return "drag";
+        case DisplaySize::iaDrag: return "iaDrag";
+        case DisplaySize::show: return "show";
+        case DisplaySize::showTop: return "showTop";
+        case DisplaySize::showBot: return "showBot";
+        case DisplaySize::bigRight: return "bigRight";
+        case DisplaySize::upAnim: return "upAnim";
+        case DisplaySize::downAnim: return "downAnim";
+        case DisplaySize::smallSlow: return "smallSlow";
+        case DisplaySize::smallCommRow: return "smallCommRow";
+        case DisplaySize::smallFactRow: return "smallFactRow";
+        case DisplaySize::highlight: return "highlight";
+        case DisplaySize::droppedInRow: return "droppedInRow";
+        case DisplaySize::showFactionDraw: return "showFactionDraw";
+    }
+    return "?";
+}
+
+float EaseTowards(float a, float b, float rate, float dt) { return a + (b - a) * std::min(1.f, rate * dt); }
+
+Vector3 EaseTowards(Vector3 a, Vector3 b, float rate, float dt) { return a + (b - a) * std::min(1.f, rate * dt); }
+
+float EaseAngleTowards(float degrees, float target, float rate, float dt) {
+    float delta = std::remainder(target - degrees, 360.f);  // -180..180: the shorter way
+    float result = degrees + delta * std::min(1.f, rate * dt);
+    result = std::fmod(result, 360.f);
+    return result < 0 ? result + 360.f : result;
+}
+
+float QuaternionY(Vector3 e) {
+    constexpr float kHalfRad = 3.14159265358979f / 360.f;
+    float cx = std::cos(e.x * kHalfRad), sx = std::sin(e.x * kHalfRad);
+    float cy = std::cos(e.y * kHalfRad), sy = std::sin(e.y * kHalfRad);
+    float cz = std::cos(e.z * kHalfRad), sz = std::sin(e.z * kHalfRad);
+    // q = qy * qx * qz (z applied first, then x, then y)
+    return sy * cx * cz - cy * sx * sz;
+}
+
+namespace {
+
+constexpr Vector3 kOne{1, 1, 1};
+
+bool ScaleIsOne(Vector3 scale) { return scale.Length() == kOne.Length(); }
+
+Vector3 Uniform(float s) { return {s, s, s}; }
+
+float FaceAngle(DisplayFace face) {
+    switch (face) {
+        case DisplayFace::front: return 0;
+        case DisplayFace::halfBack: return 90;
+        case DisplayFace::back: return 180;
+        case DisplayFace::halfFront: return 270;
+    }
+    return 0;
+}
+
+EffectMode BoardMode() { return CardHooks::Get().CurrentEffectMode(); }
+
+}  // namespace
+
+bool Card::BigSizeOverride() {
+    GameManager* gm = GameManager::instance;
+    KyXAction* action = gm ? gm->GetCurrentAction() : nullptr;
+    return action && action->IsShowAction();
+}
+
+bool Card::IsBeingDragged() const {
+    return KYX_InputManager::instance && KYX_InputManager::instance->cardBeingDragged == this;
+}
+
+void Card::MakeVisible(bool visibility) {
+    for (kyx::GameObject* object : visibilityGameObjs)
+        if (object) object->SetActive(visibility);
+}
+
+void Card::PointerHover() {
+    auto& hooks = CardHooks::Get();
+    MatchHub* hub = MatchHub::Get();
+    bool replay = hub && hub->ReplayingRecord();
+    if ((ShouldBeVisible() && !IsBeingDragged()) || replay)
+        hooks.ShowTooltip(this);
+    else
+        hooks.HideTooltip(this);
+}
+
+void Card::OnPointerEnter(kyx::PointerEventData&) {
+    if (KYX_InputManager::instance) KYX_InputManager::instance->cardUnderMouse = this;
+}
+
+void Card::OnPointerExit(kyx::PointerEventData&) {
+    if (KYX_InputManager::instance && KYX_InputManager::instance->cardUnderMouse == this)
+        KYX_InputManager::instance->cardUnderMouse = nullptr;
+    CardHooks::Get().HideTooltip(this);
+}
+
+void Card::OnDestroy() {
+    if (KYX_InputManager::instance) KYX_InputManager::instance->Forget(this);
+}
+
+void Card::Update() {
+    UpdatePressToDrag();
+    if (KYX_InputManager::instance && KYX_InputManager::instance->cardUnderMouse == this) PointerHover();
+    FrameUpdate(static_cast<float>(kyx::Time::deltaTime()));
+}
+
+void Card::UpdatePressToDrag() {
+    KYX_InputManager* input = KYX_InputManager::instance;
+    if (!input || input->startingMouseCard != this || !input->PrimaryHeld() || input->IsPointerOverUI()) return;
+    float travel = (input->PointerWorldPosition() - input->startingMousePos).Length();
+    float held = static_cast<float>(kyx::Time::time()) - input->startingMouseTime;
+    if (travel >= input->mouseTravelHandicap || held >= input->mouseTimeHandicap) TryStartDrag();
+}
+
+kyx::Sequence Card::Teleport(Vector3 to, Vector3 size) {
+    transform().SetPosition(to);
+    transform().localScale = size;
+    co_await kyx::NextFrame{};
+}
+
+void Card::FrameUpdate(float dt) {
+    if (isInDeck) return;
+    kyx::Transform& t = transform();
+    GameManager* gm = GameManager::instance;
+
+    // The computer's moves lift and lower the card through the animation states.
+    if (prevDisplaySize != displaySize && gm && gm->waitingForAI) {
+        if (prevDisplaySize == DisplaySize::iaDrag && displaySize == DisplaySize::normal) displaySize = DisplaySize::downAnim;
+        else if (prevDisplaySize == DisplaySize::normal && displaySize == DisplaySize::iaDrag) displaySize = DisplaySize::upAnim;
+    }
+    if (BigSizeOverride() && displaySize != DisplaySize::normal) displaySize = DisplaySize::big;
+
+    const bool dragged = IsBeingDragged();
+    Vector3 angles = t.localEulerAngles;
+    if (!dragged) {
+        angles.y = EaseAngleTowards(angles.y, FaceAngle(displayFace), 4.8f, dt);
+        if (displayRotation == DisplayRotation::straight) angles.z = EaseAngleTowards(angles.z, 0, 4.8f, dt);
+        else if (displayRotation == DisplayRotation::turned) angles.z = EaseAngleTowards(angles.z, 90, 4.8f, dt);
+    }
+    t.localEulerAngles = angles;
+
+    Vector3 here = t.position();
+    switch (displaySize) {
+        case DisplaySize::downAnim: {
+            Vector3 goal{position.x, position.y, here.y / 25.f - 8.f};
+            t.SetPosition(EaseTowards(here, goal, 3.5f, dt));
+            t.localScale = EaseTowards(t.localScale, kOne, 3.5f, dt);
+            HideGenericButton();
+            if (std::abs(goal.Length() - t.position().Length()) < 0.5f) displaySize = DisplaySize::normal;
+            break;
+        }
+        case DisplaySize::upAnim: {
+            t.localEulerAngles.y = EaseTowards(t.localEulerAngles.y, 45.f, 10.f, dt);
+            if (QuaternionY(t.localEulerAngles) > 0.25f) displaySize = DisplaySize::iaDrag;
+            t.localScale = EaseTowards(t.localScale, kOne, 4.f, dt);
+            t.SetPosition(EaseTowards(here, {position.x, position.y, -8.f}, 6.5f, dt));
+            HideGenericButton();
+            break;
+        }
+        default: break;
+    }
+    if (displaySize == DisplaySize::iaDrag) {
+        here = t.position();
+        Vector3 goal{position.x, position.y, here.y / 25.f - 8.f};
+        if (BoardMode() == EffectMode::VSorrowEffect) {
+            t.localScale = kOne;
+            t.SetPosition(goal);
+        } else {
+            t.localScale = EaseTowards(t.localScale, kOne, 4.f, dt);
+            t.SetPosition(EaseTowards(here, goal, 6.5f, dt));
+        }
+        HideGenericButton();
+    }
+
+    // No zoom controller on this board: the zoomed scale is the plain big scale.
+    SizeState(dt, bigCardScale);
+
+    if (IsBeingDragged()) OnDrag();
+    CustomUpdateAsync();
+    isInDeckOld = isInDeck;
+    prevDisplaySize = displaySize;
+}
+
+void Card::SizeState(float dt, float S) {
+    kyx::Transform& t = transform();
+    CardManager* board = CardManager::instance;
+    const Vector3 front = board ? board->frontPosition : Vector3{0, 0, -10};
+    const Vector3 show = board ? board->showPosition : Vector3{0, 0, -12};
+    const Vector3 showRight = board ? board->showRightPosition : Vector3{20, 0, -12};
+    auto ease = [&](Vector3 goal, float rate, float scale, float scaleRate) {
+        t.SetPosition(EaseTowards(t.position(), goal, rate, dt));
+        t.localScale = EaseTowards(t.localScale, Uniform(scale), scaleRate, dt);
+        ParticleReset();
+    };
+    auto flatten = [&] {
+        if (t.localEulerAngles.x != 0) t.localEulerAngles = {0, 0, 0};
+    };
+    switch (displaySize) {
+        case DisplaySize::big: ease(front, 6.5f, S, 6.5f); return;
+        case DisplaySize::show: ease(show, 6.5f, S, 6.5f); return;
+        case DisplaySize::showTop: ease(show + Vector3{0, -0.3f, 0}, 6.5f, S, 6.5f); flatten(); return;
+        case DisplaySize::showBot: ease(show + Vector3{0, -8.3f, -0.1f}, 6.5f, S, 6.5f); flatten(); return;
+        case DisplaySize::bigRight: ease(showRight, 6.5f, S, 6.5f); return;
+        case DisplaySize::smallSlow:
+            ease(position, 7.5f, 1.f, 7.5f);
+            if (t.localScale.x < 1.01f) OnSmallSlowSettled();
+            return;
+        case DisplaySize::smallCommRow: ease(position, 6.5f, 0.85f, 6.5f); return;
+        case DisplaySize::smallFactRow: ease(position, 6.5f, 0.8f, 6.5f); return;
+        case DisplaySize::highlight: ease(position, 6.5f, 1.2f, 3.f); return;
+        case DisplaySize::droppedInRow: displaySize = DisplaySize::downAnim; return;
+        case DisplaySize::showFactionDraw: ease(show + Vector3{0, -5, 0}, 6.5f, 0.8f * S, 6.5f); return;
+        default: RestStates(dt); return;
+    }
+}
+
+void Card::RestStates(float dt) {
+    kyx::Transform& t = transform();
+    Vector3 here = t.position();
+    // D1: held under the pointer.
+    if (IsBeingDragged()) {
+        displaySize = DisplaySize::drag;
+        if (BoardMode() == EffectMode::VSorrowEffect) {
+            if (cardHologram) cardHologram->SetActive(true);
+        } else {
+            t.localScale = Uniform(dragSize);
+            t.SetPosition({here.x, here.y, -10.f});
+        }
+        return;
+    }
+    // D2: at rest scale.
+    if (ScaleIsOne(t.localScale)) {
+        if (displaySize == DisplaySize::iaDrag) return;
+        t.SetPosition(EaseTowards(here, position, 6.5f, dt));
+        t.localScale = EaseTowards(t.localScale, kOne, 6.5f, dt);
+        HideGenericButton();
+        return;
+    }
+    // D3: lifted.
+    if (displaySize == DisplaySize::iaDrag) {
+        t.SetPosition(EaseTowards(here, {position.x, position.y, -10.f}, 6.5f * speed, dt));
+        return;
+    }
+    // D4 and D5: a glide at constant speed, scale easing with the same factor.
+    auto glide = [&] {
+        float d = (position - here).Length();
+        float k = d > 0 ? kGlideSpeed / d : 1.f / std::max(dt, 1e-6f);
+        t.SetPosition(EaseTowards(here, position, k, dt));
+        t.localScale = EaseTowards(t.localScale, kOne, k, dt);
+    };
+    if (BoardMode() == EffectMode::PhantomEffect) {
+        if (teleportStarted) return;
+        const auto& d = customXDivision;
+        bool outermost = (position.x >= d[0] && position.x <= d[1]) || (position.x >= d[6] && position.x <= d[7]);
+        if (outermost) {
+            teleportStarted = true;
+            teleportRoutine = StartSequence(Teleport(position, kOne));
+            return;
+        }
+    }
+    glide();
+}

@@ -1,0 +1,79 @@
+#pragma once
+// Calls the card objects, the drag and drop and the move and draw actions make into presentation
+// (particle manager, screen manager, tooltip, sounds) and the recorder. The defaults do nothing
+// except keep the few states the match reads back (the board effect mode, the selection
+// background), so a headless match runs without any presentation; the scene or a test installs
+// an implementation.
+
+#include <string>
+
+#include "engine/core/Math.h"
+#include "src/match/MatchTypes.h"
+
+class Card;
+class CommunityCard;
+
+class CardHooks {
+public:
+    virtual ~CardHooks() = default;
+
+    // Board effect mode of the particle manager.
+    virtual EffectMode CurrentEffectMode() const { return effectMode_; }
+    virtual void SetEffectMode(EffectMode mode) { effectMode_ = mode; }
+
+    // Row highlights: lit rows, the single hover mark (-1 none), the lasting-effect trigger light.
+    virtual void ShowAreaParticles(int /*row*/) {}
+    virtual void ShowAreaHover(int /*row*/) {}
+    virtual void ClearAreaParticles() {}
+    virtual void ShowRowTriggerParticles(int /*row*/) {}
+    virtual void StopRowTriggerParticles(int /*row*/) {}
+
+    // The drag arrow of the arrow modes.
+    virtual void ShowBlinkArrow() {}
+    virtual void SetBlinkArrowStartPos(kyx::Vector3) {}
+    virtual void SetBlinkArrowEndPos(kyx::Vector3) {}
+    virtual void SetBlinkArrowGood(bool /*good*/) {}
+    virtual void HideBlinkArrow() {}
+
+    // Card effects.
+    virtual void CastDustParticle(kyx::Vector3) {}
+    virtual void PlayBlinkParticles(kyx::Vector3) {}
+    virtual void PhantomSmoke(kyx::Vector3) {}
+    virtual void ShowTooltip(Card*) {}
+    virtual void HideTooltip(Card* /*onlyIfShowing*/) {}
+
+    // Screen manager.
+    virtual bool SelectingCardBackground() const { return selectingCardBackground_; }
+    virtual void SetSelectingCardBackground(bool on) { selectingCardBackground_ = on; }
+    virtual void ChangeRemainingMovements(int /*delta*/) {}
+    virtual void CreateNextMovementUI(CardColors, int /*count*/) {}
+    // The first movement marker, unless its count reads 0.
+    virtual void RemoveLastMovementUI() {}
+    virtual bool IsAnyMenuOpen() const { return false; }
+    // The device is a computer (mouse): a click picks a card up. The phone branch zooms only.
+    virtual bool IsPC() const { return true; }
+
+    // Sounds.
+    virtual void PlayCardLiftSound() {}
+    virtual void PlayCardSitSound() {}
+    virtual void PlayCardDrawnSound() {}
+    virtual void PlayMenuSelectSound() {}
+
+    // Recorder.
+    virtual bool RecorderExists() const { return false; }
+    virtual void RecordCommMove(const std::string& /*cardID*/, int /*row*/) {}
+    virtual void RecordCommDraw(const std::string& /*cardID*/, int /*row*/, bool /*plateau*/, bool /*visible*/) {}
+    // stat: "CommMoves" or "CommAllied"; local: counted for the local player, else the opponent.
+    virtual void IncrementMatchStat(const std::string& /*stat*/, bool /*local*/) {}
+
+    static CardHooks& Get() {
+        static CardHooks none;
+        return current_ ? *current_ : none;
+    }
+    static void Set(CardHooks* hooks) { current_ = hooks; }
+
+private:
+    static inline CardHooks* current_ = nullptr;
+    EffectMode effectMode_ = EffectMode::Normal;
+    bool selectingCardBackground_ = false;
+};
