@@ -24,9 +24,10 @@ function createServer(options) {
   const app = express();
   app.disable('x-powered-by');
   const api = express.Router();
+  // The test endpoints read raw bodies, so they come before the form parser.
+  if (opts.testHooks) api.use('/test', testingRest.router(context));
   api.use(express.urlencoded({ extended: false, limit: '1mb' }));
   api.use(accounts.router(context));
-  if (opts.testHooks) api.use('/test', testingRest.router(context));
   app.use(API_BASE, api);
   app.use((err, req, res, next) => {
     opts.log(`request failed: ${err.message}`);

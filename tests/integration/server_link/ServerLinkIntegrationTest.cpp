@@ -1,0 +1,230 @@
+// The server link against the real stand-in server: the link plays "Ann"; a plain socket plays
+// the other member of the room where one is needed.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/CredentialStore.h"
+#include "engine/core/Engine.h"
+#include "engine/net/NetSystem.h"
+#include "engine/net/SocketIO.h"
+#include "engine/net/WebRequest.h"
+#include "src/account/NetworkManager.h"
+#include "src/account/PlayerData.h"
+#include "src/match/GameManager.h"
+#include "src/menus/KyxAlertManager.h"
+#include "tests/integration/support/DevServer.h"
+
+namespace kyx::testing {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using ::testing::ElementsAre;
+
+// Passes everything to the real socket and notes the events the link emitted.
+class RecordingSocket : public ServerSocket {
+public:
+    RecordingSocket(std::unique_ptr<ServerSocket> inner, std::vector<std::string>& emitted)
+        : inner_(std::move(inner)), emitted_(emitted) {}
+    void Open() override { inner_->Open(); }
+    void Close() override { inner_->Close(); }
+    bool connected() const override { return inner_->connected(); }
+    void On(const std::string& event, Handler handler) override { inner_->On(event, std::move(handler)); }
+    void OnError(ErrorHandler handler) override { inner_->OnError(std::move(handler)); }
+    void Emit(const std::string& event, const Json& args) override {
+        emitted_.push_back(event);
+        inner_->Emit(event, args);
+    }
+
+private:
+    std::unique_ptr<ServerSocket> inner_;
+    std::vector<std::string>& emitted_;
+};
+
+class ServerLink : public ::testing::Test {
+protected:
+    void SetUp() override { engine.AddSystem(&net); }
+    void TearDown() override {
+        if (link && link->manager) link->manager->Close();
+        engine.RemoveSystem(&net);
+        std::filesystem::remove_all(folder);
+    }
+
+    // Starts the server and the client objects; the link is built for the server but not connected.
+    void Start(DevServerOptions options = {}) {
+        server = std::make_unique<DevServer>(options);
+        ASSERT_TRUE(server->Start()) << server->error();
+        for (const char* scene : {"Login", "MainMenu", "MainMenuNew", "OnlineMatch"})
+            engine.RegisterScene(scene, [](Scene&) {});
+        engine.LoadScene("OnlineMatch");
+
+        PlayerData::dataFolder = std::string(KYX_SOURCE_DIR) + "/assets/data";
+        folder = std::filesystem::temp_directory_path() / ("server-link-" + std::to_string(::getpid()));
+        auto credentials = std::make_shared<CredentialStore>(folder.string(), false);
+        GameObject* hubObject = GameObject::Create("PlayerData");
+        GameObject::DontDestroyOnLoad(hubObject);
+        hub = hubObject->AddComponent<PlayerData>();
+        hub->SetCredentialStore(credentials);
+        hub->localPlayer.playerName = "Ann";
+        hub->localPlayer.level = 2;
+
+        link = GameObject::Create("NetworkManager")->AddComponent<NetworkManager>();
+        link->credentials = credentials;
+        link->socketFactory = [this](const std::string& url) {
+            return std::make_unique<RecordingSocket>(MakeSocketIOServerSocket(url, ServerSocketOptions{}), emitted);
+        };
+        link->serverIP = server->socketUrl();
+        link->BuildConnection();
+        link->hooks.actionHandler = [this](const std::string& s) { annMoves.push_back(s); };
+        link->hooks.loadMainMenu = [this] { ++mainMenuLoads; };
+        net.SetSessionToken(Register("Ann"));
+    }
+
+    std::string Register(const std::string& name) {
+        auto r = WebRequest::PostForm(server->apiBase() + "register",
+                                      {{"name", ""}, {"username", name}, {"mail", ""}, {"password", "pw1234"}});
+        r->Send();
+        if (!Until([&] { return r->isDone(); }) || !r->succeeded()) return {};
+        auto body = nlohmann::json::parse(r->text(), nullptr, false);
+        return body.is_object() && body.contains("token") ? body["token"].get<std::string>() : std::string();
+    }
+
+    bool Until(const std::function<bool()>& done, double seconds = 8.0) { return PumpUntil(engine, net, done, seconds); }
+
+    std::vector<std::string> Dialogs() {
+        std::vector<std::string> out;
+        for (auto& root : engine.activeScene().roots())
+            if (auto* a = root->GetComponent<KyxAlert>(); a && !root->destroyed()) out.push_back(a->description);
+        return out;
+    }
+
+    // The other player "Bob", queued second so that Ann hosts.
+    std::unique_ptr<SocketIO> JoinBob() {
+        SocketIOOptions o;
+        o.authToken = Register("Bob");
+        o.reconnection = false;
+        auto bob = std::make_unique<SocketIO>(server->socketUrl(), o);
+        bob->On("joined room", [this](const Json& args, int64_t) { bobRoom = args.at(1).get<std::string>(); });
+        bob->On("Opponent sent action", [this](const Json& args, int64_t) { bobMoves.push_back(args.at(0).get<std::string>()); });
+        bob->On("End Game", [this](const Json& args, int64_t) { bobEnd = args.at(0).get<std::string>(); });
+        bob->Open();
+        Json request = {{"name", "Bob"},         {"roomType", "casual"},  {"avatar", "1"},      {"mmr", 1000},
+                        {"cards", "02-1-001"},   {"faction", "razorcorp"}, {"communitySkins", ""}, {"syndicateChat", ""},
+                        {"syndicateID", 0},      {"syndicateTag", ""}};
+        bob->Emit("player requestRoom", Json::array({request}));
+        return bob;
+    }
+
+    void ConnectAnnIntoARoomWithBob(std::unique_ptr<SocketIO>& bob) {
+        link->ConnectToServer();
+        ASSERT_TRUE(Until([&] { return link->isConnected && mainMenuLoads == 1; }));
+        link->JoinRoom({"01-1-001", "01-1-002"}, "casual");
+        // Once the server has echoed Ann's next event it has queued her: she waits and hosts.
+        bool settled = false;
+        link->manager->On("test echo", [&](const Json&) { settled = true; });
+        link->manager->Emit("test echo", Json::array({1}));
+        ASSERT_TRUE(Until([&] { return settled; }));
+        bob = JoinBob();
+        ASSERT_TRUE(Until([&] { return hub->isHost && !bobRoom.empty(); }));
+        EXPECT_EQ(hub->oponentPlayer.playerName, "Bob");
+        EXPECT_EQ(hub->localPlayer.room, bobRoom);
+    }
+
+    Engine engine;
+    NetSystem net;
+    std::unique_ptr<DevServer> server;
+    std::filesystem::path folder;
+    PlayerData* hub = nullptr;
+    NetworkManager* link = nullptr;
+    std::vector<std::string> emitted;
+    std::vector<std::string> annMoves;
+    std::vector<std::string> bobMoves;
+    std::string bobRoom;
+    std::string bobEnd;
+    int mainMenuLoads = 0;
+};
+
+TEST_F(ServerLink, MovesReachBothPlayersInOrder) {
+    Start();
+    std::unique_ptr<SocketIO> bob;
+    ConnectAnnIntoARoomWithBob(bob);
+    link->SendAction("Ann/CommDrag/5/2");
+    link->SendAction("Ann/CommDrag/4/1");
+    ASSERT_TRUE(Until([&] { return bobMoves.size() == 2; }));
+    bob->Emit("send action", Json::array({"Bob/CommDrag/3/4"}));
+    bob->Emit("send action", Json::array({"Ann/CommDrag/1/1"}));  // under Ann's name: the server refuses it
+    link->SendAction("Ann/InGameMessage/hi");
+    ASSERT_TRUE(Until([&] { return annMoves.size() == 4 && bobMoves.size() == 4; }));
+    const std::vector<std::string> expected = {"Ann/CommDrag/5/2", "Ann/CommDrag/4/1", "Bob/CommDrag/3/4",
+                                               "Ann/InGameMessage/hi"};
+    EXPECT_EQ(annMoves, expected);
+    EXPECT_EQ(bobMoves, expected);
+    // Every relayed move was acknowledged.
+    EXPECT_EQ(std::count(emitted.begin(), emitted.end(), "received action"), 4);
+}
+
+TEST_F(ServerLink, OpponentDropEndsTheMatchAsASurrenderVictory) {
+    Start();
+    std::unique_ptr<SocketIO> bob;
+    ConnectAnnIntoARoomWithBob(bob);
+    GameManager* match = GameObject::Create("GameManager")->AddComponent<GameManager>();
+    match->active = false;
+    bob->Close();
+    ASSERT_TRUE(Until([&] { return GameObject::Find("EndGameScreen") != nullptr; }));
+    EXPECT_EQ(match->gameResult, GameResults::SurrenderVictory);
+    EXPECT_EQ(hub->currentMatch.experienceGained, 120);
+    EXPECT_EQ(hub->currentMatch.currencyGained, 30);
+    EXPECT_THAT(Dialogs(), ElementsAre("loc_txt_match_oppdisconnect"));
+    // The host reported the victory; the server had already closed the match for it.
+    EXPECT_EQ(std::count(emitted.begin(), emitted.end(), "end game"), 1);
+}
+
+TEST_F(ServerLink, AVersionMismatchStopsAtTheUpdateDialog) {
+    DevServerOptions options;
+    options.clientVersion = "61";
+    Start(options);
+    engine.LoadScene("Login");
+    link->ConnectToServer();
+    ASSERT_TRUE(Until([&] { return !Dialogs().empty(); }));
+    EXPECT_FALSE(Until([&] { return mainMenuLoads > 0; }, 0.3));
+    EXPECT_THAT(Dialogs(), ElementsAre("loc_txt_serverconnection_update"));
+    EXPECT_TRUE(link->isConnected);  // the socket stays open
+}
+
+TEST_F(ServerLink, AServerRestartDrivesTheReconnection) {
+    Start();
+    link->ConnectToServer();
+    ASSERT_TRUE(Until([&] { return link->isConnected && mainMenuLoads == 1; }));
+    server->Kill();
+    ASSERT_TRUE(Until([&] { return link->reconnect_attempt == 1; }));
+    EXPECT_FALSE(link->isConnected);
+    ASSERT_TRUE(server->Start()) << server->error();
+    ASSERT_TRUE(Until([&] { return link->isConnected && std::count(emitted.begin(), emitted.end(), "resync") == 1; }));
+    EXPECT_EQ(link->reconnect_attempt, 0);
+    EXPECT_TRUE(Dialogs().empty());
+}
+
+TEST_F(ServerLink, AServerThatStaysAwayEndsAtTheLostConnectionDialog) {
+    Start();
+    link->ConnectToServer();
+    ASSERT_TRUE(Until([&] { return link->isConnected; }));
+    server->Kill();
+    ASSERT_TRUE(Until([&] { return !Dialogs().empty(); }));
+    EXPECT_THAT(Dialogs(), ElementsAre("loc_txt_serverconnection_lost"));
+    EXPECT_FALSE(link->isConnected);
+    for (auto& root : engine.activeScene().roots())
+        if (auto* alert = root->GetComponent<KyxAlert>()) {
+            alert->Confirm();
+            break;
+        }
+    ASSERT_TRUE(Until([&] { return engine.activeSceneName() == "Login"; }));
+}
+
+}  // namespace
+}  // namespace kyx::testing
