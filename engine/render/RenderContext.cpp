@@ -51,6 +51,27 @@ void RenderContext::FillCircle(Vector2 center, float radius, Color c) {
     ++drawCalls_;
 }
 
+void RenderContext::DrawPolyline(const std::vector<Vector2>& pts, float width, Color c, bool closed) {
+    if (!renderer_ || c.a <= 0 || width <= 0 || pts.size() < 2) return;
+    SDL_Color color{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    size_t segments = closed ? pts.size() : pts.size() - 1;
+    for (size_t i = 0; i < segments; ++i) {
+        Vector2 a = pts[i], b = pts[(i + 1) % pts.size()];
+        Vector2 d = b - a;
+        float len = d.Length();
+        if (len <= 0) continue;
+        Vector2 n{-d.y / len * width / 2, d.x / len * width / 2};
+        int base = static_cast<int>(v.size());
+        for (Vector2 p : {a + n, a - n, b - n, b + n}) v.push_back({{p.x, p.y}, color, {0, 0}});
+        idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    if (idx.empty()) return;
+    SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+    ++drawCalls_;
+}
+
 void RenderContext::DrawTexture(Texture& texture, Rect src, Rect dst, const DrawOptions& o) {
     if (!renderer_ || dst.width == 0 || dst.height == 0) return;
     Color color = o.color;

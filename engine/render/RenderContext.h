@@ -36,6 +36,8 @@ public:
     void Clear(Color color);
     void FillRect(Rect screen, Color color);
     void FillCircle(Vector2 center, float radius, Color color);
+    // A poly-line of the given width in pixels, optionally closed.
+    void DrawPolyline(const std::vector<Vector2>& points, float width, Color color, bool closed = false);
     // src in texture pixels (empty: the whole texture).
     void DrawTexture(Texture& texture, Rect src, Rect dst, const DrawOptions& options = {});
     // A sprite stretched into dst; with borders (scaled by borderScale) drawn as nine slices.

@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 
 namespace kyx {
 namespace {
@@ -206,6 +207,11 @@ Color RenderSystem::ReadPixel(int x, int y) const {
     SDL_GetRGBA(v, s->format, &r, &g, &b, &a);
     if (owned) SDL_FreeSurface(owned);
     return {r / 255.f, g / 255.f, b / 255.f, a / 255.f};
+}
+
+std::shared_ptr<Texture> RenderSystem::ReadScreenPixels() const {
+    SDL_Surface* s = CaptureFrame();
+    return s ? std::make_shared<Texture>(s, "screen") : nullptr;
 }
 
 bool RenderSystem::SaveScreenshot(const std::string& path) const {

@@ -63,6 +63,8 @@ public:
     // The last rendered frame (offscreen and window modes).
     Color ReadPixel(int x, int y) const;
     bool SaveScreenshot(const std::string& pngPath) const;
+    // The last frame as a picture (null in the null mode).
+    std::shared_ptr<class Texture> ReadScreenPixels() const;
 
 private:
     SDL_Surface* CaptureFrame() const;  // caller frees

@@ -1,5 +1,6 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/Camera.h"
@@ -74,6 +75,39 @@ Rect ShapeRenderer::WorldBounds() const {
     Vector3 scale = t.lossyScale(), p = t.position();
     float w = std::fabs(size.x * scale.x), h = std::fabs(size.y * scale.y);
     return {p.x - w / 2, p.y - h / 2, w, h};
+}
+
+namespace {
+Vector3 LinePoint(const LineRenderer& l, Vector3 p) {
+    if (l.useWorldSpace) return p;
+    Transform& t = const_cast<LineRenderer&>(l).transform();
+    Vector3 s = t.lossyScale(), o = t.position();
+    float a = t.worldAngleZ() * 3.14159265358979f / 180.f;
+    float x = p.x * s.x, y = p.y * s.y;
+    return {o.x + x * std::cos(a) - y * std::sin(a), o.y + x * std::sin(a) + y * std::cos(a), o.z + p.z};
+}
+}  // namespace
+
+void LineRenderer::Draw(RenderContext& context, const Camera& camera) {
+    std::vector<Vector2> screen;
+    screen.reserve(positions.size());
+    for (const Vector3& p : positions) screen.push_back(camera.WorldToScreenPoint(LinePoint(*this, p)));
+    Color c = color;
+    if (material) c = {c.r * material->tint.r, c.g * material->tint.g, c.b * material->tint.b, c.a * material->tint.a};
+    context.DrawPolyline(screen, width * camera.PixelsPerUnit(), c, loop);
+}
+
+Rect LineRenderer::WorldBounds() const {
+    if (positions.empty()) return {};
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const Vector3& q : positions) {
+        Vector3 p = LinePoint(*this, q);
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 }  // namespace kyx

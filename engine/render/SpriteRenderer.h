@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "engine/render/Renderer.h"
 
@@ -31,6 +32,20 @@ public:
     Vector2 size{1, 1};
     Color color = Color::White();
 
+    void Draw(RenderContext& context, const Camera& camera) override;
+    Rect WorldBounds() const override;
+};
+
+// A poly-line through world points (local to the object when useWorldSpace is off).
+class LineRenderer : public Renderer {
+public:
+    std::vector<Vector3> positions;
+    float width = 0.05f;  // world units
+    Color color = Color::White();
+    bool loop = false;
+    bool useWorldSpace = true;
+
+    void SetPositions(std::vector<Vector3> points) { positions = std::move(points); }
     void Draw(RenderContext& context, const Camera& camera) override;
     Rect WorldBounds() const override;
 };

@@ -22,6 +22,32 @@ bool DrawnElsewhere(const GameObject& o, const Canvas& owner) {
     return c && c != &owner && c->overrideSorting;
 }
 
+// The object's graphics redrawn in the effect colour at the offsets, behind the real ones.
+void DrawEffect(GameObject& o, RectTransform& rt, const Outline& effect, UIDrawContext& ui) {
+    Vector2 d = effect.effectDistance;
+    std::vector<Vector2> offsets = dynamic_cast<const Shadow*>(&effect) ? std::vector<Vector2>{d}
+                                                                         : std::vector<Vector2>{{d.x, d.y}, {-d.x, d.y}, {d.x, -d.y}, {-d.x, -d.y}};
+    Vector2 scale = rt.parentRect() ? rt.parentRect()->CanvasScale() : Vector2{1, 1};
+    Vector2 saved = rt.anchoredPosition;
+    for (auto& c : o.components()) {
+        auto* g = dynamic_cast<Graphic*>(c.get());
+        if (!g || !g->isActiveAndEnabled()) continue;
+        Color keepColor = g->color, keepTint = g->tint;
+        Color e = effect.effectColor;
+        if (effect.useGraphicAlpha) e.a *= keepColor.a * keepTint.a;
+        g->color = e;
+        g->tint = Color::White();
+        for (Vector2 off : offsets) {
+            // Offsets are in canvas units whatever the object's own scale.
+            rt.anchoredPosition = {saved.x + (scale.x != 0 ? off.x / scale.x : 0), saved.y + (scale.y != 0 ? off.y / scale.y : 0)};
+            g->DrawUI(ui);
+        }
+        rt.anchoredPosition = saved;
+        g->color = keepColor;
+        g->tint = keepTint;
+    }
+}
+
 void DrawTree(GameObject& o, const Canvas& canvas, RenderContext& ctx, float alpha) {
     if (!o.activeInHierarchy() || o.destroyed() || DrawnElsewhere(o, canvas)) return;
     if (auto* g = o.GetComponent<CanvasGroup>(); g && g->enabled()) alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
@@ -31,6 +57,7 @@ void DrawTree(GameObject& o, const Canvas& canvas, RenderContext& ctx, float alp
     bool clip = mask && mask->enabled() && rt;
     if (clip) ctx.PushClip(canvas.ToScreen(rt->CanvasRect()));
     UIDrawContext ui{ctx, canvas, alpha};
+    if (auto* outline = o.GetComponent<Outline>(); outline && outline->enabled() && rt && outline->effectColor.a > 0) DrawEffect(o, *rt, *outline, ui);
     for (size_t i = 0; i < o.components().size(); ++i)
         if (auto* g = dynamic_cast<Graphic*>(o.components()[i].get()); g && g->isActiveAndEnabled()) g->DrawUI(ui);
     for (size_t i = 0; i < o.children().size(); ++i) DrawTree(*o.children()[i], canvas, ctx, alpha);

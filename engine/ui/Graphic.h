@@ -98,6 +98,17 @@ private:
     Vector2 pref_;
 };
 
+// Draws the graphics of its object again behind them, offset by effectDistance in four directions
+// (an outline) or in one (a shadow), in effectColor.
+class Outline : public Component {
+public:
+    Color effectColor{0, 0, 0, 0.5f};
+    Vector2 effectDistance{1, -1};
+    bool useGraphicAlpha = true;
+};
+
+class Shadow : public Outline {};
+
 // A plain text: no markup.
 class PlainText : public Text {
 public:

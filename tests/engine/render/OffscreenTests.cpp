@@ -13,6 +13,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ImmediateGUI.h"
 #include "engine/ui/RectTransform.h"
 
 using namespace kyx;
@@ -187,4 +188,48 @@ TEST(NullRenderer, KeepsAScreenSizeAndSavesNothing) {
     engine.RemoveSystem(&render);
 }
 
+}  // namespace
+
+namespace {
+TEST_F(Offscreen, OutlineDrawsAroundTheGraphic) {
+    camera->backgroundColor = Color::Black();
+    GameObject* canvasObject = GameObject::Create("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    GameObject* box = GameObject::Create("Box", canvasObject);
+    RectTransform::Of(box)->sizeDelta = {40, 40};  // centred: 140..180 x 100..140
+    box->AddComponent<Image>()->color = Color::White();
+    auto* outline = box->AddComponent<Outline>();
+    outline->effectColor = {1, 0, 0, 1};
+    outline->effectDistance = {3, -3};
+    engine.RunFrames(1);
+    EXPECT_TRUE(Near(render.ReadPixel(160, 120), {1, 1, 1, 1}));
+    EXPECT_TRUE(Near(render.ReadPixel(138, 120), {1, 0, 0, 1}));  // left of the box, inside the outline
+    EXPECT_TRUE(Near(render.ReadPixel(160, 142), {1, 0, 0, 1}));
+    EXPECT_TRUE(Near(render.ReadPixel(135, 120), {0, 0, 0, 1}));
+}
+}  // namespace
+
+namespace {
+TEST_F(Offscreen, LinesLabelsAndReadingTheScreenBack) {
+    camera->backgroundColor = Color::Black();
+    GameObject* chain = GameObject::Create("Chain");
+    auto* line = chain->AddComponent<LineRenderer>();
+    line->SetPositions({{-1, 0, 0}, {1, 0, 0}});
+    line->width = 0.1f;  // 10 pixels
+    line->color = {0, 1, 0, 1};
+    struct Debug : Component {
+        void Update() override { GUI::Label({10, 10, 200, 40}, "<color=#FF0000>█</color>", 30); }
+    };
+    GameObject::Create("Debug")->AddComponent<Debug>();
+    engine.RunFrames(1);
+    EXPECT_TRUE(Near(render.ReadPixel(160, 120), {0, 1, 0, 1}));
+    EXPECT_TRUE(Near(render.ReadPixel(160, 127), {0, 0, 0, 1}));
+    EXPECT_TRUE(Near(render.ReadPixel(50, 120), {0, 0, 0, 1}));  // past the line's end
+    auto picture = render.ReadScreenPixels();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(Near(picture->GetPixel(160, 120), {0, 1, 0, 1}));
+    bool red = false;
+    for (int x = 10; x < 40 && !red; ++x) red = Near(picture->GetPixel(x, 28), {1, 0, 0, 1});
+    EXPECT_TRUE(red);
+}
 }  // namespace
