@@ -11,6 +11,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/text/WorldText.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ImmediateGUI.h"
@@ -231,5 +232,20 @@ TEST_F(Offscreen, LinesLabelsAndReadingTheScreenBack) {
     bool red = false;
     for (int x = 10; x < 40 && !red; ++x) red = Near(picture->GetPixel(x, 28), {1, 0, 0, 1});
     EXPECT_TRUE(red);
+}
+}  // namespace
+
+namespace {
+TEST_F(Offscreen, WorldTextSitsOnItsObject) {
+    camera->backgroundColor = Color::Black();
+    GameObject* face = GameObject::Create("Value");
+    face->transform().localPosition = {1, 0, 0};  // 100 pixels right of the centre
+    auto* t = face->AddComponent<WorldText>();
+    t->text = "<color=#00FF00>█</color>";
+    t->fontSize = 0.4f;
+    t->size = {1, 1};
+    engine.RunFrames(1);
+    EXPECT_TRUE(Near(render.ReadPixel(260, 120), {0, 1, 0, 1}));
+    EXPECT_TRUE(Near(render.ReadPixel(160, 120), {0, 0, 0, 1}));
 }
 }  // namespace
