@@ -1,0 +1,176 @@
+'use strict';
+// The player-data loads: owned cards, statistics, decks (with deletion), skins, profile
+// backgrounds and pending packs. Every path that names a user must name the token's user, and a
+// deck is deleted only by its owner. Lists answer as top-level arrays, statistics as one-element
+// arrays.
+const express = require('express');
+
+const schema = `
+CREATE TABLE IF NOT EXISTS decks (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  deckname TEXT NOT NULL,
+  faction TEXT NOT NULL,
+  legendaries TEXT NOT NULL DEFAULT '',
+  epics TEXT NOT NULL DEFAULT '',
+  actions TEXT NOT NULL DEFAULT '',
+  neutrals TEXT NOT NULL DEFAULT '',
+  date TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS unlocked_cards (
+  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  faction TEXT NOT NULL,
+  legendaries TEXT NOT NULL DEFAULT '',
+  epics TEXT NOT NULL DEFAULT '',
+  actions TEXT NOT NULL DEFAULT '',
+  neutrals TEXT NOT NULL DEFAULT '',
+  last_update TEXT NOT NULL,
+  PRIMARY KEY (account_id, faction)
+);
+CREATE TABLE IF NOT EXISTS match_stats (
+  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  counter TEXT NOT NULL,
+  value INTEGER NOT NULL DEFAULT 0,
+  PRIMARY KEY (account_id, counter)
+);
+CREATE TABLE IF NOT EXISTS skins (
+  skin_code TEXT PRIMARY KEY,
+  card_code TEXT NOT NULL,
+  skin_default INTEGER NOT NULL DEFAULT 0,
+  name TEXT NOT NULL DEFAULT '',
+  lore TEXT NOT NULL DEFAULT '',
+  type TEXT NOT NULL DEFAULT ''
+);
+CREATE TABLE IF NOT EXISTS user_skins (
+  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  skin_code TEXT NOT NULL REFERENCES skins(skin_code),
+  active INTEGER NOT NULL DEFAULT 0,
+  PRIMARY KEY (account_id, skin_code)
+);
+CREATE TABLE IF NOT EXISTS backgrounds (
+  bg_number TEXT PRIMARY KEY,
+  name TEXT NOT NULL,
+  bg_default INTEGER NOT NULL DEFAULT 0,
+  rarity TEXT NOT NULL DEFAULT 'common',
+  available INTEGER NOT NULL DEFAULT 1,
+  price INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS user_backgrounds (
+  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  bg_number TEXT NOT NULL REFERENCES backgrounds(bg_number),
+  PRIMARY KEY (account_id, bg_number)
+);
+CREATE TABLE IF NOT EXISTS pending_packs (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  random_cards TEXT NOT NULL
+);
+`;
+
+const RESULTS = ['win', 'lose', 'tie'];
+const KINDS = ['ranked', 'casual'];
+const FACTIONS = ['veravudare', 'razorcorp', 'dawnlight', 'shadowcell'];
+const COUNTERS = KINDS.flatMap((kind) => FACTIONS.flatMap((f) => RESULTS.map((r) => `${r}_${kind}_${f}`)));
+
+// The deck every new account starts with: 2 legendary, 5 epic, 5 neutral and 8 action cards.
+const STARTER = {
+  deckname: 'Starter', faction: 'razorcorp',
+  legendaries: '02-3-004,02-3-005',
+  epics: '02-2-005,02-2-006,02-2-008,02-2-009,02-2-012',
+  neutrals: '02-4-001,02-4-007,02-4-009,02-4-019,02-4-022',
+  actions: '02-1-002,02-1-003,02-1-004,02-1-005,02-1-006,02-1-010,02-1-011,02-1-017',
+};
+
+const BACKGROUNDS = [
+  { bg_number: '0', name: 'Default', bg_default: 1, rarity: 'common', available: 1, price: 0 },
+  { bg_number: '1', name: 'Night city', bg_default: 0, rarity: 'rare', available: 1, price: 300 },
+];
+
+function router({ db, auth }) {
+  db.exec(schema);
+  const insertBg = db.prepare('INSERT OR IGNORE INTO backgrounds (bg_number, name, bg_default, rarity, available, price) VALUES (@bg_number, @name, @bg_default, @rarity, @available, @price)');
+  for (const bg of BACKGROUNDS) insertBg.run(bg);
+
+  const q = {
+    decks: db.prepare('SELECT * FROM decks WHERE account_id = ? ORDER BY id'),
+    deck: db.prepare('SELECT * FROM decks WHERE id = ?'),
+    deleteDeck: db.prepare('DELETE FROM decks WHERE id = ?'),
+    insertDeck: db.prepare('INSERT INTO decks (account_id, deckname, faction, legendaries, epics, actions, neutrals, date) VALUES (?, ?, ?, ?, ?, ?, ?, ?)'),
+    unlocked: db.prepare('SELECT * FROM unlocked_cards WHERE account_id = ? ORDER BY faction'),
+    insertUnlocked: db.prepare('INSERT OR IGNORE INTO unlocked_cards (account_id, faction, legendaries, epics, actions, neutrals, last_update) VALUES (?, ?, ?, ?, ?, ?, ?)'),
+    stats: db.prepare('SELECT counter, value FROM match_stats WHERE account_id = ?'),
+    skins: db.prepare('SELECT * FROM skins ORDER BY skin_code'),
+    userSkins: db.prepare('SELECT skins.*, user_skins.active FROM user_skins JOIN skins USING (skin_code) WHERE account_id = ?'),
+    backgrounds: db.prepare('SELECT * FROM backgrounds ORDER BY bg_number'),
+    userBackgrounds: db.prepare('SELECT backgrounds.* FROM user_backgrounds JOIN backgrounds USING (bg_number) WHERE account_id = ?'),
+    packs: db.prepare('SELECT id, random_cards FROM pending_packs WHERE account_id = ? ORDER BY id'),
+  };
+
+  // New accounts get the starter deck and its cards the first time their data is read.
+  const seed = db.transaction((account) => {
+    if (q.decks.all(account.id).length > 0 || q.unlocked.all(account.id).length > 0) return;
+    const now = new Date().toISOString();
+    const s = STARTER;
+    q.insertDeck.run(account.id, s.deckname, s.faction, s.legendaries, s.epics, s.actions, s.neutrals, now);
+    q.insertUnlocked.run(account.id, s.faction, s.legendaries, s.epics, s.actions, s.neutrals, now);
+  });
+
+  const r = express.Router();
+  // The user in the path must be the token's user.
+  const own = (req, res, next) => {
+    auth.requireAccount(req, res, () => {
+      if (req.params.username.toLowerCase() !== req.account.username.toLowerCase()) {
+        return res.status(403).type('text').send('error: forbidden: not your account.');
+      }
+      seed(req.account);
+      next();
+    });
+  };
+  const list = (res, rows) => res.type('application/json').send(JSON.stringify(rows));
+
+  r.get('/gamedecks/:username', own, (req, res) => {
+    list(res, q.decks.all(req.account.id).map((d) => ({
+      id: d.id, username: req.account.username, deckname: d.deckname, date: d.date, faction: d.faction,
+      legendaries: d.legendaries, actions: d.actions, neutrals: d.neutrals, epics: d.epics,
+    })));
+  });
+
+  r.delete('/gamedeck/delete/:id', auth.requireAccount, (req, res) => {
+    const deck = /^\d+$/.test(req.params.id) ? q.deck.get(Number(req.params.id)) : undefined;
+    if (!deck) return res.status(404).type('text').send('error: not found: no such deck.');
+    if (deck.account_id !== req.account.id) return res.status(403).type('text').send('error: forbidden: not your deck.');
+    q.deleteDeck.run(deck.id);
+    res.status(200).type('text').send('deleted');
+  });
+
+  r.get('/unlocked_cards/:username', own, (req, res) => {
+    list(res, q.unlocked.all(req.account.id).map((u) => ({
+      username: req.account.username, faction: u.faction, last_update: u.last_update,
+      legendaries: u.legendaries, actions: u.actions, epics: u.epics, neutrals: u.neutrals,
+    })));
+  });
+
+  r.get('/match_stats/:username', own, (req, res) => {
+    const record = { username: req.account.username };
+    for (const c of COUNTERS) record[c] = 0;
+    for (const row of q.stats.all(req.account.id)) if (Object.hasOwn(record, row.counter)) record[row.counter] = row.value;
+    list(res, [record]);
+  });
+
+  const skinRecord = (s) => ({
+    skin_code: s.skin_code, card_code: s.card_code, skin_default: s.skin_default, name: s.name, lore: s.lore, type: s.type,
+    active_skin: s.active ? s.skin_code : '', unlock_skin: s.skin_code,
+  });
+  r.get('/skins', auth.requireAccount, (req, res) => list(res, q.skins.all().map((s) => ({ ...skinRecord(s), active_skin: '', unlock_skin: '' }))));
+  r.get('/unlocked_user_skins/:username', own, (req, res) => list(res, q.userSkins.all(req.account.id).map(skinRecord)));
+  r.get('/active_user_skins/:username', own, (req, res) => list(res, q.userSkins.all(req.account.id).filter((s) => s.active).map(skinRecord)));
+
+  r.get('/bg/available_backgrounds', auth.requireAccount, (req, res) => list(res, q.backgrounds.all()));
+  r.get('/bg/unlocked_backgrounds/:username', own, (req, res) => list(res, q.userBackgrounds.all(req.account.id)));
+
+  r.get('/store/get_opened_carbon_packs/:username', own, (req, res) => list(res, q.packs.all(req.account.id)));
+
+  return r;
+}
+
+module.exports = { router, STARTER, COUNTERS };

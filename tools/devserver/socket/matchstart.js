@@ -1,0 +1,52 @@
+'use strict';
+// The start of a match between the two members of a room: the host's decks ("send cards"), the
+// loaded and ready signals, and the friends a player asked to watch ("load friends").
+
+function register(socket, { log }) {
+  const name = socket.data.account.username;
+  // The room's host is the member that was told "other joined room".
+  socket.onAnyOutgoing((event, ...args) => {
+    if (event === 'other joined room') socket.data.hostOf = args[1];
+    else if (event === 'joined room' || event === 'joined ai room') socket.data.hostOf = undefined;
+  });
+
+  const others = () => {
+    const room = socket.data.room;
+    if (!room) return [];
+    return [...socket.nsp.sockets.values()].filter((s) => s !== socket && s.data.room === room);
+  };
+
+  socket.on('send cards', (data) => {
+    if (!socket.data.room || socket.data.hostOf !== socket.data.room) {
+      log(`refused "send cards" from ${name}, who does not host a room`);
+      return;
+    }
+    const ok = data && typeof data === 'object' &&
+      ['localCards', 'opponentCards', 'community'].every((k) => typeof data[k] === 'string');
+    if (!ok) {
+      log(`refused "send cards" without its three lists from ${name}`);
+      return;
+    }
+    const cards = { localCards: data.localCards, opponentCards: data.opponentCards, community: data.community };
+    for (const other of others()) other.emit('received cards', cards);
+  });
+
+  socket.on('send hasLoaded', () => {
+    for (const other of others()) other.emit('Opponent has loaded');
+  });
+
+  socket.on('send ready', (positions) => {
+    if (typeof positions !== 'string' || !/^\d{1,3}-\d{1,3}-\d{1,3}$/.test(positions)) {
+      log(`refused "send ready" with ${JSON.stringify(positions)} from ${name}`);
+      return;
+    }
+    for (const other of others()) other.emit('Opponent is ready', positions);
+  });
+
+  socket.on('load friends', (data) => {
+    const friends = data && Array.isArray(data.friends) ? data.friends.filter((f) => typeof f === 'string') : [];
+    socket.data.watchedFriends = friends;
+  });
+}
+
+module.exports = { register };
