@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "engine/text/ColorUtility.h"
 #include "engine/text/RichText.h"
 #include "engine/text/Utf8.h"
@@ -34,6 +36,11 @@ struct RunCase {
     const char* markup;
     const char* expected;
 };
+
+// Test names from the markup, letters and digits only.
+void PrintTo(const RunCase& c, std::ostream* os) {
+    for (const char* p = c.markup; *p; ++p) *os << (std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_');
+}
 
 class RichTextRuns : public ::testing::TestWithParam<RunCase> {};
 

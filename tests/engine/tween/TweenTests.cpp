@@ -16,6 +16,8 @@ struct CurveCase {
     float quarter, half, threeQuarters;
 };
 
+void PrintTo(const CurveCase& c, std::ostream* os) { *os << "ease" << static_cast<int>(c.ease); }
+
 class EasingCurves : public ::testing::TestWithParam<CurveCase> {};
 
 TEST_P(EasingCurves, ValuesAtGivenTimes) {

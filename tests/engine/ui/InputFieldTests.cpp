@@ -91,6 +91,8 @@ struct ContentCase {
     const char* kept;
 };
 
+void PrintTo(const ContentCase& c, std::ostream* os) { *os << "type" << static_cast<int>(c.type); }
+
 class InputFieldContent : public InputFieldTest, public ::testing::WithParamInterface<ContentCase> {};
 
 TEST_P(InputFieldContent, FiltersTypedCharacters) {
