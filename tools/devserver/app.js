@@ -10,6 +10,9 @@ const { Server } = require('socket.io');
 const db = require('./db');
 const { createAuth } = require('./auth');
 const accounts = require('./rest/accounts');
+const profile = require('./rest/profile');
+const playerData = require('./rest/playerdata');
+const friendLists = require('./rest/friendlists');
 const testingRest = require('./rest/testing');
 const sockets = require('./socket');
 
@@ -28,6 +31,9 @@ function createServer(options) {
   if (opts.testHooks) api.use('/test', testingRest.router(context));
   api.use(express.urlencoded({ extended: false, limit: '1mb' }));
   api.use(accounts.router(context));
+  api.use(profile.router(context));
+  api.use(playerData.router(context));
+  api.use(friendLists.router(context));
   app.use(API_BASE, api);
   app.use((err, req, res, next) => {
     opts.log(`request failed: ${err.message}`);
@@ -38,7 +44,10 @@ function createServer(options) {
   const server = opts.tlsCert
     ? https.createServer({ cert: fs.readFileSync(opts.tlsCert), key: fs.readFileSync(opts.tlsKey) }, app)
     : http.createServer(app);
-  const io = new Server(server, { path: '/socket.io/', transports: ['websocket', 'polling'], serveClient: false });
+  const timing = {};
+  if (opts.pingInterval > 0) timing.pingInterval = opts.pingInterval;
+  if (opts.pingTimeout > 0) timing.pingTimeout = opts.pingTimeout;
+  const io = new Server(server, { path: '/socket.io/', transports: ['websocket', 'polling'], serveClient: false, ...timing });
   sockets.attach(io, context);
 
   return {

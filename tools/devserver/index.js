@@ -1,5 +1,6 @@
 'use strict';
 // node tools/devserver --port P --db FILE [--client-version V] [--tls-cert F --tls-key F] [--test-hooks]
+//   [--ping-interval MS --ping-timeout MS]
 // Listens on 127.0.0.1 only and prints "devserver listening on port N" once ready.
 const { parseArgs } = require('node:util');
 const { createServer } = require('./app');
@@ -13,7 +14,11 @@ function main() {
       'tls-cert': { type: 'string' },
       'tls-key': { type: 'string' },
       'test-hooks': { type: 'boolean', default: false },
+      'ping-interval': { type: 'string' },
+      'ping-timeout': { type: 'string' },
       quiet: { type: 'boolean', default: false },
+      // Guests keep their generated name instead of choosing one (local play).
+      'named-guests': { type: 'boolean', default: false },
     },
   });
   const port = Number(values.port);
@@ -28,7 +33,9 @@ function main() {
   const log = values.quiet ? () => {} : (line) => console.error(`[devserver] ${line}`);
   const server = createServer({
     db: values.db, clientVersion: values['client-version'], tlsCert: values['tls-cert'], tlsKey: values['tls-key'],
-    testHooks: values['test-hooks'], log,
+    testHooks: values['test-hooks'], namedGuests: values['named-guests'], log,
+    pingInterval: values['ping-interval'] ? Number(values['ping-interval']) : undefined,
+    pingTimeout: values['ping-timeout'] ? Number(values['ping-timeout']) : undefined,
   });
   server.listen(port).then((actual) => {
     console.log(`devserver listening on port ${actual}`);

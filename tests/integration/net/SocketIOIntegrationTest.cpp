@@ -142,6 +142,48 @@ TEST_F(SocketIOIntegration, AnUnknownTokenIsRefusedWithACustomError) {
     EXPECT_FALSE(rec.Saw("connect"));
 }
 
+TEST_F(SocketIOIntegration, HandshakeRefusalsReportTheirErrorKind) {
+    struct Case {
+        const char* query;
+        SocketIOErrorKind kind;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"?sid=no-such-session", SocketIOErrorKind::UnknownSid, "Session ID unknown"},
+        {"?EIO=3", SocketIOErrorKind::BadRequest, "Unsupported protocol version"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        SocketIOOptions o = Options();
+        o.reconnection = false;
+        SocketIO socket(server_->socketUrl() + c.query, o);
+        Recorder rec(socket);
+        socket.Open();
+        ASSERT_TRUE(Until([&] { return !rec.errors.empty(); }));
+        EXPECT_EQ(rec.errors[0].kind, c.kind);
+        EXPECT_EQ(rec.errors[0].message, c.message);
+        EXPECT_TRUE(rec.events.empty());
+    }
+}
+
+TEST_F(SocketIOIntegration, AnExceptionInAHandlerIsAUserErrorAndDeliveryGoesOn) {
+    SocketIO socket(server_->socketUrl(), Options());
+    Recorder rec(socket);
+    std::vector<std::string> seen;
+    socket.On("test echo", [&](const Json& args, int64_t) {
+        seen.push_back(args[0].get<std::string>());
+        if (seen.size() == 1) throw std::runtime_error("handler broke");
+    });
+    socket.Open();
+    socket.Emit("test echo", Json::array({"first"}));
+    socket.Emit("test echo", Json::array({"second"}));
+    ASSERT_TRUE(Until([&] { return seen.size() == 2; }));
+    ASSERT_EQ(rec.errors.size(), 1u);
+    EXPECT_EQ(rec.errors[0].kind, SocketIOErrorKind::User);
+    EXPECT_EQ(rec.errors[0].message, "handler broke");
+    EXPECT_TRUE(socket.connected());
+}
+
 TEST_F(SocketIOIntegration, MalformedAndOversizedFramesAreLoggedAndDropped) {
     SocketIOOptions o = Options();
     o.maxFrameBytes = 4096;
@@ -192,7 +234,27 @@ TEST_F(SocketIOIntegration, ClientAndServerDisconnectsDoNotReconnect) {
     EXPECT_FALSE(b.Saw("reconnect_attempt 1"));
 }
 
-// Each of these stops its own server.
+// Each of these runs its own server.
+TEST(SocketIOPing, ThePingsOfAFastServerAreAnswered) {
+    DevServerOptions so;
+    so.pingIntervalMs = 40;
+    DevServer server(so);
+    ASSERT_TRUE(server.Start()) << server.error();
+    NetHarness h;
+    SocketIOOptions o;
+    o.authToken = h.Register(server, "Pia");
+    SocketIO socket(server.socketUrl(), o);
+    Recorder rec(socket);
+    socket.Open();
+    // The server acks once it has had five pongs; a client that did not answer would be dropped
+    // after one ping interval plus the ping timeout.
+    bool fivePongs = false;
+    socket.Emit("test heartbeats", Json::array({5}), [&](const Json&) { fivePongs = true; });
+    ASSERT_TRUE(PumpUntil(h.engine, h.net, [&] { return fivePongs; }));
+    EXPECT_THAT(rec.events, ElementsAre("connect"));
+}
+
+
 TEST(SocketIOReconnection, AServerRestartDrivesTheAttemptsAndTheReconnect) {
     DevServer server;
     ASSERT_TRUE(server.Start()) << server.error();

@@ -111,6 +111,10 @@ bool DevServer::Start() {
     std::vector<std::string> args = {"node", SourceDir() + "/tools/devserver", "--port", std::to_string(port_),
                                      "--db", dbFile_, "--client-version", options_.clientVersion, "--quiet"};
     if (options_.testHooks) args.push_back("--test-hooks");
+    if (options_.pingIntervalMs > 0) {
+        args.insert(args.end(), {"--ping-interval", std::to_string(options_.pingIntervalMs), "--ping-timeout",
+                                 std::to_string(options_.pingIntervalMs)});
+    }
     if (options_.tls) {
         args.insert(args.end(), {"--tls-cert", certFile_, "--tls-key", keyFile_});
     }

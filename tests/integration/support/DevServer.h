@@ -15,6 +15,7 @@ struct DevServerOptions {
     std::string clientVersion = "60";
     bool tls = false;        // serve https/wss with a fresh self-signed certificate for 127.0.0.1
     bool testHooks = true;   // the test-only endpoints and events
+    int pingIntervalMs = 0;  // 0: the server's default
 };
 
 class DevServer {

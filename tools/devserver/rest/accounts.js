@@ -29,7 +29,7 @@ function accountRecord(row, token) {
   };
 }
 
-function router({ db, auth }) {
+function router({ db, auth, options = {} }) {
   const r = express.Router();
   const byName = db.prepare('SELECT * FROM accounts WHERE username = ?');
   const byMail = db.prepare('SELECT * FROM accounts WHERE mail = ?');
@@ -54,7 +54,7 @@ function router({ db, auth }) {
     if (!/^[A-Za-z0-9-]{8,128}$/.test(guestId)) return res.status(400).type('text').send('error: bad guest id.');
     let row = byGuest.get(guestId);
     if (!row) {
-      const info = insert.run(`guest-${guestId.slice(0, 20)}-${Date.now() % 100000}`, null, null, guestId, 0, Date.now());
+      const info = insert.run(`guest-${guestId.slice(0, 20)}-${Date.now() % 100000}`, null, null, guestId, options.namedGuests ? 1 : 0, Date.now());
       row = byId.get(info.lastInsertRowid);
     }
     answer(res, row);

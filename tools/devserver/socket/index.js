@@ -3,6 +3,7 @@
 const session = require('./session');
 const testing = require('./testing');
 const rooms = require('./rooms');
+const matchStart = require('./matchstart');
 
 function attach(io, context) {
   io.use((socket, next) => {
@@ -14,6 +15,7 @@ function attach(io, context) {
   io.on('connection', (socket) => {
     session.register(socket, context);
     rooms.register(socket, context);
+    matchStart.register(socket, context);
     if (context.options.testHooks) testing.register(socket, context);
   });
 }

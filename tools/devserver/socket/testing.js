@@ -22,6 +22,17 @@ function register(socket) {
     socket.emit('test question', value, (...answer) => socket.emit('test answer', ...answer));
   });
   socket.on('test disconnect', () => socket.disconnect(true));
+  // Acks once the client has answered this many more pings.
+  socket.on('test heartbeats', (count, ack) => {
+    if (typeof ack !== 'function') return;
+    let left = Math.max(1, Math.min(Number(count) || 1, 100));
+    const onPong = () => {
+      if (--left > 0) return;
+      socket.conn.off('heartbeat', onPong);
+      ack(true);
+    };
+    socket.conn.on('heartbeat', onPong);
+  });
 }
 
 module.exports = { register };
