@@ -316,7 +316,25 @@ void InputField::Refresh() {
     if (placeholder) placeholder->gameObject().SetActive(text_.empty());
 }
 
-void InputField::LateUpdate() { Selectable::LateUpdate(); }
+void InputField::LateUpdate() {
+    Selectable::LateUpdate();
+    KeepCaretInView();
+}
+
+// A left-aligned single line longer than its box slides sideways so the caret stays visible.
+void InputField::KeepCaretInView() {
+    if (!textComponent || static_cast<int>(textComponent->alignment) % 3 != 0 || lineType != LineType::SingleLine) return;
+    RectTransform* rt = textComponent->rectTransform();
+    float view = rt->size().x;
+    float shift = rt->anchoredPosition.x;
+    float caret = textComponent->CaretX(static_cast<size_t>(caret_)) + shift;
+    float full = textComponent->CaretX(Utf8::Length(textComponent->text));
+    if (full <= view) shift = 0;
+    else if (caret > view - caretWidth) shift -= caret - (view - caretWidth);
+    else if (caret < 0) shift -= caret;
+    shift = std::clamp(shift, std::min(0.f, view - caretWidth - full), 0.f);
+    rt->anchoredPosition.x = shift;
+}
 
 bool InputField::CaretVisible() const {
     if (!focused_) return false;

@@ -79,6 +79,7 @@ private:
     bool HasSelection() const { return anchor_ != caret_; }
     void Changed();
     void Refresh();
+    void KeepCaretInView();
     int PositionFromPointer(const PointerEventData& e) const;
     std::u32string Codes() const;
 

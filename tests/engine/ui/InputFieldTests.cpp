@@ -123,6 +123,17 @@ TEST_F(InputFieldTest, PlaceholderShowsOnlyWhenEmptyAndClickPlacesTheCaret) {
     EXPECT_TRUE(field->isFocused());
 }
 
+TEST_F(InputFieldTest, LongTextSlidesToKeepTheCaretVisible) {
+    RectTransform* rt = field->textComponent->rectTransform();
+    Type("a rather long name that does not fit in the box at all");
+    EXPECT_LT(rt->anchoredPosition.x, 0);
+    Rect caret = field->CaretRect();
+    Rect box = rt->parentRect()->CanvasRect();
+    EXPECT_LE(caret.x + caret.width, box.x + box.width + 0.5f);
+    Key(Keys::Home);
+    EXPECT_EQ(rt->anchoredPosition.x, 0);
+}
+
 TEST_F(InputFieldTest, TabMovesFocusToTheNextField) {
     InputField* second = UIFactory::CreateInputField(canvasObject, "Password", "Password", {{0.5f, 0.5f}, {0, -60}, {300, 40}});
     engine.RunFrames(1);
