@@ -1,4 +1,8 @@
 #include "src/actions/ActionFactories.h"
 
+#include "src/actions/TurnFactories.h"
+
 // Each action family adds its registration function here, one line each.
-void RegisterActionFactories() {}
+void RegisterActionFactories() {
+    RegisterTurnAndEndMatchFactories();
+}

@@ -1,31 +1,53 @@
 #pragma once
-// Draw bookkeeping of a turn and of the game-end round, and the graph a turn runs through. The
-// match loop only grants extra draws and restarts and steps the graphs.
+// Draw, starting-card and interruption bookkeeping of one turn (TurnControl) and of the game-end
+// round (EOGTurnControl). The turn graph's actions change these counters and its conditions read
+// them; the match loop restarts and steps the graphs (TurnGraph.h).
 
 #include <array>
 
+class CommunityCard;
+
+// The moments a player may interrupt; GameEnd lives in EOGTurnControl.
+enum class InterruptionMoment : int {
+    GameEnd = -1,
+    TurnStart = 0,
+    StartingCard = 1,
+    MovePhaseEnd = 2,
+    FactionPhaseStart = 3,
+    TurnEnd = 4,
+};
+
 class TurnControl {
 public:
-    int drawPhase = 0;
+    enum class DrawPhase : int { draws0 = 0, draws1 = 1, draws2 = 2 };
+
+    bool startingCardHasFaction = false;
+    CommunityCard* startingCard = nullptr;
+    std::array<int, 8> startingCardMovements{};  // by CardColors number
     int draws0 = 0;
     int draws1 = 0;
-    int draws2 = 0;
+    int draws2 = 1;
     std::array<bool, 5> skippedInterrupt{};
+    std::array<bool, 5> opponentSkippedInterrupt{};
+    std::array<bool, 5> opponentInterruptTurn{};
+    int drawPhase = static_cast<int>(DrawPhase::draws0);  // a DrawPhase number
+
     virtual ~TurnControl() = default;
+
+    // The turn's starting card: its movements and faction draws become the turn's.
+    void SetStartingCard(CommunityCard* card);
+    // Draws left in the current draw phase; 0 for a phase that does not exist.
+    int GetDrawsByPhase() const;
 };
 
 class EOGTurnControl {
 public:
     int draws = 0;
     bool skippedInterrupt = false;
+    bool opponentSkippedInterrupt = false;
+    // True when the opponent plays its game-end interruptions first.
+    bool opponentInterruptTurn = false;
     virtual ~EOGTurnControl() = default;
 };
 
-// An editor-made graph of action strings and conditions.
-class TurnGraph {
-public:
-    virtual ~TurnGraph() = default;
-    virtual void Restart() = 0;
-    // Runs the current node's actions and moves on.
-    virtual void DoActionsAdvancePhase() = 0;
-};
+#include "src/match/TurnGraph.h"

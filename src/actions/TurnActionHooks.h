@@ -1,0 +1,83 @@
+#pragma once
+// What the turn, pacing and end-of-match actions call outside the match engine: presentation,
+// the recorder, achievements, analytics, lessons, the ready exchange and the computer player.
+// The defaults do nothing (a headless match runs without any of them); the scene or a test
+// installs an implementation.
+
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "src/match/MatchTypes.h"
+
+class TurnActionHooks {
+public:
+    using AnalyticsValue = std::variant<double, std::string>;
+    using AnalyticsData = std::vector<std::pair<std::string, AnalyticsValue>>;
+
+    virtual ~TurnActionHooks() = default;
+
+    // Presentation
+    virtual void OpenTurnOrderPicker() {}
+    virtual void CloseTurnOrderPicker() {}
+    virtual void SetPickerTimeLeft(float /*normalized*/) {}
+    virtual void StartTurnDisplay(bool /*localSide*/) {}
+    virtual void StartPhaseDisplay(int /*phase*/, bool /*localSide*/) {}
+    virtual void MoveRoundIndicatorsToGameEnd() {}
+    // The end-of-match presentation (the in-match UI manager's end of game).
+    virtual void StartEndGamePresentation(GameResults) {}
+    virtual void AutomatedTurnEndCleanup() {}
+
+    // Opening redraw and ready exchange. Without a redraw panel the hand is kept as dealt.
+    virtual bool HasRedrawPanel() const { return false; }
+    virtual bool RedrawersLoaded() const { return false; }
+    virtual void OpenRedrawPanel() {}
+    virtual void ConfirmRedraw() {}
+    // Marks the local player ready and emits "send ready" with its redraw outcome.
+    virtual void SendReady() {}
+    virtual bool OpponentReady() const { return true; }
+
+    // Round effects at the turn's moments
+    virtual void RoundEffectsEndTurn(int /*turn*/) {}
+    virtual void RoundEffectsEndMovePhase(int /*side*/) {}
+
+    // Peer timers: a timer order with empty data (StopTimer, Overtime).
+    virtual void SendTimerOrder(LocalTimerOrder) {}
+
+    // Recorder
+    virtual void RecordPhaseAction(int /*code*/, int /*turn*/) {}  // OvertimeStart 3
+    virtual void RecorderFirstPlayer(const std::string& /*name*/) {}
+    virtual void RecorderSetFactionDecks() {}
+    virtual void ReplayTurnEnded(int /*newTurn*/) {}
+    virtual GameResults RecordedEndReason() const { return GameResults::Draw; }
+    virtual void ReplayEnded() {}  // hide the replay controls, time scale back to 1
+
+    // Achievements and analytics
+    virtual void UpdateAchievement(const std::string& /*trigger*/, int /*amount*/) {}
+    virtual int AchievementAuxValue() const { return 0; }
+    virtual void AnalyticsEvent(const std::string& /*name*/, const AnalyticsData& /*data*/) {}
+    virtual double SecondsSinceStart() const { return 0; }
+    virtual void RequestRating() {}
+
+    // Lessons
+    virtual bool LessonPlaying() const { return false; }
+    virtual int LessonNumber() const { return -1; }
+    virtual bool LessonEvenRounds() const { return true; }
+    virtual std::string LessonTitle() const { return {}; }
+    virtual void LessonCompleted() {}  // the lesson-completion analytics event
+    virtual void SaveLessonProgress() {}
+    virtual void CreateLessonEndScreen() {}
+
+    // The computer player
+    virtual void AIChooseStartingPlayer() {}
+
+    static TurnActionHooks& Get() {
+        static TurnActionHooks none;
+        return current_ ? *current_ : none;
+    }
+    static void Set(TurnActionHooks* hooks) { current_ = hooks; }
+
+private:
+    static inline TurnActionHooks* current_ = nullptr;
+};

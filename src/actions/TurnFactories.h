@@ -1,0 +1,25 @@
+#pragma once
+// Registers the turn, pacing and end-of-match family: the dispatcher's constructors of its wire
+// types and the graph actions that queue its requests. The start-of-match steps of the family
+// are TurnMatchSteps.
+
+#include <functional>
+#include <string>
+
+#include "src/match/MatchSteps.h"
+
+void RegisterTurnAndEndMatchFactories();
+
+// The real start-of-match steps: opening redraw, ready exchange, turn-order pick and the wait for
+// the other player's choice. The initial draws belong to the draw actions; initialDraw builds one.
+class TurnMatchSteps : public MatchSteps {
+public:
+    std::function<ActionPtr()> initialDraw;
+
+    ActionPtr MakeRedrawAction() override;
+    ActionPtr MakeWaitForOpponentReady() override;
+    ActionPtr MakeInitialDraw() override { return initialDraw ? initialDraw() : nullptr; }
+    ActionPtr MakeGenericWaitForOtherPlayer() override;
+    ActionPtr MakeTurnOrderPickAction() override;
+    ActionPtr MakeSelectedTurnOrderRequest(const std::string& firstPlayerName) override;
+};
