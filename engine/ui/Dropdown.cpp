@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 
 namespace kyx {
 
@@ -73,7 +74,8 @@ void Dropdown::Show() {
     blocker_->AddComponent<Button>()->onClick.AddListener([this] { Hide(); });
 
     Rect own = self->CanvasRect();
-    float height = itemHeight * static_cast<float>(options.size());
+    int shown = std::min(static_cast<int>(options.size()), std::max(1, maxVisibleItems));
+    float height = itemHeight * static_cast<float>(shown);
     list_ = GameObject::Create("Dropdown List", root);
     auto* lrt = RectTransform::Of(list_);
     lrt->anchorMin = lrt->anchorMax = {0, 0};
@@ -83,8 +85,30 @@ void Dropdown::Show() {
     lrt->anchoredPosition = {own.x, top};
     lrt->sizeDelta = {own.width, height};
     list_->AddComponent<Image>()->color = listColor;
+    // Items sit on a content rectangle inside a clipped viewport, scrolled when they do not all fit.
+    GameObject* viewport = GameObject::Create("Viewport", list_);
+    RectTransform::Of(viewport)->Stretch();
+    viewport->AddComponent<RectMask2D>();
+    GameObject* content = GameObject::Create("Content", viewport);
+    auto* crt = RectTransform::Of(content);
+    crt->anchorMin = {0, 1};
+    crt->anchorMax = {1, 1};
+    crt->pivot = {0.5f, 1};
+    crt->sizeDelta = {0, itemHeight * static_cast<float>(options.size())};
+    crt->anchoredPosition = {0, 0};
+    if (static_cast<int>(options.size()) > shown) {
+        auto* scroll = list_->AddComponent<ScrollRect>();
+        scroll->content = crt;
+        scroll->viewport = RectTransform::Of(viewport);
+        scroll->horizontal = false;
+        scroll->movementType = ScrollRect::MovementType::Clamped;
+        scroll->scrollSensitivity = itemHeight;
+        // Open with the chosen option in view.
+        float top = itemHeight * static_cast<float>(std::max(0, value_ - shown / 2));
+        crt->anchoredPosition.y = std::min(top, itemHeight * static_cast<float>(options.size() - static_cast<size_t>(shown)));
+    }
     for (size_t i = 0; i < options.size(); ++i) {
-        GameObject* item = GameObject::Create("Item " + std::to_string(i) + ": " + options[i].text, list_);
+        GameObject* item = GameObject::Create("Item " + std::to_string(i) + ": " + options[i].text, content);
         auto* irt = RectTransform::Of(item);
         irt->anchorMin = {0, 1};
         irt->anchorMax = {1, 1};

@@ -26,6 +26,7 @@ public:
     std::vector<OptionData> options;
     UIEvent<int> onValueChanged;
     float itemHeight = 36;
+    int maxVisibleItems = 8;  // more options scroll
     float itemFontSize = 22;
     std::shared_ptr<FontAsset> itemFont;
     Color listColor{0.16f, 0.17f, 0.2f, 1};

@@ -78,6 +78,23 @@ TEST_F(WidgetTest, DropdownOpensPicksAndClosesOnOutsidePress) {
     EXPECT_EQ(dd->value(), 2);
 }
 
+TEST_F(WidgetTest, LongDropdownListScrolls) {
+    std::vector<std::string> sizes;
+    for (int i = 0; i < 20; ++i) sizes.push_back(std::to_string(800 + 40 * i) + "x600 60Hz");
+    Dropdown* dd = UIFactory::CreateDropdown(canvasObject, "Resolution", sizes, {{0, 0}, {100, 500}, {200, 40}, {0, 0}});
+    dd->maxVisibleItems = 5;
+    engine.RunFrames(1);
+    events.InjectClick(Screen(150, 520));
+    engine.RunFrames(1);
+    ASSERT_TRUE(dd->IsExpanded());
+    EXPECT_EQ(RectTransform::Of(dd->list())->size().y, 5 * 40);
+    for (int i = 0; i < 3; ++i) events.InjectScroll(Screen(150, 400), {0, -1});  // three items down
+    engine.RunFrames(1);
+    events.InjectClick(Screen(150, 500 - 20));  // the first row shown
+    engine.RunFrames(1);
+    EXPECT_EQ(dd->value(), 3);
+}
+
 TEST_F(WidgetTest, CanvasScalerMapsReferenceUnitsToPixels) {
     auto* scaler = canvasObject->AddComponent<CanvasScaler>();
     scaler->uiScaleMode = ScaleMode::ScaleWithScreenSize;
