@@ -147,8 +147,10 @@ std::shared_ptr<Texture> Texture::Tinted(Color c) {
         }
     }
     auto tinted = std::make_shared<Texture>(copy, name_);
-    constexpr size_t kKept = 6;
-    if (tints_.size() >= kKept) {
+    // Several tints of one picture are common (cards of each colour); keep about 4 MB of them.
+    const size_t bytes = static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4;
+    const size_t kept = std::clamp<size_t>(bytes ? (4u << 20) / bytes : 64, 4, 64);
+    if (tints_.size() >= kept) {
         auto oldest = std::min_element(tints_.begin(), tints_.end(), [](auto& a, auto& b) { return a.used < b.used; });
         tints_.erase(oldest);
     }
