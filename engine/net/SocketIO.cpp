@@ -217,21 +217,32 @@ struct Conn : ConnBase {
     }
 };
 
+// engine.io refuses an upgrade with a 400 whose body is its error message (or, from the HTTP
+// handshake, a JSON object with "code" and "message").
 SocketIOError HandshakeError(const websocket::response_type& res, const beast::error_code& ec) {
-    if (ec == websocket::error::upgrade_declined) {
-        auto body = nlohmann::json::parse(res.body(), nullptr, false);
-        std::string message = "handshake refused with HTTP " + std::to_string(res.result_int());
-        SocketIOErrorKind kind = SocketIOErrorKind::BadRequest;
-        if (body.is_object()) {
-            if (auto m = body.find("message"); m != body.end() && m->is_string()) message = m->get<std::string>();
-            if (auto c = body.find("code"); c != body.end() && c->is_number_integer()) {
-                int code = c->get<int>();
-                if (code >= 0 && code <= 3) kind = static_cast<SocketIOErrorKind>(code);
-            }
+    if (ec != websocket::error::upgrade_declined) return {SocketIOErrorKind::Internal, ec.message()};
+    static const std::pair<const char*, SocketIOErrorKind> known[] = {
+        {"Transport unknown", SocketIOErrorKind::UnknownTransport},
+        {"Session ID unknown", SocketIOErrorKind::UnknownSid},
+        {"Bad handshake method", SocketIOErrorKind::BadHandshakeMethod},
+        {"Bad request", SocketIOErrorKind::BadRequest},
+    };
+    std::string message = res.body().substr(0, 200);
+    SocketIOErrorKind kind = SocketIOErrorKind::BadRequest;
+    auto body = nlohmann::json::parse(res.body(), nullptr, false);
+    if (body.is_object()) {
+        auto m = body.find("message");
+        message = m != body.end() && m->is_string() ? m->get<std::string>() : "";
+        if (auto c = body.find("code"); c != body.end() && c->is_number_integer()) {
+            int code = c->get<int>();
+            if (code >= 0 && code <= 3) kind = static_cast<SocketIOErrorKind>(code);
         }
-        return {kind, message};
+    } else {
+        for (auto [text, k] : known)
+            if (message == text) kind = k;
     }
-    return {SocketIOErrorKind::Internal, ec.message()};
+    if (message.empty()) message = "handshake refused with HTTP " + std::to_string(res.result_int());
+    return {kind, message};
 }
 
 }  // namespace

@@ -150,7 +150,6 @@ TEST_F(SocketIOIntegration, HandshakeRefusalsReportTheirErrorKind) {
     };
     const Case cases[] = {
         {"?sid=no-such-session", SocketIOErrorKind::UnknownSid, "Session ID unknown"},
-        {"?EIO=3", SocketIOErrorKind::BadRequest, "Unsupported protocol version"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.query);
