@@ -15,7 +15,8 @@ public:
     void Update() override {
         RenderSystem* r = RenderSystem::Current();
         if (!r) return;
-        if (Input::GetKeyDown(Keys::F11) || (Input::GetKeyDown(Keys::Return) && Input::GetKey((1 << 30) | 226))) r->ToggleFullScreen();
+        bool alt = Input::GetKey(Keys::LeftAlt) || Input::GetKey(Keys::RightAlt);
+        if (Input::GetKeyDown(Keys::F11) || (alt && Input::GetKeyDown(Keys::Return))) r->ToggleFullScreen();
     }
 };
 }  // namespace

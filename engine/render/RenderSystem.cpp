@@ -60,7 +60,7 @@ bool RenderSystem::Open(const RenderSettings& s) {
             mode_ = RenderMode::Offscreen;
         } else {
             videoInitialized_ = true;
-            Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            Uint32 flags = SDL_WINDOW_RESIZABLE | (fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
             window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_, flags);
             if (window_) {
                 renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);

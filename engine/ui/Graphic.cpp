@@ -95,6 +95,30 @@ void Image::SetNativeSize() {
     rt->SetSizeWithCurrentAnchors(1, sprite->rect.height);
 }
 
+// ---- RawImage
+
+void RawImage::DrawUI(UIDrawContext& ui) {
+    RectTransform* rt = rectTransform();
+    Color c = Mul(color, tint, ui.alpha);
+    if (c.a <= 0) return;
+    Rect dst = ui.canvas.ToScreen(rt->CanvasRect());
+    DrawOptions o;
+    o.color = c;
+    o.angle = -AngleUpToCanvas(gameObject());
+    o.pivot = {rt->pivot.x, 1 - rt->pivot.y};
+    o.material = material.get();
+    if (!texture) {
+        ui.context.FillRect(dst, c);
+        return;
+    }
+    float w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());
+    Rect src{uvRect.x * w, uvRect.y * h, uvRect.width * w, uvRect.height * h};
+    ui.context.DrawTexture(*texture, src, dst, o);
+}
+
+float RawImage::preferredWidth() { return texture ? static_cast<float>(texture->width()) : 0; }
+float RawImage::preferredHeight() { return texture ? static_cast<float>(texture->height()) : 0; }
+
 // ---- Text
 
 void Text::SetPlainText(const std::string& value) { text = richText ? RichText::Escape(value) : value; }

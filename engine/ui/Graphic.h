@@ -58,6 +58,17 @@ public:
     void SetNativeSize();
 };
 
+// A whole picture (or its uvRect part, 0..1 from the top-left) stretched over the rectangle:
+// video frames, downloaded images, screen captures.
+class RawImage : public Graphic {
+public:
+    std::shared_ptr<class Texture> texture;
+    Rect uvRect{0, 0, 1, 1};
+    void DrawUI(UIDrawContext& ui) override;
+    float preferredWidth() override;
+    float preferredHeight() override;
+};
+
 enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldItalic = 3 };
 
 // A UI text. With richText the markup is interpreted; without, every character shows as typed
