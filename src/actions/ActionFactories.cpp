@@ -1,8 +1,10 @@
 #include "src/actions/ActionFactories.h"
 
+#include "src/actions/MoveAndDrawActions.h"
 #include "src/actions/TurnFactories.h"
 
 // Each action family adds its registration function here, one line each.
 void RegisterActionFactories() {
     RegisterTurnAndEndMatchFactories();
+    RegisterMoveAndDrawFactories();
 }

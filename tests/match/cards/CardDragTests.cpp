@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/input/EventSystem.h"
+#include "engine/render/Camera.h"
+#include "src/match/KYX_InputManager.h"
+#include "src/match/TurnControl.h"
+#include "tests/match/cards/CardBoardFixture.h"
+
+using card_testing::CardBoard;
+using kyx::Vector2;
+using kyx::Vector3;
+
+namespace {
+
+CommunityCard* DeckCardWith(CardManager& board, StartingPosition position) {
+    for (CommunityCard* card : board.deckCards)
+        if (card->properties.startingPosition == position) return card;
+    return nullptr;
+}
+
+bool Holds(const std::vector<CommunityCard*>& list, const CommunityCard* card) {
+    return std::find(list.begin(), list.end(), card) != list.end();
+}
+
+class CardDrag : public ::testing::Test {
+protected:
+    CardBoard b;
+    const std::vector<std::string>& Sent() { return b.match.SentStrings(); }
+};
+
+TEST_F(CardDrag, AStartingCardLandsOnlyInTheRowOfItsStartingPosition) {
+    CommunityCard* card = DeckCardWith(b.board(), StartingPosition::recruits);
+    ASSERT_TRUE(card);
+    b.DealId(3, card->cardID);
+    b.game().turnControl->drawPhase = 1;
+    auto pick = b.Queue<CommDrag>(std::vector<CommunityCard*>{card});
+    b.Tick();
+    ASSERT_TRUE(pick->inProcess);
+    EXPECT_EQ(card->cardParticleState, card->properties.factionDraws ? CardParticleState::yellow : CardParticleState::white);
+    size_t sentBefore = Sent().size();
+
+    b.DropAt(card, b.RowCentre(1));  // a recruit belongs in row 2
+    EXPECT_EQ(b.board().FindCurrentPosition(card), 3);
+    EXPECT_EQ(Sent().size(), sentBefore);
+    EXPECT_EQ(b.G().size(), 1u);
+
+    b.DropAt(card, b.RowCentre(2));
+    EXPECT_EQ(b.board().FindCurrentPosition(card), 2);
+    ASSERT_EQ(Sent().size(), sentBefore + 1);
+    EXPECT_EQ(Sent().back(), "Alice/CommDrag/" + card->cardID + "/2/1");
+    EXPECT_EQ(b.game().turnControl->startingCard, card);
+    EXPECT_TRUE(b.G().empty());
+    EXPECT_FALSE(b.match.hub().IsWaitingForServer());  // the pick waits for nothing
+    EXPECT_EQ(b.hooks.moves.back(), (std::pair<std::string, int>{card->cardID, 2}));
+
+    // Its own echo neither moves it again nor queues anything.
+    b.Tick(3);
+    EXPECT_EQ(b.board().FindCurrentPosition(card), 2);
+    EXPECT_TRUE(b.G().empty());
+}
+
+TEST_F(CardDrag, OnTheOpponentsTurnNoDropCounts) {
+    CommunityCard* card = DeckCardWith(b.board(), StartingPosition::allies);
+    b.DealId(3, card->cardID);
+    b.Queue<CommDrag>(std::vector<CommunityCard*>{card});
+    b.Tick();
+    b.game().turn = 2;
+    b.DropAt(card, b.RowCentre(0));
+    EXPECT_EQ(b.board().FindCurrentPosition(card), 3);
+
+    CommunityCard* other = b.Deal(4, CardColors::red);
+    b.G().clear();
+    b.Queue<CommDragConsequence>(std::vector<CommunityCard*>{other}, 1, false, false, false);
+    b.Tick();
+    b.DropAt(other, b.RowCentre(3));
+    EXPECT_EQ(b.board().FindCurrentPosition(other), 4);
+}
+
+TEST_F(CardDrag, TwoMovementsSpentOneByOneSendTwoMovesAndEndAfterTheSecondEcho) {
+    CommunityCard* card = b.Deal(4, CardColors::green);
+    auto move = b.Queue<CommDragConsequence>(std::vector<CommunityCard*>{card}, 2, false, false, false);
+    b.Tick();
+    EXPECT_TRUE(card->possibleSelect);
+    EXPECT_EQ(card->displaySize, DisplaySize::iaDrag);
+
+    b.DropAt(card, b.RowCentre(3));
+    EXPECT_EQ(b.board().FindCurrentPosition(card), 3);
+    EXPECT_EQ(move->remainingMovements, 1);
+    EXPECT_EQ(Sent().back(), "Alice/CommDragConsequence/" + card->cardID + "/4/3/gameManager/None/0");
+    EXPECT_TRUE(card->possibleSelect);  // offered again
+    EXPECT_FALSE(move->moveFinished);
+    EXPECT_EQ(b.hooks.movementsChanged, -1);
+
+    b.match.relay().paused = true;  // the server holds the second echo back
+    b.Tick();
+    b.DropAt(card, b.RowCentre(2));
+    EXPECT_EQ(b.board().FindCurrentPosition(card), 2);
+    EXPECT_TRUE(move->moveFinished);
+    EXPECT_EQ(move->remainingMovements, 0);
+    b.Tick(20);
+    ASSERT_EQ(b.G().size(), 1u);  // still waiting for its own second string
+    b.match.relay().paused = false;
+    b.match.relay().Send(Sent().back());
+    b.Tick(2);
+    EXPECT_TRUE(b.G().empty());
+    EXPECT_EQ(b.board().FindCurrentPosition(card), 2);
+}
+
+TEST_F(CardDrag, AllInOneDropAcceptsOnlyTheFarRowAndSpendsEverything) {
+    CommunityCard* card = b.Deal(4, CardColors::green);
+    auto move = b.Queue<CommDragConsequence>(std::vector<CommunityCard*>{card}, 2, false, true, false);
+    b.Tick();
+    Vector3 target = card->position;
+    size_t sentBefore = Sent().size();
+    b.DropAt(card, b.RowCentre(3));
+    EXPECT_EQ(b.board().FindCurrentPosition(card), 4);
+    EXPECT_EQ(Sent().size(), sentBefore);
+    EXPECT_EQ(card->position, target);  // it glides back to where it was
+    b.DropAt(card, b.RowCentre(2));
+    EXPECT_EQ(b.board().FindCurrentPosition(card), 2);
+    EXPECT_EQ(move->remainingMovements, 0);
+    EXPECT_TRUE(move->moveFinished);
+}
+
+TEST_F(CardDrag, ACardThatReachesAnOuterRowCannotMoveAgain) {
+    CommunityCard* card = b.Deal(5, CardColors::blue);
+    CommunityCard* second = b.Deal(5, CardColors::blue);
+    auto move = b.Queue<CommDragConsequence>(std::vector<CommunityCard*>{card, second}, -2, false, false, false);
+    b.Tick();
+    b.DropAt(card, b.RowCentre(6));
+    EXPECT_EQ(b.board().FindCurrentPosition(card), 6);
+    EXPECT_FALSE(Holds(move->possibleDrags, card));
+    EXPECT_EQ(card->displaySize, DisplaySize::droppedInRow);
+    EXPECT_FALSE(card->possibleSelect);
+    EXPECT_TRUE(card->statusManager.allyProtected);
+    EXPECT_EQ(move->remainingMovements, -1);
+    EXPECT_TRUE(second->possibleSelect);
+    EXPECT_EQ(b.hooks.stats.back(), "CommAllied:opp");
+}
+
+TEST_F(CardDrag, AnAmbivalentMoveOfOneFromRowTwoReachesRowsOneAndThree) {
+    CommunityCard* card = b.Deal(2, CardColors::brown);
+    auto move = b.Queue<CommDragConsequence>(std::vector<CommunityCard*>{card}, 1, true, false, false);
+    b.Tick();
+    for (int refused : {0, 2, 4}) {
+        b.DropAt(card, b.RowCentre(refused));
+        EXPECT_EQ(b.board().FindCurrentPosition(card), 2) << refused;
+    }
+    b.DropAt(card, b.RowCentre(3));
+    EXPECT_EQ(b.board().FindCurrentPosition(card), 3);
+    EXPECT_TRUE(move->moveFinished);
+}
+
+TEST_F(CardDrag, AMoveToGivenRowsTakesTheArrowInVSorrowAndStaysPutWhenPlainInAnArrowMode) {
+    CommunityCard* card = b.Deal(2, CardColors::orange);
+    auto move = b.Queue<CommDragConsequence>(std::vector<CommunityCard*>{card}, std::vector<int>{4, 5}, false);
+    b.Tick();
+    b.hooks.SetEffectMode(EffectMode::VSorrowEffect);
+    // The drag leaves the card in its row; the arrow names the row the pointer is over.
+    card->arrowOnGoodPos = true;
+    card->arrowNewPos = 5;
+    card->OnReleaseDrag();
+    EXPECT_EQ(b.board().FindCurrentPosition(card), 5);
+    EXPECT_TRUE(move->moveFinished);
+
+    // A plain move is judged by the card's own x, which an arrow-mode drag leaves in place.
+    b.Settle();
+    CommunityCard* plain = b.Deal(4, CardColors::orange);
+    b.Queue<CommDragConsequence>(std::vector<CommunityCard*>{plain}, 1, false, false, false);
+    b.Tick();
+    plain->OnReleaseDrag();
+    EXPECT_EQ(b.board().FindCurrentPosition(plain), 4);
+    b.hooks.SetEffectMode(EffectMode::Normal);
+}
+
+TEST_F(CardDrag, AConsequenceNobodyFinishesGivesUpWhenItsTimeRunsOut) {
+    CommunityCard* card = b.Deal(4, CardColors::gray);
+    b.Queue<CommDragConsequence>(std::vector<CommunityCard*>{card}, 1, false, false, false);
+    b.Tick();
+    EXPECT_TRUE(card->possibleSelect);
+    EXPECT_TRUE(b.match.RunUntil([&] { return b.G().empty(); }, 2000));
+    EXPECT_FALSE(card->possibleSelect);
+    EXPECT_EQ(b.board().FindCurrentPosition(card), 4);
+}
+
+// The whole road through the event system: pointer over the card, press, travel, release.
+class PointerDrag : public CardDrag {
+protected:
+    void SetUp() override {
+        b.match.engine().AddSystem(&events);
+        kyx::GameObject* cam = kyx::GameObject::Create("Main Camera");
+        cam->AddComponent<kyx::Camera>()->orthographicSize = 36;  // 10 pixels per unit
+        input = kyx::GameObject::Create("Input")->AddComponent<KYX_InputManager>();
+    }
+    void TearDown() override { b.match.engine().RemoveSystem(&events); }
+    static Vector2 Screen(Vector2 world) { return kyx::EventSystem::WorldToScreen({world.x, world.y, 0}); }
+    void Frames(int n) { b.match.engine().RunFrames(n); }
+
+    kyx::EventSystem events;
+    KYX_InputManager* input = nullptr;
+};
+
+TEST_F(PointerDrag, PressTravelAndReleaseDropTheCardWhereThePointerTookIt) {
+    CommunityCard* card = b.Deal(4, CardColors::red);
+    b.Queue<CommDragConsequence>(std::vector<CommunityCard*>{card}, 1, false, false, false);
+    b.Tick();
+    Frames(60);  // the card settles in its row
+    Vector3 at = card->transform().position();
+    events.InjectPointerMove(Screen({at.x, at.y}));
+    Frames(1);
+    ASSERT_EQ(input->cardUnderMouse, card);
+    events.InjectPointerDown(Screen({at.x, at.y}));
+    Frames(1);
+    EXPECT_EQ(input->startingMouseCard, card);
+    // The dragged card follows the pointer at 0.8 of its world position.
+    Vector2 over3{b.RowCentre(3) / Card::dragPercent, at.y / Card::dragPercent};
+    events.InjectPointerMove(Screen(over3));
+    Frames(2);
+    ASSERT_EQ(input->cardBeingDragged, card);
+    EXPECT_EQ(card->displaySize, DisplaySize::drag);
+    EXPECT_NEAR(card->transform().position().x, b.RowCentre(3), 0.2);
+    events.InjectPointerUp(Screen(over3));
+    Frames(1);
+    EXPECT_EQ(input->cardBeingDragged, nullptr);
+    EXPECT_EQ(b.board().FindCurrentPosition(card), 3);
+}
+
+TEST_F(PointerDrag, AShortClickOnAPcPicksTheCardUpAndASecondClickDropsIt) {
+    CommunityCard* card = b.Deal(4, CardColors::red);
+    CommunityCard* other = b.Deal(1, CardColors::black);
+    b.Queue<CommDragConsequence>(std::vector<CommunityCard*>{card}, 1, false, false, false);
+    b.Tick();
+    Frames(60);
+    Vector3 at = card->transform().position();
+    Vector3 elsewhere = other->transform().position();
+
+    // A press on one card and a release on another is no click.
+    events.InjectPointerDown(Screen({elsewhere.x, elsewhere.y}));
+    Frames(1);
+    events.InjectPointerUp(Screen({at.x, at.y}));
+    Frames(1);
+    EXPECT_EQ(input->cardBeingDragged, nullptr);
+
+    events.InjectPointerDown(Screen({at.x, at.y}));
+    Frames(1);
+    events.InjectPointerUp(Screen({at.x, at.y}));
+    Frames(1);
+    ASSERT_EQ(input->cardBeingDragged, card);
+
+    // It now follows the pointer; the next click (press and release) drops it there.
+    Vector2 over3{b.RowCentre(3) / Card::dragPercent, at.y / Card::dragPercent};
+    events.InjectPointerMove(Screen(over3));
+    Frames(2);
+    events.InjectPointerDown(Screen(over3));
+    Frames(1);
+    events.InjectPointerUp(Screen(over3));
+    Frames(1);
+    EXPECT_EQ(input->cardBeingDragged, nullptr);
+    EXPECT_EQ(b.board().FindCurrentPosition(card), 3);
+}
+
+}  // namespace
