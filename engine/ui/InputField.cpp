@@ -98,10 +98,13 @@ std::string InputField::SelectedText() const {
 void InputField::Start() {
     if (textComponent) {
         textComponent->richText = false;  // typed text is shown as typed
-        if (!gameObject().FindChild("Caret")) {
-            GameObject* caret = GameObject::Create("Caret", textComponent->gameObject().parent());
-            auto* rt = RectTransform::Of(caret);
-            rt->Stretch();
+        GameObject* area = textComponent->gameObject().parent();
+        if (area && !area->GetComponent<InputCaret>()) {
+            auto* selection = area->AddComponent<InputCaret>();
+            selection->field = this;
+            selection->selection = true;
+            GameObject* caret = GameObject::Create("Caret", area);
+            RectTransform::Of(caret)->Stretch();
             caret->AddComponent<InputCaret>()->field = this;
         }
     }
@@ -368,11 +371,12 @@ Rect InputField::SelectionRect() const {
 
 void InputCaret::DrawUI(UIDrawContext& ui) {
     if (!field || !field->isFocused()) return;
-    Rect sel = field->SelectionRect();
-    if (sel.width > 0) {
+    if (selection) {
+        Rect sel = field->SelectionRect();
         Color c = field->selectionColor;
         c.a *= ui.alpha;
-        ui.context.FillRect(ui.canvas.ToScreen(sel), c);
+        if (sel.width > 0) ui.context.FillRect(ui.canvas.ToScreen(sel), c);
+        return;
     }
     if (field->CaretVisible()) {
         Color c = field->caretColor;

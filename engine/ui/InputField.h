@@ -89,10 +89,12 @@ private:
     double blinkStart_ = 0;
 };
 
-// Draws an input field's caret and selection; made by the field as its text's last sibling.
+// Draws an input field's selection (on the text's parent, so behind the text) or its caret (as the
+// text's last sibling, so over it); made by the field when it starts.
 class InputCaret : public Graphic {
 public:
     InputField* field = nullptr;
+    bool selection = false;
     InputCaret() { raycastTarget = false; }
     void DrawUI(UIDrawContext& ui) override;
 };
