@@ -33,6 +33,7 @@ enum class MoveDirection { Left, Up, Right, Down };
 struct KeyEvent {
     int key = 0;  // SDL key code (see Keys)
     bool shift = false, control = false, alt = false;
+    bool repeat = false;  // held down: edits repeat, GetKeyDown does not
 };
 
 class IPointerEnterHandler { public: virtual ~IPointerEnterHandler() = default; virtual void OnPointerEnter(PointerEventData&) = 0; };

@@ -122,7 +122,7 @@ void EventSystem::PollSdl() {
             case SDL_KEYDOWN: {
                 Queued q{Queued::Kind::KeyDown};
                 q.key = {static_cast<int>(e.key.keysym.sym), (e.key.keysym.mod & KMOD_SHIFT) != 0, (e.key.keysym.mod & KMOD_CTRL) != 0,
-                         (e.key.keysym.mod & KMOD_ALT) != 0};
+                         (e.key.keysym.mod & KMOD_ALT) != 0, e.key.repeat != 0};
                 queue_.push_back(q);
                 break;
             }
@@ -271,7 +271,7 @@ void EventSystem::Deliver(const Queued& e) {
         }
         case Queued::Kind::KeyDown:
             keysHeld_.insert(e.key.key);
-            keysDown_.insert(e.key.key);
+            if (!e.key.repeat) keysDown_.insert(e.key.key);
             HandleKey(e.key);
             break;
         case Queued::Kind::KeyUp:
