@@ -1,6 +1,7 @@
 #include "src/actions/TurnFactories.h"
 
 #include "src/actions/EndMatchActions.h"
+#include "src/actions/MoveAndDrawActions.h"
 #include "src/actions/MoveDispatcher.h"
 #include "src/actions/TurnActions.h"
 #include "src/match/MatchHub.h"
@@ -48,6 +49,17 @@ void RegisterTurnAndEndMatchFactories() {
     graph.phaseStartUIAction = [](int phase, bool self) { return std::make_shared<PhaseStartUIAction>(phase, self); };
     graph.endMatchRequest = [] { return std::make_shared<EndMatchRequest>(); };
     graph.selectEOGOrderRequest = [](const std::string& chooser) { return std::make_shared<SelectEOGOrderRequest>(chooser); };
+
+    // The graph's draws, starting-card pick and movements are the move family's actions.
+    graph.drawRequest = [] { return std::make_shared<CommDrawRequestAction>(3, "null"); };
+    graph.startingCardDrag = [](std::vector<CommunityCard*> possible) { return std::make_shared<CommDrag>(std::move(possible)); };
+    graph.movementDrag = [](std::vector<CommunityCard*> possible, int movements) {
+        return std::make_shared<CommDragConsequence>(std::move(possible), movements, false, false, false);
+    };
+}
+
+TurnMatchSteps::TurnMatchSteps() {
+    initialDraw = [] { return std::make_shared<CommDrawAction>(3, "null"); };
 }
 
 ActionPtr TurnMatchSteps::MakeRedrawAction() { return std::make_shared<RedrawAction>(); }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "src/actions/ActionFactories.h"
 #include "src/actions/EndMatchActions.h"
 #include "src/actions/MoveDispatcher.h"
 #include "src/actions/TurnActions.h"
@@ -15,7 +16,7 @@
 #include "src/match/TurnGraphLoader.h"
 #include "src/match/TurnGraphServices.h"
 #include "tests/actions/turns/RecordingTurnHooks.h"
-#include "tests/actions/turns/StandInMoves.h"
+#include "src/match/CommDragSteps.h"
 #include "tests/match/support/MatchPair.h"
 
 using match_testing::MatchConfig;
@@ -48,15 +49,10 @@ protected:
     // The host (Alice) wins the leader draw; the cards below the two leader cards come in deck order.
     void Begin(MatchConfig config) {
         saved = TurnGraphServices::Get();
-        RegisterTurnAndEndMatchFactories();
-        stand_in::InstallMoves();
+        RegisterActionFactories();
         pair = std::make_unique<MatchPair>(config);
         pair->dispatcher = [](const std::string& wire) { MoveDispatcher::handleActions(wire); };
-        pair->makeSteps = [](MatchPair::Client&) {
-            auto steps = std::make_unique<TurnMatchSteps>();
-            steps->initialDraw = stand_in::InitialDraw;
-            return steps;
-        };
+        pair->makeSteps = [](MatchPair::Client&) { return std::make_unique<TurnMatchSteps>(); };
         for (auto [client, side, other] : {std::tuple{&pair->host(), &host, &guest}, std::tuple{&pair->guest(), &guest, &host}}) {
             side->turn = LoadTurnGraphFile(Graphs("standard_turn.json"), TurnGraphKind::Turn).graph;
             side->gameEnd = LoadTurnGraphFile(Graphs("game_end.json"), TurnGraphKind::GameEnd).graph;
@@ -75,6 +71,35 @@ protected:
         pair->guest().game->gameEndTurnGraph = guest.gameEnd.get();
     }
 
+    // The player on turn drops a card whenever a drag waits: the first offered card goes to the
+    // row of its starting position; a movement takes the first card that can still move towards
+    // the player's side all the way.
+    void Play(MatchPair::Client& client) {
+        GameManager& gm = *client.game;
+        if (gm.turn != 1 || gm.pendingActions.empty() || !gm.pendingActions.front()->inProcess) return;
+        KyXAction* head = gm.pendingActions.front().get();
+        CardManager& board = *client.board;
+        auto dropAt = [&board](CommunityCard* card, int row) {
+            const auto& d = board.xDivisions;
+            kyx::Vector3 at = card->transform().position();
+            card->transform().SetPosition({(d[static_cast<size_t>(row)] + d[static_cast<size_t>(row) + 1]) / 2, at.y, at.z});
+            card->OnReleaseDrag();
+        };
+        if (auto* pick = dynamic_cast<CommDragBase*>(head)) {
+            if (pick->possibleDrags.empty()) return;
+            CommunityCard* card = pick->possibleDrags.front();
+            pair->With(client, [&] { dropAt(card, DropRules::StartingRow(card->properties.startingPosition)); });
+        } else if (auto* move = dynamic_cast<CommDragConsequenceBase*>(head)) {
+            if (move->moveFinished) return;
+            for (CommunityCard* card : move->possibleDrags) {
+                int row = board.FindCurrentPosition(card);
+                if (row <= 0) continue;
+                pair->With(client, [&] { dropAt(card, std::max(0, row - move->remainingMovements)); });
+                return;
+            }
+        }
+    }
+
     // The host's click on the turn-order picker: it plays first.
     void PlayUntilFinished() {
         bool picked = false;
@@ -90,6 +115,8 @@ protected:
                     pair->With(pair->host(), [&gm] { gm.PickTurnOrder(false); });
                     picked = true;
                 }
+                Play(pair->host());
+                Play(pair->guest());
                 return finished();
             },
             200000))
