@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "src/match/CommCardFaceDrawing.h"
+#include "tests/match/cards/CardBoardFixture.h"
+
+using card_testing::CardBoard;
+using kyx::Color;
+using kyx::Vector2;
+
+namespace {
+
+bool Near(Color a, Color b) {
+    return std::abs(a.r - b.r) < 0.03f && std::abs(a.g - b.g) < 0.03f && std::abs(a.b - b.b) < 0.03f;
+}
+
+TEST(BoardScreenshot, ADealtBoardShowsEveryCardInItsRow) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    CardBoard b;
+    kyx::RenderSystem render;
+    ASSERT_TRUE(render.Open({kyx::RenderMode::Offscreen, 640, 360}));
+    b.match.engine().AddSystem(&render);
+    kyx::GameObject* eye = kyx::GameObject::Create("Main Camera");
+    eye->transform().localPosition = {0, 8, 0};  // the rows fill from their top end
+    auto* camera = eye->AddComponent<kyx::Camera>();
+    camera->orthographicSize = 30;  // 6 pixels per unit: the seven rows fill the width
+    const Color background{0.05f, 0.06f, 0.08f, 1};
+    camera->backgroundColor = background;
+
+    const CardColors colours[7] = {CardColors::blue, CardColors::red, CardColors::green, CardColors::orange,
+                                   CardColors::purple, CardColors::brown, CardColors::gray};
+    std::vector<CommunityCard*> dealt;
+    for (int row = 0; row < 7; ++row) {
+        CommunityCard* card = b.Deal(row, colours[row]);
+        ASSERT_TRUE(card) << row;
+        dealt.push_back(card);
+    }
+    for (const auto& row : b.board().cardsOnBoard)
+        for (CommunityCard* card : row) card->RefreshCard();
+    b.match.engine().RunFrames(120);  // every card turns face up and settles in its row
+
+    auto dir = std::filesystem::path(KYX_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(render.SaveScreenshot((dir / "dealt_board.png").string()));
+    EXPECT_GT(std::filesystem::file_size(dir / "dealt_board.png"), 0u);
+
+    const float k = camera->PixelsPerUnit();
+    for (size_t row = 0; row < dealt.size(); ++row) {
+        CommunityCard* card = dealt[row];
+        ASSERT_EQ(b.board().FindCurrentPosition(card), static_cast<int>(row));
+        Vector2 centre = camera->WorldToScreenPoint(card->transform().position());
+        // The left edge of the frame carries the card's colour, the middle its dark panel.
+        float width = Card::kFaceSize.x * k;
+        float border = std::min(width, Card::kFaceSize.y * k) * CommCardFaceDrawing::kFrameShare;
+        int frameX = static_cast<int>(std::lround(centre.x - width / 2 + border / 2));
+        int y = static_cast<int>(std::lround(centre.y));
+        EXPECT_TRUE(Near(render.ReadPixel(frameX, y), CommCardFaceDrawing::FrameColor(card->properties.cardColor)))
+            << "row " << row << " at " << frameX << "," << y;
+        // Between this row and the next nothing is drawn (the neutral row's halves reach its edges).
+        if (row != 2 && row != 3 && row < 6) {
+            const auto& d = b.board().xDivisions;
+            int gapX = static_cast<int>(std::lround(camera->WorldToScreenPoint({d[row + 1], card->transform().position().y, 0}).x));
+            EXPECT_TRUE(Near(render.ReadPixel(gapX, y), background)) << "between rows " << row << " and " << row + 1;
+        }
+    }
+    b.match.engine().RemoveSystem(&render);
+}
+
+}  // namespace
