@@ -19,6 +19,8 @@ RenderSystem* g_current = nullptr;
 
 struct WorldItem {
     Renderer* renderer;
+    ScreenLayer* layer;  // a layer placed in the world
+    int sortingLayer, sortingOrder;
     float z;
     size_t order;
 };
@@ -31,8 +33,12 @@ void Collect(GameObject& o, std::vector<WorldItem>& world, std::vector<ScreenIte
     if (!o.activeInHierarchy() || o.destroyed()) return;
     for (auto& c : o.components()) {
         if (!c->isActiveAndEnabled()) continue;
-        if (auto* r = dynamic_cast<Renderer*>(c.get())) world.push_back({r, o.transform().position().z, order++});
-        else if (auto* s = dynamic_cast<ScreenLayer*>(c.get())) screen.push_back({s, order++});
+        if (auto* r = dynamic_cast<Renderer*>(c.get())) {
+            world.push_back({r, nullptr, r->sortingLayer, r->sortingOrder, o.transform().position().z, order++});
+        } else if (auto* s = dynamic_cast<ScreenLayer*>(c.get())) {
+            if (s->InWorld()) world.push_back({nullptr, s, s->SortingLayer(), s->SortingOrder(), o.transform().position().z, order++});
+            else screen.push_back({s, order++});
+        }
     }
     for (auto& child : o.children()) Collect(*child, world, screen, order);
 }
@@ -134,10 +140,12 @@ void RenderSystem::Render() {
     context.Clear(camera ? camera->backgroundColor : Color::Black());
     if (camera) {
         std::stable_sort(world.begin(), world.end(), [](const WorldItem& a, const WorldItem& b) {
-            return std::tie(a.renderer->sortingLayer, a.renderer->sortingOrder, b.z, a.order) <
-                   std::tie(b.renderer->sortingLayer, b.renderer->sortingOrder, a.z, b.order);
+            return std::tie(a.sortingLayer, a.sortingOrder, b.z, a.order) < std::tie(b.sortingLayer, b.sortingOrder, a.z, b.order);
         });
-        for (auto& item : world) item.renderer->Draw(context, *camera);
+        for (auto& item : world) {
+            if (item.renderer) item.renderer->Draw(context, *camera);
+            else item.layer->DrawScreen(context);
+        }
     }
     std::stable_sort(screen.begin(), screen.end(), [](const ScreenItem& a, const ScreenItem& b) {
         return std::pair(a.layer->SortingOrder(), a.order) < std::pair(b.layer->SortingOrder(), b.order);

@@ -27,6 +27,10 @@ class ScreenLayer : public Component {
 public:
     virtual int SortingOrder() const = 0;
     virtual void DrawScreen(RenderContext& context) = 0;
+    // A layer placed in the world (a world-space canvas) is drawn in the world pass instead, sorted
+    // with the renderers by its order and depth.
+    virtual bool InWorld() const { return false; }
+    virtual int SortingLayer() const { return 0; }
 };
 
 }  // namespace kyx

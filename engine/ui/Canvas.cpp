@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/Camera.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Graphic.h"
@@ -93,10 +94,38 @@ bool Canvas::isRootCanvas() const {
     return true;
 }
 
+const Canvas& Canvas::Root() const {
+    const Canvas* root = this;
+    for (GameObject* p = gameObject().parent(); p; p = p->parent())
+        if (auto* c = p->GetComponent<Canvas>()) root = c;
+    return *root;
+}
+
+Camera* Canvas::EventCamera() const {
+    const Canvas& r = Root();
+    return r.worldCamera ? r.worldCamera : Camera::main();
+}
+
+Vector2 Canvas::WorldScale() const {
+    Vector3 s = const_cast<Canvas&>(Root()).transform().lossyScale();
+    return {s.x, s.y};
+}
+
+Vector3 Canvas::WorldOrigin() const {
+    const Canvas& r = Root();
+    auto* rt = r.gameObject().GetComponent<RectTransform>();
+    Vector2 size = r.canvasSize(), k = WorldScale();
+    Vector2 pivot = rt ? rt->pivot : Vector2{0.5f, 0.5f};
+    Vector3 p = const_cast<Canvas&>(r).transform().position();
+    return {p.x - pivot.x * size.x * k.x, p.y - pivot.y * size.y * k.y, p.z};
+}
+
 float Canvas::scaleFactor() const {
-    if (!isRootCanvas()) {
-        for (GameObject* p = gameObject().parent(); p; p = p->parent())
-            if (auto* c = p->GetComponent<Canvas>(); c && c->isRootCanvas()) return c->scaleFactor();
+    const Canvas& root = Root();
+    if (&root != this) return root.scaleFactor();
+    if (renderMode == RenderModeUI::WorldSpace) {
+        Camera* cam = EventCamera();
+        return cam ? cam->PixelsPerUnit() * std::fabs(WorldScale().y) : 1.f;
     }
     auto* scaler = gameObject().GetComponent<CanvasScaler>();
     if (!scaler || !scaler->enabled()) return 1;
@@ -104,22 +133,40 @@ float Canvas::scaleFactor() const {
 }
 
 Vector2 Canvas::canvasSize() const {
+    const Canvas& root = Root();
+    if (root.renderMode == RenderModeUI::WorldSpace) {
+        auto* rt = root.gameObject().GetComponent<RectTransform>();
+        return rt ? rt->sizeDelta : Vector2{100, 100};
+    }
     float k = scaleFactor();
     return {static_cast<float>(Screen::width()) / k, static_cast<float>(Screen::height()) / k};
 }
 
 Rect Canvas::ToScreen(Rect r) const {
-    float k = scaleFactor();
-    float h = static_cast<float>(Screen::height());
-    return {r.x * k, h - (r.y + r.height) * k, r.width * k, r.height * k};
+    Vector2 a = CanvasToScreen({r.x, r.y + r.height}), b = CanvasToScreen({r.x + r.width, r.y});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
 }
 
 Vector2 Canvas::ScreenToCanvas(Vector2 s) const {
+    if (Root().renderMode == RenderModeUI::WorldSpace) {
+        Camera* cam = EventCamera();
+        if (!cam) return {};
+        Vector3 w = cam->ScreenToWorldPoint(s), o = WorldOrigin();
+        Vector2 k = WorldScale();
+        return {k.x != 0 ? (w.x - o.x) / k.x : 0, k.y != 0 ? (w.y - o.y) / k.y : 0};
+    }
     float k = scaleFactor();
     return {s.x / k, (static_cast<float>(Screen::height()) - s.y) / k};
 }
 
 Vector2 Canvas::CanvasToScreen(Vector2 p) const {
+    if (Root().renderMode == RenderModeUI::WorldSpace) {
+        Camera* cam = EventCamera();
+        if (!cam) return {};
+        Vector3 o = WorldOrigin();
+        Vector2 k = WorldScale();
+        return cam->WorldToScreenPoint({o.x + p.x * k.x, o.y + p.y * k.y, o.z});
+    }
     float k = scaleFactor();
     return {p.x * k, static_cast<float>(Screen::height()) - p.y * k};
 }
@@ -145,7 +192,9 @@ void GraphicRaycaster::Raycast(Vector2 screen, std::vector<RaycastResult>& resul
     if (gameObject().parent() && !CanvasGroups::BlocksRaycasts(gameObject().parent())) return;
     Vector2 p = canvas->ScreenToCanvas(screen);
     int depth = 0;
-    HitTree(gameObject(), *canvas, p, false, {}, depth, canvas->sortingOrder, results);
+    // Canvases in the world lie under every overlay canvas.
+    int order = canvas->InWorld() ? canvas->sortingOrder - (1 << 24) : canvas->sortingOrder;
+    HitTree(gameObject(), *canvas, p, false, {}, depth, order, results);
 }
 
 namespace CanvasGroups {

@@ -13,16 +13,25 @@ namespace kyx {
 class RenderContext;
 class RectTransform;
 
-enum class RenderModeUI { ScreenSpaceOverlay };
+enum class RenderModeUI { ScreenSpaceOverlay, WorldSpace };
+
+class Camera;
 
 class Canvas : public ScreenLayer {
 public:
     RenderModeUI renderMode = RenderModeUI::ScreenSpaceOverlay;
     int sortingOrder = 0;
+    int sortingLayer = 0;          // world space: sorted with the world renderers
     bool overrideSorting = false;  // a nested canvas drawn by itself, in its own order
+    // World space: the camera that shows it and takes its pointer events (null: the main camera).
+    // Its size is its RectTransform's sizeDelta in canvas units; its transform's position and
+    // scale place it in the world (a scale of 0.01 makes 100 canvas units one world unit).
+    Camera* worldCamera = nullptr;
 
     void Awake() override;
     int SortingOrder() const override { return sortingOrder; }
+    int SortingLayer() const override { return sortingLayer; }
+    bool InWorld() const override { return renderMode == RenderModeUI::WorldSpace && isRootCanvas(); }
     void DrawScreen(RenderContext& context) override;
 
     bool isRootCanvas() const;
@@ -33,6 +42,13 @@ public:
     Rect ToScreen(Rect canvasRect) const;
     Vector2 ScreenToCanvas(Vector2 screen) const;
     Vector2 CanvasToScreen(Vector2 canvasPoint) const;
+
+private:
+    const Canvas& Root() const;
+    Camera* EventCamera() const;
+    // World space: where canvas point (0, 0) is in the world, and world units per canvas unit.
+    Vector3 WorldOrigin() const;
+    Vector2 WorldScale() const;
 };
 
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };

@@ -12,7 +12,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/text/WorldText.h"
+#include "engine/input/EventSystem.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ImmediateGUI.h"
 #include "engine/ui/RectTransform.h"
@@ -247,5 +249,35 @@ TEST_F(Offscreen, WorldTextSitsOnItsObject) {
     engine.RunFrames(1);
     EXPECT_TRUE(Near(render.ReadPixel(260, 120), {0, 1, 0, 1}));
     EXPECT_TRUE(Near(render.ReadPixel(160, 120), {0, 0, 0, 1}));
+}
+}  // namespace
+
+namespace {
+TEST_F(Offscreen, WorldSpaceCanvasDrawsAndClicksWhereItsObjectIs) {
+    camera->backgroundColor = Color::Black();
+    EventSystem events;
+    engine.AddSystem(&events);
+    GameObject* card = GameObject::Create("Card");
+    card->transform().localPosition = {1, 0, 0};
+    card->transform().localScale = {0.01f, 0.01f, 1};  // 100 canvas units per world unit
+    auto* canvas = card->AddComponent<Canvas>();
+    canvas->renderMode = RenderModeUI::WorldSpace;
+    card->AddComponent<GraphicRaycaster>();
+    RectTransform::Of(card)->sizeDelta = {100, 100};
+    GameObject* face = GameObject::Create("Face", card);
+    RectTransform::Of(face)->Stretch();
+    face->AddComponent<Image>()->color = Color::White();
+    int clicks = 0;
+    face->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+    engine.RunFrames(1);
+    EXPECT_TRUE(Near(render.ReadPixel(260, 120), {1, 1, 1, 1}));
+    EXPECT_TRUE(Near(render.ReadPixel(215, 75), {1, 1, 1, 1}));
+    EXPECT_TRUE(Near(render.ReadPixel(205, 120), {0, 0, 0, 1}));
+    events.InjectClick({290, 150});
+    events.InjectClick({150, 120});  // beside it: nothing
+    engine.RunFrames(1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_NEAR(canvas->scaleFactor(), 1.0f, 1e-5);  // 100 px per unit x 0.01
+    engine.RemoveSystem(&events);
 }
 }  // namespace
