@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "src/match/MatchSteps.h"
 #include "tests/match/support/MatchHarness.h"
 
 namespace kyx {
