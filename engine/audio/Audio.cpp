@@ -14,11 +14,11 @@ namespace {
 AudioSystem* g_current = nullptr;
 constexpr size_t kPlayLogLimit = 64;
 
-double WavLength(const std::string& path) {
+double WavLength(SDL_RWops* rw) {
     SDL_AudioSpec spec;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) return 0;
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) return 0;
     SDL_FreeWAV(buffer);
     int bytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
     return bytes > 0 && spec.freq > 0 ? static_cast<double>(length) / bytes / spec.freq : 0;
@@ -78,9 +78,18 @@ Mix_Chunk* AudioClip::chunkAtPitch(float pitch) {
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& fullPath, const std::string& name) {
     std::string shortName = name.substr(name.find_last_of('/') == std::string::npos ? 0 : name.find_last_of('/') + 1);
-    double length = fullPath.ends_with(".wav") ? WavLength(fullPath) : 0;
+    double length = fullPath.ends_with(".wav") ? WavLength(SDL_RWFromFile(fullPath.c_str(), "rb")) : 0;
     auto clip = std::make_shared<AudioClip>(fullPath, shortName, length);
     if (AudioSystem* a = AudioSystem::Current(); a && !a->isNull() && clip->chunk()) clip->length_ = ChunkLength(clip->chunk_);
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromBytes(std::string bytes, const std::string& name) {
+    auto clip = std::make_shared<AudioClip>(std::string(), name, 0.0);
+    clip->bytes_ = std::move(bytes);
+    if (clip->bytes_.starts_with("RIFF"))
+        clip->length_ = WavLength(SDL_RWFromConstMem(clip->bytes_.data(), static_cast<int>(clip->bytes_.size())));
+    if (AudioSystem* a = AudioSystem::Current(); a && !a->isNull()) clip->chunk();
     return clip;
 }
 
@@ -88,10 +97,15 @@ Mix_Chunk* AudioClip::chunk() {
     if (chunk_ || failed_) return chunk_;
     AudioSystem* a = AudioSystem::Current();
     if (!a || a->isNull()) return nullptr;
-    chunk_ = Mix_LoadWAV(path_.c_str());
+    if (path_.empty()) {
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
+        chunk_ = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    } else {
+        chunk_ = Mix_LoadWAV(path_.c_str());
+    }
     if (!chunk_) {
         failed_ = true;
-        Debug::LogError("Audio: cannot decode " + path_ + ": " + Mix_GetError());
+        Debug::LogError("Audio: cannot decode " + (path_.empty() ? name_ : path_) + ": " + Mix_GetError());
     } else {
         a->decoded_.push_back(this);
         if (length_ <= 0) length_ = ChunkLength(chunk_);

@@ -25,6 +25,8 @@ public:
 
     static std::vector<std::string> Extensions() { return {".ogg", ".wav", ".mp3"}; }
     static std::shared_ptr<AudioClip> LoadFile(const std::string& fullPath, const std::string& name);
+    // A clip whose encoded file is held in memory (sound bundles); decoded on first play.
+    static std::shared_ptr<AudioClip> FromBytes(std::string bytes, const std::string& name);
 
     const std::string& name() const { return name_; }
     double length() const { return length_; }
@@ -36,6 +38,7 @@ public:
 private:
     friend class AudioSystem;
     std::string path_, name_;
+    std::string bytes_;  // the encoded file, for clips made from memory
     double length_;
     void FreeChunks();
     Mix_Chunk* chunk_ = nullptr;

@@ -58,6 +58,16 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::string& fullPath, const st
     return std::make_shared<Texture>(s, name);
 }
 
+std::shared_ptr<Texture> Texture::FromBytes(const std::string& bytes, std::string name) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!s) {
+        Debug::LogError("Texture: cannot decode picture " + name + ": " + IMG_GetError());
+        return nullptr;
+    }
+    return std::make_shared<Texture>(s, std::move(name));
+}
+
 std::shared_ptr<Texture> Texture::FromPixels(int width, int height, const std::vector<uint32_t>& rgba, std::string name) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kFormat);
     if (!s) return nullptr;

@@ -24,6 +24,9 @@ public:
 
     static std::vector<std::string> Extensions() { return {".png", ".jpg", ".jpeg", ".bmp"}; }
     static std::shared_ptr<Texture> LoadFile(const std::string& fullPath, const std::string& name);
+    // A PNG or JPEG held in memory (bundle entries, downloaded images); null with a log line when
+    // the bytes are no picture.
+    static std::shared_ptr<Texture> FromBytes(const std::string& bytes, std::string name = {});
     static std::shared_ptr<Texture> FromPixels(int width, int height, const std::vector<uint32_t>& rgba, std::string name = {});
     static std::shared_ptr<Texture> Solid(int width, int height, Color color);
     // A 1x1 white picture shared by untextured draws.

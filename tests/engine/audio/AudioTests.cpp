@@ -108,6 +108,20 @@ TEST_F(AudioTest, NullDeviceKeepsTimeAndGroupVolumes) {
     EXPECT_EQ(audio.GroupVolume(AudioGroup::Music), 1);
 }
 
+TEST_F(AudioTest, ClipsFromBundleBytes) {
+    std::ifstream in(root / "sounds" / "click.wav", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto clip = AudioClip::FromBytes(bytes, "click");
+    EXPECT_NEAR(clip->length(), 1.0, 1e-6);
+    AudioSystem audio;
+    audio.Open(/*nullDevice=*/false);
+    if (audio.isNull()) GTEST_SKIP() << "no audio driver";
+    EXPECT_NE(clip->chunk(), nullptr);
+    auto broken = AudioClip::FromBytes("not a sound", "broken");
+    EXPECT_EQ(broken->chunk(), nullptr);
+    EXPECT_FALSE(errors.empty());
+}
+
 TEST_F(AudioTest, DummyDevicePlaysThroughTheMixer) {
     AudioSystem audio;
     audio.Open(/*nullDevice=*/false);

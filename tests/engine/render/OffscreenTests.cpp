@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
@@ -177,6 +178,13 @@ TEST_F(Offscreen, ScreenshotIsAReadablePng) {
     EXPECT_EQ(s->w, 320);
     EXPECT_EQ(s->h, 240);
     SDL_FreeSurface(s);
+    // The same file read back from memory, as bundle entries and downloads are.
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto picture = Texture::FromBytes(bytes, "shot");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(Near(picture->GetPixel(160, 120), {1, 0, 0, 1}));
+    EXPECT_EQ(Texture::FromBytes("garbage", "bad"), nullptr);
     std::filesystem::remove(path);
 }
 
