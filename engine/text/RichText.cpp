@@ -90,7 +90,18 @@ std::optional<float> ParseFloat(std::string_view s) {
     return v;
 }
 
+// Sizes from markup stay within what a font can be opened at.
+constexpr float kMaxTagSize = 400;
+
+std::optional<float> ParseSizeUnclamped(std::string_view value, float base, float current);
+
 std::optional<float> ParseSize(std::string_view value, float base, float current) {
+    auto v = ParseSizeUnclamped(value, base, current);
+    if (v) v = std::min(*v, kMaxTagSize);
+    return v;
+}
+
+std::optional<float> ParseSizeUnclamped(std::string_view value, float base, float current) {
     if (value.empty()) return std::nullopt;
     std::string_view v = value;
     if (v.size() > 2 && v.substr(v.size() - 2) == "px") v.remove_suffix(2);

@@ -168,8 +168,8 @@ std::pair<int, int> GridLayoutGroup::GridShape() const {
         RectTransform* self = const_cast<GridLayoutGroup*>(this)->gameObject().GetComponent<RectTransform>();
         float width = self ? self->size().x : 0;
         float inner = width - padding.left - padding.right + spacing.x + 0.001f;
-        cols = std::max(1, static_cast<int>(std::floor(inner / (cellSize.x + spacing.x))));
-        cols = std::min(cols, n);
+        float step = cellSize.x + spacing.x;
+        cols = step > 0 ? static_cast<int>(std::clamp(std::floor(inner / step), 1.f, static_cast<float>(n))) : n;
         rows = (n + cols - 1) / cols;
     }
     return {cols, rows};

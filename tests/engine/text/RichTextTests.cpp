@@ -60,6 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"<color=#F00>short</color>", "[short c=FF0000FF]"},
         RunCase{"<b>bold <i>both</i></b>", "[bold  b][both b i]"},
         RunCase{"<size=40>big</size><size=50%>half</size>", "[big s=40][half s=12]"},
+        RunCase{"<size=+6>up</size><size=99999>huge", "[up s=30][huge s=400]"},
         RunCase{"<mark=#FFFF0080 padding=\"15, 15, 5, 5\">m</mark>", "[m m=FFFF0080 p=15,15,5,5]"},
         RunCase{"<nobr>a b</nobr> c", "[a b nobr][ c]"},
         RunCase{"<font=\"Audiowide-Regular SDF\" material=\"Audiowide-Regular-Plain\">F</font>", "[F f=Audiowide-Regular SDF]"},

@@ -97,6 +97,15 @@ TEST_F(LayoutTest, GridFillsRowsThenColumnsAndFitterSizesContent) {
     EXPECT_EQ(grid->CanvasRect().height, 5 + 2 * 50 + 5 + 5);
 }
 
+TEST_F(LayoutTest, GridWithZeroCellsDoesNotDivideByZero) {
+    RectTransform* grid = Box("Grid", {0, 0, 200, 200});
+    auto* g = grid->gameObject().AddComponent<GridLayoutGroup>();
+    g->cellSize = {0, 0};
+    for (int i = 0; i < 3; ++i) RectTransform::Of(GameObject::Create("Cell", &grid->gameObject()));
+    LayoutRebuilder::ForceRebuildLayoutImmediate(grid);
+    EXPECT_EQ(g->GridShape(), (std::pair<int, int>{3, 1}));
+}
+
 TEST_F(LayoutTest, FitterFollowsWrappedTextHeight) {
     RectTransform* panel = Box("Panel", {0, 0, 200, 10}, nullptr, false);
     auto* group = panel->gameObject().AddComponent<VerticalLayoutGroup>();
