@@ -137,6 +137,7 @@ void RenderSystem::Render() {
 
     RenderContext context(renderer_, lifetime_, width_, height_, software_);
     Camera* camera = Camera::main();
+    renderingCamera_ = camera;
     context.Clear(camera ? camera->backgroundColor : Color::Black());
     if (camera) {
         std::stable_sort(world.begin(), world.end(), [](const WorldItem& a, const WorldItem& b) {
@@ -151,6 +152,7 @@ void RenderSystem::Render() {
         return std::pair(a.layer->SortingOrder(), a.order) < std::pair(b.layer->SortingOrder(), b.order);
     });
     for (auto& item : screen) item.layer->DrawScreen(context);
+    renderingCamera_ = nullptr;
     lastDrawCalls_ = context.drawCalls();
     if (mode_ == RenderMode::Window && renderer_) SDL_RenderPresent(renderer_);
 }

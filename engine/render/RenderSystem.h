@@ -16,6 +16,8 @@ struct SDL_Surface;
 
 namespace kyx {
 
+class Camera;
+
 enum class RenderMode { Null, Offscreen, Window };
 
 struct Resolution {
@@ -51,6 +53,8 @@ public:
     bool fullScreen() const { return fullScreen_; }
     const std::string& rendererName() const { return rendererName_; }
     int lastDrawCalls() const { return lastDrawCalls_; }
+    // The camera of the frame being drawn (null outside Render): saves a scene walk per lookup.
+    Camera* renderingCamera() const { return renderingCamera_; }
     SDL_Window* window() const { return window_; }
 
     // Window mode and size; in the offscreen and null modes the frame is resized instead.
@@ -81,6 +85,7 @@ private:
     bool software_ = false;
     std::string rendererName_ = "null";
     int lastDrawCalls_ = 0;
+    Camera* renderingCamera_ = nullptr;
 };
 
 // Screen size of the current render system (1280x720 when none is open).

@@ -103,7 +103,9 @@ const Canvas& Canvas::Root() const {
 
 Camera* Canvas::EventCamera() const {
     const Canvas& r = Root();
-    return r.worldCamera ? r.worldCamera : Camera::main();
+    if (r.worldCamera) return r.worldCamera;
+    if (RenderSystem* rs = RenderSystem::Current(); rs && rs->renderingCamera()) return rs->renderingCamera();
+    return Camera::main();
 }
 
 Vector2 Canvas::WorldScale() const {
