@@ -1,24 +1,17 @@
 // The client's entry point: options, the engine, the scenes, the loop.
 #include <filesystem>
 
+#include "app/AccountScenes.h"
 #include "app/AppOptions.h"
-#include "app/DemoScreen.h"
 #include "app/Presentation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/net/NetSystem.h"
 
 using namespace kyx;
 
 namespace {
-
-void RegisterScenes(Engine& engine) {
-    engine.RegisterScene("EmptyScene", [](Scene&) {});
-    engine.RegisterScene("Login", [](Scene& scene) {
-        GameObject::Create("LoginScreen");
-        BuildDemoScreen(scene);
-    });
-}
 
 // Ends a run after the asked game time, for scripted and headless runs.
 class RunTimer : public Component {
@@ -46,9 +39,12 @@ int main(int argc, char** argv) {
     engineOptions.persistentDataPath = options.dataDir.empty() ? DefaultPersistentDataPath() : options.dataDir;
     std::error_code ec;
     std::filesystem::create_directories(engineOptions.persistentDataPath, ec);
+    NetSystem net;  // outlives the engine, whose objects close their sockets when destroyed
     Engine engine(engineOptions);
     PresentationSystems presentation(engine, options);
-    RegisterScenes(engine);
+    engine.AddSystem(&net);
+    RegisterAccountScenes(engine);
+    CreateAppWideObjects(options);
 
     if (options.runFor >= 0) {
         GameObject* timer = GameObject::Create("RunTimer");
@@ -58,10 +54,18 @@ int main(int argc, char** argv) {
     engine.LoadScene("Login");
 
     if (options.headless) {
-        // Virtual clock: frames follow one another without waiting.
-        while (!engine.quitRequested()) engine.Frame(engine.FrameSeconds());
-        return presentation.WriteScreenshotIfAsked() ? 0 : 1;
+        // Virtual clock: frames follow one another, waiting only briefly for network arrivals so
+        // that answers land within a scripted run.
+        while (!engine.quitRequested()) {
+            net.WaitForActivity(0.005);
+            engine.Frame(engine.FrameSeconds());
+        }
+        bool written = presentation.WriteScreenshotIfAsked();
+        engine.RemoveSystem(&net);
+        return written ? 0 : 1;
     }
     int code = engine.RunRealtime();
-    return presentation.WriteScreenshotIfAsked() ? code : 1;
+    bool written = presentation.WriteScreenshotIfAsked();
+    engine.RemoveSystem(&net);
+    return written ? code : 1;
 }

@@ -336,9 +336,12 @@ void NetworkManager::LoadMainMenu() {
 Sequence NetworkManager::TimeOut() {
     co_await WaitForSeconds(30);
     PlayerData* hub = Hub();
-    if (!hub || (hub->hasLoadedFriendList && hub->hasLoadedFriendRequests)) co_return;
+    // The statistics and decks count too: without them the main menu never opens either.
+    if (!hub || (hub->hasLoadedFriendList && hub->hasLoadedFriendRequests && hub->hasLoadedStats && hub->hasLoadedDecks))
+        co_return;
     if (ActiveScene() != "Login") co_return;
     Alert("loc_txt_serverconnection_timeout");
+    if (hooks.closeLoadingScreen) hooks.closeLoadingScreen();
     hub->hasLoadedFriendList = false;
     hub->hasLoadedFriendRequests = false;
     LogOut();

@@ -12,6 +12,7 @@
 #include "src/account/CatalogueLoader.h"
 #include "src/account/LevelingSystem.h"
 #include "src/account/LoginScreenController.h"
+#include "src/account/PlayerDataLoads.h"
 #include "src/community/DynamicGetDataToUI.h"
 #include "src/menus/KyxAlertManager.h"
 #include "src/opponent/TutorialManagerNew.h"
@@ -400,10 +401,6 @@ void PlayerData::DeleteDeckConfirmation(int deckID, GameObject* deckButton) {
     DeleteDeck(deckID);
 }
 
-// The deck leaves the list at once; the backend's deletion request joins with the REST loads.
-void PlayerData::DeleteDeck(int deckID) {
-    std::erase_if(KyxDecks, [&](const KyxDeck& deck) { return deck.ID == deckID; });
-    if (LoadingUI::instance) LoadingUI::instance->CloseLoadingUI();
-}
+void PlayerData::DeleteDeck(int deckID) { PlayerDataLoads::Of(*this).DeleteDeck(deckID); }
 
 }  // namespace kyx

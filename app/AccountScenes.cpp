@@ -1,0 +1,70 @@
+#include "app/AccountScenes.h"
+
+#include "app/AppOptions.h"
+#include "app/LoginScene.h"
+#include "app/MainMenuScene.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UIFactory.h"
+#include "src/account/DataBaseManager.h"
+#include "src/account/LevelingSystem.h"
+#include "src/account/Matchmaking.h"
+#include "src/account/NetworkManager.h"
+#include "src/account/PlayerData.h"
+#include "src/services/LoadingUI.h"
+#include "src/services/LocalizationManager.h"
+
+namespace kyx {
+
+void CreateAppWideObjects(const AppOptions& options) {
+    GameObject* hubObject = GameObject::Create("PlayerData");
+    GameObject::DontDestroyOnLoad(hubObject);
+    PlayerData* hub = hubObject->AddComponent<PlayerData>();
+    hub->levelSystem = hubObject->AddComponent<LevelingSystem>();
+
+    for (const char* name : {"LocalizationManager", "LoadingUI"}) GameObject::DontDestroyOnLoad(GameObject::Create(name));
+    GameObject::Find("LocalizationManager")->AddComponent<LocalizationManager>();
+    GameObject::Find("LoadingUI")->AddComponent<LoadingUI>();
+
+    GameObject* linkObject = GameObject::Create("NetworkManager");
+    auto* link = linkObject->AddComponent<NetworkManager>();
+    if (!options.socketUrl.empty()) link->liveServerIP = link->testServerIP = options.socketUrl;
+    if (!options.restUrl.empty()) link->databaseURL = options.restUrl;
+    link->serverIP = link->liveServerIP;
+    link->hooks.closeLoadingScreen = [] {
+        if (DataBaseManager::instance) DataBaseManager::instance->CloseLoadingScreen();
+    };
+    Matchmaking::Install(*link);
+}
+
+namespace {
+
+// The match scene until the match presentation exists: who plays whom, and the way back.
+void BuildMatchScene(Scene&) {
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->AddComponent<Camera>()->backgroundColor = {0.05f, 0.07f, 0.1f, 1};
+    Canvas* canvas = UIFactory::CreateCanvas("MatchCanvas", {1280, 720});
+    PlayerData* hub = PlayerData::instance;
+    std::string line = hub ? hub->localPlayer.playerName + "  vs  " + hub->oponentPlayer.playerName : std::string("Match");
+    Text* title = UIFactory::CreateText(&canvas->gameObject(), "Players", "", 40, {{0.5f, 0.5f}, {0, 40}, {1000, 60}});
+    title->SetPlainText(line);
+    std::string decks = hub ? std::to_string(hub->localPlayer.cards.size()) + " faction cards, " +
+                                  std::to_string(hub->communityDeck.size()) + " community cards"
+                            : std::string();
+    UIFactory::CreateText(&canvas->gameObject(), "Decks", decks, 22, {{0.5f, 0.5f}, {0, -20}, {1000, 40}},
+                          {0.75f, 0.77f, 0.82f, 1});
+}
+
+}  // namespace
+
+void RegisterAccountScenes(Engine& engine) {
+    engine.RegisterScene("EmptyScene", [](Scene&) {});
+    engine.RegisterScene("Login", BuildLoginScene);
+    engine.RegisterScene("MainMenuNew", BuildMainMenuScene);
+    engine.RegisterScene("OnlineMatch", BuildMatchScene);
+}
+
+}  // namespace kyx

@@ -1,0 +1,61 @@
+#include "src/account/BackendRequests.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/net/NetSystem.h"
+#include "engine/net/Url.h"
+#include "engine/net/WebRequest.h"
+#include "src/account/NetworkManager.h"
+
+namespace kyx {
+
+std::string BackendRequests::BaseUrl() {
+    if (NetworkManager::instance) return NetworkManager::instance->databaseURL;
+    Debug::LogWarning("No server link: the REST base URL is not set");
+    return std::string();
+}
+
+std::string BackendRequests::Url(std::string_view endpoint) { return BaseUrl() + std::string(endpoint); }
+
+std::string BackendRequests::Url(std::string_view endpoint, std::string_view segment) {
+    return Url(endpoint) + PercentEncodePathSegment(segment);
+}
+
+bool BackendRequests::Failed(const WebRequest& request, std::string_view what, bool asError) {
+    if (request.succeeded()) return false;
+    std::string line = std::string(what) + ": " + (request.error().empty() ? std::string("no answer") : request.error());
+    if (asError)
+        Debug::LogError(line);
+    else
+        Debug::Log(line);
+    return true;
+}
+
+std::string BackendRequests::ForLog(std::string_view json) {
+    auto j = nlohmann::ordered_json::parse(json, nullptr, false);
+    if (j.is_discarded()) return std::string(json);
+    auto strip = [](nlohmann::ordered_json& o) {
+        if (!o.is_object()) return;
+        o.erase("password");
+        o.erase("token");
+    };
+    strip(j);
+    if (j.is_array())
+        for (auto& item : j) strip(item);
+    return j.dump();
+}
+
+std::string BackendRequests::SessionTokenOf(std::string_view answer) {
+    auto j = nlohmann::json::parse(answer, nullptr, false);
+    if (j.is_array() && j.size() == 1) j = j[0];
+    if (!j.is_object()) return {};
+    auto it = j.find("token");
+    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+void BackendRequests::UseSessionToken(const std::string& token) {
+    if (NetSystem* net = NetSystem::Current()) net->SetSessionToken(token);
+}
+
+}  // namespace kyx

@@ -1,0 +1,536 @@
+#include "src/account/DataBaseManager.h"
+
+#include <cwctype>
+#include <filesystem>
+#include <fstream>
+#include <locale>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/CredentialStore.h"
+#include "engine/core/Engine.h"
+#include "engine/core/KeyValueStore.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Random.h"
+#include "engine/net/WebRequest.h"
+#include "engine/text/Utf8.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "src/account/AccountRecords.h"
+#include "src/account/AnalyticsLog.h"
+#include "src/account/BackendRequests.h"
+#include "src/account/NetworkManager.h"
+#include "src/account/PlayerData.h"
+#include "src/menus/KyxAlertManager.h"
+#include "src/services/JsonHelper.h"
+#include "src/services/LocalizationManager.h"
+
+namespace kyx {
+
+namespace {
+
+constexpr const char* kErrorTitle = "loc_tit_store_error";
+constexpr const char* kWrongCredentials = "wrong email or password";
+
+std::string Localized(std::string_view key) {
+    return LocalizationManager::instance ? LocalizationManager::instance->GetLocalizedValue(key) : std::string(key);
+}
+
+double SecondsSinceStart() {
+    Engine* engine = Engine::Current();
+    return engine ? engine->realtimeSinceStartup() : 0.0;
+}
+
+std::vector<std::string> SplitAt(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) return parts;
+        start = end + 1;
+    }
+}
+
+// The message of an "error" answer: the third piece at ":" and all after it, without the last
+// character. Empty when the answer has no message part.
+std::string ErrorMessageOf(const std::string& answer) {
+    std::vector<std::string> pieces = SplitAt(answer, ':');
+    if (pieces.size() < 3) return {};
+    std::string message = pieces[2];
+    for (size_t i = 3; i < pieces.size(); ++i) message += ":" + pieces[i];
+    if (!message.empty()) message.pop_back();
+    return message;
+}
+
+bool Contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+
+KeyValueStore* Store() {
+    Engine* engine = Engine::Current();
+    return engine ? &engine->store() : nullptr;
+}
+
+InputField* FindField(std::string_view name) {
+    GameObject* object = GameObject::Find(name);
+    return object ? object->GetComponent<InputField>() : nullptr;
+}
+
+Text* FindLabel(std::string_view name) {
+    GameObject* object = GameObject::Find(name);
+    return object ? object->GetComponent<Text>() : nullptr;
+}
+
+}  // namespace
+
+void DataBaseManager::Awake() { instance = this; }
+
+void DataBaseManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+// ---- Fields, labels and panels
+
+InputField* DataBaseManager::FieldNamed(std::string_view name) const {
+    auto it = boundFields_.find(name);
+    return it != boundFields_.end() ? it->second : FindField(name);
+}
+
+Text* DataBaseManager::LabelNamed(std::string_view name) const {
+    auto it = boundLabels_.find(name);
+    return it != boundLabels_.end() ? it->second : FindLabel(name);
+}
+
+void DataBaseManager::SetInputFieldText(std::string_view field, std::string_view text) {
+    if (InputField* input = FieldNamed(field))
+        input->SetText(std::string(text));
+    else
+        values_[std::string(field)] = std::string(text);
+}
+
+std::string DataBaseManager::InputFieldText(std::string_view field) const {
+    if (InputField* input = FieldNamed(field)) return input->text();
+    auto it = values_.find(field);
+    return it != values_.end() ? it->second : std::string();
+}
+
+void DataBaseManager::SetLabel(std::string_view label, const std::string& text, bool red) {
+    values_["label:" + std::string(label)] = text;
+    if (Text* t = LabelNamed(label)) {
+        t->SetPlainText(text);
+        if (red) t->color = Color(1, 0.25f, 0.25f);
+    }
+}
+
+std::string DataBaseManager::LabelText(std::string_view label) const {
+    auto it = values_.find("label:" + std::string(label));
+    return it != values_.end() ? it->second : std::string();
+}
+
+void DataBaseManager::Show(GameObject* panel, bool on) {
+    if (panel) panel->SetActive(on);
+}
+
+void DataBaseManager::OpenRegister() {
+    Show(canvasRegister, true);
+    Show(canvasRecover, false);
+    Show(canvasLoading, false);
+    Show(canvasLogin, false);
+    for (const char* field : {"Password", "PasswordConfirm", "Username", "Email"}) SetInputFieldText(field, "");
+}
+
+void DataBaseManager::OpenPanel(GameObject* panel) {
+    Show(canvasLogin, false);
+    Show(panel, true);
+}
+
+void DataBaseManager::CloseLoadingScreen() {
+    Show(canvasRegister, false);
+    Show(canvasRecover, false);
+    Show(canvasLoading, false);
+    Show(canvasLogin, true);
+}
+
+void DataBaseManager::ReturnToRegister() {
+    Show(canvasRegister, true);
+    Show(canvasRecover, false);
+    Show(canvasLoading, false);
+    Show(canvasLogin, false);
+}
+
+KyxAlert* DataBaseManager::ShowAlert(std::string_view title, std::string_view text) {
+    bool toRegister = OnRegister;
+    return KyxAlertManager::CreateAlert(title, text, [this, toRegister] {
+        if (instance != this) return;  // the screen has gone
+        if (toRegister)
+            ReturnToRegister();
+        else
+            CloseLoadingScreen();
+    });
+}
+
+void DataBaseManager::OpenInternetProblemAlert() {
+    ShowAlert(Localized(kErrorTitle), Localized("loc_txt_serverconnection_error"));
+}
+
+void DataBaseManager::OpenDifferentVersionAlert() {
+    ShowAlert(Localized(kErrorTitle), Localized("loc_txt_serverconnection_update"));
+}
+
+bool DataBaseManager::HasSpecialChars(std::string_view text) {
+    static const std::locale unicode = [] {
+        try {
+            return std::locale("C.UTF-8");
+        } catch (const std::exception&) {
+            return std::locale::classic();
+        }
+    }();
+    const auto& ctype = std::use_facet<std::ctype<wchar_t>>(unicode);
+    for (char32_t c : Utf8::Decode(text)) {
+        if (c < 0x80) {
+            if (!std::isalnum(static_cast<unsigned char>(c))) return true;
+            continue;
+        }
+        // Outside ASCII only letters count; digits other than 0-9 are not decimal digits here.
+        if (c == 0xFFFD || !ctype.is(std::ctype_base::alpha, static_cast<wchar_t>(c))) return true;
+    }
+    return false;
+}
+
+std::string DataBaseManager::DeviceId() {
+    if (!deviceIdentifier.empty()) return deviceIdentifier;
+    Engine* engine = Engine::Current();
+    std::string file = engine && !engine->persistentDataPath().empty() ? engine->persistentDataPath() + "/device_id" : std::string();
+    if (!file.empty()) {
+        std::ifstream in(file);
+        std::string id;
+        if (in >> id && id.size() >= 8) return deviceIdentifier = id;
+    }
+    RandomSource random(RandomSource::SeedFromClock() ^ reinterpret_cast<uintptr_t>(this));
+    static const char hex[] = "0123456789abcdef";
+    std::string id;
+    for (int i = 0; i < 32; ++i) id += hex[random.Range(0, 16)];
+    if (!file.empty() && !WriteFileAtomically(file, id)) Debug::LogWarning("Cannot keep the device identifier");
+    return deviceIdentifier = id;
+}
+
+CredentialStore& DataBaseManager::Credentials() {
+    if (!credentials) credentials = std::make_shared<CredentialStore>(DefaultConfigPath());
+    return *credentials;
+}
+
+void DataBaseManager::ChooseSocketServer(bool testServer) {
+    NetworkManager* link = NetworkManager::instance;
+    if (!link) return;
+    link->serverIP = testServer ? link->testServerIP : link->liveServerIP;
+    link->BuildConnection();
+}
+
+// ---- Login
+
+void DataBaseManager::Login() {
+    OnRegister = false;
+    SetLabel("ErrorMessage", "");
+    std::string username = InputFieldText("Username");
+    std::string password = InputFieldText("Password");
+    SetInputFieldText("Password", "");
+    Show(canvasLogin, false);
+    Show(canvasLoading, true);
+    StartSequence(LoginRequest(std::move(username), std::move(password)));
+}
+
+Sequence DataBaseManager::LoginRequest(std::string username, std::string password) {
+    ChooseSocketServer(PlayerData::IsTestServerAccount(username));
+    if (PlayerData::IsTestObjectAccount(username) && !GameObject::Find("DebugConsole"))
+        GameObject::DontDestroyOnLoad(GameObject::Create("DebugConsole"));
+    auto request = WebRequest::PostForm(BackendRequests::Url("login"), {{"username", username}, {"password", password}});
+    // Saved as the request goes out, before any answer.
+    if (KeyValueStore* store = Store()) store->SetString("Username", username);
+    if (!Credentials().Store("Password", password)) Debug::LogWarning("The password could not be kept");
+    co_await request->Send();
+    if (BackendRequests::Failed(*request, "Login")) {
+        OpenInternetProblemAlert();
+        co_return;
+    }
+    OnAccountAnswer(request->text(), false);
+}
+
+void DataBaseManager::GuestLogin() {
+    OnRegister = false;
+    Show(canvasNewOrReturning, false);
+    Show(canvasLogin, false);
+    Show(canvasLoading, true);
+    StartSequence(GuestLoginRequest());
+}
+
+Sequence DataBaseManager::GuestLoginRequest() {
+    ChooseSocketServer(false);
+    const std::string device = DeviceId();
+    auto request = WebRequest::PostForm(BackendRequests::Url("login_guest"), {{"id_guest", device}});
+    if (KeyValueStore* store = Store()) {
+        if (store->HasKey("Username")) {
+            store->DeleteKey("Username");
+            Credentials().Remove("Password");
+        }
+        store->SetString("Guest_ID", device);
+    }
+    co_await request->Send();
+    if (BackendRequests::Failed(*request, "Guest login")) {
+        OpenInternetProblemAlert();
+        co_return;
+    }
+    OnAccountAnswer(request->text(), true);
+}
+
+void DataBaseManager::OnAccountAnswer(const std::string& text, bool guest) {
+    if (text == kWrongCredentials) {
+        CloseLoadingScreen();
+        SetLabel("ErrorMessage", Localized("loc_txt_login_error_badmailpass"));
+        return;
+    }
+    if (text.empty()) {
+        OpenInternetProblemAlert();
+        return;
+    }
+    auto account = JsonHelper::getSingleRecord<KyxAccount>(text);
+    if (!account) {
+        Debug::LogError("The account answer is not an account record");
+        OpenInternetProblemAlert();
+        return;
+    }
+    Debug::Log(BackendRequests::ForLog(text));
+    if (account->banned) {
+        ShowAlert(Localized("loc_tit_store_alerttitle"), Localized("loc_txt_login_error_accountban") + ": " + account->banned_reason);
+        return;
+    }
+    PlayerData* hub = PlayerData::instance;
+    NetworkManager* link = NetworkManager::instance;
+    if (!hub) {
+        Debug::LogError("Login: no player data");
+        return;
+    }
+    BackendRequests::UseSessionToken(BackendRequests::SessionTokenOf(text));
+    KyxPlayer& p = hub->localPlayer;
+    p.ID = account->id;
+    p.playerName = account->username;
+    p.playerAvatar = account->selected_avatar;
+    p.mmr = account->mmr;
+    p.level = account->level;
+    p.experience = account->experience;
+    p.common_currency = account->common_currency;
+    p.premium_currency = account->premium_currency;
+    p.packages = account->packages;
+    p.first_deck = SplitAt(account->first_deck, ',');
+    p.unlocked_decks.clear();
+    p.tutorial_completed = account->tutorial_completed == 1;
+    p.next_tutorial = account->next_tutorial;
+    if (account->syndicate_id != 0) {
+        SyndicateInfo syndicate;
+        syndicate.syn_id = account->syndicate_id;
+        p.currentSyndicate = syndicate;
+        StartSequence(SyndicateRequest(account->syndicate_id));
+    }
+    if (!account->unlocked_decks.empty())
+        for (std::string& piece : SplitAt(account->unlocked_decks, ',')) p.unlocked_decks.push_back(std::move(piece));
+    hub->hasCompletedBasicTutorial = account->basic_tutorial_completed == 1;
+    hub->hasCompletedAdvancedTutorial = account->advanced_tutorial_completed == 1;
+
+    if (!guest) {
+        AnalyticsLog::Record("UserLogin", {{"secondsSinceStart", SecondsSinceStart()}, {"signupMethod", std::string("register")}});
+        hub->guestAccount = false;
+        if (link) link->ConnectToServer();
+        return;
+    }
+    AnalyticsLog::SignUp(SecondsSinceStart(), "guest");
+    hub->guestAccount = true;
+    if (account->defined_username == 1) {
+        AnalyticsLog::Record("UserLogin", {{"secondsSinceStart", SecondsSinceStart()}, {"signupMethod", std::string("guest")}});
+        if (link) link->ConnectToServer();
+        return;
+    }
+    Show(canvasLogin, false);
+    Show(canvasLoading, false);
+    Show(canvasUsername, true);
+}
+
+Sequence DataBaseManager::SyndicateRequest(int syndicateId) {
+    auto request = WebRequest::Get(BackendRequests::Url("syndicates/get_all/", std::to_string(syndicateId)));
+    co_await request->Send();
+    if (BackendRequests::Failed(*request, "Syndicate")) co_return;
+    auto page = nlohmann::json::parse(request->text(), nullptr, false);
+    if (!page.is_object() || !page.contains("syndicate") || !page["syndicate"].is_array() || page["syndicate"].empty() ||
+        !page["syndicate"][0].is_object()) {
+        Debug::LogError("The syndicate answer is not a syndicate page");
+        co_return;
+    }
+    PlayerData* hub = PlayerData::instance;
+    if (!hub) co_return;
+    try {
+        hub->localPlayer.currentSyndicate = page["syndicate"][0].get<SyndicateInfo>();
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("The syndicate record is malformed: ") + e.what());
+    }
+    // The syndicate chat joins with the community features.
+}
+
+// ---- Registration
+
+void DataBaseManager::PreRegister() {
+    KyxAlertManager::CreateAlert(Localized("loc_tit_termsofuse"), Localized("loc_txt_termsofuse"), [this] {
+        if (instance == this) Register();
+    });
+}
+
+void DataBaseManager::Register() {
+    OnRegister = true;
+    SetLabel("ErrorMessage", "");
+    std::string username = InputFieldText("Username");
+    std::string mail = InputFieldText("Email");
+    std::string password = InputFieldText("Password");
+    std::string confirmation = InputFieldText("PasswordConfirm");
+    SetInputFieldText("Password", "");
+    SetInputFieldText("PasswordConfirm", "");
+    const std::string title = Localized(kErrorTitle);
+    bool failed = false;
+    if (confirmation != password) {
+        ShowAlert(title, Localized("loc_lnk_createaccount_passerror1"));
+        failed = true;
+    }
+    if (Utf8::Length(password) < 4) {
+        ShowAlert(title, Localized("loc_lnk_createaccount_passerror2"));
+        failed = true;
+    }
+    if (Utf8::Length(username) < 3) {
+        ShowAlert(title, Localized("loc_lnk_createaccount_nameerror1"));
+        failed = true;
+    }
+    // "Machine" names the computer opponent on the wire; no player may take it.
+    if (HasSpecialChars(username) || username == "Machine") {
+        ShowAlert(title, Localized("loc_lnk_createaccount_nameerror2"));
+        return;
+    }
+    if (failed) return;
+    Show(canvasRegister, false);
+    Show(canvasLoading, true);
+    StartSequence(RegisterRequest(std::move(username), std::move(mail), std::move(password)));
+}
+
+Sequence DataBaseManager::RegisterRequest(std::string username, std::string mail, std::string password) {
+    auto request = WebRequest::PostForm(BackendRequests::Url("register"),
+                                        {{"name", ""}, {"username", username}, {"mail", mail}, {"password", password}});
+    co_await request->Send();
+    const std::string title = Localized(kErrorTitle);
+    const std::string& text = request->text();
+    // An empty answer created nothing: it is a failure like a lost connection.
+    if (BackendRequests::Failed(*request, "Registration") || text.empty()) {
+        OpenInternetProblemAlert();
+        co_return;
+    }
+    if (Contains(text, "Duplicate entry")) {
+        if (Contains(text, "for key 'email'"))
+            ShowAlert(title, Localized("loc_lnk_createaccount_emailerror"));
+        else if (Contains(text, "for key 'username'"))
+            ShowAlert(title, Localized("loc_lnk_createaccount_nameerror3"));
+        else
+            ShowAlert(title, Localized("loc_txt_serverconnection_error"));
+        co_return;
+    }
+    if (Contains(text, "error")) {
+        std::string message = ErrorMessageOf(text);
+        ShowAlert(title, message.empty() ? Localized("loc_txt_serverconnection_error") : message);
+        co_return;
+    }
+    OnRegister = false;
+    ShowAlert("", Localized("loc_lnk_createaccount_success"));
+    AnalyticsLog::SignUp(SecondsSinceStart(), "register");
+}
+
+// ---- Recovery
+
+void DataBaseManager::Recover() {
+    SetLabel("ErrorMessage", "");
+    std::string username = InputFieldText("Username");
+    Show(canvasRecover, false);
+    Show(canvasLoading, true);
+    StartSequence(RecoverRequest(std::move(username)));
+}
+
+Sequence DataBaseManager::RecoverRequest(std::string username) {
+    auto request = WebRequest::Get(BackendRequests::Url("forgotpasswordweb/", username));
+    co_await request->Send();
+    if (BackendRequests::Failed(*request, "Recovery") || request->text().empty()) {
+        OpenInternetProblemAlert();
+        co_return;
+    }
+    if (request->text() == "The user entered does not exist.")
+        ShowAlert(Localized(kErrorTitle), Localized("loc_but_recoveraccount_usererror"));
+    else
+        ShowAlert("", Localized("loc_but_recoveraccount_email"));
+}
+
+// ---- A new guest's user name
+
+void DataBaseManager::PreAcceptUsername() {
+    std::string username = InputFieldText("Username");
+    const std::string title = Localized(kErrorTitle);
+    if (HasSpecialChars(username) || username == "Machine") {
+        ShowAlert(title, Localized("loc_lnk_createaccount_nameerror2"));
+    } else if (Utf8::Length(username) > 2) {
+        KyxAlertManager::CreateAlert(Localized("loc_tit_termsofuse"), Localized("loc_txt_termsofuse"), [this] {
+            if (instance == this) AcceptUsername();
+        });
+    } else {
+        ShowAlert(title, Localized("loc_lnk_createaccount_nameerror1"));
+    }
+}
+
+void DataBaseManager::AcceptUsername() {
+    std::string username = InputFieldText("Username");
+    Show(canvasLoading, true);
+    StartSequence(UsernameRequest(std::move(username)));
+}
+
+Sequence DataBaseManager::UsernameRequest(std::string username) {
+    ChooseSocketServer(false);
+    auto request = WebRequest::PostForm(BackendRequests::Url("change_username_guest_account"),
+                                        {{"username", username}, {"guest_id", DeviceId()}});
+    co_await request->Send();
+    if (BackendRequests::Failed(*request, "Guest user name")) {
+        OpenInternetProblemAlert();
+        co_return;
+    }
+    const std::string& text = request->text();
+    if (text == kWrongCredentials) {
+        CloseLoadingScreen();
+        SetLabel("ErrorMessage", Localized("loc_txt_login_error_badmailpass"));
+        co_return;
+    }
+    if (text.empty()) {
+        OpenInternetProblemAlert();
+        co_return;
+    }
+    auto answer = nlohmann::json::parse(text, nullptr, false);
+    std::string code = answer.is_object() && answer.contains("code") && answer["code"].is_string()
+                           ? answer["code"].get<std::string>()
+                           : std::string();
+    if (code.starts_with("20")) {
+        if (PlayerData* hub = PlayerData::instance) hub->localPlayer.playerName = username;
+        Show(canvasUsername, false);
+        Show(canvasLoading, true);
+        AnalyticsLog::Record("UserLogin", {{"secondsSinceStart", SecondsSinceStart()}, {"signupMethod", std::string("guest")}});
+        if (NetworkManager* link = NetworkManager::instance) link->ConnectToServer();
+    } else if (code.starts_with("0")) {
+        Debug::LogError("Username Already Exists");
+        SetLabel("UsernameLbl", "Sorry, that name is already in use.\nPlease select another!", true);
+        SetInputFieldText("Username", "");
+        Show(canvasLoading, false);
+    } else if (code.starts_with("1")) {
+        Debug::LogError("Unexpected error");
+        SetLabel("UsernameLbl", "Sorry, we encountered an unexpected error.\nPlease try again!", true);
+        Show(canvasLoading, false);
+    } else {
+        Debug::LogError("The user-name answer has no known code");
+    }
+}
+
+}  // namespace kyx

@@ -1,0 +1,93 @@
+#pragma once
+// The login screen's controller: normal login, guest login tied to the device, registration,
+// password recovery and a new guest's choice of user name. Each flow is one REST request whose
+// answer decides what the screen shows; a successful login hands over to the server link.
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Sequence.h"
+#include "src/account/LoginScreenController.h"
+
+namespace kyx {
+
+class CredentialStore;
+class InputField;
+class Text;
+class KyxAlert;
+struct KyxAccount;
+
+class DataBaseManager : public LoginScreenController {
+public:
+    static inline DataBaseManager* instance = nullptr;
+
+    // Panels of the screen (scene objects); any may be missing.
+    GameObject* canvasNewOrReturning = nullptr;
+    GameObject* canvasLogin = nullptr;
+    GameObject* canvasRegister = nullptr;
+    GameObject* canvasRecover = nullptr;
+    GameObject* canvasLoading = nullptr;
+    GameObject* canvasUsername = nullptr;
+    bool OnRegister = false;
+
+    // The device's unique identifier; by default made once and kept in the persistent data folder.
+    std::string deviceIdentifier;
+    // Holds the saved password; the owner-only store of the config folder by default.
+    std::shared_ptr<CredentialStore> credentials;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // ---- Fields and labels, found by name ("Username", "Password", "PasswordConfirm", "Email";
+    // "ErrorMessage", "UsernameLbl"). Without the scene's widgets the values live here.
+    void BindInputField(const std::string& name, InputField* field) { boundFields_[name] = field; }
+    void BindLabel(const std::string& name, Text* label) { boundLabels_[name] = label; }
+    void SetInputFieldText(std::string_view field, std::string_view text) override;
+    std::string InputFieldText(std::string_view field) const;
+    std::string LabelText(std::string_view label) const;
+
+    // ---- Buttons
+    void Login() override;
+    void GuestLogin() override;
+    void PreRegister();
+    void Register();
+    void Recover();
+    void PreAcceptUsername();
+    void AcceptUsername();
+    void OpenRegister();
+    void OpenPanel(GameObject* panel);
+    void CloseLoadingScreen();
+    void ReturnToRegister();
+    KyxAlert* ShowAlert(std::string_view title, std::string_view text);
+    void OpenInternetProblemAlert();
+    void OpenDifferentVersionAlert();
+
+    // True when a character is neither a letter nor a decimal digit (Unicode classification).
+    static bool HasSpecialChars(std::string_view text);
+    // The device identifier, made on first use.
+    std::string DeviceId();
+
+private:
+    void SetLabel(std::string_view label, const std::string& text, bool red = false);
+    void Show(GameObject* panel, bool on);
+    void ChooseSocketServer(bool testServer);
+    CredentialStore& Credentials();
+    // The account answer of the normal (guest false) and the guest login.
+    void OnAccountAnswer(const std::string& text, bool guest);
+    Sequence LoginRequest(std::string username, std::string password);
+    Sequence GuestLoginRequest();
+    Sequence RegisterRequest(std::string username, std::string mail, std::string password);
+    Sequence RecoverRequest(std::string username);
+    Sequence UsernameRequest(std::string username);
+    Sequence SyndicateRequest(int syndicateId);
+
+    InputField* FieldNamed(std::string_view name) const;
+    Text* LabelNamed(std::string_view name) const;
+
+    std::map<std::string, std::string, std::less<>> values_;
+    std::map<std::string, InputField*, std::less<>> boundFields_;
+    std::map<std::string, Text*, std::less<>> boundLabels_;
+};
+
+}  // namespace kyx

@@ -1,0 +1,90 @@
+#include "src/account/MainMenuLoader.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/net/WebRequest.h"
+#include "src/account/BackendRequests.h"
+#include "src/account/NetworkManager.h"
+#include "src/account/PlayerData.h"
+#include "src/account/PlayerDataLoads.h"
+#include "src/services/JsonHelper.h"
+
+namespace kyx {
+
+void MainMenuLoader::Start(NetworkManager& link) { link.StartSequence(LoadMainMenu(link)); }
+
+bool MainMenuLoader::MenuDataLoaded(const PlayerData& hub) {
+    return hub.hasLoadedFriendList && hub.hasLoadedFriendRequests && hub.hasLoadedStats && hub.hasLoadedDecks;
+}
+
+void MainMenuLoader::LoadFriends(NetworkManager& link, PlayerData& hub) {
+    link.StartSequence(LoadFriendRequests(hub));
+    link.StartSequence(LoadFriendList(link, hub));
+}
+
+Sequence MainMenuLoader::LoadFriendRequests(PlayerData& hub) {
+    auto request = WebRequest::Get(BackendRequests::Url("get_pending_invitations/", hub.localPlayer.playerName));
+    co_await request->Send();
+    if (BackendRequests::Failed(*request, "Friend requests") || !JsonHelper::getJsonArray<Friend>(request->text())) {
+        Debug::LogWarning("loc_not_notifyarea_friendRequestError");
+        co_return;
+    }
+    hub.hasLoadedFriendRequests = true;
+}
+
+Sequence MainMenuLoader::LoadFriendList(NetworkManager& link, PlayerData& hub) {
+    auto request = WebRequest::Get(BackendRequests::Url("get_all_friends/", hub.localPlayer.playerName));
+    co_await request->Send();
+    auto friends = BackendRequests::Failed(*request, "Friend list") ? std::nullopt
+                                                                    : JsonHelper::getJsonArray<Friend>(request->text());
+    if (!friends) {
+        Debug::LogWarning("loc_not_notifyarea_friendListError");
+        co_return;
+    }
+    if (friends->empty()) {
+        hub.hasLoadedFriendList = true;
+        co_return;
+    }
+    // With friends the list counts as loaded once the server has answered their presence.
+    std::string names;
+    for (Friend& f : *friends) {
+        if (!names.empty()) names += '/';
+        names += f.username;
+        hub.friendList.push_back(std::move(f));
+    }
+    if (link.manager) link.manager->Emit("get all friends status", nlohmann::ordered_json::array({names}));
+}
+
+Sequence MainMenuLoader::LoadMainMenu(NetworkManager& link) {
+    PlayerData* hub = PlayerData::instance;
+    if (!hub) {
+        Debug::LogError("LoadMainMenu: no player data");
+        co_return;
+    }
+    LoadFriends(link, *hub);
+    PlayerDataLoads& loads = PlayerDataLoads::Of(*hub);
+    loads.CheckIfPendingPack();
+    loads.GetPlayerUnlockedCards();
+    loads.GetPlayerStats();
+    loads.GetPlayerDecks();
+    loads.GetCommunityCardSkins();
+    loads.GetProfileBackgrounds();
+
+    while (!MenuDataLoaded(*hub)) co_await NextFrame();
+    co_await WaitForSeconds(1);
+
+    nlohmann::ordered_json friends = nlohmann::ordered_json::array();
+    for (const Friend& f : hub->friendList) friends.push_back(f.username);
+    nlohmann::ordered_json payload = nlohmann::ordered_json::object();
+    payload["friends"] = std::move(friends);
+    if (link.manager) link.manager->Emit("load friends", nlohmann::ordered_json::array({payload}));
+
+    Engine* engine = Engine::Current();
+    if (!engine) co_return;
+    auto load = engine->LoadSceneAsync("MainMenuNew");
+    while (!load->isDone) co_await NextFrame();
+}
+
+}  // namespace kyx

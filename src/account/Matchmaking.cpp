@@ -1,0 +1,401 @@
+#include "src/account/Matchmaking.h"
+
+#include <charconv>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "src/account/AnalyticsLog.h"
+#include "src/account/MainMenuLoader.h"
+#include "src/account/NetworkManager.h"
+#include "src/account/PlayerData.h"
+#include "src/match/GameManager.h"
+#include "src/opponent/TutorialLevel.h"
+#include "src/services/LoadingUI.h"
+#include "src/services/LocalizationManager.h"
+
+namespace kyx {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string Localized(std::string_view key) {
+    return LocalizationManager::instance ? LocalizationManager::instance->GetLocalizedValue(key) : std::string(key);
+}
+
+std::string Join(const std::vector<std::string>& texts) {
+    std::string out;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (i) out += '/';
+        out += texts[i];
+    }
+    return out;
+}
+
+std::vector<std::string> Split(const std::string& text) {
+    std::vector<std::string> parts;
+    if (text.empty()) return parts;
+    size_t start = 0;
+    for (;;) {
+        size_t slash = text.find('/', start);
+        parts.push_back(text.substr(start, slash - start));
+        if (slash == std::string::npos) return parts;
+        start = slash + 1;
+    }
+}
+
+Factions FactionOfFirstCard(const std::vector<std::string>& cards) {
+    int number = 1;
+    if (!cards.empty()) {
+        const std::string& id = cards.front();
+        std::string_view head(id.data(), std::min(id.find('-'), id.size()));
+        auto [end, ec] = std::from_chars(head.data(), head.data() + head.size(), number);
+        if (ec != std::errc() || end != head.data() + head.size()) number = 1;
+    }
+    return static_cast<Factions>(std::clamp(number, 1, 4) - 1);
+}
+
+double SecondsSinceStart() {
+    Engine* engine = Engine::Current();
+    return engine ? engine->realtimeSinceStartup() : 0.0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the waiting panel
+
+std::string MatchmakingUI::ClockOf(int ticks) {
+    int minutes = ticks / 3000;
+    int seconds = ticks / 50 - minutes * 60;
+    std::string m = (ticks <= 29999 ? "0" : "") + std::to_string(minutes);
+    std::string s = (seconds <= 9 ? "0" : "") + std::to_string(seconds);
+    return m + ":" + s;
+}
+
+void MatchmakingUI::MatchFound() {
+    timerWhenReady = 50;
+    lookingForRoom = false;
+    matchReady = true;
+    panelText = Localized("loc_txt_matchmaking_start") + "...";
+    clockText.clear();
+    if (NetworkManager::instance) NetworkManager::instance->isInMatchmaking = false;
+}
+
+void MatchmakingUI::FixedUpdate() {
+    if (lookingForRoom) {
+        ++timerTicks;
+        clockText = Localized("loc_txt_matchmaking_time") + ": " + ClockOf(timerTicks);
+    }
+    if (matchReady && timerWhenReady > 0 && --timerWhenReady == 0) {
+        matchReady = false;
+        if (Matchmaking::instance) Matchmaking::instance->StartMatch();
+    }
+}
+
+MatchmakingUI& MatchmakingUI::InScene() {
+    GameObject* object = GameObject::Find("Matchmaking UI");
+    if (!object) object = GameObject::Create("Matchmaking UI");
+    auto* ui = object->GetComponent<MatchmakingUI>();
+    return ui ? *ui : *object->AddComponent<MatchmakingUI>();
+}
+
+// ---------------------------------------------------------------- the match start
+
+Matchmaking& Matchmaking::Install(NetworkManager& link) {
+    auto* mm = link.gameObject().GetComponent<Matchmaking>();
+    if (!mm) mm = link.gameObject().AddComponent<Matchmaking>();
+    mm->link_ = &link;
+    link.hooks.loadMainMenu = [&link] { MainMenuLoader::Start(link); };
+    auto earlier = link.hooks.laterEvent;
+    link.hooks.laterEvent = [mm, earlier](const std::string& event, const Json& args) {
+        static const char* const mine[] = {"joined room", "other joined room", "joined ai room", "received cards",
+                                           "Opponent has loaded", "Opponent is ready", "Already selected starting player",
+                                           "random board generated", "matchmaking canceled", "get all friends status"};
+        for (const char* e : mine)
+            if (event == e) return mm->OnEvent(event, args);
+        if (earlier) earlier(event, args);
+    };
+    return *mm;
+}
+
+void Matchmaking::Awake() {
+    instance = this;
+    Debug::Log("Matchmaking random seed " + std::to_string(random.seed()));
+}
+
+void Matchmaking::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+const std::vector<std::string>& Matchmaking::MachineDeck() {
+    static const std::vector<std::string> deck = {
+        "02-3-004", "02-3-005", "02-2-005", "02-2-006", "02-2-008", "02-2-009", "02-2-012",
+        "02-4-001", "02-4-007", "02-4-009", "02-4-019", "02-4-022", "02-1-002", "02-1-003",
+        "02-1-004", "02-1-005", "02-1-006", "02-1-010", "02-1-011", "02-1-017"};
+    return deck;
+}
+
+void Matchmaking::Emit(const std::string& event, const Json& args) {
+    if (link_ && link_->manager)
+        link_->manager->Emit(event, args);
+    else
+        Debug::LogError("No connection for \"" + event + "\"");
+}
+
+void Matchmaking::EmitPlayerStatus(const char* status) {
+    Json friends = Json::array();
+    if (PlayerData* hub = PlayerData::instance)
+        for (const Friend& f : hub->friendList) friends.push_back(f.username);
+    Json data = Json::object();
+    data["friends"] = std::move(friends);
+    data["status"] = status;
+    Emit("set player status", Json::array({data}));
+}
+
+void Matchmaking::JoinRoom(const std::vector<std::string>& cards, const std::string& roomType) {
+    if (!link_ || cards.empty()) {
+        Debug::LogError("JoinRoom: no link or a deck without cards");
+        return;
+    }
+    link_->JoinRoom(cards, roomType);
+    MatchmakingUI& ui = MatchmakingUI::InScene();
+    if (!ui.gameObject().children().empty()) ui.gameObject().children().front()->SetActive(true);
+    ui.timerTicks = 0;
+    ui.matchReady = false;
+    ui.SetLookingForRoom(true);
+    link_->isInMatchmaking = true;
+}
+
+void Matchmaking::CancelMatchMakingButton() {
+    MatchmakingUI& ui = MatchmakingUI::InScene();
+    Debug::Log(std::string("Match Ready: ") + (ui.matchReady ? "True" : "False"));
+    if (ui.matchReady || !link_) return;
+    link_->isInMatchmaking = false;
+    Emit("cancel queue", Json::array());
+}
+
+void Matchmaking::OnMatchMakingCanceled() {
+    Debug::Log("Queue Canceled");
+    if (GameObject* object = GameObject::Find("Matchmaking UI")) {
+        if (auto* ui = object->GetComponent<MatchmakingUI>()) {
+            ui->timerTicks = 0;
+            ui->SetLookingForRoom(true);
+        }
+        if (link_) link_->isInMatchmaking = false;
+        if (!object->children().empty()) object->children().front()->SetActive(false);
+        Debug::Log("Salio de queue canceled");
+    }
+}
+
+void Matchmaking::ShuffleDeck(std::vector<std::string>& cards) {
+    if (cards.size() < 2) return;
+    const int n = static_cast<int>(cards.size());
+    for (int pass = 0; pass < 100; ++pass)
+        for (int j = 0; j < n; ++j) std::swap(cards[static_cast<size_t>(j)], cards[static_cast<size_t>(random.Range(j, n))]);
+}
+
+std::vector<std::string> Matchmaking::BuildCommunityDeck(PlayerData& hub) {
+    std::vector<std::string> deck;
+    if (const CommunityDeckOverride* override = hub.GetCommunityDeckOverride())
+        for (const CommunityCardValues& card : override->communityDeck) deck.push_back(card.cardID);
+    for (const CommunityCardValues& card : hub.communityCards)
+        for (int copy = 0; copy < card.numberOfCopies; ++copy) deck.push_back(card.cardID + std::to_string(copy));
+    return deck;
+}
+
+void Matchmaking::StartMatch() {
+    PlayerData* hub = PlayerData::instance;
+    if (!hub) return;
+    AnalyticsLog::Record("StartedPVPMatch", {{"secondsSinceStart", SecondsSinceStart()}});
+    EmitPlayerStatus("InMatch");
+    if (hub->isHost) {
+        hub->communityDeck = BuildCommunityDeck(*hub);
+        ShuffleDeck(hub->localPlayer.cards);
+        ShuffleDeck(hub->oponentPlayer.cards);
+        if (!hub->GetCommunityDeckOverride()) ShuffleDeck(hub->communityDeck);
+        Json cards = Json::object();
+        cards["localCards"] = Join(hub->localPlayer.cards);
+        cards["opponentCards"] = Join(hub->oponentPlayer.cards);
+        cards["community"] = Join(hub->communityDeck);
+        Emit("send cards", Json::array({cards}));
+    }
+    hub->currentMatch.currentFaction = hub->selectedDeck.factions;
+    ChangeToMatchScene();
+    if (link_) link_->isInMatchmaking = false;
+}
+
+void Matchmaking::StartAIMatch() {
+    PlayerData* hub = PlayerData::instance;
+    if (!hub) return;
+    AnalyticsLog::Record("StartedAIMatch", {{"secondsSinceStart", SecondsSinceStart()}});
+    hub->isHost = true;
+    EmitPlayerStatus("InMatch");
+    hub->communityDeck = BuildCommunityDeck(*hub);
+    KyxPlayer machine;
+    machine.playerName = "Machine";
+    machine.faction = "razorcorp";
+    machine.hasLoaded = machine.isReady = machine.isAI = true;
+    hub->oponentPlayer = std::move(machine);
+
+    const FactionDeckOverride* playerOverride = hub->GetFactionDeckOverride(1);
+    const FactionDeckOverride* machineOverride = hub->GetFactionDeckOverride(2);
+    if (playerOverride) hub->localPlayer.cards = playerOverride->factionDeck;
+    hub->oponentPlayer.cards = machineOverride ? machineOverride->factionDeck : MachineDeck();
+    if (!playerOverride) ShuffleDeck(hub->localPlayer.cards);
+    if (!machineOverride) ShuffleDeck(hub->oponentPlayer.cards);
+    if (!hub->GetCommunityDeckOverride()) ShuffleDeck(hub->communityDeck);
+
+    if (playerOverride) {
+        std::vector<std::string> first;
+        for (const std::string& id : playerOverride->factionDeck)
+            if (!id.empty()) {
+                first.push_back(id);
+                break;
+            }
+        hub->currentMatch.currentFaction = FactionOfFirstCard(first);
+    } else {
+        hub->currentMatch.currentFaction = hub->selectedDeck.factions;
+    }
+    hub->localPlayer.room = hub->localPlayer.playerName + "machine";
+    ChangeToMatchScene();
+    if (link_) link_->isInMatchmaking = false;
+}
+
+void Matchmaking::PlayerHasLoaded() { Emit("send hasLoaded", Json::array()); }
+
+void Matchmaking::PlayerIsReady(const std::string& cardPositions) {
+    Debug::Log("Send Ready!");
+    Emit("send ready", Json::array({cardPositions}));
+}
+
+void Matchmaking::ChangeToMatchScene() {
+    // A change already under way wins; a second one is ignored.
+    if (changingScene_) return;
+    changingScene_ = true;
+    StartSequence(LoadMatchScene());
+}
+
+Sequence Matchmaking::LoadMatchScene() {
+    Engine* engine = Engine::Current();
+    PlayerData* hub = PlayerData::instance;
+    if (!engine || !hub) {
+        changingScene_ = false;
+        co_return;
+    }
+    if (LoadingUI::instance) LoadingUI::instance->OpenLoadingUI("");
+    engine->LoadScene("EmptyScene");
+    co_await NextFrame();
+    auto load = engine->LoadSceneAsync("OnlineMatch");
+    load->allowSceneActivation = false;
+    while (load->progress < 0.9f) co_await NextFrame();
+    hub->localPlayer.hasLoaded = true;
+    if (!hub->OpponentIsAI() && !PlayerData::OnRecordMatch()) PlayerHasLoaded();
+    while (!(hub->localPlayer.hasLoaded && hub->oponentPlayer.hasLoaded)) co_await NextFrame();
+    load->allowSceneActivation = true;
+    while (!load->isDone) co_await NextFrame();
+    if (LoadingUI::instance) LoadingUI::instance->CloseLoadingUI();
+    changingScene_ = false;
+}
+
+// ---------------------------------------------------------------- events
+
+bool Matchmaking::ParsePositions(const std::string& text, int out[3]) {
+    size_t start = 0;
+    for (int i = 0; i < 3; ++i) {
+        size_t end = i < 2 ? text.find('-', start) : text.size();
+        if (end == std::string::npos || end == start) return false;
+        auto [ptr, ec] = std::from_chars(text.data() + start, text.data() + end, out[i]);
+        if (ec != std::errc() || ptr != text.data() + end || out[i] < 0) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+void Matchmaking::OnEvent(const std::string& event, const Json& args) {
+    PlayerData* hub = PlayerData::instance;
+    if (event == "joined room" || event == "other joined room") {
+        MatchmakingUI::InScene().MatchFound();
+    } else if (event == "joined ai room") {
+        StartAIMatch();
+    } else if (event == "received cards") {
+        OnReceivedCards(args);
+    } else if (event == "Opponent has loaded") {
+        if (hub) hub->oponentPlayer.hasLoaded = true;
+    } else if (event == "Opponent is ready") {
+        OnOpponentIsReady(args);
+    } else if (event == "Already selected starting player") {
+        OnAlreadySelectedStartingPlayer(args);
+    } else if (event == "random board generated") {
+        Debug::Log("random board generated: the arenas come with the board presentation");
+    } else if (event == "matchmaking canceled") {
+        OnMatchMakingCanceled();
+    } else if (event == "get all friends status") {
+        if (hub) hub->hasLoadedFriendList = true;
+    }
+}
+
+void Matchmaking::OnReceivedCards(const Json& args) {
+    PlayerData* hub = PlayerData::instance;
+    if (!hub) return;
+    const Json* cards = args.is_array() && !args.empty() && args[0].is_object() ? &args[0] : nullptr;
+    auto text = [&](const char* key) -> const std::string* {
+        auto it = cards->find(key);
+        return it != cards->end() && it->is_string() ? &it->get_ref<const std::string&>() : nullptr;
+    };
+    const std::string *local = nullptr, *opponent = nullptr, *community = nullptr;
+    if (cards) local = text("localCards"), opponent = text("opponentCards"), community = text("community");
+    if (!local || !opponent || !community) {
+        Debug::LogError("\"received cards\" without its three lists; dropped");
+        return;
+    }
+    hub->communityDeck = Split(*community);
+    hub->localPlayer.cards = Split(*opponent);
+    hub->oponentPlayer.cards = Split(*local);
+}
+
+void Matchmaking::OnOpponentIsReady(const Json& args) {
+    PlayerData* hub = PlayerData::instance;
+    const Json* arg = args.is_array() && !args.empty() && args[0].is_string() ? &args[0] : nullptr;
+    if (!hub || !arg) {
+        Debug::LogError("\"Opponent is ready\" without the redraw positions; dropped");
+        return;
+    }
+    const std::string& positions = arg->get_ref<const std::string&>();
+    int p[3];
+    if (!ParsePositions(positions, p)) {
+        Debug::LogError("\"Opponent is ready\" with bad positions: " + positions);
+        return;
+    }
+    Debug::Log(positions + " " + std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]));
+    // The opponent's faction deck lives with the faction manager of the match.
+    if (redrawOpponentDeck && !redrawOpponentDeck(positions)) {
+        Debug::LogError("\"Opponent is ready\": positions outside the opponent's deck: " + positions);
+        return;
+    }
+    hub->oponentPlayer.isReady = true;
+    Debug::Log("Oponent is ready... ");
+    if (hub->isHost) {
+        Debug::Log("... and it's host...");
+        if (startColorSync) startColorSync();
+    }
+}
+
+void Matchmaking::OnAlreadySelectedStartingPlayer(const Json& args) {
+    PlayerData* hub = PlayerData::instance;
+    const Json* arg = args.is_array() && !args.empty() && args[0].is_string() ? &args[0] : nullptr;
+    if (!hub || !arg) {
+        Debug::LogError("\"Already selected starting player\" without its text; dropped");
+        return;
+    }
+    std::vector<std::string> fields = Split(arg->get<std::string>());
+    if (fields.size() < 2) {
+        Debug::LogError("\"Already selected starting player\" with fewer than two fields; dropped");
+        return;
+    }
+    if (GameManager::instance) GameManager::instance->inverseTurnOrder = fields[1] != hub->localPlayer.playerName;
+    hub->isWaitingForPlayer = false;
+}
+
+}  // namespace kyx

@@ -1,0 +1,55 @@
+#pragma once
+// The player-data hub's REST loads: pending packs, owned cards, profile backgrounds, statistics,
+// community card skins, decks and the deck deletion. Each starts its own sequence on this
+// component (which lives on the hub's object) and reports only through the hub's fields and flags.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "src/account/AccountRecords.h"
+
+namespace kyx {
+
+class PlayerData;
+
+class PlayerDataLoads : public Component {
+public:
+    // The loads of a hub, added to its object on first use.
+    static PlayerDataLoads& Of(PlayerData& hub);
+
+    void CheckIfPendingPack();
+    void GetPlayerUnlockedCards();
+    void GetProfileBackgrounds();
+    void GetPlayerStats();
+    void GetCommunityCardSkins();
+    void GetPlayerDecks();
+    // The deck leaves the list at once; DELETE follows, then the decks are loaded again.
+    void DeleteDeck(int deckID);
+
+    // Skin codes the player owns and has selected (the catalogue's skin records carry neither).
+    std::set<std::string> ownedSkins;
+    std::set<std::string> selectedSkins;
+
+    // ---- How answers change the hub (also used by tests)
+    static void AppendUnlockedCards(PlayerData& hub, const std::vector<KyxUnlockedCards>& records);
+    static void RebuildDecks(PlayerData& hub, const std::vector<DatabaseDeck>& records);
+    static void CopyStats(PlayerData& hub, const KyxPlayerStats& record);
+    static void MarkOwnedBackgrounds(PlayerData& hub, const std::vector<ProfileBackground>& owned);
+    void RebuildSkins(PlayerData& hub, const std::vector<CommunityCardSkinDatabase>& records);
+
+private:
+    PlayerData& hub() const { return *hub_; }
+    Sequence LoadPendingPacks();
+    Sequence LoadUnlockedCards();
+    Sequence LoadBackgrounds();
+    Sequence LoadStats();
+    Sequence LoadSkins();
+    Sequence LoadOwnedSkins(bool selected);
+    Sequence LoadDecks();
+    Sequence Delete(int deckID);
+
+    PlayerData* hub_ = nullptr;
+};
+
+}  // namespace kyx
