@@ -78,9 +78,9 @@ TextLayout LayoutOnce(std::string_view text, const TextSettings& s) {
         }
         for (size_t i = from; i < end; ++i) {
             const Glyph& g = glyphs[i];
-            if (line.pieces.empty() || line.pieces.back().style != g.style) line.pieces.push_back({x, 0, {}, g.style});
-            Utf8::Append(line.pieces.back().text, g.c);
-            line.pieces.back().width += static_cast<float>(g.advance);
+            if (line.spans.empty() || line.spans.back().style != g.style) line.spans.push_back({x, 0, {}, g.style});
+            Utf8::Append(line.spans.back().text, g.c);
+            line.spans.back().width += static_cast<float>(g.advance);
             x += static_cast<float>(g.advance);
         }
         line.width = x;
@@ -135,7 +135,7 @@ TextLayout LayoutOnce(std::string_view text, const TextSettings& s) {
     for (auto& line : out.lines) {
         float dx = h == 0 ? 0 : h == 1 ? (boxW - line.width) / 2 : boxW - line.width;
         line.y += dy;
-        for (auto& p : line.pieces) p.x += dx;
+        for (auto& p : line.spans) p.x += dx;
     }
     return out;
 }
@@ -145,8 +145,8 @@ TextSettings WithBaseSize(TextSettings s, float size) {
     return s;
 }
 
-// Rendered line pieces, white, tinted when drawn; the oldest half goes when it grows large.
-class PieceCache {
+// Rendered line spans, white, tinted when drawn; the oldest half goes when it grows large.
+class SpanCache {
 public:
     std::shared_ptr<Texture> Get(FontFace& face, const std::string& text) {
         std::string key = std::to_string(reinterpret_cast<uintptr_t>(&face)) + '|' + text;
@@ -180,8 +180,8 @@ private:
     uint64_t clock_ = 0;
 };
 
-PieceCache& Pieces() {
-    static PieceCache cache;
+SpanCache& Spans() {
+    static SpanCache cache;
     return cache;
 }
 }  // namespace
@@ -190,7 +190,7 @@ std::string TextLayout::VisibleText() const {
     std::string out;
     for (size_t k = 0; k < lines.size(); ++k) {
         if (k) out += '\n';
-        for (auto& p : lines[k].pieces) out += p.text;
+        for (auto& p : lines[k].spans) out += p.text;
     }
     return out;
 }
@@ -232,7 +232,7 @@ void DrawTextLayout(RenderContext& context, const TextLayout& layout, const Text
     std::vector<FontFace*> faces;
     for (auto& st : layout.styles) faces.push_back(FaceFor(st, sized));
     for (const auto& line : layout.lines) {
-        for (const auto& p : line.pieces) {
+        for (const auto& p : line.spans) {
             const TextStyle& st = layout.styles[p.style];
             FontFace* face = faces[p.style];
             if (!face) continue;
@@ -249,7 +249,7 @@ void DrawTextLayout(RenderContext& context, const TextLayout& layout, const Text
             Color c{st.color.r * tint.r, st.color.g * tint.g, st.color.b * tint.b, st.color.a * tint.a};
             bool blank = p.text.find_first_not_of(' ') == std::string::npos;
             if (!blank) {
-                if (auto texture = Pieces().Get(*face, p.text)) {
+                if (auto texture = Spans().Get(*face, p.text)) {
                     DrawOptions o;
                     o.color = c;
                     context.DrawTexture(*texture, {}, {left, top, static_cast<float>(texture->width()), static_cast<float>(texture->height())}, o);

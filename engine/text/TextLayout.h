@@ -1,5 +1,5 @@
 #pragma once
-// Lays rich or plain text out into lines of styled pieces, in pixels from the top-left of the
+// Lays rich or plain text out into lines of styled spans, in pixels from the top-left of the
 // text's rectangle, and draws the result.
 #include <memory>
 #include <string>
@@ -29,7 +29,7 @@ struct TextSettings {
     float scale = 1;  // pixels per unit
 };
 
-struct TextPiece {
+struct TextSpan {
     float x = 0, width = 0;
     std::string text;
     size_t style = 0;
@@ -37,7 +37,7 @@ struct TextPiece {
 
 struct TextLine {
     float y = 0, height = 0, ascent = 0, width = 0;
-    std::vector<TextPiece> pieces;
+    std::vector<TextSpan> spans;
 };
 
 struct TextLayout {

@@ -19,7 +19,7 @@ std::vector<std::string> Lines(const TextLayout& l) {
     std::vector<std::string> out;
     for (auto& line : l.lines) {
         std::string t;
-        for (auto& p : line.pieces) t += p.text;
+        for (auto& p : line.spans) t += p.text;
         out.push_back(t);
     }
     return out;
@@ -51,11 +51,11 @@ TEST(TextLayout, AlignsInsideTheBox) {
     TextLayout l = LayoutText("hi", s);
     ASSERT_EQ(l.lines.size(), 1u);
     const auto& line = l.lines[0];
-    EXPECT_NEAR(line.pieces[0].x, (400 - line.width) / 2, 0.5);
+    EXPECT_NEAR(line.spans[0].x, (400 - line.width) / 2, 0.5);
     EXPECT_NEAR(line.y, (100 - line.height) / 2, 0.5);
     s.alignment = TextAnchor::LowerRight;
     TextLayout r = LayoutText("hi", s);
-    EXPECT_NEAR(r.lines[0].pieces[0].x + r.lines[0].width, 400, 0.5);
+    EXPECT_NEAR(r.lines[0].spans[0].x + r.lines[0].width, 400, 0.5);
     EXPECT_NEAR(r.lines[0].y + r.lines[0].height, 100, 0.5);
 }
 
@@ -71,12 +71,12 @@ TEST(TextLayout, AutoSizeShrinksToFit) {
     EXPECT_LE(l.width, 120.5f);
 }
 
-TEST(TextLayout, StylesSplitPiecesAndPlainModeShowsTags) {
+TEST(TextLayout, StylesSplitSpansAndPlainModeShowsTags) {
     TextLayout l = LayoutText("<color=#FF0000>red</color> rest", Box(0));
     ASSERT_EQ(l.lines.size(), 1u);
-    ASSERT_EQ(l.lines[0].pieces.size(), 2u);
-    EXPECT_EQ(l.lines[0].pieces[0].text, "red");
-    EXPECT_EQ(l.styles[l.lines[0].pieces[0].style].color, (Color{1, 0, 0, 1}));
+    ASSERT_EQ(l.lines[0].spans.size(), 2u);
+    EXPECT_EQ(l.lines[0].spans[0].text, "red");
+    EXPECT_EQ(l.styles[l.lines[0].spans[0].style].color, (Color{1, 0, 0, 1}));
     TextSettings plain = Box(0);
     plain.richText = false;
     EXPECT_EQ(LayoutText("<b>x</b>", plain).VisibleText(), "<b>x</b>");
