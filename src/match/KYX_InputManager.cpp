@@ -26,13 +26,14 @@ void KYX_InputManager::Forget(const Card* card) {
     if (cardUnderMouse == card) cardUnderMouse = nullptr;
     if (cardBeingDragged == card) cardBeingDragged = nullptr;
     if (startingMouseCard == card) startingMouseCard = nullptr;
+    if (cardUnderTouch_ == card) cardUnderTouch_ = nullptr;
     if (secondaryStartingMouseCard == card) secondaryStartingMouseCard = nullptr;
 }
 
 Vector2 KYX_InputManager::PointerWorldPosition() const {
     kyx::EventSystem* events = kyx::EventSystem::current();
     Vector2 screen = events ? events->mousePosition() : Vector2{};
-    if (touchHeld_ || (events && events->touchCount() > 0)) {
+    if (usingTouch_) {
         const kyx::PointerEventData* touch = events ? events->pointer(kPrimaryFinger) : nullptr;
         screen = touch ? touch->position : lastTouchScreen_;
     }
@@ -46,8 +47,10 @@ bool KYX_InputManager::IsPointerOverUI() const {
     kyx::EventSystem* events = kyx::EventSystem::current();
     if (!events) return false;
     Vector2 screen = events->mousePosition();
-    if (const kyx::PointerEventData* touch = events->touchCount() > 0 ? events->pointer(kPrimaryFinger) : nullptr)
-        screen = touch->position;
+    if (usingTouch_) {
+        const kyx::PointerEventData* touch = events->pointer(kPrimaryFinger);
+        screen = touch ? touch->position : lastTouchScreen_;
+    }
     return events->IsPointerOverUI(screen);
 }
 
@@ -63,6 +66,8 @@ KYX_InputManager::Buttons KYX_InputManager::ReadButtons() {
     const bool touching = events->touchCount() > 0;
     if (touching)
         if (const kyx::PointerEventData* touch = events->pointer(kPrimaryFinger)) lastTouchScreen_ = touch->position;
+    if (events->GetMouseButtonDown(0) || events->GetMouseButtonDown(1)) usingTouch_ = false;
+    if (touching) usingTouch_ = true;
     b.primaryDown = events->GetMouseButtonDown(0) || (touching && !touchHeld_);
     b.primaryUp = events->GetMouseButtonUp(0) || (!touching && touchHeld_);
     b.secondaryDown = events->GetMouseButtonDown(1);
@@ -71,14 +76,17 @@ KYX_InputManager::Buttons KYX_InputManager::ReadButtons() {
     return b;
 }
 
-bool KYX_InputManager::ClickOn(Card* pressed, Vector2 start, float startTime) const {
-    if (!pressed || pressed != cardUnderMouse) return false;
+bool KYX_InputManager::ClickOn(Card* pressed, Card* under, Vector2 start, float startTime) const {
+    if (!pressed || pressed != under) return false;
     Vector2 travel = PointerWorldPosition() - start;
     return travel.Length() < mouseTravelHandicap && Now() - startTime < mouseTimeHandicap && !IsPointerOverUI();
 }
 
 void KYX_InputManager::Update() {
     Buttons b = ReadButtons();
+    // A lifted finger has already left the card it was on; the card it rested on counts.
+    Card* under = usingTouch_ && b.primaryUp ? cardUnderTouch_ : cardUnderMouse;
+    if (touchHeld_) cardUnderTouch_ = cardUnderMouse;
     if (b.primaryDown) {
         // A press over the interface belongs to it; the previous press's values stay.
         if (!IsPointerOverUI()) {
@@ -90,7 +98,7 @@ void KYX_InputManager::Update() {
         if (cardBeingDragged) {
             // A release always drops the dragged card, wherever the pointer is.
             cardBeingDragged->OnReleaseDrag();
-        } else if (ClickOn(startingMouseCard, startingMousePos, startingMouseTime)) {
+        } else if (ClickOn(startingMouseCard, under, startingMousePos, startingMouseTime)) {
             startingMouseCard->OnClick();
             return;
         }
@@ -101,7 +109,7 @@ void KYX_InputManager::Update() {
         secondaryStartingMouseTime = Now();
         secondaryStartingMouseCard = cardUnderMouse;
     } else if (b.secondaryUp) {
-        if (ClickOn(secondaryStartingMouseCard, secondaryStartingMousePos, secondaryStartingMouseTime))
+        if (ClickOn(secondaryStartingMouseCard, cardUnderMouse, secondaryStartingMousePos, secondaryStartingMouseTime))
             secondaryStartingMouseCard->OnSecondaryClick();
     }
 }

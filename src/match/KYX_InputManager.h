@@ -41,7 +41,9 @@ private:
         bool secondaryDown = false, secondaryUp = false;
     };
     Buttons ReadButtons();
-    bool ClickOn(Card* pressed, kyx::Vector2 start, float startTime) const;
+    bool ClickOn(Card* pressed, Card* under, kyx::Vector2 start, float startTime) const;
     bool touchHeld_ = false;
+    bool usingTouch_ = false;  // the last press came from a finger
+    Card* cardUnderTouch_ = nullptr;
     kyx::Vector2 lastTouchScreen_;
 };

@@ -24,6 +24,8 @@ struct RecordingCardHooks : CardHooks {
     std::vector<std::string> stats;
     std::vector<std::pair<std::string, int>> moves;
     int movementsChanged = 0;
+    bool pc = true;
+    bool IsPC() const override { return pc; }
     bool RecorderExists() const override { return true; }
     void ShowAreaParticles(int row) override { lit.push_back(row); }
     void ShowAreaHover(int row) override { hovered.push_back(row); }

@@ -261,4 +261,58 @@ TEST_F(PointerDrag, AShortClickOnAPcPicksTheCardUpAndASecondClickDropsIt) {
     EXPECT_EQ(b.board().FindCurrentPosition(card), 3);
 }
 
+TEST_F(PointerDrag, OnAPhoneATapZoomsAndAHeldFingerDragsTheCard) {
+    b.hooks.pc = false;
+    CommunityCard* card = b.Deal(4, CardColors::red);
+    b.Queue<CommDragConsequence>(std::vector<CommunityCard*>{card}, 1, false, false, false);
+    b.Tick();
+    Frames(60);
+    Vector3 at = card->transform().position();
+    Vector2 on = Screen({at.x, at.y});
+
+    events.InjectTouch(0, on, true, false);
+    Frames(1);
+    events.InjectTouch(0, on, false, true);
+    Frames(1);
+    EXPECT_EQ(input->cardBeingDragged, nullptr);  // a tap never picks a card up here
+    EXPECT_EQ(b.board().cardShowing, card);
+    b.board().StopShowingCard();
+    Frames(30);
+
+    at = card->transform().position();
+    on = Screen({at.x, at.y});
+    events.InjectTouch(0, on, true, false);
+    Frames(15);  // held past the click time
+    ASSERT_EQ(input->cardBeingDragged, card);
+    Vector2 over3 = Screen({b.RowCentre(3) / Card::dragPercent, at.y / Card::dragPercent});
+    events.InjectTouch(0, over3, false, false);
+    Frames(2);
+    events.InjectTouch(0, over3, false, true);
+    Frames(1);
+    EXPECT_EQ(input->cardBeingDragged, nullptr);
+    EXPECT_EQ(b.board().FindCurrentPosition(card), 3);
+}
+
+TEST_F(PointerDrag, AReleaseAnywhereEndsTheDragAndAnOffBoardDropReturnsTheCard) {
+    CommunityCard* card = b.Deal(4, CardColors::red);
+    b.Queue<CommDragConsequence>(std::vector<CommunityCard*>{card}, 1, false, false, false);
+    b.Tick();
+    Frames(60);
+    Vector3 at = card->transform().position();
+    events.InjectPointerDown(Screen({at.x, at.y}));
+    Frames(1);
+    Vector2 away = Screen({60, -30});
+    events.InjectPointerMove(away);
+    Frames(2);
+    ASSERT_EQ(input->cardBeingDragged, card);
+    events.InjectPointerUp(away);
+    Frames(1);
+    EXPECT_EQ(input->cardBeingDragged, nullptr);
+    EXPECT_EQ(b.board().FindCurrentPosition(card), 4);
+    Frames(90);  // back over its place, still lifted as one of the cards on offer
+    EXPECT_EQ(card->displaySize, DisplaySize::iaDrag);
+    EXPECT_NEAR(card->transform().position().x, card->position.x, 0.01);
+    EXPECT_NEAR(card->transform().position().y, card->position.y, 0.01);
+}
+
 }  // namespace
