@@ -13,9 +13,6 @@ const accounts = require('./rest/accounts');
 const profile = require('./rest/profile');
 const playerData = require('./rest/playerdata');
 const friendLists = require('./rest/friendlists');
-const profile = require('./rest/profile');
-const playerData = require('./rest/playerdata');
-const friendLists = require('./rest/friendlists');
 const testingRest = require('./rest/testing');
 const sockets = require('./socket');
 
@@ -34,9 +31,6 @@ function createServer(options) {
   if (opts.testHooks) api.use('/test', testingRest.router(context));
   api.use(express.urlencoded({ extended: false, limit: '1mb' }));
   api.use(accounts.router(context));
-  api.use(profile.router(context));
-  api.use(playerData.router(context));
-  api.use(friendLists.router(context));
   api.use(profile.router(context));
   api.use(playerData.router(context));
   api.use(friendLists.router(context));
