@@ -120,6 +120,8 @@ void CommDrag::AddActionsAndRemove(CommunityCard* picked) {
             }
             for (int i = 0; i < picked->properties.communityDraws; ++i)
                 card->actions.push_back(std::make_shared<CommDrawRequestAction>(3, "null"));
+            // Nothing else ends a card script's pick: it leaves so the steps queued behind it run.
+            RemoveActionFromList();
             return;
         }
         case ActionOrigins::roundEffect:

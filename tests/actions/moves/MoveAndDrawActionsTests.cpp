@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -220,6 +221,50 @@ TEST_F(MoveActions, TheDispatcherBuildsEachMoveOfTheOtherPlayerOnItsList) {
             EXPECT_EQ(draw->rowToAddCard, c.number);
         }
     }
+}
+
+TEST_F(MoveActions, ACardScriptsPickQueuesOneMovementPerColourPurpleFirstThenItsDraws) {
+    ScriptCard* script = PendingCard();
+    CommunityCard* picked = b.Deal(3, CardColors::black);
+    CommunityCard* purple = b.Deal(4, CardColors::purple);
+    CommunityCard* red = b.Deal(2, CardColors::red);
+    ASSERT_TRUE(picked && purple && red);
+    picked->properties.movements = {};
+    picked->properties.movements[static_cast<size_t>(CardColors::red)] = -1;
+    picked->properties.movements[static_cast<size_t>(CardColors::purple)] = 2;
+    picked->properties.communityDraws = 1;
+    script->actions.push_back(std::make_shared<CommDrag>(std::vector<CommunityCard*>{picked}));
+    b.Tick();
+    EXPECT_EQ(b.match.factions().possiblePicks, std::vector<CommunityCard*>{picked});
+
+    b.DropAt(picked, b.RowCentre(DropRules::StartingRow(picked->properties.startingPosition)));
+    ASSERT_EQ(script->actions.size(), 3u);  // the pick itself has left
+    auto* first = dynamic_cast<CommDragConsequence*>(script->actions[0].get());
+    auto* second = dynamic_cast<CommDragConsequence*>(script->actions[1].get());
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->totalMovements, 2);
+    EXPECT_TRUE(std::find(first->possibleDrags.begin(), first->possibleDrags.end(), purple) != first->possibleDrags.end());
+    EXPECT_EQ(second->totalMovements, -1);
+    EXPECT_TRUE(std::find(second->possibleDrags.begin(), second->possibleDrags.end(), red) != second->possibleDrags.end());
+    EXPECT_TRUE(dynamic_cast<CommDrawRequestAction*>(script->actions[2].get()));
+    EXPECT_EQ(b.hooks.markers, (std::vector<std::pair<CardColors, int>>{{CardColors::purple, 2}, {CardColors::red, -1}}));
+
+    // The purple movement is spent first; then the red one is offered.
+    b.Tick();
+    EXPECT_TRUE(purple->possibleSelect);
+    b.DropAt(purple, b.RowCentre(2));
+    EXPECT_EQ(first->remainingMovements, 0);
+    EXPECT_EQ(b.board().FindCurrentPosition(purple), 2);
+}
+
+TEST_F(MoveActions, AMoveOfACardThisBoardDoesNotHoldOnlyCountsDown) {
+    b.game().turn = 2;
+    Feed("Bob/CommDrag/05-1-9990/2/0");
+    ASSERT_EQ(b.G().size(), 1u);
+    std::string before = b.Snapshot(false);
+    b.Tick(112);
+    EXPECT_TRUE(b.G().empty());
+    EXPECT_EQ(b.Snapshot(false), before);
 }
 
 }  // namespace

@@ -32,6 +32,8 @@ struct RecordingCardHooks : CardHooks {
     void RecordCommMove(const std::string& id, int row) override { moves.emplace_back(id, row); }
     void IncrementMatchStat(const std::string& stat, bool local) override { stats.push_back(stat + (local ? ":local" : ":opp")); }
     void ChangeRemainingMovements(int delta) override { movementsChanged += delta; }
+    std::vector<std::pair<CardColors, int>> markers;
+    void CreateNextMovementUI(CardColors color, int count) override { markers.emplace_back(color, count); }
 };
 
 inline match_testing::MatchConfig Config(const std::string& local, const std::string& opponent, bool host) {

@@ -4,6 +4,7 @@
 #include "src/match/CardHooks.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
+#include "src/match/GameManager.h"
 
 using kyx::Vector3;
 
@@ -131,6 +132,41 @@ TEST_F(CardDisplay, AnInnerRowInPhantomModeIsReachedByGliding) {
     card->FrameUpdate(kFrame);
     EXPECT_FALSE(card->teleportStarted);
     EXPECT_NEAR(At().x, 325 * kFrame, 1e-3);
+}
+
+TEST_F(CardDisplay, TheComputersMovesLiftAndLowerTheCardThroughTheAnimationStates) {
+    auto* gm = kyx::GameObject::Create("Match")->AddComponent<GameManager>();
+    gm->waitingForAI = true;
+    card->FrameUpdate(kFrame);
+    card->displaySize = DisplaySize::iaDrag;
+    card->FrameUpdate(kFrame);
+    EXPECT_EQ(card->displaySize, DisplaySize::upAnim);
+    int frames = 0;
+    while (card->displaySize == DisplaySize::upAnim && frames++ < 60) card->FrameUpdate(kFrame);
+    EXPECT_EQ(card->displaySize, DisplaySize::iaDrag);  // once turned far enough about its vertical axis
+    card->displaySize = DisplaySize::normal;
+    card->FrameUpdate(kFrame);
+    EXPECT_EQ(card->displaySize, DisplaySize::downAnim);
+    gm->waitingForAI = false;
+}
+
+struct DustCounter : CardHooks {
+    int dust = 0;
+    void CastDustParticle(Vector3) override { ++dust; }
+};
+
+TEST_F(CardDisplay, TheLandingDustPlaysOnceUntilItIsRechargedAndThirtyFramesHavePassed) {
+    DustCounter counter;
+    CardHooks::Set(&counter);
+    for (int i = 0; i < 5; ++i) card->FrameUpdate(kFrame);
+    EXPECT_EQ(counter.dust, 1);
+    card->RechargeDust();
+    for (int i = 0; i < 30; ++i) card->FrameUpdate(kFrame);
+    EXPECT_EQ(counter.dust, 1);
+    card->FrameUpdate(kFrame);
+    card->FrameUpdate(kFrame);
+    EXPECT_EQ(counter.dust, 2);
+    CardHooks::Set(&hooks);
 }
 
 TEST(CommunityName, ColoursOutsideTheEightHaveNoGroup) {
