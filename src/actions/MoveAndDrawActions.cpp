@@ -194,6 +194,9 @@ void CommDragConsequence::CustomUpdate() {
     } else if (origin == ActionOrigins::gameManager) {
         --processTicks;  // the player's time for the move on the match's own list
         giveUp = processTicks < 0 || possibleDrags.empty();
+    } else {
+        // A round effect waits for its drop, but with no card to drop nothing could end it.
+        giveUp = possibleDrags.empty();
     }
     if (giveUp) GiveUp();
 }

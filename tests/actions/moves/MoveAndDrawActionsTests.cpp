@@ -6,6 +6,7 @@
 
 #include "src/match/FactionCard.h"
 #include "src/match/FactionManager.h"
+#include "src/match/RoundEffectManager.h"
 #include "src/match/TurnControl.h"
 #include "tests/match/cards/CardBoardFixture.h"
 
@@ -20,6 +21,19 @@ public:
     void CustomUpdate() override {
         if (!actions.empty()) {
             ActionPtr head = actions.front();
+            head->CustomUpdate();
+        }
+    }
+};
+
+// A round-effect card whose moment's steps are one list.
+class MomentCard : public FactionCard {
+public:
+    ActionList list;
+    ActionList* ActionListFor(RoundEffectMode, int) override { return &list; }
+    void RECUpdate() override {
+        if (!list.empty()) {
+            ActionPtr head = list.front();
             head->CustomUpdate();
         }
     }
@@ -265,6 +279,18 @@ TEST_F(MoveActions, AMoveOfACardThisBoardDoesNotHoldOnlyCountsDown) {
     b.Tick(112);
     EXPECT_TRUE(b.G().empty());
     EXPECT_EQ(b.Snapshot(false), before);
+}
+
+TEST_F(MoveActions, ARoundEffectMovementWithNoCardToMoveGivesUpInsteadOfWaitingForever) {
+    auto* moment = kyx::GameObject::Create("Moment")->AddComponent<MomentCard>();
+    b.match.roundEffects().PendingList(RoundEffectMode::TurnSt1, b.game().round)->push_back(moment);
+    b.match.roundEffects().mode = RoundEffectMode::TurnSt1;
+    auto stuck = std::make_shared<CommDragConsequence>(std::vector<CommunityCard*>{}, 1, false, false, false);
+    moment->list.push_back(stuck);
+    b.Tick();
+    EXPECT_EQ(stuck->origin, ActionOrigins::roundEffect);
+    b.Tick();
+    EXPECT_TRUE(moment->list.empty());
 }
 
 }  // namespace
