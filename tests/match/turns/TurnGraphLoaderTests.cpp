@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
 #include <string>
 
 #include "src/match/TurnGraph.h"
@@ -50,6 +52,9 @@ struct BadGraph {
     const char* json;
     const char* message;  // part of the refusal
 };
+
+// Keeps the discovered test names free of addresses.
+void PrintTo(const BadGraph& bad, std::ostream* os) { *os << bad.what; }
 
 class TurnGraphLoaderRefuses : public ::testing::TestWithParam<BadGraph> {};
 
@@ -117,7 +122,20 @@ INSTANTIATE_TEST_SUITE_P(
                      {"name": "E", "action": ["UpdateScoreUI"]}]})",
                  "no node runs \"EndTurn\""},
         BadGraph{"no turn control", R"({"nodes": [{"name": "S", "output": ["E"]},)" END "]}",
-                 "must run \"CreateTurnControl\""}));
+                 "must run \"CreateTurnControl\""}),
+    [](const ::testing::TestParamInfo<BadGraph>& info) {
+        std::string name;
+        bool upper = true;
+        for (const char* c = info.param.what; *c; ++c) {
+            if (std::isalnum(static_cast<unsigned char>(*c))) {
+                name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+                upper = false;
+            } else {
+                upper = true;
+            }
+        }
+        return name;
+    });
 
 TEST(TurnGraphLoader, GameEndGraphsMustEndTheMatch) {
     TurnGraphLoad load = LoadTurnGraph(R"({"nodes": [{"name": "S", "action": ["EndTurn"]}]})", TurnGraphKind::GameEnd);

@@ -1,0 +1,313 @@
+// A whole match through the real stand-in server: "Ann" is this client (player-data hub, server
+// link, match scene, turn graphs and every action family that exists); "Bob" is driven by the
+// test with a plain socket and a headless match of his own. Both play eight rounds with scripted
+// drops to a level score; the host reports the result and the server answers each side.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/CredentialStore.h"
+#include "engine/core/Engine.h"
+#include "engine/net/NetSystem.h"
+#include "engine/net/SocketIO.h"
+#include "engine/net/WebRequest.h"
+#include "src/account/EndGameRecords.h"
+#include "src/account/NetworkManager.h"
+#include "src/account/PlayerData.h"
+#include "src/actions/ActionFactories.h"
+#include "src/actions/MoveDispatcher.h"
+#include "src/actions/TurnFactories.h"
+#include "src/cards/faction/EmptyFactionCard.h"
+#include "src/match/CardManager.h"
+#include "src/match/CommDragSteps.h"
+#include "src/match/CommunityCard.h"
+#include "src/match/FactionManager.h"
+#include "src/match/GameManager.h"
+#include "src/match/InGameEvents.h"
+#include "src/match/LocalTimerManager.h"
+#include "src/match/RoundEffectManager.h"
+#include "src/match/TurnGraph.h"
+#include "src/match/TurnGraphLoader.h"
+#include "src/match/TurnGraphServices.h"
+#include "tests/actions/turns/RecordingTurnHooks.h"
+#include "tests/actions/turns/WholeMatchDriver.h"
+#include "tests/integration/support/DevServer.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using kyx::GameObject;
+
+std::string Graphs(const std::string& name) { return std::string(KYX_SOURCE_DIR) + "/assets/data/turngraphs/" + name; }
+
+struct LiveHooks : RecordingTurnHooks {
+    std::function<void()> sendReady;
+    std::function<void(GameResults)> endOfMatch;
+    void SendReady() override {
+        RecordingTurnHooks::SendReady();
+        if (sendReady) sendReady();
+    }
+    void StartEndGamePresentation(GameResults r) override {
+        RecordingTurnHooks::StartEndGamePresentation(r);
+        if (endOfMatch) endOfMatch(r);
+    }
+};
+
+// One side's match scene, made active while it ticks.
+struct Client {
+    MatchHub* hub = nullptr;
+    MatchHooks hooks;
+    LiveHooks turnHooks;
+    TurnMatchSteps steps;
+    std::unique_ptr<TurnGraph> turn, gameEnd;
+    GameObject* eventsObject = nullptr;
+    GameObject* matchObject = nullptr;
+    GameManager* game = nullptr;
+    CardManager* board = nullptr;
+    FactionManager* factions = nullptr;
+    RoundEffectManager* roundEffects = nullptr;
+    LocalTimerManager* timers = nullptr;
+    InGameEvents* events = nullptr;
+    std::deque<std::string> inbox;
+    std::vector<std::string> delivered;
+};
+
+class WholeMatchThroughServer : public ::testing::Test {
+protected:
+    void SetUp() override { engine.AddSystem(&net); }
+    void TearDown() override {
+        if (bob) bob->Close();
+        if (link && link->manager) link->manager->Close();
+        engine.RemoveSystem(&net);
+        TurnActionHooks::Set(nullptr);
+        MatchHooks::Set(nullptr);
+        TurnGraphServices::Get() = saved;
+        std::filesystem::remove_all(folder);
+    }
+
+    std::string Register(const std::string& name) {
+        auto r = kyx::WebRequest::PostForm(server->apiBase() + "register",
+                                           {{"name", ""}, {"username", name}, {"mail", ""}, {"password", "pw1234"}});
+        r->Send();
+        if (!Until([&] { return r->isDone(); }) || !r->succeeded()) return {};
+        auto body = nlohmann::json::parse(r->text(), nullptr, false);
+        return body.is_object() && body.contains("token") ? body["token"].get<std::string>() : std::string();
+    }
+    bool Until(const std::function<bool()>& done, double seconds = 8.0) { return kyx::PumpUntil(engine, net, done, seconds); }
+
+    // Ann connects and queues; Bob queues second, so Ann hosts the room.
+    void MeetInARoom() {
+        server = std::make_unique<kyx::DevServer>();
+        ASSERT_TRUE(server->Start()) << server->error();
+        for (const char* scene : {"Login", "MainMenu", "MainMenuNew", "OnlineMatch"})
+            engine.RegisterScene(scene, [](kyx::Scene&) {});
+        engine.LoadScene("OnlineMatch");
+
+        folder = std::filesystem::temp_directory_path() / ("whole-match-" + std::to_string(::getpid()));
+        auto credentials = std::make_shared<kyx::CredentialStore>(folder.string(), false);
+        GameObject* hubObject = GameObject::Create("PlayerData");
+        GameObject::DontDestroyOnLoad(hubObject);
+        hub = hubObject->AddComponent<kyx::PlayerData>();
+        hub->SetCredentialStore(credentials);
+        hub->localPlayer.playerName = "Ann";
+        link = GameObject::Create("NetworkManager")->AddComponent<kyx::NetworkManager>();
+        link->credentials = credentials;
+        link->serverIP = server->socketUrl();
+        link->BuildConnection();
+        link->hooks.loadMainMenu = [this] { menuLoaded = true; };
+        link->hooks.actionHandler = [this](const std::string& wire) { ann.inbox.push_back(wire); };
+        link->hooks.laterEvent = [this](const std::string& event, const Json&) {
+            if (event == "Opponent is ready") ann.turnHooks.opponentReady = true;
+        };
+        hub->actionSender = [this](const std::string& wire) { link->SendAction(wire); };
+        net.SetSessionToken(Register("Ann"));
+
+        link->ConnectToServer();
+        ASSERT_TRUE(Until([&] { return link->isConnected && menuLoaded; }));
+        link->JoinRoom({"01-1-001", "01-1-002"}, "casual");
+        bool settled = false;
+        link->manager->On("test echo", [&](const Json&) { settled = true; });
+        link->manager->Emit("test echo", Json::array({1}));
+        ASSERT_TRUE(Until([&] { return settled; }));
+
+        kyx::SocketIOOptions o;
+        o.authToken = Register("Bob");
+        o.reconnection = false;
+        bob = std::make_unique<kyx::SocketIO>(server->socketUrl(), o);
+        bob->On("joined room", [this](const Json& args, int64_t) { bobRoom = args.at(1).get<std::string>(); });
+        bob->On("Opponent sent action", [this](const Json& args, int64_t) { bobSide.inbox.push_back(args.at(0).get<std::string>()); });
+        bob->On("Opponent is ready", [this](const Json&, int64_t) { bobSide.turnHooks.opponentReady = true; });
+        bob->On("End Game", [this](const Json& args, int64_t) { bobEnd = args.at(0).get<std::string>(); });
+        bob->Open();
+        Json request = {{"name", "Bob"},       {"roomType", "casual"},   {"avatar", "1"},        {"mmr", 1000},
+                        {"cards", "02-1-001"}, {"faction", "razorcorp"}, {"communitySkins", ""}, {"syndicateChat", ""},
+                        {"syndicateID", 0},    {"syndicateTag", ""}};
+        bob->Emit("player requestRoom", Json::array({request}));
+        ASSERT_TRUE(Until([&] { return hub->isHost && !bobRoom.empty(); }));
+        ASSERT_EQ(hub->oponentPlayer.playerName, "Bob");
+    }
+
+    void Create(Client& c, MatchHub& matchHub) {
+        c.hub = &matchHub;
+        MatchHub::Set(&matchHub);
+        MatchHooks::Set(&c.hooks);
+        InGameEvents::instance = nullptr;
+        c.eventsObject = GameObject::Create("InGameEvents");
+        c.events = c.eventsObject->AddComponent<InGameEvents>();
+        c.matchObject = GameObject::Create("Match");
+        c.board = c.matchObject->AddComponent<CardManager>();
+        c.factions = c.matchObject->AddComponent<FactionManager>();
+        c.roundEffects = c.matchObject->AddComponent<RoundEffectManager>();
+        c.timers = c.matchObject->AddComponent<LocalTimerManager>();
+        c.game = c.matchObject->AddComponent<GameManager>();
+        c.game->SetSeed(3);
+        GameObject* match = c.matchObject;
+        c.game->emptyCardPF = [match] { return EmptyFactionCard::Create(match); };
+        c.game->steps = &c.steps;
+        c.turn = LoadTurnGraphFile(Graphs("standard_turn.json"), TurnGraphKind::Turn).graph;
+        c.gameEnd = LoadTurnGraphFile(Graphs("game_end.json"), TurnGraphKind::GameEnd).graph;
+        c.game->turnGraph = c.turn.get();
+        c.game->gameEndTurnGraph = c.gameEnd.get();
+    }
+
+    void Activate(Client& c) {
+        Client& other = &c == &ann ? bobSide : ann;
+        if (other.matchObject) {
+            other.matchObject->SetActive(false);
+            other.eventsObject->SetActive(false);
+        }
+        MatchHub::Set(c.hub);
+        MatchHooks::Set(&c.hooks);
+        TurnActionHooks::Set(&c.turnHooks);
+        GameManager::instance = c.game;
+        CardManager::instance = c.board;
+        FactionManager::instance = c.factions;
+        RoundEffectManager::instance = c.roundEffects;
+        LocalTimerManager::instance = c.timers;
+        InGameEvents::instance = c.events;
+        c.matchObject->SetActive(true);
+        c.eventsObject->SetActive(true);
+    }
+
+    // The player on turn drops a card whenever a drag waits (as the headless driver does).
+    void Play(Client& c) {
+        GameManager& gm = *c.game;
+        if (gm.pendingActions.empty() || !gm.pendingActions.front()->inProcess) return;
+        KyXAction* head = gm.pendingActions.front().get();
+        if (head->IsTurnOrderPickAction()) return gm.PickTurnOrder(false);
+        if (gm.turn != 1) return;
+        auto dropAt = [&c](CommunityCard* card, int row) {
+            const auto& d = c.board->xDivisions;
+            kyx::Vector3 at = card->transform().position();
+            card->transform().SetPosition({(d[static_cast<size_t>(row)] + d[static_cast<size_t>(row) + 1]) / 2, at.y, at.z});
+            card->OnReleaseDrag();
+        };
+        if (auto* pick = dynamic_cast<CommDragBase*>(head); pick && !pick->possibleDrags.empty()) {
+            CommunityCard* card = pick->possibleDrags.front();
+            dropAt(card, DropRules::StartingRow(card->properties.startingPosition));
+        }
+    }
+
+    // One fixed tick of a side, then the strings the server relayed to it.
+    void Step(Client& c) {
+        Activate(c);
+        Play(c);
+        engine.RunTicks(1);
+        while (!c.inbox.empty()) {
+            std::string wire = std::move(c.inbox.front());
+            c.inbox.pop_front();
+            c.delivered.push_back(wire);
+            MoveDispatcher::handleActions(wire);
+        }
+    }
+
+    kyx::Engine engine;
+    kyx::NetSystem net;
+    std::unique_ptr<kyx::DevServer> server;
+    std::filesystem::path folder;
+    kyx::PlayerData* hub = nullptr;
+    kyx::NetworkManager* link = nullptr;
+    std::unique_ptr<kyx::SocketIO> bob;
+    std::string bobRoom, bobEnd;
+    bool menuLoaded = false;
+    Client ann, bobSide;
+    TurnGraphServices saved = TurnGraphServices::Get();
+};
+
+TEST_F(WholeMatchThroughServer, TwoClientsPlayEightRoundsToTheSameResult) {
+    MeetInARoom();
+    if (HasFatalFailure()) return;
+    RegisterActionFactories();
+    match_testing::MatchConfig config = turns_testing::LevelMatch();
+
+    // Both sides hold the same catalogue and community deck (the host's "send cards").
+    hub->communityCards = config.catalogue;
+    hub->communityDeck = config.communityDeck;
+    match_testing::MatchConfig bobConfig = config;
+    bobConfig.localName = "Bob";
+    bobConfig.opponentName = "Ann";
+    bobConfig.host = false;
+    match_testing::TestHub bobHub(bobConfig);
+    bobHub.onSend = [this](const std::string& wire) { bob->Emit("send action", Json::array({wire})); };
+
+    ann.turnHooks.opponentReady = false;
+    bobSide.turnHooks.opponentReady = false;
+    ann.turnHooks.sendReady = [this] { link->manager->Emit("send ready", Json::array({"0-0-0"})); };
+    bobSide.turnHooks.sendReady = [this] { bob->Emit("send ready", Json::array({"0-0-0"})); };
+    // The in-match UI manager's end of match: the host reports the result word.
+    ann.turnHooks.endOfMatch = [this](GameResults r) {
+        if (hub->isHost) link->EndGame(std::string(kyx::ResultWord(r)));
+    };
+
+    Create(ann, *hub);
+    Create(bobSide, bobHub);
+    Activate(ann);
+
+    auto finished = [&] {
+        return ann.game->round >= ann.game->RoundLimit() + 2 && bobSide.game->round >= bobSide.game->RoundLimit() + 2 &&
+               !bobEnd.empty() && hub->currentMatch.experienceGained != 0;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (!finished() && std::chrono::steady_clock::now() < deadline) {
+        Step(ann);
+        Step(bobSide);
+        // While a side waits for the server, let the relay catch up instead of racing the clock.
+        if (hub->IsWaitingForServer() || bobHub.IsWaitingForServer() || ann.game->round >= ann.game->RoundLimit() + 2)
+            if (ann.inbox.empty() && bobSide.inbox.empty()) net.WaitForActivity(0.05);
+    }
+    ASSERT_TRUE(finished()) << "Ann round " << ann.game->round << ", Bob round " << bobSide.game->round
+                            << ", Bob's end: " << bobEnd;
+
+    EXPECT_EQ(ann.game->gameResult, GameResults::Draw);
+    EXPECT_EQ(bobSide.game->gameResult, GameResults::Draw);
+    EXPECT_EQ(ann.board->Player1Score(), ann.board->Player2Score());
+    EXPECT_EQ(bobSide.board->Player1Score(), ann.board->Player2Score());
+    // The server's answer: the same word on both sides.
+    auto answer = nlohmann::json::parse(bobEnd, nullptr, false);
+    ASSERT_TRUE(answer.is_object()) << bobEnd;
+    EXPECT_EQ(answer.value("result", ""), "tie");
+    EXPECT_EQ(kyx::ResultWord(ann.game->gameResult), "tie");
+    EXPECT_EQ(hub->currentMatch.experienceGained, 80);
+    // One relay, one order, and the same board seen from both sides.
+    EXPECT_EQ(ann.delivered, bobSide.delivered);
+    for (size_t r = 0; r < 7; ++r) {
+        std::vector<std::string> mine, theirs;
+        for (auto* c : ann.board->cardsOnBoard[r]) mine.push_back(c->cardID);
+        for (auto* c : bobSide.board->cardsOnBoard[6 - r]) theirs.push_back(c->cardID);
+        std::sort(mine.begin(), mine.end());
+        std::sort(theirs.begin(), theirs.end());
+        EXPECT_EQ(mine, theirs) << "Ann's row " << r;
+    }
+    EXPECT_EQ(std::count_if(ann.delivered.begin(), ann.delivered.end(),
+                            [](const std::string& w) { return w.find("/EndTurnAction") != std::string::npos; }),
+              16);
+}
+
+}  // namespace
