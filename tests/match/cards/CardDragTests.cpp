@@ -315,4 +315,59 @@ TEST_F(PointerDrag, AReleaseAnywhereEndsTheDragAndAnOffBoardDropReturnsTheCard) 
     EXPECT_NEAR(card->transform().position().y, card->position.y, 0.01);
 }
 
+TEST_F(CardDrag, TheArrowPointsAtTheNeighbouringRowUnderThePointOrTurnsRed) {
+    CommunityCard* fromTwo = b.Deal(2, CardColors::gray);
+    CommunityCard* fromFour = b.Deal(4, CardColors::gray);
+    const auto& d = b.board().xDivisions;
+    struct Case {
+        CommunityCard* card;
+        float x;
+        int row;  // -1: red
+    };
+    const Case cases[] = {
+        {fromTwo, 0, 3},  {fromTwo, -7.4f, 3}, {fromTwo, -30, 1}, {fromTwo, -45, -1}, {fromTwo, 30, -1},
+        {fromFour, 0, 3}, {fromFour, 30, 5},   {fromFour, -30, -1},
+    };
+    for (const auto& c : cases) {
+        c.card->CheckArrowPos({c.x, 0, -10}, d);
+        EXPECT_EQ(c.card->arrowNewPos, c.row) << "x=" << c.x;
+        EXPECT_EQ(c.card->arrowOnGoodPos, c.row >= 0) << "x=" << c.x;
+    }
+    // Over given rows the outer rows answer only near their inner edge.
+    const std::pair<float, int> outer[] = {{-36, 0}, {36, 6}, {45, -1}};
+    for (auto [x, row] : outer) {
+        fromTwo->CheckArrowPos({x, 0, -10}, d, {0, 6});
+        EXPECT_EQ(fromTwo->arrowNewPos, row) << "x=" << x;
+    }
+}
+
+TEST_F(PointerDrag, InPhantomAndQuattroModesThePointerDecidesByTheCardsOwnDivisions) {
+    b.hooks.SetEffectMode(EffectMode::PhantomEffect);
+    CommunityCard* card = b.Deal(2, CardColors::orange);
+    b.Queue<CommDragConsequence>(std::vector<CommunityCard*>{card}, std::vector<int>{5, 6}, false);
+    b.Tick();
+    // x = 39 lies in row 6 of the board but in row 5 of the card's own boundaries.
+    events.InjectPointerMove(Screen({39, 0}));
+    Frames(1);
+    card->OnReleaseDrag();
+    EXPECT_EQ(b.board().FindCurrentPosition(card), 5);
+    b.Settle();
+
+    b.hooks.SetEffectMode(EffectMode::QuattroEffect);
+    CommunityCard* other = b.Deal(4, CardColors::orange);
+    b.Queue<CommDragConsequence>(std::vector<CommunityCard*>{other}, 1, true, false, false);
+    b.Tick();
+    // x = 24 would be row 5 on the board; by the card's boundaries it is its own row 4.
+    events.InjectPointerMove(Screen({24, 0}));
+    Frames(1);
+    other->OnReleaseDrag();
+    EXPECT_EQ(b.board().FindCurrentPosition(other), 4);
+    events.InjectPointerMove(Screen({30, 0}));
+    Frames(1);
+    other->OnReleaseDrag();
+    EXPECT_EQ(b.board().FindCurrentPosition(other), 5);
+    EXPECT_EQ(other->oldRowPos, 5);
+    b.hooks.SetEffectMode(EffectMode::Normal);
+}
+
 }  // namespace
