@@ -98,8 +98,10 @@ Mix_Chunk* AudioClip::chunk() {
     AudioSystem* a = AudioSystem::Current();
     if (!a || a->isNull()) return nullptr;
     if (path_.empty()) {
+        // Closed here: the mixer does not free the stream on every failure path.
         SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
-        chunk_ = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+        chunk_ = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+        if (rw) SDL_RWclose(rw);
     } else {
         chunk_ = Mix_LoadWAV(path_.c_str());
     }

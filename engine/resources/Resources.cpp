@@ -92,6 +92,10 @@ std::map<std::string, std::shared_ptr<void>>& Resources::Cache() {
 }
 
 void Resources::ReportMissing(std::string_view path) {
+    if (!SafeRelative(path)) {
+        Debug::LogError("Resources: refused the path \"" + std::string(path) + "\" (absolute or with \"..\")");
+        return;
+    }
     Debug::LogError("Resources: missing resource \"" + std::string(path) + "\" under " + Root());
 }
 
