@@ -7,6 +7,7 @@
 #include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
 #include "src/match/GameManager.h"
+#include "src/match/TurnGraphServices.h"
 #include "tests/actions/turns/WholeMatchDriver.h"
 
 using match_testing::MatchConfig;
@@ -81,6 +82,37 @@ TEST(WholeMatch, TurnOrderTimeOutReleasesTheWaitingClient) {
     EXPECT_FALSE(pair.guest().hub.IsWaitingForPlayer());
     EXPECT_NE(pair.host().game->inverseTurnOrder, pair.guest().game->inverseTurnOrder);
     EXPECT_NE(pair.host().game->turn, pair.guest().game->turn);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WholeMatch, GameEndOrderIsChosenOnOneClientAndHeldOnBoth) {
+    WholeMatchDriver match(turns_testing::LevelMatch());
+    // Both players hold a game-end interruption card, so the player on turn chooses the order.
+    TurnGraphServices::Get().hasInterruptionCard = [](const std::string&, InterruptionMoment m, int) {
+        return m == InterruptionMoment::GameEnd;
+    };
+    MatchPair& pair = match.pair();
+    bool guestWaited = false;
+    for (int tick = 0; tick < 200000 && !match.Finished(); ++tick) {
+        match.PlayUntilFinished(1);
+        const GameManager& guest = *pair.guest().game;
+        guestWaited = guestWaited || (guest.round == guest.RoundLimit() + 1 && pair.guest().hub.IsWaitingForPlayer());
+    }
+    ASSERT_TRUE(match.Finished());
+    const auto& relayed = pair.host().delivered;
+    ASSERT_EQ(Count(relayed, "/SelectEOGOrderAction/Alice/gameManager/"), 1) << "the host was on turn";
+    auto chosen = std::find_if(relayed.begin(), relayed.end(),
+                               [](const std::string& w) { return w.find("/SelectedEOGOrderAction/") != std::string::npos; });
+    ASSERT_NE(chosen, relayed.end());
+    const bool aliceFirst = chosen->find("/SelectedEOGOrderAction/Alice/") != std::string::npos;
+    EXPECT_TRUE(guestWaited) << "the other client waits for the chooser";
+    EXPECT_FALSE(pair.guest().hub.IsWaitingForPlayer());
+    EXPECT_EQ(pair.guest().game->gameEndTurnControl->opponentInterruptTurn, aliceFirst);
+    EXPECT_EQ(pair.host().game->gameResult, GameResults::Draw);
+    EXPECT_EQ(pair.guest().game->gameResult, GameResults::Draw);
 }
 
 }  // namespace
