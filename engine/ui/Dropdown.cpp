@@ -13,7 +13,8 @@ void Dropdown::Start() { RefreshShownValue(); }
 
 void Dropdown::OnDisable() {
     Selectable::OnDisable();
-    if (!gameObject().destroyed()) Hide();
+    // The list hangs off the root canvas, so it would outlive a dropdown destroyed while open.
+    Hide();
 }
 
 void Dropdown::AddOptions(const std::vector<std::string>& texts) {

@@ -78,6 +78,17 @@ TEST_F(WidgetTest, DropdownOpensPicksAndClosesOnOutsidePress) {
     EXPECT_EQ(dd->value(), 2);
 }
 
+TEST_F(WidgetTest, DestroyingAnOpenDropdownTakesItsListAlong) {
+    Dropdown* dd = UIFactory::CreateDropdown(canvasObject, "Reason", {"a", "b"}, {{0, 0}, {100, 400}, {200, 40}, {0, 0}});
+    engine.RunFrames(1);
+    dd->Show();
+    ASSERT_NE(canvasObject->FindChild("Dropdown List"), nullptr);
+    GameObject::Destroy(&dd->gameObject());
+    engine.RunFrames(1);
+    EXPECT_EQ(canvasObject->FindChild("Dropdown List"), nullptr);
+    EXPECT_EQ(canvasObject->FindChild("Blocker"), nullptr);
+}
+
 TEST_F(WidgetTest, LongDropdownListScrolls) {
     std::vector<std::string> sizes;
     for (int i = 0; i < 20; ++i) sizes.push_back(std::to_string(800 + 40 * i) + "x600 60Hz");
