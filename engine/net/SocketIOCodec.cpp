@@ -128,6 +128,12 @@ std::optional<SocketPacket> DecodeSocketPacket(std::string_view text, std::strin
                 return std::nullopt;
             }
             break;
+        case SocketPacketType::Disconnect:
+            if (!p.data.is_null()) {
+                Fail(error, "socket.io disconnect with a payload");
+                return std::nullopt;
+            }
+            break;
         default:
             break;
     }

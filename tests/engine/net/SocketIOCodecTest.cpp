@@ -75,6 +75,7 @@ TEST(SocketIOCodec, RefusesMalformedSocketIoPackets) {
         "4",                         // connect error without message
         R"(51-["a",{"_placeholder":true,"num":0}])",  // binary attachments
         "2[\"a\"]trailing",
+        "11051 1",                   // a disconnect carries nothing (a number would merge with an id)
     };
     for (const char* text : bad) {
         std::string error;

@@ -192,9 +192,13 @@ TEST_F(ServerLink, AVersionMismatchStopsAtTheUpdateDialog) {
     engine.LoadScene("Login");
     link->ConnectToServer();
     ASSERT_TRUE(Until([&] { return !Dialogs().empty(); }));
-    EXPECT_FALSE(Until([&] { return mainMenuLoads > 0; }, 0.3));
-    EXPECT_THAT(Dialogs(), ElementsAre("loc_txt_serverconnection_update"));
+    EXPECT_EQ(Dialogs().front(), "loc_txt_serverconnection_update");
     EXPECT_TRUE(link->isConnected);  // the socket stays open
+    // The menu never loads; the login watchdog then times out on the login scene and logs out.
+    ASSERT_TRUE(Until([&] { return Dialogs().size() == 2; }));
+    EXPECT_THAT(Dialogs(), ElementsAre("loc_txt_serverconnection_update", "loc_txt_serverconnection_timeout"));
+    EXPECT_EQ(mainMenuLoads, 0);
+    EXPECT_TRUE(hub->localPlayer.playerName.empty());
 }
 
 TEST_F(ServerLink, AServerRestartDrivesTheReconnection) {

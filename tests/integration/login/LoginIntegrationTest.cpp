@@ -1,0 +1,489 @@
+// The login flows, the start-up paths, the version check and the match start against the real
+// stand-in server; the client itself, headless, for the screenshots of its two screens.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/CredentialStore.h"
+#include "engine/core/Engine.h"
+#include "engine/core/KeyValueStore.h"
+#include "engine/net/NetSystem.h"
+#include "engine/net/SocketIO.h"
+#include "engine/net/WebRequest.h"
+#include "src/account/DataBaseManager.h"
+#include "src/account/KyxRegisterGuestAlert.h"
+#include "src/account/Matchmaking.h"
+#include "src/account/NetworkManager.h"
+#include "src/account/PlayerData.h"
+#include "src/menus/KyxAlertManager.h"
+#include "tests/integration/support/DevServer.h"
+
+namespace kyx::testing {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Passes everything to the real socket and keeps what the link emitted.
+class RecordingSocket : public ServerSocket {
+public:
+    RecordingSocket(std::unique_ptr<ServerSocket> inner, std::vector<std::pair<std::string, Json>>& emitted)
+        : inner_(std::move(inner)), emitted_(emitted) {}
+    void Open() override { inner_->Open(); }
+    void Close() override { inner_->Close(); }
+    bool connected() const override { return inner_->connected(); }
+    void On(const std::string& event, Handler handler) override { inner_->On(event, std::move(handler)); }
+    void OnError(ErrorHandler handler) override { inner_->OnError(std::move(handler)); }
+    void Emit(const std::string& event, const Json& args) override {
+        emitted_.emplace_back(event, args);
+        inner_->Emit(event, args);
+    }
+
+private:
+    std::unique_ptr<ServerSocket> inner_;
+    std::vector<std::pair<std::string, Json>>& emitted_;
+};
+
+class LoginFlows : public ::testing::Test {
+protected:
+    void SetUp() override { Start({}); }
+
+    void Start(DevServerOptions options) {
+        engine.AddSystem(&net);
+        server = std::make_unique<DevServer>(options);
+        ASSERT_TRUE(server->Start()) << server->error();
+        for (const char* scene : {"MainMenuNew", "OnlineMatch", "EmptyScene"}) engine.RegisterScene(scene, [](Scene&) {});
+        engine.RegisterScene("Login", [this](Scene&) { BuildLoginScreen(); });
+        PlayerData::dataFolder = std::string(KYX_SOURCE_DIR) + "/assets/data";
+        folder = std::filesystem::temp_directory_path() /
+                 ("login-flows-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder);
+        credentials = std::make_shared<CredentialStore>(folder.string(), false);
+        engine.LoadScene("Login");
+        // A saved name without a password: the start-up login waits, the tests press the buttons.
+        engine.store().SetString("Username", "");
+        StartClient();
+    }
+
+    void TearDown() override {
+        if (NetworkManager::instance && NetworkManager::instance->manager) NetworkManager::instance->manager->Close();
+        engine.RemoveSystem(&net);
+        std::filesystem::remove_all(folder);
+    }
+
+    void BuildLoginScreen() {
+        screen = GameObject::Create("LoginScreen")->AddComponent<DataBaseManager>();
+        screen->credentials = credentials;
+        screen->deviceIdentifier = "device-" + std::to_string(::getpid()) + "-0001";
+        screen->canvasLogin = GameObject::Create("LoginPanel");
+        screen->canvasRegister = GameObject::Create("RegisterPanel");
+        screen->canvasLoading = GameObject::Create("LoadingPanel");
+        screen->canvasUsername = GameObject::Create("UsernamePanel");
+        for (GameObject* p : {screen->canvasRegister, screen->canvasLoading, screen->canvasUsername}) p->SetActive(false);
+    }
+
+    // The app-wide objects, as at the start of a run.
+    void StartClient() {
+        GameObject* hubObject = GameObject::Create("PlayerData");
+        hub = hubObject->AddComponent<PlayerData>();
+        hub->SetCredentialStore(credentials);
+        link = GameObject::Create("NetworkManager")->AddComponent<NetworkManager>();
+        link->liveServerIP = link->testServerIP = link->serverIP = server->socketUrl();
+        link->databaseURL = server->apiBase();
+        link->credentials = credentials;
+        link->socketFactory = [this](const std::string& url) {
+            return std::make_unique<RecordingSocket>(MakeSocketIOServerSocket(url, ServerSocketOptions{}), emitted);
+        };
+        link->hooks.closeLoadingScreen = [] {
+            if (DataBaseManager::instance) DataBaseManager::instance->CloseLoadingScreen();
+        };
+        Matchmaking::Install(*link);
+    }
+
+    // As if the app ended and started again with the same settings and credentials.
+    void RestartClient() {
+        if (link->manager) link->manager->Close();
+        GameObject::Destroy(&hub->gameObject());
+        GameObject::Destroy(&link->gameObject());
+        engine.RunFrames(1);
+        net.SetSessionToken("");
+        engine.LoadScene("Login");
+        engine.RunFrames(1);
+        StartClient();
+    }
+
+    // Frames on the virtual clock, each waiting briefly for network arrivals.
+    bool Until(const std::function<bool()>& done, double wallSeconds = 15) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+        while (std::chrono::steady_clock::now() < deadline) {
+            engine.RunFrames(1);
+            if (done()) return true;
+            net.WaitForActivity(0.002);
+        }
+        return false;
+    }
+
+    std::vector<std::string> Dialogs() {
+        std::vector<std::string> out;
+        for (auto& root : engine.activeScene().roots())
+            if (auto* a = root->GetComponent<KyxAlert>(); a && !root->destroyed()) out.push_back(a->description);
+        return out;
+    }
+    bool HasDialog(const std::string& text) {
+        auto d = Dialogs();
+        return std::find(d.begin(), d.end(), text) != d.end();
+    }
+    void ConfirmDialogs() {
+        for (auto& root : engine.activeScene().roots())
+            if (auto* a = root->GetComponent<KyxAlert>(); a && !root->destroyed()) a->Confirm();
+        engine.RunFrames(1);
+    }
+    bool InMenu() { return engine.activeSceneName() == "MainMenuNew"; }
+
+    void Fill(const std::string& user, const std::string& password, const std::string& mail = "") {
+        screen->SetInputFieldText("Username", user);
+        screen->SetInputFieldText("Password", password);
+        screen->SetInputFieldText("PasswordConfirm", password);
+        screen->SetInputFieldText("Email", mail);
+    }
+
+    // An account made through the backend directly.
+    void RegisterOverRest(const std::string& user, const std::string& password) {
+        auto r = WebRequest::PostForm(server->apiBase() + "register",
+                                      {{"name", ""}, {"username", user}, {"mail", ""}, {"password", password}});
+        r->Send();
+        ASSERT_TRUE(Until([&] { return r->isDone(); }));
+        ASSERT_TRUE(r->succeeded()) << r->error();
+    }
+
+    int Emitted(const std::string& event) {
+        int n = 0;
+        for (auto& [e, args] : emitted) n += e == event;
+        return n;
+    }
+
+    NetSystem net;
+    Engine engine;
+    std::unique_ptr<DevServer> server;
+    std::filesystem::path folder;
+    std::shared_ptr<CredentialStore> credentials;
+    DataBaseManager* screen = nullptr;
+    PlayerData* hub = nullptr;
+    NetworkManager* link = nullptr;
+    std::vector<std::pair<std::string, Json>> emitted;
+};
+
+TEST_F(LoginFlows, RegistrationThenWrongAndRightPasswordReachesTheMainMenu) {
+    Fill("Ann", "pw1234", "ann@example.test");
+    screen->Register();
+    ASSERT_TRUE(Until([&] { return HasDialog("loc_lnk_createaccount_success"); }));
+    EXPECT_FALSE(screen->OnRegister);
+    ConfirmDialogs();
+
+    struct Duplicate {
+        const char* user;
+        const char* mail;
+        const char* dialog;
+    } duplicates[] = {{"ann", "other@example.test", "loc_lnk_createaccount_nameerror3"},
+                      {"Bob", "ann@example.test", "loc_lnk_createaccount_emailerror"}};
+    for (const Duplicate& d : duplicates) {
+        Fill(d.user, "pw1234", d.mail);
+        screen->Register();
+        ASSERT_TRUE(Until([&] { return !Dialogs().empty(); })) << d.user;
+        EXPECT_EQ(Dialogs(), std::vector<std::string>{d.dialog});
+        ConfirmDialogs();
+        EXPECT_TRUE(screen->canvasRegister->activeSelf()) << "back to the registration form";
+    }
+
+    // A wrong password: the typed name and password are kept as the request goes out.
+    Fill("Ann", "nope");
+    screen->Login();
+    ASSERT_TRUE(Until([&] { return !screen->LabelText("ErrorMessage").empty(); }));
+    EXPECT_EQ(screen->LabelText("ErrorMessage"), "loc_txt_login_error_badmailpass");
+    EXPECT_TRUE(screen->canvasLogin->activeSelf());
+    EXPECT_EQ(engine.store().GetString("Username"), "Ann");
+    EXPECT_EQ(credentials->Load("Password").value_or(""), "nope");
+    EXPECT_FALSE(engine.store().HasKey("Password"));
+
+    Fill("Ann", "pw1234");
+    screen->Login();
+    ASSERT_TRUE(Until([&] { return InMenu(); }));
+    EXPECT_EQ(hub->localPlayer.playerName, "Ann");
+    EXPECT_FALSE(hub->guestAccount);
+    EXPECT_TRUE(hub->hasLoadedStats && hub->hasLoadedDecks && hub->hasLoadedFriendList && hub->hasLoadedFriendRequests);
+    ASSERT_EQ(hub->KyxDecks.size(), 1u);
+    EXPECT_EQ(hub->KyxDecks[0].factionCardsID.size(), 20u);
+    EXPECT_EQ(hub->unlockedCards.size(), 20u);
+    EXPECT_EQ(credentials->Load("Password").value_or(""), "pw1234");
+    EXPECT_EQ(Emitted("load friends"), 1);
+    // Decks and stats are the token user's own: another name in the path is refused.
+    auto foreign = WebRequest::Get(server->apiBase() + "gamedecks/Bob");
+    foreign->Send();
+    ASSERT_TRUE(Until([&] { return foreign->isDone(); }));
+    EXPECT_EQ(foreign->responseCode(), 403);
+}
+
+TEST_F(LoginFlows, AGuestChoosesANameUpgradesAndNextStartLogsInNormally) {
+    screen->GuestLogin();
+    ASSERT_TRUE(Until([&] { return screen->canvasUsername->activeSelf(); }));
+    EXPECT_TRUE(hub->guestAccount);
+    EXPECT_FALSE(link->manager && link->manager->connected()) << "no socket before the name is accepted";
+    EXPECT_EQ(engine.store().GetString("Guest_ID"), screen->DeviceId());
+
+    screen->SetInputFieldText("Username", "Gus");
+    screen->AcceptUsername();
+    ASSERT_TRUE(Until([&] { return InMenu(); }));
+    EXPECT_EQ(hub->localPlayer.playerName, "Gus");
+
+    auto* upgrade = GameObject::Create("AlertRegisterGuest")->AddComponent<KyxRegisterGuestAlert>();
+    upgrade->credentials = credentials;
+    upgrade->email = "gus@example.test";
+    upgrade->password1 = upgrade->password2 = "pw12";
+    upgrade->Register();
+    ASSERT_TRUE(Until([&] { return HasDialog("loc_not_registerguest_success"); }))
+        << upgrade->errorMessage << " " << ::testing::PrintToString(Dialogs());
+    EXPECT_FALSE(hub->guestAccount);
+    EXPECT_EQ(engine.store().GetString("Username"), "Gus");
+    EXPECT_FALSE(engine.store().HasKey("Guest_ID"));
+    EXPECT_EQ(credentials->Load("Password").value_or(""), "pw12");
+
+    RestartClient();
+    ASSERT_TRUE(Until([&] { return InMenu(); }));
+    EXPECT_EQ(hub->localPlayer.playerName, "Gus");
+    EXPECT_FALSE(hub->guestAccount);
+}
+
+TEST_F(LoginFlows, TheThreeStartUpPaths) {
+    RegisterOverRest("Ann", "pw1234");
+    // A saved name alone: the name is filled in and nothing is sent.
+    engine.store().SetString("Username", "Ann");
+    RestartClient();
+    engine.RunFrames(10);
+    EXPECT_EQ(screen->InputFieldText("Username"), "Ann");
+    EXPECT_FALSE(screen->canvasLoading->activeSelf());
+
+    // Name and password: a normal login.
+    credentials->Store("Password", "pw1234");
+    RestartClient();
+    ASSERT_TRUE(Until([&] { return InMenu(); }));
+    EXPECT_EQ(hub->localPlayer.playerName, "Ann");
+    EXPECT_FALSE(hub->guestAccount);
+
+    // Nothing saved: a guest login.
+    engine.store().DeleteKey("Username");
+    credentials->Remove("Password");
+    RestartClient();
+    ASSERT_TRUE(Until([&] { return hub->guestAccount; }));
+
+    // A guest login drops a saved name and password, so the next start is a guest's again.
+    engine.store().SetString("Username", "Ann");
+    credentials->Store("Password", "pw1234");
+    screen->GuestLogin();
+    EXPECT_FALSE(engine.store().HasKey("Username"));
+    EXPECT_FALSE(credentials->Load("Password").has_value());
+}
+
+class WrongVersion : public LoginFlows {
+protected:
+    void SetUp() override {
+        DevServerOptions options;
+        options.clientVersion = "61";
+        Start(options);
+    }
+};
+
+TEST_F(WrongVersion, AsksForAnUpdateAndTheWatchdogLogsOut) {
+    RegisterOverRest("Ann", "pw1234");
+    Fill("Ann", "pw1234");
+    screen->Login();
+    ASSERT_TRUE(Until([&] { return HasDialog("loc_txt_serverconnection_update"); }));
+    engine.RunFrames(30);
+    EXPECT_EQ(engine.activeSceneName(), "Login");
+    EXPECT_FALSE(hub->hasLoadedDecks) << "the main-menu loader never started";
+    engine.RunFor(31);
+    EXPECT_TRUE(HasDialog("loc_txt_serverconnection_timeout"));
+    EXPECT_TRUE(hub->localPlayer.playerName.empty());
+    EXPECT_FALSE(credentials->Load("Password").has_value());
+}
+
+// Ann is this client; Bob, the other client of the room, is a plain socket that follows the
+// same protocol.
+class TwoClients : public LoginFlows {
+protected:
+    void LogInAnn() {
+        RegisterOverRest("Ann", "pw1234");
+        RegisterOverRest("Bob", "pw1234");
+        Fill("Ann", "pw1234");
+        screen->Login();
+        ASSERT_TRUE(Until([&] { return InMenu(); }));
+        hub->selectDeck(0);
+    }
+
+    void ConnectBob() {
+        auto r = WebRequest::PostForm(server->apiBase() + "login", {{"username", "Bob"}, {"password", "pw1234"}});
+        r->Send();
+        ASSERT_TRUE(Until([&] { return r->isDone(); }));
+        SocketIOOptions o;
+        o.authToken = nlohmann::json::parse(r->text())[0]["token"].get<std::string>();
+        o.reconnection = false;
+        bob = std::make_unique<SocketIO>(server->socketUrl(), o);
+        bob->On("joined room", [this](const Json& args, int64_t) { bobRoom = args.at(1).get<std::string>(); });
+        bob->On("other joined room", [this](const Json& args, int64_t) { bobRoom = args.at(1).get<std::string>(); });
+        bob->On("received cards", [this](const Json& args, int64_t) { bobCards = args.at(0); });
+        bob->On("Opponent has loaded", [this](const Json&, int64_t) { bobSawAnnLoaded = true; });
+        bob->On("play", [this](const Json&, int64_t) { bobPlaying = true; });
+        bob->Open();
+        bob->Emit("play", Json::array({Json{{"name", "Bob"}, {"avatar", "1"}, {"mmr", 1000}, {"level", 1}, {"experience", 0}}}));
+        ASSERT_TRUE(Until([&] { return bobPlaying; }));
+    }
+
+    void BobRequestsARoom() {
+        Json request = {{"name", "Bob"},       {"roomType", "casual"},    {"avatar", "1"},        {"mmr", 1000},
+                        {"cards", bobDeck},    {"faction", "shadowcell"}, {"communitySkins", ""}, {"syndicateChat", ""},
+                        {"syndicateID", 0},    {"syndicateTag", ""}};
+        bob->Emit("player requestRoom", Json::array({request}));
+    }
+
+    // Waits until the server has taken everything Ann sent so far.
+    void SettleAnn() {
+        bool settled = false;
+        link->manager->On("test echo", [&](const Json&) { settled = true; });
+        link->manager->Emit("test echo", Json::array({1}));
+        ASSERT_TRUE(Until([&] { return settled; }));
+    }
+
+    static std::vector<std::string> Split(const std::string& text) {
+        std::vector<std::string> out;
+        size_t start = 0;
+        for (size_t slash; (slash = text.find('/', start)) != std::string::npos; start = slash + 1)
+            out.push_back(text.substr(start, slash - start));
+        out.push_back(text.substr(start));
+        return out;
+    }
+
+    void TearDown() override {
+        if (bob) bob->Close();
+        LoginFlows::TearDown();
+    }
+
+    std::unique_ptr<SocketIO> bob;
+    std::string bobDeck = "03-1-001/03-1-002/03-1-003/03-2-001";
+    std::string bobRoom;
+    Json bobCards;
+    bool bobSawAnnLoaded = false;
+    bool bobPlaying = false;
+};
+
+TEST_F(TwoClients, TheHostDealsAndBothStartTheSameMatchWithTheSameDecks) {
+    LogInAnn();
+    ConnectBob();
+    Matchmaking::instance->JoinRoom(hub->localPlayer.cards, "casual");
+    SettleAnn();
+    BobRequestsARoom();
+    ASSERT_TRUE(Until([&] { return hub->isHost && !bobRoom.empty(); }));
+    EXPECT_EQ(hub->localPlayer.room, bobRoom);
+    EXPECT_EQ(hub->oponentPlayer.playerName, "Bob");
+
+    ASSERT_TRUE(Until([&] { return bobCards.is_object(); }));
+    // Bob's own deck is the host's "opponentCards", his opponent's the host's "localCards".
+    EXPECT_EQ(Split(bobCards["opponentCards"].get<std::string>()), hub->oponentPlayer.cards);
+    EXPECT_EQ(Split(bobCards["localCards"].get<std::string>()), hub->localPlayer.cards);
+    EXPECT_EQ(Split(bobCards["community"].get<std::string>()), hub->communityDeck);
+    std::vector<std::string> sortedBob = hub->oponentPlayer.cards, original = Split(bobDeck);
+    std::sort(sortedBob.begin(), sortedBob.end());
+    std::sort(original.begin(), original.end());
+    EXPECT_EQ(sortedBob, original) << "the host shuffled Bob's own cards";
+    EXPECT_GT(hub->communityDeck.size(), 0u);
+
+    ASSERT_TRUE(Until([&] { return bobSawAnnLoaded; }));
+    EXPECT_EQ(engine.activeSceneName(), "EmptyScene") << "waits for the other client";
+    bob->Emit("send hasLoaded", Json::array());
+    ASSERT_TRUE(Until([&] { return engine.activeSceneName() == "OnlineMatch"; }));
+}
+
+TEST_F(TwoClients, TheWaitingOtherClientHostsAndThisOneTakesItsDecks) {
+    LogInAnn();
+    ConnectBob();
+    BobRequestsARoom();
+    bool bobQueued = false;
+    bob->On("test echo", [&](const Json&, int64_t) { bobQueued = true; });
+    bob->Emit("test echo", Json::array({1}));
+    ASSERT_TRUE(Until([&] { return bobQueued; }));
+    Matchmaking::instance->JoinRoom(hub->localPlayer.cards, "casual");
+    ASSERT_TRUE(Until([&] { return !bobRoom.empty() && hub->localPlayer.room == bobRoom; }));
+    EXPECT_FALSE(hub->isHost);
+
+    const std::string annDeck = "02-1-002/02-1-003", community = "c10/c21/c32";
+    bob->Emit("send cards", Json::array({Json{{"localCards", bobDeck}, {"opponentCards", annDeck}, {"community", community}}}));
+    ASSERT_TRUE(Until([&] { return hub->communityDeck == Split(community); }));
+    EXPECT_EQ(hub->localPlayer.cards, Split(annDeck));
+    EXPECT_EQ(hub->oponentPlayer.cards, Split(bobDeck));
+    ASSERT_TRUE(Until([&] { return bobSawAnnLoaded; }));
+    bob->Emit("send hasLoaded", Json::array());
+    ASSERT_TRUE(Until([&] { return engine.activeSceneName() == "OnlineMatch"; }));
+    EXPECT_EQ(Emitted("send cards"), 0);
+}
+
+#ifdef KYX_CLIENT
+// The real client, headless with offscreen frames, against the stand-in server.
+class Screenshots : public LoginFlows {
+protected:
+    int RunClient(const std::string& dataDir, const std::string& png, double seconds) {
+        std::string config = (folder / "config").string();
+        std::string cmd = "KYX_CONFIG_DIR='" + config + "' timeout 120 '" + std::string(KYX_CLIENT) + "' --headless --data-dir '" +
+                          dataDir + "' --socket-url '" + server->socketUrl() + "' --rest-url '" + server->apiBase() +
+                          "' --screenshot '" + png + "' --run-for " + std::to_string(seconds) + " --log '" + dataDir +
+                          "/client.log' > /dev/null 2>&1";
+        return std::system(cmd.c_str());
+    }
+    static std::string Read(const std::string& file) {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static std::string ShotFolder() {
+        const char* dir = std::getenv("KYX_SCREENSHOT_DIR");
+        return dir && *dir ? dir : std::filesystem::temp_directory_path().string();
+    }
+};
+
+TEST_F(Screenshots, TheLoginScreenWithASavedName) {
+    std::string data = (folder / "data-login").string();
+    std::filesystem::create_directories(data);
+    std::ofstream(data + "/settings.json") << R"({"Username": "Ann"})";
+    std::string png = ShotFolder() + "/login-screen.png";
+    ASSERT_EQ(RunClient(data, png, 1), 0);
+    EXPECT_GT(std::filesystem::file_size(png), 1000u);
+    EXPECT_THAT(Read(data + "/client.log"), ::testing::Not(::testing::HasSubstr("MainMenuNew")));
+}
+
+TEST_F(Screenshots, AFirstStartLogsInAsAGuestAndReachesTheMainMenu) {
+    // A device whose guest has chosen its name already.
+    const std::string device = "device-shot-" + std::to_string(::getpid());
+    auto guest = WebRequest::PostForm(server->apiBase() + "login_guest", {{"id_guest", device}});
+    guest->Send();
+    ASSERT_TRUE(Until([&] { return guest->isDone(); }));
+    net.SetSessionToken(nlohmann::json::parse(guest->text())[0]["token"].get<std::string>());
+    auto name = WebRequest::PostForm(server->apiBase() + "change_username_guest_account", {{"username", "Shot"}, {"guest_id", device}});
+    name->Send();
+    ASSERT_TRUE(Until([&] { return name->isDone(); }));
+    ASSERT_THAT(name->text(), ::testing::HasSubstr("\"200\""));
+
+    std::string data = (folder / "data-menu").string();
+    std::filesystem::create_directories(data);
+    std::ofstream(data + "/device_id") << device;
+    std::string png = ShotFolder() + "/main-menu.png";
+    ASSERT_EQ(RunClient(data, png, 4), 0);
+    EXPECT_GT(std::filesystem::file_size(png), 1000u);
+    EXPECT_THAT(Read(data + "/client.log"), ::testing::HasSubstr("Loading scene MainMenuNew"));
+}
+#endif
+
+}  // namespace
+}  // namespace kyx::testing
