@@ -1,0 +1,52 @@
+// The client as a process: a headless run ends by itself, and the offscreen mode writes a picture.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int RunClient(const std::string& args) {
+    std::string command = std::string(KYX_CLIENT) + " " + args + " > /dev/null 2>&1";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class ClientRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("kyx-app-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_F(ClientRun, HeadlessRunEndsWithExitCodeZero) {
+    EXPECT_EQ(RunClient("--headless --run-for 2 --data-dir " + dir.string()), 0);
+}
+
+TEST_F(ClientRun, OffscreenScreenshotIsAPng) {
+    fs::path png = dir / "shot.png";
+    ASSERT_EQ(RunClient("--headless --run-for 1 --data-dir " + dir.string() + " --screenshot " + png.string()), 0);
+    ASSERT_TRUE(fs::exists(png));
+    std::ifstream in(png, std::ios::binary);
+    char magic[8] = {};
+    in.read(magic, 8);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+    EXPECT_GT(fs::file_size(png), 1000u) << "a real frame, not an empty picture";
+}
+
+TEST_F(ClientRun, BadOptionsStopWithAnError) {
+    EXPECT_NE(RunClient("--no-such-option"), 0);
+}
+
+}  // namespace
