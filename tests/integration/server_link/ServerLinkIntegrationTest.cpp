@@ -195,7 +195,7 @@ TEST_F(ServerLink, AVersionMismatchStopsAtTheUpdateDialog) {
     EXPECT_EQ(Dialogs().front(), "loc_txt_serverconnection_update");
     EXPECT_TRUE(link->isConnected);  // the socket stays open
     // The menu never loads; the login watchdog then times out on the login scene and logs out.
-    ASSERT_TRUE(Until([&] { return Dialogs().size() == 2; }));
+    engine.RunFor(31);
     EXPECT_THAT(Dialogs(), ElementsAre("loc_txt_serverconnection_update", "loc_txt_serverconnection_timeout"));
     EXPECT_EQ(mainMenuLoads, 0);
     EXPECT_TRUE(hub->localPlayer.playerName.empty());
