@@ -36,6 +36,22 @@ int Turn() { return GameManager::instance ? GameManager::instance->turn : 0; }
 // "null" or nothing asks for the top card of the community deck.
 std::string DeckId(std::string id) { return id.empty() ? std::string("null") : id; }
 
+// The list entry that owns action. A drop completes a pick outside the action's own tick, so
+// nothing else keeps it alive while it takes itself out of its list.
+ActionPtr HolderOf(const KyXAction* action) {
+    auto find = [action](const ActionList& list) -> ActionPtr {
+        for (const ActionPtr& entry : list)
+            if (entry.get() == action) return entry;
+        return nullptr;
+    };
+    if (GameManager* gm = GameManager::instance)
+        if (ActionPtr found = find(gm->pendingActions)) return found;
+    FactionManager* fm = FactionManager::instance;
+    if (FactionCard* card = fm ? fm->FirstPending() : nullptr)
+        if (ActionPtr found = find(card->actions)) return found;
+    return nullptr;
+}
+
 void Lift(CommunityCard* card) {
     if (!card) return;
     card->SetDisplSize(DisplaySize::iaDrag);
@@ -105,7 +121,10 @@ void CommDrag::AddActionsAndRemove(CommunityCard* picked) {
         case ActionOrigins::gameManager:
             if (gm && gm->turnControl) gm->turnControl->SetStartingCard(picked);
             if (board) board->DisableAllCardParticles();
-            RemoveActionFromList();
+            {
+                ActionPtr keep = HolderOf(this);  // alive until the removal has returned
+                RemoveActionFromList();
+            }
             return;
         case ActionOrigins::faction: {
             FactionManager* fm = FactionManager::instance;
@@ -121,7 +140,10 @@ void CommDrag::AddActionsAndRemove(CommunityCard* picked) {
             for (int i = 0; i < picked->properties.communityDraws; ++i)
                 card->actions.push_back(std::make_shared<CommDrawRequestAction>(3, "null"));
             // Nothing else ends a card script's pick: it leaves so the steps queued behind it run.
-            RemoveActionFromList();
+            {
+                ActionPtr keep = HolderOf(this);  // alive until the removal has returned
+                RemoveActionFromList();
+            }
             return;
         }
         case ActionOrigins::roundEffect:
