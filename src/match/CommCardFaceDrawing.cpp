@@ -64,7 +64,12 @@ void CommCardFaceDrawing::Draw(kyx::RenderContext& context, const kyx::Camera& c
     float border = std::min(face.width, face.height) * kFrameShare;
     context.FillRect(face, FrameColor(card->properties.cardColor));
     Rect panel{face.x + border, face.y + border, face.width - 2 * border, face.height - 2 * border};
-    context.FillRect(panel, kPanelColor);
+    const CommCardStatusManager& statuses = card->statusManager;
+    context.FillRect(panel, statuses.frozen ? kFrozenPanelColor : kPanelColor);
+    // Status marks: a light strip for a protected card, a dot for lit draws.
+    if (statuses.allyProtected) context.FillRect({panel.x, panel.y, panel.width, border / 2}, Color::White());
+    if (statuses.activeDraws)
+        context.FillCircle({panel.x + panel.width - border, panel.y + border * 1.5f}, border * 0.6f, {1, 0.85f, 0.2f, 1});
 
     // Value in the middle, name along the bottom; plain text, never markup from the data.
     kyx::TextSettings value;

@@ -61,6 +61,11 @@ TEST(BoardScreenshot, ADealtBoardShowsEveryCardInItsRow) {
         int y = static_cast<int>(std::lround(centre.y));
         EXPECT_TRUE(Near(render.ReadPixel(frameX, y), CommCardFaceDrawing::FrameColor(card->properties.cardColor)))
             << "row " << row << " at " << frameX << "," << y;
+        // A card of an outer row is protected: a light strip along the top of its panel.
+        float height = Card::kFaceSize.y * k;
+        int stripY = static_cast<int>(std::floor(centre.y - height / 2 + border));
+        bool strip = Near(render.ReadPixel(static_cast<int>(std::lround(centre.x)), stripY), Color::White());
+        EXPECT_EQ(strip, row == 0 || row == 6) << "row " << row;
         // Between this row and the next nothing is drawn (the neutral row's halves reach its edges).
         if (row != 2 && row != 3 && row < 6) {
             const auto& d = b.board().xDivisions;

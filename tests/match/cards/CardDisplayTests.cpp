@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "src/match/CardHooks.h"
 #include "src/match/CardManager.h"
@@ -167,6 +170,28 @@ TEST_F(CardDisplay, TheLandingDustPlaysOnceUntilItIsRechargedAndThirtyFramesHave
     card->FrameUpdate(kFrame);
     EXPECT_EQ(counter.dust, 2);
     CardHooks::Set(&hooks);
+}
+
+TEST_F(CardDisplay, TheBlinkTrailLeavesSpacedCopiesOnTheWayAndClearsThemOnArrival) {
+    auto* trail = kyx::GameObject::Create("Trail");
+    card->blinkTrail = trail;
+    card->transform().localScale = {1.25f, 1.25f, 1.25f};  // released from a drag: it glides
+    card->position = {30, 0, 0};
+    card->ShowBlinkTrail();
+    card->StartBlinkClone();
+    size_t most = 0;
+    bool spaced = true;
+    for (int frame = 0; frame < 60; ++frame) {
+        engine.RunFrames(1);
+        const auto& copies = card->BlinkClones();
+        most = std::max(most, copies.size());
+        for (size_t i = 1; i < copies.size(); ++i)
+            spaced = spaced && std::abs(copies[i]->transform().position().x - copies[i - 1]->transform().position().x) >= 0.8f;
+    }
+    EXPECT_GE(most, 2u);
+    EXPECT_TRUE(spaced);
+    EXPECT_TRUE(card->BlinkClones().empty());
+    EXPECT_FALSE(trail->activeSelf());
 }
 
 TEST(CommunityName, ColoursOutsideTheEightHaveNoGroup) {
