@@ -131,6 +131,7 @@ PlayerData* NetworkManager::Hub() { return PlayerData::instance; }
 
 void NetworkManager::Awake() {
     if (!SingletonAwake()) return;
+    ConnectHub();
     if (!AssetBundleManager::instance) {
         Engine* engine = Engine::Current();
         if (engine && engine->HasScene("AssetBundlesLoadScene")) engine->LoadScene("AssetBundlesLoadScene");
@@ -144,7 +145,13 @@ void NetworkManager::OnEnable() {
 }
 
 void NetworkManager::OnDestroy() {
+    if (instance != this) return;
     if (manager) manager->Close();
+    if (PlayerData* hub = Hub()) hub->actionSender = nullptr;
+}
+
+void NetworkManager::ConnectHub() {
+    if (PlayerData* hub = Hub()) hub->actionSender = [this](const std::string& wire) { SendAction(wire); };
 }
 
 // ---- Connection
@@ -250,6 +257,7 @@ void NetworkManager::ConnectToServer() {
         Debug::LogError("ConnectToServer: no connection has been built");
         return;
     }
+    ConnectHub();
     manager->Open();
     RegisterHandlers();
     SendPlayerDataToServer();
@@ -677,7 +685,7 @@ void NetworkManager::CleanUser() {
     hub->localPlayer.hasLoaded = false;
     hub->localPlayer.isReady = false;
     hub->oponentPlayer = KyxPlayer{};
-    if (MatchHub* matchHub = MatchHub::Get()) matchHub->Echoes().Clear();
+    hub->serverEchoes.Clear();  // nothing of ours waits for an echo any more
 }
 
 void NetworkManager::LogOut() {

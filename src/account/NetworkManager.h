@@ -135,6 +135,8 @@ private:
     static const std::vector<Registration>& Table();
 
     void RegisterHandlers();
+    // The hub's moves go out through this link.
+    void ConnectHub();
     void Emit(const std::string& event, const Json& args);
     void EmitPlayerStatus(const char* status);
     void LaterEvent(const std::string& event, const Json& args);

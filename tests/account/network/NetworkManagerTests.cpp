@@ -74,6 +74,7 @@ protected:
         hub->localPlayer.level = 3;
         hub->localPlayer.experience = 450;
         hub->oponentPlayer.playerName = "Bob";
+        MatchHub::Set(&matchHub);  // in the hub's place, for the automated test mode
 
         GameObject* linkObject = GameObject::Create("NetworkManager");
         link = linkObject->AddComponent<NetworkManager>();
@@ -195,9 +196,9 @@ TEST_F(LinkTest, WatchdogAfterAVersionMismatchTimesOutOnTheLoginSceneAndLogsOut)
     EXPECT_TRUE(hub->localPlayer.playerName.empty());
 }
 
-TEST_F(LinkTest, WatchdogDoesNothingOnceTheFriendDataHasArrived) {
+TEST_F(LinkTest, WatchdogDoesNothingOnceTheMenuDataHasArrived) {
     Connect();
-    hub->hasLoadedFriendList = hub->hasLoadedFriendRequests = true;
+    hub->hasLoadedFriendList = hub->hasLoadedFriendRequests = hub->hasLoadedStats = hub->hasLoadedDecks = true;
     engine.RunFor(31);
     EXPECT_TRUE(Dialogs().empty());
     EXPECT_EQ(hub->localPlayer.playerName, "Ann");
@@ -489,13 +490,13 @@ TEST_F(LinkTest, RoomEventsFillTheOpponentAndOnlyTheWaitingPlayerHosts) {
 TEST_F(LinkTest, CleanUserReturnsThePlayerFlagsToIdle) {
     hub->isWaitingForPlayer = hub->isWaitingForServer = hub->isHost = true;
     hub->localPlayer.hasLoaded = hub->localPlayer.isReady = true;
-    matchHub.echoes.Expect("Ann/CommDrag/1/1");
+    hub->serverEchoes.Expect("Ann/CommDrag/1/1");
     link->CleanUser();
     EXPECT_FALSE(hub->isWaitingForPlayer || hub->isWaitingForServer || hub->isHost);
     EXPECT_FALSE(hub->localPlayer.hasLoaded || hub->localPlayer.isReady);
     EXPECT_EQ(hub->localPlayer.playerName, "Ann");
     EXPECT_TRUE(hub->oponentPlayer.playerName.empty());
-    EXPECT_FALSE(matchHub.echoes.Any());
+    EXPECT_FALSE(hub->serverEchoes.Any());
 }
 
 TEST_F(LinkTest, LogOutResetsEveryAccountFieldOfTheHub) {
@@ -555,6 +556,12 @@ TEST_F(LinkTest, LogOutResetsEveryAccountFieldOfTheHub) {
     EXPECT_EQ(engine.store().GetString("Username"), "Ann");
     EXPECT_EQ(engine.activeSceneName(), "Login");
     EXPECT_GT(socket->closes, 0);
+}
+
+TEST_F(LinkTest, TheHubSendsItsMovesThroughTheLink) {
+    Connect();
+    hub->SendAction("Ann/CommDrag/5/2");
+    EXPECT_EQ(socket->EmittedAs("send action").size(), 1u);
 }
 
 TEST_F(LinkTest, ASecondLinkDestroysItselfAndTheFirstKeepsItsConnection) {
