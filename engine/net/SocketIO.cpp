@@ -488,6 +488,7 @@ asio::awaitable<void> SocketIO::Impl::Life(int gen) {
 
 SocketIO::SocketIO(std::string url, SocketIOOptions options, NetSystem* net) : impl_(std::make_unique<Impl>()) {
     impl_->opts = std::move(options);
+    authToken_ = impl_->opts.authToken;
     net_ = net ? net : NetSystem::Current();
     impl_->net = net_;
     if (net_) net_->AddSocket(this);
@@ -527,10 +528,7 @@ void SocketIO::DetachNet() {
     net_ = nullptr;
 }
 
-void SocketIO::SetAuthToken(std::string token) {
-    if (impl_->ioc) asio::post(*impl_->ioc, [impl = impl_.get(), token = std::move(token)] { impl->opts.authToken = token; });
-    else impl_->opts.authToken = std::move(token);
-}
+void SocketIO::SetAuthToken(std::string token) { authToken_ = std::move(token); }
 
 void SocketIO::Open() {
     Impl& im = *impl_;
@@ -562,9 +560,11 @@ void SocketIO::Open() {
         im.delayTimer.emplace(*im.ioc);
         im.thread = std::thread([&im] { im.ioc->run(); });
     }
-    asio::post(*im.ioc, [&im] {
+    std::string token = !authToken_.empty() ? authToken_ : (net_ ? net_->sessionToken() : std::string());
+    asio::post(*im.ioc, [&im, token = std::move(token)] {
         if (im.open) return;
         im.open = true;
+        im.opts.authToken = token;
         int gen = ++im.generation;
         asio::co_spawn(*im.ioc, im.Life(gen), asio::detached);
     });

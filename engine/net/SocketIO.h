@@ -44,7 +44,8 @@ struct SocketIOOptions {
     double reconnectionDelayMax = 5.0;  // the delay doubles per attempt up to this
     double connectTimeout = 20.0;       // seconds for TCP, TLS and WebSocket handshakes
     std::string nsp = "/";
-    std::string authToken;              // sent as {"token": ...} in the namespace connect
+    std::string authToken;              // sent as {"token": ...} in the namespace connect; when
+                                        // empty, the NetSystem's session token at Open
     size_t maxFrameBytes = 1 << 20;     // larger incoming frames are dropped
     std::string caFile;                 // extra trusted certificates (PEM); else the policy's
 };
@@ -99,6 +100,7 @@ private:
     std::map<int64_t, AckCallback> acks_;
     int64_t nextAckId_ = 0;
     bool connected_ = false;
+    std::string authToken_;  // main thread's copy of the explicit token
 };
 
 }  // namespace kyx

@@ -142,27 +142,23 @@ TEST_F(SocketIOIntegration, AnUnknownTokenIsRefusedWithACustomError) {
     EXPECT_FALSE(rec.Saw("connect"));
 }
 
-TEST_F(SocketIOIntegration, HandshakeRefusalsReportTheirErrorKind) {
-    struct Case {
-        const char* query;
-        SocketIOErrorKind kind;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"?sid=no-such-session", SocketIOErrorKind::UnknownSid, "Session ID unknown"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.query);
-        SocketIOOptions o = Options();
-        o.reconnection = false;
-        SocketIO socket(server_->socketUrl() + c.query, o);
-        Recorder rec(socket);
-        socket.Open();
-        ASSERT_TRUE(Until([&] { return !rec.errors.empty(); }));
-        EXPECT_EQ(rec.errors[0].kind, c.kind);
-        EXPECT_EQ(rec.errors[0].message, c.message);
-        EXPECT_TRUE(rec.events.empty());
-    }
+TEST_F(SocketIOIntegration, AHandshakeRefusalReportsItsErrorKind) {
+    SocketIOOptions o = Options();
+    o.reconnection = false;
+    SocketIO socket(server_->socketUrl() + "?sid=no-such-session", o);
+    Recorder rec(socket);
+    socket.Open();
+    ASSERT_TRUE(Until([&] { return !rec.errors.empty(); }));
+    EXPECT_EQ(rec.errors[0].kind, SocketIOErrorKind::UnknownSid);
+    EXPECT_EQ(rec.errors[0].message, "Session ID unknown");
+    EXPECT_TRUE(rec.events.empty());
+}
+
+TEST_F(SocketIOIntegration, TheSessionTokenOfTheNetworkLayerIsUsedWhenNoneIsGiven) {
+    h_.net.SetSessionToken(token_);
+    SocketIO socket(server_->socketUrl(), SocketIOOptions{});
+    socket.Open();
+    EXPECT_TRUE(Until([&] { return socket.connected(); }));
 }
 
 TEST_F(SocketIOIntegration, AnExceptionInAHandlerIsAUserErrorAndDeliveryGoesOn) {
