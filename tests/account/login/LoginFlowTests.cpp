@@ -1,0 +1,211 @@
+// The login screen's checks that never reach the network, the player-data answers as the hub
+// takes them, and the login watchdog on the virtual clock.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/CredentialStore.h"
+#include "engine/core/Engine.h"
+#include "src/account/DataBaseManager.h"
+#include "src/account/NetworkManager.h"
+#include "src/account/PlayerData.h"
+#include "src/account/PlayerDataLoads.h"
+#include "src/menus/KyxAlertManager.h"
+#include "src/services/LoadingUI.h"
+#include "tests/account/network/FakeServerSocket.h"
+
+namespace kyx::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::UnorderedElementsAreArray;
+
+std::vector<std::string> Dialogs(Engine& engine) {
+    std::vector<std::string> out;
+    for (auto& root : engine.activeScene().roots())
+        if (auto* a = root->GetComponent<KyxAlert>(); a && !root->destroyed()) out.push_back(a->description);
+    return out;
+}
+
+TEST(LoginNames, SpecialCharactersByUnicodeClass) {
+    struct Case {
+        const char* name;
+        bool special;
+    } cases[] = {{"Ann", false}, {"Ann42", false}, {"Жанна", false}, {"José", false}, {"a b", true},
+                 {"a_b", true},  {"a/b", true},    {"a\x01", true},  {"a-b", true},   {"\xff", true}};
+    for (const Case& c : cases) EXPECT_EQ(DataBaseManager::HasSpecialChars(c.name), c.special) << c.name;
+}
+
+class LoginScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine.RegisterScene("Login", [](Scene&) {});
+        engine.LoadScene("Login");
+        screen = GameObject::Create("LoginScreen")->AddComponent<DataBaseManager>();
+        screen->canvasRegister = GameObject::Create("Register");
+        screen->canvasLoading = GameObject::Create("Loading");
+        screen->canvasLoading->SetActive(false);
+    }
+    Engine engine;
+    DataBaseManager* screen = nullptr;
+};
+
+// Checks that fail never send: the registration panel stays and no loading panel shows.
+TEST_F(LoginScreen, RegistrationChecksOpenTheirDialogsAndSendNothing) {
+    struct Case {
+        const char* user;
+        const char* password;
+        const char* confirm;
+        std::vector<std::string> dialogs;
+    } cases[] = {
+        {"Ann", "pass", "pass", {}},
+        {"Ann", "pas", "pas", {"loc_lnk_createaccount_passerror2"}},
+        {"An", "pass", "pass", {"loc_lnk_createaccount_nameerror1"}},
+        {"An", "pass", "other", {"loc_lnk_createaccount_passerror1", "loc_lnk_createaccount_nameerror1"}},
+        {"A n", "pass", "pass", {"loc_lnk_createaccount_nameerror2"}},
+        {"a/b", "pass", "pass", {"loc_lnk_createaccount_nameerror2"}},
+        {"Machine", "pass", "pass", {"loc_lnk_createaccount_nameerror2"}},
+    };
+    for (const Case& c : cases) {
+        for (auto& root : engine.activeScene().roots())
+            if (root->GetComponent<KyxAlert>()) GameObject::Destroy(root.get());
+        engine.RunFrames(1);
+        screen->canvasRegister->SetActive(true);
+        screen->canvasLoading->SetActive(false);
+        screen->SetInputFieldText("Username", c.user);
+        screen->SetInputFieldText("Password", c.password);
+        screen->SetInputFieldText("PasswordConfirm", c.confirm);
+        screen->Register();
+        engine.RunFrames(2);
+        bool sent = screen->canvasLoading->activeSelf();
+        std::vector<std::string> dialogs = Dialogs(engine);
+        // Without a network layer a sent request fails at once: its dialog is the network one.
+        if (sent) std::erase(dialogs, "loc_txt_serverconnection_error");
+        EXPECT_EQ(dialogs, c.dialogs) << c.user << " / " << c.password;
+        EXPECT_EQ(sent, c.dialogs.empty()) << c.user;
+        EXPECT_EQ(screen->InputFieldText("Password"), "") << "the password fields are emptied";
+        EXPECT_EQ(screen->InputFieldText("PasswordConfirm"), "");
+    }
+}
+
+TEST(PlayerDataAnswers, DecksOwnedCardsAndBackgrounds) {
+    Engine engine;
+    PlayerData hub;
+    DatabaseDeck vera{1, "Ann", "A", "", "veravudare", "03-3-001,03-3-002", "03-1-001", "03-4-001", ""};
+    DatabaseDeck odd{2, "Ann", "B", "", "moonfolk", "L", "A", "N", "E"};
+    DatabaseDeck razor{3, "Ann", "C", "", "razorcorp", "L", "A", "N", "E"};
+    PlayerDataLoads::RebuildDecks(hub, {vera, odd, razor});
+    ASSERT_EQ(hub.KyxDecks.size(), 3u);
+    EXPECT_EQ(hub.KyxDecks[0].factions, Factions::alphaguard);
+    EXPECT_EQ(hub.KyxDecks[1].factions, Factions::alphaguard);
+    EXPECT_EQ(hub.KyxDecks[2].factions, Factions::razorcorp);
+    // Legendaries, epics (empty: one empty id), actions, neutrals; nothing trimmed.
+    EXPECT_THAT(hub.KyxDecks[0].factionCardsID, ElementsAre("03-3-001", "03-3-002", "", "03-1-001", "03-4-001"));
+
+    KyxUnlockedCards owned;
+    owned.actions = "02-1-010,   , 02-1-011";
+    owned.legendaries = "02-3-001";
+    PlayerDataLoads::AppendUnlockedCards(hub, {owned});
+    EXPECT_THAT(hub.unlockedCards, ElementsAre("02-1-010", "02-1-011", "02-3-001"));
+
+    hub.profileBackgrounds = {{"Free", "0", 1, "common", 1, 0, true}, {"Night", "1", 0, "rare", 1, 300, false},
+                              {"Dawn", "2", 0, "rare", 1, 300, false}};
+    PlayerDataLoads::MarkOwnedBackgrounds(hub, {{"", "2", 0, "", 0, 0, false}, {"", "9", 0, "", 0, 0, false}});
+    EXPECT_TRUE(hub.profileBackgrounds[0].unlocked);
+    EXPECT_FALSE(hub.profileBackgrounds[1].unlocked);
+    EXPECT_TRUE(hub.profileBackgrounds[2].unlocked);
+}
+
+TEST(PlayerDataAnswers, AFailedDeletionLeavesTheDeckOutAndClosesTheOverlay) {
+    Engine engine;
+    engine.RegisterScene("Menu", [](Scene&) {});
+    engine.LoadScene("Menu");
+    auto* loading = GameObject::Create("LoadingUI")->AddComponent<LoadingUI>();
+    auto* hub = GameObject::Create("PlayerData")->AddComponent<PlayerData>();
+    hub->KyxDecks.resize(2);
+    hub->KyxDecks[0].ID = 7;
+    hub->KyxDecks[1].ID = 8;
+    GameObject* button = GameObject::Create("DeckButton");
+    hub->DeleteDeckConfirmation(7, button);
+    ASSERT_EQ(hub->KyxDecks.size(), 1u) << "the deck leaves the list before the request";
+    EXPECT_EQ(hub->KyxDecks[0].ID, 8);
+    // No network layer: the DELETE fails.
+    engine.RunFrames(3);
+    EXPECT_FALSE(loading->isOpen);
+    EXPECT_EQ(hub->KyxDecks.size(), 1u);
+    EXPECT_EQ(GameObject::Find("DeckButton"), nullptr);
+}
+
+// The watchdog fires 30 seconds after connecting, on the login scene, unless every load the
+// menu needs has arrived.
+class Watchdog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* s : {"Login", "MainMenuNew"}) engine.RegisterScene(s, [](Scene&) {});
+        engine.LoadScene("Login");
+        folder = std::filesystem::temp_directory_path() / ("watchdog-" + std::to_string(::getpid()));
+        credentials = std::make_shared<CredentialStore>(folder.string(), false);
+        credentials->Store("Password", "pw1234");
+        GameObject* hubObject = GameObject::Create("PlayerData");
+        hub = hubObject->AddComponent<PlayerData>();
+        hub->localPlayer.playerName = "Ann";
+        link = GameObject::Create("NetworkManager")->AddComponent<NetworkManager>();
+        link->credentials = credentials;
+        link->socketFactory = [this](const std::string&) {
+            auto s = std::make_unique<FakeServerSocket>();
+            socket = s.get();
+            return s;
+        };
+        link->BuildConnection();
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    Engine engine;
+    std::filesystem::path folder;
+    std::shared_ptr<CredentialStore> credentials;
+    PlayerData* hub = nullptr;
+    NetworkManager* link = nullptr;
+    FakeServerSocket* socket = nullptr;
+};
+
+TEST_F(Watchdog, AMissingStatisticsOrDecksLoadTimesOutLikeTheFriendLoads) {
+    struct Case {
+        bool friends, requests, stats, decks;
+        bool timesOut;
+    } cases[] = {{true, true, true, true, false},
+                 {true, true, false, true, true},
+                 {true, true, true, false, true},
+                 {false, true, true, true, true}};
+    for (const Case& c : cases) {
+        for (auto& root : engine.activeScene().roots())
+            if (root->GetComponent<KyxAlert>()) GameObject::Destroy(root.get());
+        hub->localPlayer.playerName = "Ann";
+        credentials->Store("Password", "pw1234");
+        hub->hasLoadedFriendList = c.friends;
+        hub->hasLoadedFriendRequests = c.requests;
+        hub->hasLoadedStats = c.stats;
+        hub->hasLoadedDecks = c.decks;
+        link->ConnectToServer();
+        engine.RunFor(29.5);
+        EXPECT_TRUE(Dialogs(engine).empty());
+        engine.RunFor(1);
+        EXPECT_EQ(Dialogs(engine), c.timesOut ? std::vector<std::string>{"loc_txt_serverconnection_timeout"}
+                                              : std::vector<std::string>{});
+        EXPECT_EQ(hub->localPlayer.playerName.empty(), c.timesOut) << "logged out";
+        EXPECT_EQ(credentials->Load("Password").has_value(), !c.timesOut);
+    }
+}
+
+TEST_F(Watchdog, DoesNothingOnceTheMenuHasOpened) {
+    link->ConnectToServer();
+    engine.LoadScene("MainMenuNew");
+    engine.RunFor(31);
+    EXPECT_TRUE(Dialogs(engine).empty());
+    EXPECT_EQ(hub->localPlayer.playerName, "Ann");
+}
+
+}  // namespace
+}  // namespace kyx::test
