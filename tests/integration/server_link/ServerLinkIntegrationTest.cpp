@@ -175,6 +175,12 @@ TEST_F(ServerLink, OpponentDropEndsTheMatchAsASurrenderVictory) {
     ConnectAnnIntoARoomWithBob(bob);
     GameManager* match = GameObject::Create("GameManager")->AddComponent<GameManager>();
     match->active = false;
+    // The match start reports the status that tells the server the match is on.
+    bool settled = false;
+    link->manager->On("test echo", [&](const Json&) { settled = true; });
+    link->manager->Emit("set player status", Json::array({Json{{"friends", Json::array()}, {"status", "InMatch"}}}));
+    link->manager->Emit("test echo", Json::array({1}));
+    ASSERT_TRUE(Until([&] { return settled; }));
     bob->Close();
     ASSERT_TRUE(Until([&] { return GameObject::Find("EndGameScreen") != nullptr; }));
     EXPECT_EQ(match->gameResult, GameResults::SurrenderVictory);

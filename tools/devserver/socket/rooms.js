@@ -1,7 +1,8 @@
 'use strict';
 // Rooms of a match: pairing two room requests of one type (the waiting player hosts), "ai" rooms
 // of one player, the relay of every move to both players in order, surrender, the end of a match
-// with the result the server computes, and a member's drop.
+// with the result the server computes, and a member's drop. A match has started once a member
+// reports the "InMatch" status.
 
 const ROOM_TYPES = new Set(['casual', 'ranked', 'ai']);
 const MACHINE = 'Machine';
@@ -100,7 +101,7 @@ function register(socket, context) {
   };
 
   const openRoom = (type, members) => {
-    const room = { name: `room-${state.nextRoom++}`, type, members, ended: false };
+    const room = { name: `room-${state.nextRoom++}`, type, members, started: false, ended: false };
     state.rooms.set(room.name, room);
     for (const member of members) {
       if (member.data.room) leaveRoom(member);
@@ -117,7 +118,8 @@ function register(socket, context) {
     const stayer = room.members.find((m) => m !== member && m.connected && m.data.room === room.name);
     if (!room.ended && stayer) {
       stayer.emit('other player disconnected');
-      finish(room, room.members[0] === stayer ? 'surrenderWin' : 'surrenderDefeat');
+      // Once the match has started, the one who stays wins it by surrender.
+      if (room.started) finish(room, room.members[0] === stayer ? 'surrenderWin' : 'surrenderDefeat');
     }
     room.ended = true;
     if (!room.members.some((m) => m.data.room === room.name)) state.rooms.delete(room.name);
@@ -163,6 +165,8 @@ function register(socket, context) {
     if (!data || typeof data !== 'object' || typeof data.status !== 'string') return;
     socket.data.statusFriends = Array.isArray(data.friends) ? data.friends.filter((f) => typeof f === 'string') : [];
     setStatus(socket, data.status);
+    const room = roomOf();
+    if (room && data.status === 'InMatch') room.started = true;
   });
 
   socket.on('send action', (wire) => {

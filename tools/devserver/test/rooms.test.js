@@ -126,6 +126,8 @@ test('rooms: pairing, relay, end of match and drops', async (t) => {
     for (const leaver of ['host', 'guest']) {
       const names = leaver === 'host' ? ['Ivy', 'Jon'] : ['Kim', 'Lou'];
       const p = await pair(t, s, 'casual', names);
+      p.host.emit('set player status', { friends: [], status: 'InMatch' });
+      await settle(p.host);
       const stayer = leaver === 'host' ? p.guest : p.host;
       const told = once(stayer, 'other player disconnected');
       const end = once(stayer, 'End Game');
@@ -138,6 +140,15 @@ test('rooms: pairing, relay, end of match and drops', async (t) => {
       const seen = leaver === 'host' ? p.guestSeen : p.hostSeen;
       assert.strictEqual(named(seen, 'End Game').length, 1);
     }
+  });
+
+  await t.test('a drop before the match has started only tells the one who stays', async () => {
+    const p = await pair(t, s, 'casual', ['Oli', 'Pam']);
+    const told = once(p.host, 'other player disconnected');
+    p.guest.close();
+    await told;
+    await settle(p.host);
+    assert.strictEqual(named(p.hostSeen, 'End Game').length, 0);
   });
 
   await t.test('"ai" rooms: joined at once, moves relayed, "Machine" allowed, the result reported', async () => {
