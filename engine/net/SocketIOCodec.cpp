@@ -15,6 +15,28 @@ std::string Dump(const nlohmann::ordered_json& j) {
     return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
+// Deeper JSON than any real payload; refused before parsing so nothing downstream recurses on it.
+constexpr int kMaxJsonDepth = 64;
+
+bool NestingWithin(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
 // Largest ack id the protocol's JavaScript peers can represent exactly.
 constexpr int64_t kMaxAckId = (int64_t{1} << 53) - 1;
 
@@ -97,6 +119,10 @@ std::optional<SocketPacket> DecodeSocketPacket(std::string_view text, std::strin
         i = digits;
     }
     if (i < text.size()) {
+        if (!NestingWithin(text.substr(i), kMaxJsonDepth)) {
+            Fail(error, "socket.io packet payload nested too deeply");
+            return std::nullopt;
+        }
         p.data = nlohmann::ordered_json::parse(text.substr(i), nullptr, false);
         if (p.data.is_discarded()) {
             Fail(error, "socket.io packet payload is not valid JSON");

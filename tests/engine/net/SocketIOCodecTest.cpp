@@ -82,6 +82,12 @@ TEST(SocketIOCodec, RefusesMalformedSocketIoPackets) {
         EXPECT_FALSE(DecodeSocketPacket(text, &error)) << text;
         EXPECT_FALSE(error.empty()) << text;
     }
+    // Nesting: deep enough for any payload, refused beyond that (brackets inside texts do not count).
+    auto nested = [](int depth) { return "2[\"e\"," + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "]"; };
+    EXPECT_TRUE(DecodeSocketPacket(nested(64)));
+    EXPECT_FALSE(DecodeSocketPacket(nested(65)));
+    EXPECT_FALSE(DecodeSocketPacket("2[\"e\"," + std::string(100000, '[') + std::string(100000, ']') + "]"));
+    EXPECT_TRUE(DecodeSocketPacket("2[\"e\",\"" + std::string(200, '[') + "\\\"\"]"));
 }
 
 TEST(SocketIOCodec, EncodedEventsDecodeToTheSameArgumentsInTheSameKeyOrder) {
