@@ -14,6 +14,7 @@ const profile = require('./rest/profile');
 const playerData = require('./rest/playerdata');
 const friendLists = require('./rest/friendlists');
 const testingRest = require('./rest/testing');
+const emptyAnswers = require('./rest/emptyanswers');
 const sockets = require('./socket');
 
 const API_BASE = '/apikyx/public/api';
@@ -29,6 +30,7 @@ function createServer(options) {
   const api = express.Router();
   // The test endpoints read raw bodies, so they come before the form parser.
   if (opts.testHooks) api.use('/test', testingRest.router(context));
+  if (opts.testHooks) api.use('/test-empty', emptyAnswers.router(context));
   api.use(express.urlencoded({ extended: false, limit: '1mb' }));
   api.use(accounts.router(context));
   api.use(profile.router(context));

@@ -290,6 +290,36 @@ TEST_F(LoginFlows, TheThreeStartUpPaths) {
     EXPECT_FALSE(credentials->Load("Password").has_value());
 }
 
+// A backend that answers with nothing created, recovered or upgraded nothing.
+TEST_F(LoginFlows, EmptyAnswersAreFailures) {
+    link->databaseURL = server->apiBase() + "test-empty/";
+    Fill("Ann", "pw1234", "ann@example.test");
+    screen->Register();
+    ASSERT_TRUE(Until([&] { return !Dialogs().empty(); }));
+    EXPECT_EQ(Dialogs(), std::vector<std::string>{"loc_txt_serverconnection_error"});
+    ConfirmDialogs();
+    EXPECT_TRUE(screen->canvasRegister->activeSelf()) << "back to the registration form";
+
+    screen->SetInputFieldText("Username", "Ann");
+    screen->Recover();
+    ASSERT_TRUE(Until([&] { return !Dialogs().empty(); }));
+    EXPECT_EQ(Dialogs(), std::vector<std::string>{"loc_txt_serverconnection_error"});
+    ConfirmDialogs();
+
+    hub->guestAccount = true;
+    engine.store().SetString("Guest_ID", "device-0001");
+    auto* upgrade = GameObject::Create("AlertRegisterGuest")->AddComponent<KyxRegisterGuestAlert>();
+    upgrade->credentials = credentials;
+    upgrade->email = "gus@example.test";
+    upgrade->password1 = upgrade->password2 = "pw12";
+    upgrade->Register();
+    ASSERT_TRUE(Until([&] { return !Dialogs().empty(); }));
+    EXPECT_EQ(Dialogs(), std::vector<std::string>{"loc_txt_serverconnection_error"});
+    EXPECT_TRUE(hub->guestAccount);
+    EXPECT_TRUE(engine.store().HasKey("Guest_ID"));
+    EXPECT_FALSE(credentials->Load("Password").has_value());
+}
+
 class WrongVersion : public LoginFlows {
 protected:
     void SetUp() override {
