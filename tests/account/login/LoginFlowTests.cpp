@@ -9,6 +9,7 @@
 
 #include "engine/core/CredentialStore.h"
 #include "engine/core/Engine.h"
+#include "src/account/BackendRequests.h"
 #include "src/account/DataBaseManager.h"
 #include "src/account/NetworkManager.h"
 #include "src/account/PlayerData.h"
@@ -37,6 +38,16 @@ TEST(LoginNames, SpecialCharactersByUnicodeClass) {
     } cases[] = {{"Ann", false}, {"Ann42", false}, {"Жанна", false}, {"José", false}, {"a b", true},
                  {"a_b", true},  {"a/b", true},    {"a\x01", true},  {"a-b", true},   {"\xff", true}};
     for (const Case& c : cases) EXPECT_EQ(DataBaseManager::HasSpecialChars(c.name), c.special) << c.name;
+}
+
+TEST(BackendUrls, OutsideTextIsOnePercentEncodedPathSegment) {
+    Engine engine;
+    auto* link = GameObject::Create("NetworkManager")->AddComponent<NetworkManager>();
+    link->databaseURL = "https://api.example.test/apikyx/public/api/";
+    EXPECT_EQ(BackendRequests::Url("gamedecks/", "a/b c?"), "https://api.example.test/apikyx/public/api/gamedecks/a%2Fb%20c%3F");
+    EXPECT_EQ(BackendRequests::Url("skins"), "https://api.example.test/apikyx/public/api/skins");
+    // Answers are logged without their password and token.
+    EXPECT_EQ(BackendRequests::ForLog(R"([{"username":"Ann","password":"x","token":"t"}])"), R"([{"username":"Ann"}])");
 }
 
 class LoginScreen : public ::testing::Test {
