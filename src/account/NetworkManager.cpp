@@ -11,7 +11,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "src/account/DataBaseManager.h"
 #include "src/account/EndGameRecords.h"
+#include "src/account/Matchmaking.h"
 #include "src/account/PlayerData.h"
 #include "src/match/GameManager.h"
 #include "src/match/MatchHooks.h"
@@ -32,6 +34,14 @@ std::string Localized(std::string_view key) {
 
 void Alert(std::string_view key, KyxCallback callback = {}) {
     KyxAlertManager::CreateAlert(kErrorTitle, Localized(key), std::move(callback));
+}
+
+// The login screen's dialogs bring it back to its login panel once confirmed.
+void LoginAlert(std::string_view key) {
+    if (DataBaseManager::instance)
+        DataBaseManager::instance->ShowAlert(Localized(kErrorTitle), Localized(key));
+    else
+        Alert(key);
 }
 
 std::string ActiveScene() {
@@ -329,7 +339,7 @@ void NetworkManager::OnPlay(const Json& args) {
         }
         Debug::Log(*version);
         if (*version != localVersion) {
-            Alert("loc_txt_serverconnection_update");
+            LoginAlert("loc_txt_serverconnection_update");
             return;
         }
     }
@@ -348,7 +358,7 @@ Sequence NetworkManager::TimeOut() {
     if (!hub || (hub->hasLoadedFriendList && hub->hasLoadedFriendRequests && hub->hasLoadedStats && hub->hasLoadedDecks))
         co_return;
     if (ActiveScene() != "Login") co_return;
-    Alert("loc_txt_serverconnection_timeout");
+    LoginAlert("loc_txt_serverconnection_timeout");
     if (hooks.closeLoadingScreen) hooks.closeLoadingScreen();
     hub->hasLoadedFriendList = false;
     hub->hasLoadedFriendRequests = false;
@@ -361,7 +371,7 @@ void NetworkManager::OnGetClient(const Json& args) {
 }
 
 void NetworkManager::OnAccountIsConnected(const Json&) {
-    Alert("loc_txt_login_error_accountonline");
+    LoginAlert("loc_txt_login_error_accountonline");
     StopAllSequences();
     if (manager) manager->Close();
     if (hooks.closeLoadingScreen) hooks.closeLoadingScreen();
@@ -370,7 +380,7 @@ void NetworkManager::OnAccountIsConnected(const Json&) {
 void NetworkManager::OnError(const SocketIOError& error) {
     if (ActiveScene() == "Login" && !errorLoading) {
         errorLoading = true;
-        Alert("loc_txt_serverconnection_error");
+        LoginAlert("loc_txt_serverconnection_error");
     }
     switch (error.kind) {
         case SocketIOErrorKind::Internal: Debug::LogError("Internal error!"); break;
@@ -434,8 +444,13 @@ void NetworkManager::OnDisconnect(const Json&) {
     isConnected = false;
     if (ActiveScene() != "MainMenu") return;
     isInMatchmaking = false;
-    if (GameObject* ui = GameObject::Find("Matchmaking UI"); ui && !ui->children().empty())
-        ui->children().front()->SetActive(false);
+    GameObject* ui = GameObject::Find("Matchmaking UI");
+    if (!ui) return;
+    if (auto* panel = ui->GetComponent<MatchmakingUI>()) {
+        panel->timerTicks = 0;
+        panel->SetLookingForRoom(true);
+    }
+    if (!ui->children().empty()) ui->children().front()->SetActive(false);
 }
 
 void NetworkManager::OnRealDisconnect(const Json&) {

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
+#include "src/account/Matchmaking.h"
 #include "src/account/NetworkManager.h"
 #include "src/account/PlayerData.h"
 #include "src/match/GameManager.h"
@@ -269,6 +270,26 @@ TEST_F(LinkTest, LostConnectionDuringAMatchSavesItAsASurrenderDefeat) {
     EXPECT_EQ(saves, 1);
     ASSERT_EQ(socket->EmittedAs("end game").size(), 1u);
     EXPECT_EQ(socket->EmittedAs("end game")[0].args.dump(), R"(["surrenderDefeat"])");
+}
+
+TEST_F(LinkTest, DisconnectResetsTheMatchmakingDisplayOnlyInTheSceneNamedMainMenu) {
+    Connect();
+    for (const char* scene : {"MainMenuNew", "MainMenu"}) {
+        SCOPED_TRACE(scene);
+        GoTo(scene);
+        GameObject* ui = GameObject::Create("Matchmaking UI");
+        auto* panel = ui->AddComponent<MatchmakingUI>();
+        panel->timerTicks = 120;
+        panel->lookingForRoom = false;
+        GameObject* waiting = GameObject::Create("Waiting", ui);
+        link->isInMatchmaking = link->isConnected = true;
+        socket->Fire("disconnect", Json::array({"transport close"}));
+        EXPECT_FALSE(link->isConnected);
+        bool reset = std::string(scene) == "MainMenu";
+        EXPECT_EQ(!link->isInMatchmaking, reset);
+        EXPECT_EQ(!waiting->activeSelf(), reset);
+        EXPECT_EQ(panel->timerTicks == 0 && panel->lookingForRoom, reset);
+    }
 }
 
 TEST_F(LinkTest, SocketErrors) {
