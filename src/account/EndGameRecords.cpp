@@ -72,13 +72,20 @@ std::optional<LevelRewards> LevelRewards::FromJSON(std::string_view text) {
 
 std::string_view ResultWord(GameResults result) {
     switch (result) {
-        case GameResults::Victory: return "normalWin";
-        case GameResults::Defeat: return "normalDefeat";
-        case GameResults::Draw: return "tie";
-        case GameResults::TimeVictory: return "timeWin";
-        case GameResults::TimeDefeat: return "timeDefeat";
-        case GameResults::SurrenderVictory: return "surrenderWin";
-        case GameResults::SurrenderDefeat: return "surrenderDefeat";
+        case GameResults::Victory:
+            return "normalWin";
+        case GameResults::Defeat:
+            return "normalDefeat";
+        case GameResults::Draw:
+            return "tie";
+        case GameResults::TimeVictory:
+            return "timeWin";
+        case GameResults::TimeDefeat:
+            return "timeDefeat";
+        case GameResults::SurrenderVictory:
+            return "surrenderWin";
+        case GameResults::SurrenderDefeat:
+            return "surrenderDefeat";
     }
     return "tie";
 }

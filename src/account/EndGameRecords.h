@@ -9,9 +9,9 @@
 namespace kyx {
 
 struct EndGameResult {
-    std::string result;     // the server's result word
+    std::string result;  // the server's result word
     std::string matchType;
-    int mmr = 0;            // rating change
+    int mmr = 0;  // rating change
     int common_currency = 0;
     int experience = 0;
 

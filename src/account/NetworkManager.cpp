@@ -29,7 +29,8 @@ namespace {
 constexpr const char* kErrorTitle = "loc_tit_store_error";
 
 std::string Localized(std::string_view key) {
-    return LocalizationManager::instance ? LocalizationManager::instance->GetLocalizedValue(key) : std::string(key);
+    return LocalizationManager::instance ? LocalizationManager::instance->GetLocalizedValue(key)
+                                         : std::string(key);
 }
 
 void Alert(std::string_view key, KyxCallback callback = {}) {
@@ -105,11 +106,16 @@ std::vector<std::string> Split(const std::string& text) {
 
 std::string MatchTypeName(TypeOfMatch type) {
     switch (type) {
-        case TypeOfMatch::casual: return "casual";
-        case TypeOfMatch::ranked: return "ranked";
-        case TypeOfMatch::friendMatch: return "friendMatch";
-        case TypeOfMatch::AI: return "AI";
-        case TypeOfMatch::record: return "record";
+        case TypeOfMatch::casual:
+            return "casual";
+        case TypeOfMatch::ranked:
+            return "ranked";
+        case TypeOfMatch::friendMatch:
+            return "friendMatch";
+        case TypeOfMatch::AI:
+            return "AI";
+        case TypeOfMatch::record:
+            return "record";
     }
     return "casual";
 }
@@ -135,7 +141,9 @@ NetworkManager::Json FriendNames(const PlayerData& hub) {
 NetworkManager::NetworkManager() = default;
 NetworkManager::~NetworkManager() = default;
 
-PlayerData* NetworkManager::Hub() { return PlayerData::instance; }
+PlayerData* NetworkManager::Hub() {
+    return PlayerData::instance;
+}
 
 // ---- Life
 
@@ -320,7 +328,8 @@ std::string NetworkManager::CleanErrorString(const std::string& text) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::string lower;
         for (char c : line) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        bool namesLibrary = lower.find("socketio") != std::string::npos || lower.find("socket.io") != std::string::npos;
+        bool namesLibrary =
+            lower.find("socketio") != std::string::npos || lower.find("socket.io") != std::string::npos;
         if (!namesLibrary && !(line.empty() && end == std::string::npos)) out += line + "\n";
         if (end == std::string::npos) break;
         start = end + 1;
@@ -355,7 +364,8 @@ Sequence NetworkManager::TimeOut() {
     co_await WaitForSeconds(30);
     PlayerData* hub = Hub();
     // The statistics and decks count too: without them the main menu never opens either.
-    if (!hub || (hub->hasLoadedFriendList && hub->hasLoadedFriendRequests && hub->hasLoadedStats && hub->hasLoadedDecks))
+    if (!hub || (hub->hasLoadedFriendList && hub->hasLoadedFriendRequests && hub->hasLoadedStats &&
+                 hub->hasLoadedDecks))
         co_return;
     if (ActiveScene() != "Login") co_return;
     LoginAlert("loc_txt_serverconnection_timeout");
@@ -383,14 +393,21 @@ void NetworkManager::OnError(const SocketIOError& error) {
         LoginAlert("loc_txt_serverconnection_error");
     }
     switch (error.kind) {
-        case SocketIOErrorKind::Internal: Debug::LogError("Internal error!"); break;
-        case SocketIOErrorKind::User: Debug::LogError("Exception in an event handler!"); break;
-        default: Debug::LogError("Server error!"); break;
+        case SocketIOErrorKind::Internal:
+            Debug::LogError("Internal error!");
+            break;
+        case SocketIOErrorKind::User:
+            Debug::LogError("Exception in an event handler!");
+            break;
+        default:
+            Debug::LogError("Server error!");
+            break;
     }
     isConnected = false;
     if (ActiveScene() != "Login") {
-        std::string text = Localized("loc_txt_serverconnection_lost") + " " + Localized("loc_txt_serverconnection_errorcode") +
-                           ": " + SocketIOErrorKindName(error.kind);
+        std::string text = Localized("loc_txt_serverconnection_lost") + " " +
+                           Localized("loc_txt_serverconnection_errorcode") + ": " +
+                           SocketIOErrorKindName(error.kind);
         KyxAlertManager::CreateAlert(kErrorTitle, text, [this] { Disconnect(); });
         KyxAlertManager::CreateErrorAlert(CleanErrorString(error.message));
     }
@@ -420,7 +437,9 @@ void NetworkManager::OnReconnect(const Json&) {
     isConnected = true;
 }
 
-void NetworkManager::OnReconnecting(const Json&) { Debug::Log("ON RECONNECTING"); }
+void NetworkManager::OnReconnecting(const Json&) {
+    Debug::Log("ON RECONNECTING");
+}
 
 void NetworkManager::OnReconnectAttempt(const Json&) {
     ++reconnect_attempt;
@@ -433,7 +452,9 @@ void NetworkManager::OnReconnectAttempt(const Json&) {
     Debug::Log("ON RECONNECT ATTEMPT");
 }
 
-void NetworkManager::OnTryReconnect(const Json&) { Debug::Log("TRY RECONNECT"); }
+void NetworkManager::OnTryReconnect(const Json&) {
+    Debug::Log("TRY RECONNECT");
+}
 
 void NetworkManager::OnConnect(const Json&) {
     reconnect_attempt = 0;
@@ -500,13 +521,21 @@ void NetworkManager::JoinRoom(const std::vector<std::string>& cards, const std::
     isInMatchmaking = true;
 }
 
-void NetworkManager::RequestAIMatch() { Emit("request ai room", Json::array()); }
+void NetworkManager::RequestAIMatch() {
+    Emit("request ai room", Json::array());
+}
 
-void NetworkManager::OnJoinAIRoom(const Json& args) { LaterEvent("joined ai room", args); }
+void NetworkManager::OnJoinAIRoom(const Json& args) {
+    LaterEvent("joined ai room", args);
+}
 
-void NetworkManager::OnJoinRoom(const Json& args) { RoomComplete(args, false); }
+void NetworkManager::OnJoinRoom(const Json& args) {
+    RoomComplete(args, false);
+}
 
-void NetworkManager::OnOtherJoinedRoom(const Json& args) { RoomComplete(args, true); }
+void NetworkManager::OnOtherJoinedRoom(const Json& args) {
+    RoomComplete(args, true);
+}
 
 void NetworkManager::RoomComplete(const Json& args, bool host) {
     PlayerData* hub = Hub();
@@ -557,9 +586,13 @@ void NetworkManager::SendAction(const std::string& action) {
     Emit("send action", Json::array({action}));
 }
 
-void NetworkManager::ReceivedAction() { Emit("received action", Json::array()); }
+void NetworkManager::ReceivedAction() {
+    Emit("received action", Json::array());
+}
 
-void NetworkManager::Surrender() { Emit("surrender", Json::array()); }
+void NetworkManager::Surrender() {
+    Emit("surrender", Json::array());
+}
 
 void NetworkManager::EmitPlayerStatus(const char* status) {
     PlayerData* hub = Hub();
@@ -577,8 +610,9 @@ void NetworkManager::EndGame(const std::string& result) {
 void NetworkManager::OnOpponentSentAction(const Json& args) {
     // Acknowledged before the dispatcher runs, so the server sees it even when the move fails.
     ReceivedAction();
-    auto wire = args.is_array() && !args.empty() && args[0].is_string() ? std::optional(args[0].get<std::string>())
-                                                                        : std::nullopt;
+    auto wire = args.is_array() && !args.empty() && args[0].is_string()
+                    ? std::optional(args[0].get<std::string>())
+                    : std::nullopt;
     if (!wire) {
         Debug::LogError("\"Opponent sent action\" without a move string; dropped");
         return;
@@ -622,8 +656,9 @@ void NetworkManager::EndMatchHere(GameResults result) {
 
 void NetworkManager::OnEndGame(const Json& args) {
     PlayerData* hub = Hub();
-    auto text = args.is_array() && !args.empty() && args[0].is_string() ? std::optional(args[0].get<std::string>())
-                                                                        : std::nullopt;
+    auto text = args.is_array() && !args.empty() && args[0].is_string()
+                    ? std::optional(args[0].get<std::string>())
+                    : std::nullopt;
     if (!text) {
         Debug::LogError("\"End Game\" without its result text; dropped");
         return;
@@ -649,8 +684,9 @@ Sequence NetworkManager::WaitForRecordToSave() {
 
 void NetworkManager::OnLevelReward(const Json& args) {
     PlayerData* hub = Hub();
-    auto text = args.is_array() && !args.empty() && args[0].is_string() ? std::optional(args[0].get<std::string>())
-                                                                        : std::nullopt;
+    auto text = args.is_array() && !args.empty() && args[0].is_string()
+                    ? std::optional(args[0].get<std::string>())
+                    : std::nullopt;
     if (!text) {
         Debug::LogError("\"Level Rewards\" without its text; dropped");
         return;

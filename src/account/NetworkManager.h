@@ -49,7 +49,7 @@ struct NetworkHooks {
 };
 
 class NetworkManager : public Singleton<NetworkManager> {
-public:
+  public:
     using Json = nlohmann::ordered_json;
     using SocketFactory = std::function<std::unique_ptr<ServerSocket>(const std::string& url)>;
 
@@ -126,7 +126,7 @@ public:
     // The events in registration order, the error event excluded.
     static const std::vector<std::string>& IncomingEvents();
 
-private:
+  private:
     using EventHandler = void (NetworkManager::*)(const Json&);
     struct Registration {
         const char* event;

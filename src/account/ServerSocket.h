@@ -12,7 +12,7 @@
 namespace kyx {
 
 class ServerSocket {
-public:
+  public:
     using Json = nlohmann::ordered_json;
     using Handler = std::function<void(const Json& args)>;
     using ErrorHandler = std::function<void(const SocketIOError&)>;
@@ -35,6 +35,7 @@ struct ServerSocketOptions {
 
 // The engine's socket.io client for url. The session token of the network layer is sent in the
 // handshake of every connection it opens.
-std::unique_ptr<ServerSocket> MakeSocketIOServerSocket(const std::string& url, const ServerSocketOptions& options);
+std::unique_ptr<ServerSocket> MakeSocketIOServerSocket(const std::string& url,
+                                                       const ServerSocketOptions& options);
 
 }  // namespace kyx

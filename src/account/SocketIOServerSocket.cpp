@@ -8,8 +8,9 @@ namespace kyx {
 namespace {
 
 class SocketIOServerSocket : public ServerSocket {
-public:
-    SocketIOServerSocket(const std::string& url, SocketIOOptions options) : socket_(url, std::move(options)) {}
+  public:
+    SocketIOServerSocket(const std::string& url, SocketIOOptions options)
+        : socket_(url, std::move(options)) {}
 
     void Open() override {
         // The token arrives with the login answer, after the connection was built.
@@ -23,17 +24,16 @@ public:
         socket_.On(event, [handler = std::move(handler)](const Json& args, int64_t) { handler(args); });
     }
     void OnError(ErrorHandler handler) override { socket_.OnError(std::move(handler)); }
-    void Emit(const std::string& event, const Json& args) override {
-        socket_.Emit(event, args);
-    }
+    void Emit(const std::string& event, const Json& args) override { socket_.Emit(event, args); }
 
-private:
+  private:
     SocketIO socket_;
 };
 
 }  // namespace
 
-std::unique_ptr<ServerSocket> MakeSocketIOServerSocket(const std::string& url, const ServerSocketOptions& options) {
+std::unique_ptr<ServerSocket> MakeSocketIOServerSocket(const std::string& url,
+                                                       const ServerSocketOptions& options) {
     SocketIOOptions o;
     o.reconnection = options.reconnection;
     o.reconnectionAttempts = options.reconnectionAttempts;

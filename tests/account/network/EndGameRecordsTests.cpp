@@ -8,9 +8,12 @@ namespace {
 
 TEST(ResultWord, OneWordPerResult) {
     const std::pair<GameResults, const char*> table[] = {
-        {GameResults::Victory, "normalWin"},         {GameResults::Defeat, "normalDefeat"},
-        {GameResults::Draw, "tie"},                  {GameResults::TimeVictory, "timeWin"},
-        {GameResults::TimeDefeat, "timeDefeat"},     {GameResults::SurrenderVictory, "surrenderWin"},
+        {GameResults::Victory, "normalWin"},
+        {GameResults::Defeat, "normalDefeat"},
+        {GameResults::Draw, "tie"},
+        {GameResults::TimeVictory, "timeWin"},
+        {GameResults::TimeDefeat, "timeDefeat"},
+        {GameResults::SurrenderVictory, "surrenderWin"},
         {GameResults::SurrenderDefeat, "surrenderDefeat"},
     };
     for (auto [result, word] : table) EXPECT_EQ(ResultWord(result), word);

@@ -12,7 +12,7 @@
 namespace kyx::test {
 
 class FakeServerSocket : public ServerSocket {
-public:
+  public:
     struct Emitted {
         std::string event;
         Json args;
@@ -34,7 +34,9 @@ public:
     void Fire(const std::string& event, Json args = Json::array()) {
         if (auto it = handlers.find(event); it != handlers.end()) it->second(args);
     }
-    void FireError(SocketIOErrorKind kind, std::string message) { errorHandler(SocketIOError{kind, std::move(message)}); }
+    void FireError(SocketIOErrorKind kind, std::string message) {
+        errorHandler(SocketIOError{kind, std::move(message)});
+    }
 
     std::vector<Emitted> EmittedAs(const std::string& event) const {
         std::vector<Emitted> out;

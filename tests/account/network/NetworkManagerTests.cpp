@@ -26,9 +26,13 @@ using Json = nlohmann::ordered_json;
 using ::testing::ElementsAre;
 
 class Hub : public MatchHub {
-public:
-    const std::string& LocalPlayerName() const override { return PlayerData::instance->localPlayer.playerName; }
-    const std::string& OpponentName() const override { return PlayerData::instance->oponentPlayer.playerName; }
+  public:
+    const std::string& LocalPlayerName() const override {
+        return PlayerData::instance->localPlayer.playerName;
+    }
+    const std::string& OpponentName() const override {
+        return PlayerData::instance->oponentPlayer.playerName;
+    }
     bool OpponentIsAI() const override { return false; }
     bool IsHost() const override { return PlayerData::instance->isHost; }
     bool ReplayingRecord() const override { return PlayerData::OnRecordMatch(); }
@@ -47,13 +51,13 @@ public:
 };
 
 class Recorder : public MatchHooks {
-public:
+  public:
     bool RecorderIsRecording() const override { return recording; }
     bool recording = true;
 };
 
 class LinkTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         PlayerData::dataFolder = std::string(KYX_SOURCE_DIR) + "/assets/data";
         folder = std::filesystem::temp_directory_path() / ("link-test-" + std::to_string(::getpid()));
@@ -114,7 +118,8 @@ protected:
         for (const char* name : {"Alert", "AlertError"}) {
             for (auto& root : Engine::Current()->activeScene().roots())
                 if (root->name == name && !root->destroyed())
-                    if (auto* a = root->GetComponent<KyxAlert>()) out.push_back(a->title + "|" + a->description);
+                    if (auto* a = root->GetComponent<KyxAlert>())
+                        out.push_back(a->title + "|" + a->description);
         }
         return out;
     }
@@ -199,7 +204,8 @@ TEST_F(LinkTest, WatchdogAfterAVersionMismatchTimesOutOnTheLoginSceneAndLogsOut)
 
 TEST_F(LinkTest, WatchdogDoesNothingOnceTheMenuDataHasArrived) {
     Connect();
-    hub->hasLoadedFriendList = hub->hasLoadedFriendRequests = hub->hasLoadedStats = hub->hasLoadedDecks = true;
+    hub->hasLoadedFriendList = hub->hasLoadedFriendRequests = hub->hasLoadedStats = hub->hasLoadedDecks =
+        true;
     engine.RunFor(31);
     EXPECT_TRUE(Dialogs().empty());
     EXPECT_EQ(hub->localPlayer.playerName, "Ann");
@@ -303,8 +309,11 @@ TEST_F(LinkTest, SocketErrors) {
     link->isConnected = true;
     socket->FireError(SocketIOErrorKind::User, "handler threw\nat SocketIO::Deliver\nin the menu");
     EXPECT_FALSE(link->isConnected);
-    EXPECT_THAT(Dialogs(), ElementsAre("loc_tit_store_error|loc_txt_serverconnection_lost loc_txt_serverconnection_errorcode: User",
-                                       "ERROR|handler threw\nin the menu\n"));
+    EXPECT_THAT(
+        Dialogs(),
+        ElementsAre(
+            "loc_tit_store_error|loc_txt_serverconnection_lost loc_txt_serverconnection_errorcode: User",
+            "ERROR|handler threw\nin the menu\n"));
 }
 
 TEST_F(LinkTest, CleanErrorStringDropsLibraryLinesAndEndsEveryLine) {
@@ -324,10 +333,11 @@ TEST_F(LinkTest, ResyncAfterReconnectionCarriesThePlayerAndTheQueueState) {
     socket->Fire("reconnect");
     auto resync = socket->EmittedAs("resync");
     ASSERT_EQ(resync.size(), 1u);
-    EXPECT_EQ(resync[0].args.dump(),
-              R"([{"name":"Ann","avatar":"7","mmr":1200,"room":"room-3","cards":"01-1-001/01-2-002","level":3,)"
-              R"("experience":450,"friends":["Cleo","Dan"],"inMatchMaking":true,"matchType":"ranked",)"
-              R"("syndicateChat":"Syn","syndicateID":4}])");
+    EXPECT_EQ(
+        resync[0].args.dump(),
+        R"([{"name":"Ann","avatar":"7","mmr":1200,"room":"room-3","cards":"01-1-001/01-2-002","level":3,)"
+        R"("experience":450,"friends":["Cleo","Dan"],"inMatchMaking":true,"matchType":"ranked",)"
+        R"("syndicateChat":"Syn","syndicateID":4}])");
     EXPECT_TRUE(link->isConnected);
 
     hub->currentMatch.type = TypeOfMatch::record;
@@ -395,7 +405,10 @@ TEST_F(LinkTest, EndGameStoresTheServerResultAndOpensThePanel) {
     GoTo("OnlineMatch");
 
     // Non-host: at once.
-    socket->Fire("End Game", Json::array({R"({"result":"normalWin","matchType":"ranked","mmr":-12,"common_currency":30,"experience":120})"}));
+    socket->Fire(
+        "End Game",
+        Json::array(
+            {R"({"result":"normalWin","matchType":"ranked","mmr":-12,"common_currency":30,"experience":120})"}));
     engine.RunFrames(1);
     EXPECT_EQ(hub->currentMatch.mmrGained, -12);
     EXPECT_EQ(hub->currentMatch.currencyGained, 30);
@@ -419,8 +432,9 @@ TEST_F(LinkTest, MalformedEndOfMatchAnswersChangeNothing) {
     Connect();
     hub->currentMatch.mmrGained = 9;
     hub->currentMatch.levelPacksReward = 2;
-    for (Json args : {Json::array({"not json"}), Json::array({R"({"mmr":"lots"})"}), Json::array({R"([1,2])"}),
-                      Json::array({R"({"mmr":99999999999})"}), Json::array({Json::object()})})
+    for (Json args :
+         {Json::array({"not json"}), Json::array({R"({"mmr":"lots"})"}), Json::array({R"([1,2])"}),
+          Json::array({R"({"mmr":99999999999})"}), Json::array({Json::object()})})
         socket->Fire("End Game", args);
     for (Json args : {Json::array({"{"}), Json::array({R"({"packs":"x"})"}), Json::array()})
         socket->Fire("Level Rewards", args);
@@ -446,7 +460,8 @@ TEST_F(LinkTest, OpponentDropEndsTheMatchAsASurrenderVictory) {
     EXPECT_EQ(gm->gameResult, GameResults::SurrenderVictory);
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(socket->EmittedAs("end game").at(0).args.dump(), R"(["surrenderWin"])");
-    EXPECT_EQ(socket->EmittedAs("set player status").at(0).args.dump(), R"([{"friends":[],"status":"MatchEnded"}])");
+    EXPECT_EQ(socket->EmittedAs("set player status").at(0).args.dump(),
+              R"([{"friends":[],"status":"MatchEnded"}])");
     EXPECT_THAT(Dialogs(), ElementsAre("loc_tit_store_error|loc_txt_match_oppdisconnect"));
 
     // A finished match is not ended again by a late loss of connection.
@@ -481,13 +496,19 @@ TEST_F(LinkTest, RoomEventsFillTheOpponentAndOnlyTheWaitingPlayerHosts) {
     Connect();
     hub->localPlayer.communitySkins = {};
     link->JoinRoom({"03-1-002", "03-2-001"}, "ranked");
-    EXPECT_EQ(socket->EmittedAs("player requestRoom").at(0).args.dump(),
-              R"([{"name":"Ann","roomType":"ranked","avatar":"7","mmr":1200,"cards":"03-1-002/03-2-001",)"
-              R"("faction":"shadowcell","communitySkins":"","syndicateChat":"","syndicateID":0,"syndicateTag":""}])");
+    EXPECT_EQ(
+        socket->EmittedAs("player requestRoom").at(0).args.dump(),
+        R"([{"name":"Ann","roomType":"ranked","avatar":"7","mmr":1200,"cards":"03-1-002/03-2-001",)"
+        R"("faction":"shadowcell","communitySkins":"","syndicateChat":"","syndicateID":0,"syndicateTag":""}])");
     EXPECT_TRUE(link->isInMatchmaking);
 
-    Json other = {{"name", "Bob"}, {"avatar", "2"}, {"mmr", 1100}, {"level", "4"}, {"cards", "02-1-001/02-1-002"},
-                  {"communitySkins", ""}, {"syndicateTag", "BB"}};
+    Json other = {{"name", "Bob"},
+                  {"avatar", "2"},
+                  {"mmr", 1100},
+                  {"level", "4"},
+                  {"cards", "02-1-001/02-1-002"},
+                  {"communitySkins", ""},
+                  {"syndicateTag", "BB"}};
     socket->Fire("joined room", Json::array({other, "room-1"}));
     EXPECT_FALSE(hub->isHost);
     EXPECT_EQ(hub->oponentPlayer.playerName, "Bob");
@@ -527,8 +548,10 @@ TEST_F(LinkTest, LogOutResetsEveryAccountFieldOfTheHub) {
     GoTo("MainMenuNew");
     hub->tutorialNumber = 2;
     hub->guestAccount = true;
-    hub->hasLoadedFriendList = hub->hasLoadedFriendRequests = hub->hasLoadedStats = hub->hasLoadedDecks = true;
-    hub->hasCompletedBasicTutorial = hub->hasCompletedAdvancedTutorial = hub->goBackToMenuAfterTutorial = true;
+    hub->hasLoadedFriendList = hub->hasLoadedFriendRequests = hub->hasLoadedStats = hub->hasLoadedDecks =
+        true;
+    hub->hasCompletedBasicTutorial = hub->hasCompletedAdvancedTutorial = hub->goBackToMenuAfterTutorial =
+        true;
     hub->isGettingDecks = true;
     hub->friendList = {{"Cleo", "1"}};
     hub->turnActions = {"Ann/x"};
@@ -553,8 +576,10 @@ TEST_F(LinkTest, LogOutResetsEveryAccountFieldOfTheHub) {
 
     EXPECT_EQ(hub->tutorialNumber, -1);
     EXPECT_FALSE(hub->guestAccount);
-    EXPECT_FALSE(hub->hasLoadedFriendList || hub->hasLoadedFriendRequests || hub->hasLoadedStats || hub->hasLoadedDecks);
-    EXPECT_FALSE(hub->hasCompletedBasicTutorial || hub->hasCompletedAdvancedTutorial || hub->goBackToMenuAfterTutorial);
+    EXPECT_FALSE(hub->hasLoadedFriendList || hub->hasLoadedFriendRequests || hub->hasLoadedStats ||
+                 hub->hasLoadedDecks);
+    EXPECT_FALSE(hub->hasCompletedBasicTutorial || hub->hasCompletedAdvancedTutorial ||
+                 hub->goBackToMenuAfterTutorial);
     EXPECT_FALSE(hub->isGettingDecks);
     EXPECT_TRUE(hub->friendList.empty() && hub->turnActions.empty() && hub->factionPlays.empty());
     EXPECT_EQ(hub->difScorePreFaction, 0);

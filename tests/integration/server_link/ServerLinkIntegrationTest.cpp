@@ -29,7 +29,7 @@ using ::testing::ElementsAre;
 
 // Passes everything to the real socket and notes the events the link emitted.
 class RecordingSocket : public ServerSocket {
-public:
+  public:
     RecordingSocket(std::unique_ptr<ServerSocket> inner, std::vector<std::string>& emitted)
         : inner_(std::move(inner)), emitted_(emitted) {}
     void Open() override { inner_->Open(); }
@@ -42,13 +42,13 @@ public:
         inner_->Emit(event, args);
     }
 
-private:
+  private:
     std::unique_ptr<ServerSocket> inner_;
     std::vector<std::string>& emitted_;
 };
 
 class ServerLink : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { engine.AddSystem(&net); }
     void TearDown() override {
         if (link && link->manager) link->manager->Close();
@@ -77,7 +77,8 @@ protected:
         link = GameObject::Create("NetworkManager")->AddComponent<NetworkManager>();
         link->credentials = credentials;
         link->socketFactory = [this](const std::string& url) {
-            return std::make_unique<RecordingSocket>(MakeSocketIOServerSocket(url, ServerSocketOptions{}), emitted);
+            return std::make_unique<RecordingSocket>(MakeSocketIOServerSocket(url, ServerSocketOptions{}),
+                                                     emitted);
         };
         link->serverIP = server->socketUrl();
         link->BuildConnection();
@@ -87,20 +88,24 @@ protected:
     }
 
     std::string Register(const std::string& name) {
-        auto r = WebRequest::PostForm(server->apiBase() + "register",
-                                      {{"name", ""}, {"username", name}, {"mail", ""}, {"password", "pw1234"}});
+        auto r =
+            WebRequest::PostForm(server->apiBase() + "register",
+                                 {{"name", ""}, {"username", name}, {"mail", ""}, {"password", "pw1234"}});
         r->Send();
         if (!Until([&] { return r->isDone(); }) || !r->succeeded()) return {};
         auto body = nlohmann::json::parse(r->text(), nullptr, false);
         return body.is_object() && body.contains("token") ? body["token"].get<std::string>() : std::string();
     }
 
-    bool Until(const std::function<bool()>& done, double seconds = 8.0) { return PumpUntil(engine, net, done, seconds); }
+    bool Until(const std::function<bool()>& done, double seconds = 8.0) {
+        return PumpUntil(engine, net, done, seconds);
+    }
 
     std::vector<std::string> Dialogs() {
         std::vector<std::string> out;
         for (auto& root : engine.activeScene().roots())
-            if (auto* a = root->GetComponent<KyxAlert>(); a && !root->destroyed()) out.push_back(a->description);
+            if (auto* a = root->GetComponent<KyxAlert>(); a && !root->destroyed())
+                out.push_back(a->description);
         return out;
     }
 
@@ -110,13 +115,16 @@ protected:
         o.authToken = Register("Bob");
         o.reconnection = false;
         auto bob = std::make_unique<SocketIO>(server->socketUrl(), o);
-        bob->On("joined room", [this](const Json& args, int64_t) { bobRoom = args.at(1).get<std::string>(); });
-        bob->On("Opponent sent action", [this](const Json& args, int64_t) { bobMoves.push_back(args.at(0).get<std::string>()); });
+        bob->On("joined room",
+                [this](const Json& args, int64_t) { bobRoom = args.at(1).get<std::string>(); });
+        bob->On("Opponent sent action",
+                [this](const Json& args, int64_t) { bobMoves.push_back(args.at(0).get<std::string>()); });
         bob->On("End Game", [this](const Json& args, int64_t) { bobEnd = args.at(0).get<std::string>(); });
         bob->Open();
-        Json request = {{"name", "Bob"},         {"roomType", "casual"},  {"avatar", "1"},      {"mmr", 1000},
-                        {"cards", "02-1-001"},   {"faction", "razorcorp"}, {"communitySkins", ""}, {"syndicateChat", ""},
-                        {"syndicateID", 0},      {"syndicateTag", ""}};
+        Json request = {{"name", "Bob"},        {"roomType", "casual"}, {"avatar", "1"},
+                        {"mmr", 1000},          {"cards", "02-1-001"},  {"faction", "razorcorp"},
+                        {"communitySkins", ""}, {"syndicateChat", ""},  {"syndicateID", 0},
+                        {"syndicateTag", ""}};
         bob->Emit("player requestRoom", Json::array({request}));
         return bob;
     }
@@ -178,7 +186,8 @@ TEST_F(ServerLink, OpponentDropEndsTheMatchAsASurrenderVictory) {
     // The match start reports the status that tells the server the match is on.
     bool settled = false;
     link->manager->On("test echo", [&](const Json&) { settled = true; });
-    link->manager->Emit("set player status", Json::array({Json{{"friends", Json::array()}, {"status", "InMatch"}}}));
+    link->manager->Emit("set player status",
+                        Json::array({Json{{"friends", Json::array()}, {"status", "InMatch"}}}));
     link->manager->Emit("test echo", Json::array({1}));
     ASSERT_TRUE(Until([&] { return settled; }));
     bob->Close();
@@ -202,7 +211,8 @@ TEST_F(ServerLink, AVersionMismatchStopsAtTheUpdateDialog) {
     EXPECT_TRUE(link->isConnected);  // the socket stays open
     // The menu never loads; the login watchdog then times out on the login scene and logs out.
     engine.RunFor(31);
-    EXPECT_THAT(Dialogs(), ElementsAre("loc_txt_serverconnection_update", "loc_txt_serverconnection_timeout"));
+    EXPECT_THAT(Dialogs(),
+                ElementsAre("loc_txt_serverconnection_update", "loc_txt_serverconnection_timeout"));
     EXPECT_EQ(mainMenuLoads, 0);
     EXPECT_TRUE(hub->localPlayer.playerName.empty());
 }
@@ -215,7 +225,8 @@ TEST_F(ServerLink, AServerRestartDrivesTheReconnection) {
     ASSERT_TRUE(Until([&] { return link->reconnect_attempt == 1; }));
     EXPECT_FALSE(link->isConnected);
     ASSERT_TRUE(server->Start()) << server->error();
-    ASSERT_TRUE(Until([&] { return link->isConnected && std::count(emitted.begin(), emitted.end(), "resync") == 1; }));
+    ASSERT_TRUE(Until(
+        [&] { return link->isConnected && std::count(emitted.begin(), emitted.end(), "resync") == 1; }));
     EXPECT_EQ(link->reconnect_attempt, 0);
     EXPECT_TRUE(Dialogs().empty());
 }
