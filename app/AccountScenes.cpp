@@ -1,6 +1,7 @@
 #include "app/AccountScenes.h"
 
 #include "app/AppOptions.h"
+#include "app/DialogView.h"
 #include "app/LoginScene.h"
 #include "app/MainMenuScene.h"
 #include "engine/core/Engine.h"
@@ -25,7 +26,8 @@ void CreateAppWideObjects(const AppOptions& options) {
     PlayerData* hub = hubObject->AddComponent<PlayerData>();
     hub->levelSystem = hubObject->AddComponent<LevelingSystem>();
 
-    for (const char* name : {"LocalizationManager", "LoadingUI"}) GameObject::DontDestroyOnLoad(GameObject::Create(name));
+    for (const char* name : {"LocalizationManager", "LoadingUI", "DialogView"}) GameObject::DontDestroyOnLoad(GameObject::Create(name));
+    GameObject::Find("DialogView")->AddComponent<DialogView>();
     GameObject::Find("LocalizationManager")->AddComponent<LocalizationManager>();
     GameObject::Find("LoadingUI")->AddComponent<LoadingUI>();
 
