@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIFactory.h"
@@ -32,6 +33,51 @@ public:
         clock->text = ui->clockText;
     }
 };
+
+// Shows the guest-upgrade dialog's error label.
+class GuestUpgradeView : public Component {
+public:
+    KyxRegisterGuestAlert* alert = nullptr;
+    Text* error = nullptr;
+    void Update() override {
+        error->gameObject().SetActive(alert->errorShown);
+        error->SetPlainText(alert->errorMessage);
+    }
+};
+
+// The guest-upgrade dialog's pictures on the dialog's own object, so they close with it.
+void BuildGuestUpgradeDialog(KyxRegisterGuestAlert* alert) {
+    GameObject* root = &alert->gameObject();
+    auto* canvas = root->AddComponent<Canvas>();
+    canvas->sortingOrder = 50;
+    auto* scaler = root->AddComponent<CanvasScaler>();
+    scaler->uiScaleMode = ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {1280, 720};
+    scaler->matchWidthOrHeight = 0.5f;
+    root->AddComponent<GraphicRaycaster>();
+    UIFactory::CreateImage(root, "Backdrop", {0, 0, 0, 0.55f}, {{0.5f, 0.5f}, {}, {4000, 4000}});
+    Image* panel = UIFactory::CreateImage(root, "Panel", {0.14f, 0.15f, 0.21f, 0.98f}, {{0.5f, 0.5f}, {}, {480, 400}});
+    GameObject* p = &panel->gameObject();
+    auto at = [](float y, float h = 44) { return Placement{{0.5f, 1}, {0, -y}, {400, h}, {0.5f, 1}}; };
+    UIFactory::CreateText(p, "Title", "Keep this account", 26, at(20, 36))->fontStyle = FontStyle::Bold;
+    InputField* email = UIFactory::CreateInputField(p, "Email", "E-mail", at(70), InputField::ContentType::EmailAddress);
+    InputField* pass1 = UIFactory::CreateInputField(p, "Password", "Password", at(124), InputField::ContentType::Password);
+    InputField* pass2 = UIFactory::CreateInputField(p, "PasswordConfirm", "Repeat the password", at(178), InputField::ContentType::Password);
+    email->onValueChanged.AddListener([alert](const std::string& v) { alert->email = v; });
+    pass1->onValueChanged.AddListener([alert](const std::string& v) { alert->password1 = v; });
+    pass2->onValueChanged.AddListener([alert](const std::string& v) { alert->password2 = v; });
+    auto* view = p->AddComponent<GuestUpgradeView>();
+    view->alert = alert;
+    view->error = UIFactory::CreateText(p, "ErrorMessage", "", 16, at(228, 24), {1, 0.4f, 0.4f, 1});
+    Button* reg = UIFactory::CreateButton(p, "RegisterButton", "Register", at(262));
+    reg->onClick.AddListener([alert, pass1, pass2] {
+        alert->Register();
+        pass1->SetTextWithoutNotify("");
+        pass2->SetTextWithoutNotify("");
+    });
+    Button* close = UIFactory::CreateButton(p, "CloseButton", "Close", at(316), {0.28f, 0.3f, 0.36f, 1});
+    close->onClick.AddListener([alert] { alert->Close(); });
+}
 
 void Play(const std::string& roomType) {
     PlayerData* hub = PlayerData::instance;
@@ -85,7 +131,7 @@ void BuildMainMenuScene(Scene&) {
         Button* upgrade = UIFactory::CreateButton(card, "GuestAccountButton", "Keep this account", {{0.5f, 1}, {0, -330}, {360, 40}, {0.5f, 1}},
                                                   {0.28f, 0.3f, 0.36f, 1});
         auto* check = upgrade->gameObject().AddComponent<CheckGuestAccountButton>();
-        upgrade->onClick.AddListener([check] { check->OnClick(); });
+        upgrade->onClick.AddListener([check] { BuildGuestUpgradeDialog(check->OnClick()); });
     }
 
     // The waiting panel: "Matchmaking UI" with the panel as its first child.
