@@ -244,15 +244,16 @@ Sequence DataBaseManager::LoginRequest(std::string username, std::string passwor
     if (PlayerData::IsTestObjectAccount(username) && !GameObject::Find("DebugConsole"))
         GameObject::DontDestroyOnLoad(GameObject::Create("DebugConsole"));
     auto request = WebRequest::PostForm(BackendRequests::Url("login"), {{"username", username}, {"password", password}});
-    // Saved as the request goes out, before any answer.
+    // The name is saved as the request goes out; the password only once the login has succeeded,
+    // so a mistyped one never becomes the start-up login's.
     if (KeyValueStore* store = Store()) store->SetString("Username", username);
-    if (!Credentials().Store("Password", password)) Debug::LogWarning("The password could not be kept");
     co_await request->Send();
     if (BackendRequests::Failed(*request, "Login")) {
         OpenInternetProblemAlert();
         co_return;
     }
-    OnAccountAnswer(request->text(), false);
+    if (OnAccountAnswer(request->text(), false) && !Credentials().Store("Password", password))
+        Debug::LogWarning("The password could not be kept");
 }
 
 void DataBaseManager::GuestLogin() {
@@ -282,32 +283,32 @@ Sequence DataBaseManager::GuestLoginRequest() {
     OnAccountAnswer(request->text(), true);
 }
 
-void DataBaseManager::OnAccountAnswer(const std::string& text, bool guest) {
+bool DataBaseManager::OnAccountAnswer(const std::string& text, bool guest) {
     if (text == kWrongCredentials) {
         CloseLoadingScreen();
         SetLabel("ErrorMessage", Localized("loc_txt_login_error_badmailpass"));
-        return;
+        return false;
     }
     if (text.empty()) {
         OpenInternetProblemAlert();
-        return;
+        return false;
     }
     auto account = JsonHelper::getSingleRecord<KyxAccount>(text);
     if (!account) {
         Debug::LogError("The account answer is not an account record");
         OpenInternetProblemAlert();
-        return;
+        return false;
     }
     Debug::Log(BackendRequests::ForLog(text));
     if (account->banned) {
         ShowAlert(Localized("loc_tit_store_alerttitle"), Localized("loc_txt_login_error_accountban") + ": " + account->banned_reason);
-        return;
+        return false;
     }
     PlayerData* hub = PlayerData::instance;
     NetworkManager* link = NetworkManager::instance;
     if (!hub) {
         Debug::LogError("Login: no player data");
-        return;
+        return false;
     }
     BackendRequests::UseSessionToken(BackendRequests::SessionTokenOf(text));
     KyxPlayer& p = hub->localPlayer;
@@ -339,18 +340,19 @@ void DataBaseManager::OnAccountAnswer(const std::string& text, bool guest) {
         AnalyticsLog::Record("UserLogin", {{"secondsSinceStart", SecondsSinceStart()}, {"signupMethod", std::string("register")}});
         hub->guestAccount = false;
         if (link) link->ConnectToServer();
-        return;
+        return true;
     }
     AnalyticsLog::SignUp(SecondsSinceStart(), "guest");
     hub->guestAccount = true;
     if (account->defined_username == 1) {
         AnalyticsLog::Record("UserLogin", {{"secondsSinceStart", SecondsSinceStart()}, {"signupMethod", std::string("guest")}});
         if (link) link->ConnectToServer();
-        return;
+        return true;
     }
     Show(canvasLogin, false);
     Show(canvasLoading, false);
     Show(canvasUsername, true);
+    return true;
 }
 
 Sequence DataBaseManager::SyndicateRequest(int syndicateId) {

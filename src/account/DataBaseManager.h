@@ -73,8 +73,8 @@ private:
     void Show(GameObject* panel, bool on);
     void ChooseSocketServer(bool testServer);
     CredentialStore& Credentials();
-    // The account answer of the normal (guest false) and the guest login.
-    void OnAccountAnswer(const std::string& text, bool guest);
+    // The account answer of the normal (guest false) and the guest login; true when logged in.
+    bool OnAccountAnswer(const std::string& text, bool guest);
     Sequence LoginRequest(std::string username, std::string password);
     Sequence GuestLoginRequest();
     Sequence RegisterRequest(std::string username, std::string mail, std::string password);

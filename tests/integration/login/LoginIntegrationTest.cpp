@@ -202,14 +202,14 @@ TEST_F(LoginFlows, RegistrationThenWrongAndRightPasswordReachesTheMainMenu) {
         EXPECT_TRUE(screen->canvasRegister->activeSelf()) << "back to the registration form";
     }
 
-    // A wrong password: the typed name and password are kept as the request goes out.
+    // A wrong password: the typed name is kept, the password is not.
     Fill("Ann", "nope");
     screen->Login();
     ASSERT_TRUE(Until([&] { return !screen->LabelText("ErrorMessage").empty(); }));
     EXPECT_EQ(screen->LabelText("ErrorMessage"), "loc_txt_login_error_badmailpass");
     EXPECT_TRUE(screen->canvasLogin->activeSelf());
     EXPECT_EQ(engine.store().GetString("Username"), "Ann");
-    EXPECT_EQ(credentials->Load("Password").value_or(""), "nope");
+    EXPECT_FALSE(credentials->Load("Password").has_value());
     EXPECT_FALSE(engine.store().HasKey("Password"));
 
     Fill("Ann", "pw1234");
