@@ -202,6 +202,18 @@ TEST_F(LoginFlows, RegistrationThenWrongAndRightPasswordReachesTheMainMenu) {
         EXPECT_TRUE(screen->canvasRegister->activeSelf()) << "back to the registration form";
     }
 
+    struct Recovery {
+        const char* user;
+        const char* dialog;
+    } recoveries[] = {{"Nobody", "loc_but_recoveraccount_usererror"}, {"Ann", "loc_but_recoveraccount_email"}};
+    for (const Recovery& r : recoveries) {
+        screen->SetInputFieldText("Username", r.user);
+        screen->Recover();
+        ASSERT_TRUE(Until([&] { return !Dialogs().empty(); })) << r.user;
+        EXPECT_EQ(Dialogs(), std::vector<std::string>{r.dialog});
+        ConfirmDialogs();
+    }
+
     // A wrong password: the typed name is kept, the password is not.
     Fill("Ann", "nope");
     screen->Login();
