@@ -91,7 +91,9 @@ bool WholeMatchDriver::Finished() {
 void WholeMatchDriver::Play(MatchPair::Client& client) {
     GameManager& gm = *client.game;
     if (gm.pendingActions.empty() || !gm.pendingActions.front()->inProcess) return;
-    KyXAction* head = gm.pendingActions.front().get();
+    // The drop completes the head, which may leave its list: keep it alive meanwhile.
+    ActionPtr keep = gm.pendingActions.front();
+    KyXAction* head = keep.get();
     if (clickTurnOrder && !picked_ && head->IsTurnOrderPickAction()) {
         picked_ = true;
         pair_->With(client, [&gm] { gm.PickTurnOrder(false); });

@@ -200,7 +200,9 @@ protected:
     void Play(Client& c) {
         GameManager& gm = *c.game;
         if (gm.pendingActions.empty() || !gm.pendingActions.front()->inProcess) return;
-        KyXAction* head = gm.pendingActions.front().get();
+        // The drop completes the head, which may leave its list: keep it alive meanwhile.
+        ActionPtr keep = gm.pendingActions.front();
+        KyXAction* head = keep.get();
         if (head->IsTurnOrderPickAction()) return gm.PickTurnOrder(false);
         if (gm.turn != 1) return;
         auto dropAt = [&c](CommunityCard* card, int row) {
