@@ -291,8 +291,7 @@ Sequence Matchmaking::LoadMatchScene() {
     load->allowSceneActivation = false;
     while (load->progress < 0.9f) co_await NextFrame();
     hub->localPlayer.hasLoaded = true;
-    // Only a human opponent's client waits for the signal.
-    if (!hub->oponentPlayer.isAI && !PlayerData::OnRecordMatch()) PlayerHasLoaded();
+    if (!PlayerData::OnRecordMatch()) PlayerHasLoaded();
     while (!(hub->localPlayer.hasLoaded && hub->oponentPlayer.hasLoaded)) co_await NextFrame();
     load->allowSceneActivation = true;
     while (!load->isDone) co_await NextFrame();

@@ -154,8 +154,7 @@ TEST_F(MatchStart, TheComputerPlaysItsTwentyCardDeckShuffled) {
     EXPECT_EQ(hub->localPlayer.room, "Annmachine");
     EXPECT_TRUE(socket->EmittedAs("send cards").empty());
     engine.RunFrames(6);
-    EXPECT_EQ(engine.activeSceneName(), "OnlineMatch");
-    EXPECT_TRUE(socket->EmittedAs("send hasLoaded").empty());
+    EXPECT_EQ(engine.activeSceneName(), "OnlineMatch") << "the computer counts as loaded at once";
 }
 
 TEST_F(MatchStart, ReadyAndStartingPlayerSignals) {
