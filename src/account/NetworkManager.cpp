@@ -488,7 +488,7 @@ void NetworkManager::OnRealDisconnect(const Json&) {
 
 void NetworkManager::OnReconnectFailed(const Json& args) {
     // The socket library stopped trying: nothing will bring this connection back by itself.
-    Debug::Log("RECONNECT FAILED");
+    Debug::Log("RECONNECTION GIVEN UP");
     OnRealDisconnect(args);
 }
 
