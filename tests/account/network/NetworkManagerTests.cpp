@@ -470,6 +470,15 @@ TEST_F(LinkTest, OpponentDropEndsTheMatchAsASurrenderVictory) {
     EXPECT_EQ(socket->EmittedAs("end game").size(), 1u);
 }
 
+TEST_F(LinkTest, OnlyTheHostReportsTheEndOfAMatch) {
+    Connect();
+    GoTo("OnlineMatch");
+    GameManager* gm = StartMatchScene();
+    socket->Fire("other player disconnected");
+    EXPECT_EQ(gm->gameResult, GameResults::SurrenderVictory);
+    EXPECT_TRUE(socket->EmittedAs("end game").empty());
+}
+
 TEST_F(LinkTest, OpponentDropOutsideAMatchOnlyShowsTheDialog) {
     int saves = 0;
     link->hooks.saveRecord = [&] { ++saves; };
