@@ -310,9 +310,9 @@ void Dispatch::CommDrag() {
             Debug::LogError("Bad starting-card move dropped: " + text_);
             return;
         }
-        int oldRow = board->FindCurrentPosition(card);
-        if (InGameEvents::instance) InGameEvents::instance->MoveCard(GameManager::LocalTurnNow(), card, oldRow, newRow);
-        if (oldRow != newRow) board->MoveCard(card, newRow);
+        // Placed at the drop already; the echo raises the event only. The row it came from is
+        // the neutral row the starting card is always taken from.
+        if (InGameEvents::instance) InGameEvents::instance->MoveCard(GameManager::LocalTurnNow(), card, 3, newRow);
         return;
     }
     if (move_.size() > 4 && gm()) {
@@ -336,9 +336,9 @@ void Dispatch::CommDragConsequence(const Spec& spec) {
         Debug::LogError("Bad own move echo dropped: " + text_);
         return;
     }
+    // The sender moved the card at the drop; repeating it here could pull the card back from a
+    // later drop whose echo is still on its way, so the echo only raises the event.
     if (InGameEvents::instance) InGameEvents::instance->MoveCard(GameManager::LocalTurnNow(), card, oldRow, newRow);
-    // The sender moved the card at the drop; both clients must end with one board.
-    if (board->FindCurrentPosition(card) != newRow) board->MoveCard(card, newRow);
 }
 
 void Dispatch::CheckForMoveTriggeredLEC(const Spec& spec) {
