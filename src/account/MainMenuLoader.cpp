@@ -13,7 +13,23 @@
 
 namespace kyx {
 
-void MainMenuLoader::Start(NetworkManager& link) { link.StartSequence(LoadMainMenu(link)); }
+namespace {
+// The loader running on a link; a repeated "play" answer does not start a second one.
+class RunningLoader : public Component {
+public:
+    SequenceHandle handle;
+};
+}  // namespace
+
+void MainMenuLoader::Start(NetworkManager& link) {
+    auto* running = link.gameObject().GetComponent<RunningLoader>();
+    if (!running) running = link.gameObject().AddComponent<RunningLoader>();
+    if (running->handle.Running()) {
+        Debug::LogWarning("LoadMainMenu: already loading; the repeated start is ignored");
+        return;
+    }
+    running->handle = link.StartSequence(LoadMainMenu(link));
+}
 
 bool MainMenuLoader::MenuDataLoaded(const PlayerData& hub) {
     return hub.hasLoadedFriendList && hub.hasLoadedFriendRequests && hub.hasLoadedStats && hub.hasLoadedDecks;
