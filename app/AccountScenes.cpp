@@ -11,6 +11,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UIFactory.h"
 #include "src/account/DataBaseManager.h"
+#include "src/actions/ActionFactories.h"
+#include "src/actions/MoveDispatcher.h"
 #include "src/account/LevelingSystem.h"
 #include "src/account/Matchmaking.h"
 #include "src/account/NetworkManager.h"
@@ -40,6 +42,9 @@ void CreateAppWideObjects(const AppOptions& options) {
         if (DataBaseManager::instance) DataBaseManager::instance->CloseLoadingScreen();
     };
     Matchmaking::Install(*link);
+    // Relayed moves reach the match through the dispatcher, which builds every registered action.
+    RegisterActionFactories();
+    link->hooks.actionHandler = [](const std::string& move) { MoveDispatcher::handleActions(move); };
 }
 
 namespace {
