@@ -212,7 +212,10 @@ void SelectedTurnOrderAction::CustomUpdate() {
         AssignOrigin();
         Hooks().RecorderFirstPlayer(firstPlayerName);
         // Each client compares with its own name: the two hold opposite values for one order.
-        if (GM()) GM()->inverseTurnOrder = firstPlayerName != LocalName();
+        if (GM()) {
+            GM()->inverseTurnOrder = firstPlayerName != LocalName();
+            GM()->turnControl->firstPlayerChosen = true;
+        }
         return;
     }
     RemoveActionFromList();
@@ -223,6 +226,9 @@ void GenericWaitForOtherPlayer::CustomUpdate() {
     if (!inProcess) {
         inProcess = true;
         AssignOrigin();
+        // The choice can arrive before this client has finished its own start (its draws were
+        // still running): waiting for it then would wait for ever.
+        if (GM() && GM()->turnControl->firstPlayerChosen) return RemoveActionFromList();
         if (hub) hub->SetWaitingForPlayer(true);
         if (OpponentIsAI()) Hooks().AIChooseStartingPlayer();
         return;

@@ -31,6 +31,9 @@ public:
     std::array<bool, 5> opponentSkippedInterrupt{};
     std::array<bool, 5> opponentInterruptTurn{};
     int drawPhase = static_cast<int>(DrawPhase::draws0);  // a DrawPhase number
+    // Round 0 only: the first player's choice has been received, so a client that lost the
+    // leader draw must not start waiting for it.
+    bool firstPlayerChosen = false;
 
     virtual ~TurnControl() = default;
 

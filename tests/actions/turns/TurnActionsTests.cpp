@@ -189,4 +189,29 @@ TEST(TurnOrderPick, TimeOutSendsTheChoiceLikeAPick) {
     TurnActionHooks::Set(nullptr);
 }
 
+TEST(TurnOrderPick, AChoiceThatArrivesBeforeTheWaitDoesNotHoldTheMatch) {
+    // The guest loses the leader draw; the host's choice reaches it while its own initial draws
+    // still run, before it would start waiting.
+    RecordingTurnHooks hooks;
+    TurnActionHooks::Set(&hooks);
+    RegisterTurnAndEndMatchFactories();
+    MatchConfig config;
+    config.standInSteps = false;
+    config.host = false;
+    config.communityDeck = DeckStartingWith({Id(16), Id(1)});
+    MatchHarness match(config);
+    match.relay().dispatcher = [](const std::string& wire) { MoveDispatcher::handleActions(wire); };
+    TurnMatchSteps steps;
+    steps.initialDraw = [] { return std::make_shared<DelayAction>(20); };
+    match.Start();
+    match.game().steps = &steps;
+    ASSERT_TRUE(match.RunUntil([&] { return match.game().phase >= 4 && !match.game().pendingActions.empty(); }));
+    match.relay().FeedOpponent("Bob/SelectedTurnOrderAction/Bob");
+    ASSERT_TRUE(match.RunUntil(MatchStep::FirstTurn, 500));
+    EXPECT_FALSE(match.hub().IsWaitingForPlayer());
+    EXPECT_TRUE(match.game().inverseTurnOrder);
+    EXPECT_EQ(match.game().turn, 2);
+    TurnActionHooks::Set(nullptr);
+}
+
 }  // namespace
