@@ -23,6 +23,7 @@
 #include "src/account/PlayerData.h"
 #include "src/actions/ActionFactories.h"
 #include "src/actions/MoveDispatcher.h"
+#include "src/actions/TurnActions.h"
 #include "src/actions/TurnFactories.h"
 #include "src/cards/faction/EmptyFactionCard.h"
 #include "src/match/CardManager.h"
@@ -217,6 +218,25 @@ protected:
         }
     }
 
+    static bool WaitsForTheOther(Client& c) {
+        if (c.game->pendingActions.empty()) return false;
+        KyXAction* head = c.game->pendingActions.front().get();
+        return dynamic_cast<WaitForOpponentReady*>(head) || dynamic_cast<GenericWaitForOtherPlayer*>(head);
+    }
+
+    static std::string State(Client& c, MatchHub& h) {
+        GameManager& gm = *c.game;
+        std::string out = h.LocalPlayerName() + ": round " + std::to_string(gm.round) + " turn " + std::to_string(gm.turn) +
+                          " phase " + std::to_string(gm.phase) + ", waiting for server " + std::to_string(h.Echoes().Count()) +
+                          ", for player " + std::to_string(h.IsWaitingForPlayer()) + ", queue:";
+        for (auto& a : gm.pendingActions) out += " " + a->TypeName();
+        out += ", graph at " + std::string(gm.turnGraph && gm.turnGraph->current ? gm.turnGraph->current->name() : "-");
+        out += ", leader " + std::to_string(gm.leader) + ", Ann first " + std::to_string(gm.inverseTurnOrder == (h.LocalPlayerName() != "Ann"));
+        out += ", received:";
+        for (const auto& w : c.delivered) out += " " + w;
+        return out;
+    }
+
     // One fixed tick of a side, then the strings the server relayed to it.
     void Step(Client& c) {
         Activate(c);
@@ -280,12 +300,13 @@ TEST_F(WholeMatchThroughServer, TwoClientsPlayEightRoundsToTheSameResult) {
     while (!finished() && std::chrono::steady_clock::now() < deadline) {
         Step(ann);
         Step(bobSide);
-        // While a side waits for the server, let the relay catch up instead of racing the clock.
-        if (hub->IsWaitingForServer() || bobHub.IsWaitingForServer() || ann.game->round >= ann.game->RoundLimit() + 2)
-            if (ann.inbox.empty() && bobSide.inbox.empty()) net.WaitForActivity(0.05);
+        // While a side waits for the server or for the other side, let the relay catch up instead
+        // of racing the virtual clock: live clients tick at 50 a second, far slower than here.
+        const bool waiting = hub->IsWaitingForServer() || bobHub.IsWaitingForServer() || WaitsForTheOther(ann) ||
+                             WaitsForTheOther(bobSide) || ann.game->round >= ann.game->RoundLimit() + 2;
+        if (waiting && ann.inbox.empty() && bobSide.inbox.empty()) net.WaitForActivity(0.05);
     }
-    ASSERT_TRUE(finished()) << "Ann round " << ann.game->round << ", Bob round " << bobSide.game->round
-                            << ", Bob's end: " << bobEnd;
+    ASSERT_TRUE(finished()) << State(ann, *hub) << "\n" << State(bobSide, bobHub) << "\nBob's end: " << bobEnd;
 
     EXPECT_EQ(ann.game->gameResult, GameResults::Draw);
     EXPECT_EQ(bobSide.game->gameResult, GameResults::Draw);
