@@ -44,7 +44,7 @@ kyx_ensure_node20() {
   esac
   local dir="$KYX_ROOT/tools/.node" pkg="node-linux-$arch"
   if [ ! -x "$dir/node_modules/$pkg/bin/node" ]; then
-    kyx_log "Node.js ${major:-none} is older than 20: installing $pkg@20 from the npm registry"
+    kyx_log "installing $pkg@20 from the npm registry (this machine has Node.js ${major:-none})"
     mkdir -p "$dir" && (cd "$dir" && npm install --no-save --no-audit --no-fund --loglevel=error "$pkg@20" >/dev/null) || return 1
   fi
   export PATH="$dir/node_modules/$pkg/bin:$PATH"
