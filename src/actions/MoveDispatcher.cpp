@@ -194,8 +194,9 @@ private:
 
     void ClearFlags(Flags flags) {
         if (flags == Flags::None) return;
-        // Only the echo of an own string completes what this client waits for.
-        if (own_) hub_.Echoes().OnOwnEcho(text_);
+        // Only the echo of an own string completes what this client waits for. Against the
+        // computer this client is the match's only client: it also sends the computer's strings.
+        if (own_ || hub_.OpponentIsAI()) hub_.Echoes().OnOwnEcho(text_);
         if (flags == Flags::Both) SetWaitingForPlayer(false);
     }
     void SetWaitingForPlayer(bool on) { waitingForPlayer_ = on; }
@@ -367,14 +368,15 @@ void Dispatch::ActivatedIRFX() {
     if (!oppSkipped || !gm()) return;
     std::string_view moment = move_[7];
     if (moment == "GameEnd") {
-        gm()->gameEndTurnControl->skippedInterrupt = true;
+        gm()->gameEndTurnControl->opponentSkippedInterrupt = true;
         return;
     }
-    static constexpr std::string_view kMoments[] = {"TurnStart", "MovePhaseEnd", "FactionPhaseStart",
-                                                    "FactionPhaseEnd", "TurnEnd"};
+    // Indexed by the moment's number.
+    static constexpr std::string_view kMoments[] = {"TurnStart", "StartingCard", "MovePhaseEnd", "FactionPhaseStart",
+                                                    "TurnEnd"};
     for (size_t i = 0; i < std::size(kMoments); ++i)
         if (kMoments[i] == moment) {
-            gm()->turnControl->skippedInterrupt[i] = true;
+            gm()->turnControl->opponentSkippedInterrupt[i] = true;
             return;
         }
     Debug::LogWarning("Unknown interruption moment: " + std::string(moment));

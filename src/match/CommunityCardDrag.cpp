@@ -10,6 +10,7 @@
 #include "src/match/CommDragSteps.h"
 #include "src/match/CommunityCard.h"
 #include "src/match/FactionManager.h"
+#include "src/match/FactionCard.h"
 #include "src/match/GameManager.h"
 #include "src/match/KYX_InputManager.h"
 #include "src/match/MatchHub.h"
@@ -477,8 +478,16 @@ void CommunityCard::FinishPickGM(const std::string& endPos) {
     cardParticleState = CardParticleState::none;
     // The pick of the turn graph heads the match's list; a card script's pick is the one being
     // resolved.
-    CommDragBase* drag = nullptr;
-    if (gm && !gm->pendingActions.empty()) drag = dynamic_cast<CommDragBase*>(gm->pendingActions.front().get());
-    if (!drag) drag = dynamic_cast<CommDragBase*>(current);
+    // The list may hold the only reference to the pick, which removes itself below: keep it alive
+    // until the call returns.
+    ActionPtr keep;
+    if (gm && !gm->pendingActions.empty()) keep = gm->pendingActions.front();
+    auto* drag = dynamic_cast<CommDragBase*>(keep.get());
+    if (!drag && current && FactionManager::instance) {
+        if (FactionCard* card = FactionManager::instance->FirstPending())
+            for (const ActionPtr& a : card->actions)
+                if (a.get() == current) keep = a;
+        drag = dynamic_cast<CommDragBase*>(current);
+    }
     if (drag) drag->AddActionsAndRemove(this);
 }

@@ -149,6 +149,15 @@ TEST_F(DispatcherTest, OwnEchoCompletesOnlyItsOwnRequest) {
     EXPECT_FALSE(match.hub().IsWaitingForServer()) << "refused for want of an action, but the echo still completes";
 }
 
+TEST_F(DispatcherTest, AgainstTheComputerItsStringsAreOursToo) {
+    match.hub().opponentIsAI = true;
+    match.hub().opponentName = "Machine";
+    const std::string machine = "Machine/EndMoveDetectAction/gameManager/None";
+    match.hub().Echoes().Expect(machine);
+    MoveDispatcher::handleActions(machine);
+    EXPECT_FALSE(match.hub().IsWaitingForServer()) << "this client sent the computer's string";
+}
+
 TEST_F(DispatcherTest, BadStringsChangeNothing) {
     Probe(WireType::CardReviveAction, {{3, true}});
     const char* bad[] = {
@@ -208,10 +217,10 @@ TEST_F(DispatcherTest, StartingCardOfTheOtherPlayerSetsTheDrawPhaseFirst) {
 TEST_F(DispatcherTest, SkippedInterruptionIsNotedInTheLocalTurn) {
     match.game().turn = 1;
     MoveDispatcher::handleActions("Bob/ActivatedIRFXAction/null/null/Self/gameManager/None/MovePhaseEnd");
-    EXPECT_TRUE(match.game().turnControl->skippedInterrupt[1]);
+    EXPECT_TRUE(match.game().turnControl->opponentSkippedInterrupt[2]);
     match.game().turn = 2;
     MoveDispatcher::handleActions("Bob/ActivatedIRFXAction/null/null/Self/gameManager/None/TurnStart");
-    EXPECT_FALSE(match.game().turnControl->skippedInterrupt[0]) << "in the opponent's turn of a human match";
+    EXPECT_FALSE(match.game().turnControl->opponentSkippedInterrupt[0]) << "in the opponent's turn of a human match";
 }
 
 TEST_F(DispatcherTest, ReplayPlaysMovesAsThePlayerOnTurn) {
