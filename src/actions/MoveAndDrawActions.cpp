@@ -90,6 +90,13 @@ CommDrag::CommDrag(std::vector<CommunityCard*> drags) {
 
 void CommDrag::CustomUpdate() {
     if (inProcess) return;  // waits for the drop
+    if (possibleDrags.empty()) {
+        // Every candidate is protected or frozen (or there is none): nothing could ever be dropped,
+        // so the pick is skipped rather than holding the match.
+        kyx::Debug::LogWarning("No community card can be picked; the pick is skipped");
+        RemoveActionFromList();
+        return;
+    }
     inProcess = true;
     AssignOrigin();
     FactionManager* fm = FactionManager::instance;
