@@ -10,15 +10,7 @@
 #include "src/account/FactionCatalogue.h"
 #include "src/account/PlayerData.h"
 
-// Keys are the field names; fields absent from the text keep their defaults.
-#define KYX_JSON_RECORD(Type, ...)                                                              \
-    void to_json(nlohmann::json& nlohmann_json_j, const Type& nlohmann_json_t) {                \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_TO, __VA_ARGS__))                \
-    }                                                                                           \
-    void from_json(const nlohmann::json& nlohmann_json_j, Type& nlohmann_json_t) {              \
-        const Type nlohmann_json_default_obj{};                                                 \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_FROM_WITH_DEFAULT, __VA_ARGS__)) \
-    }
+#include "src/services/JsonRecord.h"
 
 namespace kyx {
 

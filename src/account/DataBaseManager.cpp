@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Strings.h"
 #include "engine/core/CredentialStore.h"
 #include "engine/core/Engine.h"
 #include "engine/core/KeyValueStore.h"
@@ -42,21 +43,10 @@ double SecondsSinceStart() {
     return engine ? engine->realtimeSinceStartup() : 0.0;
 }
 
-std::vector<std::string> SplitAt(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        size_t end = text.find(separator, start);
-        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) return parts;
-        start = end + 1;
-    }
-}
-
 // The message of an "error" answer: the third piece at ":" and all after it, without the last
 // character. Empty when the answer has no message part.
 std::string ErrorMessageOf(const std::string& answer) {
-    std::vector<std::string> pieces = SplitAt(answer, ':');
+    std::vector<std::string> pieces = SplitText(answer, ':');
     if (pieces.size() < 3) return {};
     std::string message = pieces[2];
     for (size_t i = 3; i < pieces.size(); ++i) message += ":" + pieces[i];
@@ -321,7 +311,7 @@ bool DataBaseManager::OnAccountAnswer(const std::string& text, bool guest) {
     p.common_currency = account->common_currency;
     p.premium_currency = account->premium_currency;
     p.packages = account->packages;
-    p.first_deck = SplitAt(account->first_deck, ',');
+    p.first_deck = SplitText(account->first_deck, ',');
     p.unlocked_decks.clear();
     p.tutorial_completed = account->tutorial_completed == 1;
     p.next_tutorial = account->next_tutorial;
@@ -332,7 +322,7 @@ bool DataBaseManager::OnAccountAnswer(const std::string& text, bool guest) {
         StartSequence(SyndicateRequest(account->syndicate_id));
     }
     if (!account->unlocked_decks.empty())
-        for (std::string& piece : SplitAt(account->unlocked_decks, ',')) p.unlocked_decks.push_back(std::move(piece));
+        for (std::string& piece : SplitText(account->unlocked_decks, ',')) p.unlocked_decks.push_back(std::move(piece));
     hub->hasCompletedBasicTutorial = account->basic_tutorial_completed == 1;
     hub->hasCompletedAdvancedTutorial = account->advanced_tutorial_completed == 1;
 

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Strings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "src/account/AnalyticsLog.h"
@@ -23,27 +24,6 @@ using Json = nlohmann::ordered_json;
 
 std::string Localized(std::string_view key) {
     return LocalizationManager::instance ? LocalizationManager::instance->GetLocalizedValue(key) : std::string(key);
-}
-
-std::string Join(const std::vector<std::string>& texts) {
-    std::string out;
-    for (size_t i = 0; i < texts.size(); ++i) {
-        if (i) out += '/';
-        out += texts[i];
-    }
-    return out;
-}
-
-std::vector<std::string> Split(const std::string& text) {
-    std::vector<std::string> parts;
-    if (text.empty()) return parts;
-    size_t start = 0;
-    for (;;) {
-        size_t slash = text.find('/', start);
-        parts.push_back(text.substr(start, slash - start));
-        if (slash == std::string::npos) return parts;
-        start = slash + 1;
-    }
 }
 
 Factions FactionOfFirstCard(const std::vector<std::string>& cards) {
@@ -216,9 +196,9 @@ void Matchmaking::StartMatch() {
         ShuffleDeck(hub->oponentPlayer.cards);
         if (!hub->GetCommunityDeckOverride()) ShuffleDeck(hub->communityDeck);
         Json cards = Json::object();
-        cards["localCards"] = Join(hub->localPlayer.cards);
-        cards["opponentCards"] = Join(hub->oponentPlayer.cards);
-        cards["community"] = Join(hub->communityDeck);
+        cards["localCards"] = JoinList(hub->localPlayer.cards, '/');
+        cards["opponentCards"] = JoinList(hub->oponentPlayer.cards, '/');
+        cards["community"] = JoinList(hub->communityDeck, '/');
         Emit("send cards", Json::array({cards}));
     }
     hub->currentMatch.currentFaction = hub->selectedDeck.factions;
@@ -350,9 +330,9 @@ void Matchmaking::OnReceivedCards(const Json& args) {
         Debug::LogError("\"received cards\" without its three lists; dropped");
         return;
     }
-    hub->communityDeck = Split(*community);
-    hub->localPlayer.cards = Split(*opponent);
-    hub->oponentPlayer.cards = Split(*local);
+    hub->communityDeck = SplitList(*community, '/');
+    hub->localPlayer.cards = SplitList(*opponent, '/');
+    hub->oponentPlayer.cards = SplitList(*local, '/');
 }
 
 void Matchmaking::OnOpponentIsReady(const Json& args) {
@@ -389,7 +369,7 @@ void Matchmaking::OnAlreadySelectedStartingPlayer(const Json& args) {
         Debug::LogError("\"Already selected starting player\" without its text; dropped");
         return;
     }
-    std::vector<std::string> fields = Split(arg->get<std::string>());
+    std::vector<std::string> fields = SplitList(arg->get<std::string>(), '/');
     if (fields.size() < 2) {
         Debug::LogError("\"Already selected starting player\" with fewer than two fields; dropped");
         return;

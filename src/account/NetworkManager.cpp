@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Strings.h"
 #include "engine/core/CredentialStore.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -80,28 +81,6 @@ std::optional<int> IntOf(const nlohmann::ordered_json& value) {
     }
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
     return static_cast<int>(v);
-}
-
-std::string Join(const std::vector<std::string>& texts, char separator = '/') {
-    std::string out;
-    for (size_t i = 0; i < texts.size(); ++i) {
-        if (i) out += separator;
-        out += texts[i];
-    }
-    return out;
-}
-
-std::vector<std::string> Split(const std::string& text) {
-    std::vector<std::string> parts;
-    if (text.empty()) return parts;
-    size_t start = 0;
-    for (;;) {
-        size_t slash = text.find('/', start);
-        parts.push_back(text.substr(start, slash - start));
-        if (slash == std::string::npos) break;
-        start = slash + 1;
-    }
-    return parts;
 }
 
 std::string MatchTypeName(TypeOfMatch type) {
@@ -423,7 +402,7 @@ void NetworkManager::OnReconnect(const Json&) {
         data["avatar"] = std::to_string(p.playerAvatar);
         data["mmr"] = p.mmr;
         data["room"] = p.room;
-        data["cards"] = Join(hub->selectedDeck.factionCardsID);
+        data["cards"] = JoinList(hub->selectedDeck.factionCardsID, '/');
         data["level"] = p.level;
         data["experience"] = p.experience;
         data["friends"] = FriendNames(*hub);
@@ -511,9 +490,9 @@ void NetworkManager::JoinRoom(const std::vector<std::string>& cards, const std::
     data["roomType"] = roomType;
     data["avatar"] = std::to_string(p.playerAvatar);
     data["mmr"] = p.mmr;
-    data["cards"] = Join(cards);
+    data["cards"] = JoinList(cards, '/');
     data["faction"] = std::string(FactionWireText(FactionOfFirstCard(cards[0])));
-    data["communitySkins"] = Join(p.communitySkins);
+    data["communitySkins"] = JoinList(p.communitySkins, '/');
     data["syndicateChat"] = p.currentSyndicate ? p.currentSyndicate->syn_name : std::string();
     data["syndicateID"] = p.currentSyndicate ? p.currentSyndicate->syn_id : 0;
     data["syndicateTag"] = p.currentSyndicate ? p.currentSyndicate->syn_tag : std::string();
@@ -559,8 +538,8 @@ void NetworkManager::RoomComplete(const Json& args, bool host) {
     opponent.playerAvatar = number("avatar");
     opponent.mmr = number("mmr");
     opponent.level = number("level");
-    opponent.cards = Split(text("cards"));
-    opponent.communitySkins = Split(text("communitySkins"));
+    opponent.cards = SplitList(text("cards"), '/');
+    opponent.communitySkins = SplitList(text("communitySkins"), '/');
     SyndicateInfo syndicate;
     syndicate.syn_tag = text("syndicateTag");
     opponent.currentSyndicate = syndicate;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Strings.h"
 #include "engine/core/Log.h"
 #include "engine/net/WebRequest.h"
 #include "src/account/BackendRequests.h"
@@ -12,24 +13,6 @@
 namespace kyx {
 
 namespace {
-
-std::vector<std::string> SplitAt(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        size_t end = text.find(separator, start);
-        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) return parts;
-        start = end + 1;
-    }
-}
-
-std::string Trimmed(const std::string& text) {
-    size_t first = text.find_first_not_of(" \t\r\n\f\v");
-    if (first == std::string::npos) return {};
-    size_t last = text.find_last_not_of(" \t\r\n\f\v");
-    return text.substr(first, last - first + 1);
-}
 
 Factions DeckFaction(const std::string& text) {
     if (text == "razorcorp") return Factions::razorcorp;
@@ -56,8 +39,8 @@ PlayerDataLoads& PlayerDataLoads::Of(PlayerData& hub) {
 void PlayerDataLoads::AppendUnlockedCards(PlayerData& hub, const std::vector<KyxUnlockedCards>& records) {
     for (const KyxUnlockedCards& r : records)
         for (const std::string* list : {&r.actions, &r.neutrals, &r.epics, &r.legendaries})
-            for (const std::string& piece : SplitAt(*list, ','))
-                if (std::string id = Trimmed(piece); !id.empty()) hub.unlockedCards.push_back(std::move(id));
+            for (const std::string& piece : SplitText(*list, ','))
+                if (std::string id(TrimText(piece)); !id.empty()) hub.unlockedCards.push_back(std::move(id));
 }
 
 void PlayerDataLoads::RebuildDecks(PlayerData& hub, const std::vector<DatabaseDeck>& records) {
@@ -68,7 +51,7 @@ void PlayerDataLoads::RebuildDecks(PlayerData& hub, const std::vector<DatabaseDe
         deck.factions = DeckFaction(r.faction);
         deck.deckName = r.deckname;
         for (const std::string* list : {&r.legendaries, &r.epics, &r.actions, &r.neutrals})
-            for (std::string& piece : SplitAt(*list, ',')) deck.factionCardsID.push_back(std::move(piece));
+            for (std::string& piece : SplitText(*list, ',')) deck.factionCardsID.push_back(std::move(piece));
         hub.KyxDecks.push_back(std::move(deck));
     }
 }
