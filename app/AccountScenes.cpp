@@ -4,12 +4,9 @@
 #include "app/DialogView.h"
 #include "app/LoginScene.h"
 #include "app/MainMenuScene.h"
+#include "app/MatchScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/render/Camera.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/UIFactory.h"
 #include "src/account/DataBaseManager.h"
 #include "src/actions/ActionFactories.h"
 #include "src/actions/MoveDispatcher.h"
@@ -46,26 +43,6 @@ void CreateAppWideObjects(const AppOptions& options) {
     RegisterActionFactories();
     link->hooks.actionHandler = [](const std::string& move) { MoveDispatcher::handleActions(move); };
 }
-
-namespace {
-
-// The match scene until the match presentation exists: who plays whom, and the way back.
-void BuildMatchScene(Scene&) {
-    GameObject* cam = GameObject::Create("Main Camera");
-    cam->AddComponent<Camera>()->backgroundColor = {0.05f, 0.07f, 0.1f, 1};
-    Canvas* canvas = UIFactory::CreateCanvas("MatchCanvas", {1280, 720});
-    PlayerData* hub = PlayerData::instance;
-    std::string line = hub ? hub->localPlayer.playerName + "  vs  " + hub->oponentPlayer.playerName : std::string("Match");
-    Text* title = UIFactory::CreateText(&canvas->gameObject(), "Players", "", 40, {{0.5f, 0.5f}, {0, 40}, {1000, 60}});
-    title->SetPlainText(line);
-    std::string decks = hub ? std::to_string(hub->localPlayer.cards.size()) + " faction cards, " +
-                                  std::to_string(hub->communityDeck.size()) + " community cards"
-                            : std::string();
-    UIFactory::CreateText(&canvas->gameObject(), "Decks", decks, 22, {{0.5f, 0.5f}, {0, -20}, {1000, 40}},
-                          {0.75f, 0.77f, 0.82f, 1});
-}
-
-}  // namespace
 
 void RegisterAccountScenes(Engine& engine) {
     engine.RegisterScene("EmptyScene", [](Scene&) {});

@@ -1,0 +1,197 @@
+#include "app/MatchHud.h"
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UIFactory.h"
+#include "src/account/MatchType.h"
+
+namespace kyx {
+
+namespace {
+
+constexpr Color kMuted{0.78f, 0.8f, 0.86f, 1};
+constexpr Color kPanel{0.1f, 0.11f, 0.16f, 0.96f};
+
+}  // namespace
+
+const char* ResultTitle(GameResults result) {
+    switch (result) {
+        case GameResults::Victory:
+            return "Victory";
+        case GameResults::Defeat:
+            return "Defeat";
+        case GameResults::Draw:
+            return "Draw";
+        case GameResults::TimeVictory:
+            return "Victory on time";
+        case GameResults::TimeDefeat:
+            return "Defeat on time";
+        case GameResults::SurrenderVictory:
+            return "Victory: the opponent surrendered";
+        case GameResults::SurrenderDefeat:
+            return "Defeat: surrendered";
+    }
+    return "Match over";
+}
+
+MatchHud* MatchHud::Create(const std::string& localName, const std::string& opponentName) {
+    using UIFactory::Placement;
+    Canvas* canvas = UIFactory::CreateCanvas("MatchHud", {1280, 720}, 10);
+    GameObject* root = &canvas->gameObject();
+    auto* hud = root->AddComponent<MatchHud>();
+    hud->localName_ = localName;
+    hud->opponentName_ = opponentName;
+
+    UIFactory::CreateImage(root, "TopBar", {0, 0, 0, 0.45f}, {{0.5f, 1}, {0, 0}, {1280, 40}, {0.5f, 1}});
+    hud->score_ = UIFactory::CreateText(root, "Scores", "", 22, {{0.5f, 1}, {0, -4}, {640, 32}, {0.5f, 1}});
+    hud->round_ = UIFactory::CreateText(root, "Round", "", 20, {{0, 1}, {16, -4}, {300, 32}, {0, 1}}, kMuted,
+                                        TextAnchor::MiddleLeft);
+    hud->turn_ = UIFactory::CreateText(root, "Turn", "", 20, {{1, 1}, {-16, -4}, {320, 32}, {1, 1}}, kMuted,
+                                       TextAnchor::MiddleRight);
+    UIFactory::CreateImage(root, "BottomBar", {0, 0, 0, 0.45f}, {{0.5f, 0}, {0, 0}, {1280, 40}, {0.5f, 0}});
+    hud->banner_ = UIFactory::CreateText(root, "Banner", "", 20, {{0.5f, 0}, {0, 4}, {760, 32}, {0.5f, 0}},
+                                         {1, 0.86f, 0.45f, 1});
+    hud->movements_ = UIFactory::CreateText(root, "Movements", "", 20, {{1, 0}, {-16, 4}, {300, 32}, {1, 0}},
+                                            kMuted, TextAnchor::MiddleRight);
+
+    // The end panel and the notice panel share a form: a title, a line, the way back.
+    auto panel = [root](const std::string& name, Text*& title, Text*& line) {
+        GameObject* holder = &UIFactory::Stretched(root, name)->gameObject();
+        UIFactory::CreateImage(holder, "Backdrop", {0, 0, 0, 0.5f}, {{0.5f, 0.5f}, {}, {4000, 4000}});
+        Image* box = UIFactory::CreateImage(holder, name + "Box", kPanel, {{0.5f, 0.5f}, {}, {620, 280}});
+        GameObject* p = &box->gameObject();
+        title = UIFactory::CreateText(p, name + "Title", "", 34, {{0.5f, 1}, {0, -26}, {580, 48}, {0.5f, 1}});
+        line = UIFactory::CreateText(p, name + "Line", "", 20, {{0.5f, 1}, {0, -90}, {580, 90}, {0.5f, 1}},
+                                     kMuted);
+        Button* back = UIFactory::CreateButton(p, name + "Back", "Back to the menu",
+                                               {{0.5f, 0}, {0, 24}, {260, 48}, {0.5f, 0}});
+        back->onClick.AddListener([] { MatchHud::BackToMenu(); });
+        holder->SetActive(false);
+        return holder;
+    };
+    hud->endPanel_ = panel("EndPanel", hud->result_, hud->rewards_);
+    Text* noticeTitle = nullptr;
+    hud->noticePanel_ = panel("NoticePanel", noticeTitle, hud->notice_);
+    noticeTitle->SetPlainText("Match unavailable");
+
+    Image* pickerBox =
+        UIFactory::CreateImage(root, "TurnOrderPicker", kPanel, {{0.5f, 0.5f}, {0, 0}, {560, 150}});
+    hud->picker_ = &pickerBox->gameObject();
+    UIFactory::CreateText(hud->picker_, "PickerTitle", "You won the leader draw: who starts?", 22,
+                          {{0.5f, 1}, {0, -18}, {520, 36}, {0.5f, 1}});
+    for (bool opponentStarts : {false, true}) {
+        Button* b =
+            UIFactory::CreateButton(hud->picker_, opponentStarts ? "OpponentStarts" : "IStart",
+                                    opponentStarts ? "The opponent" : "I start",
+                                    {{0.5f, 0}, {opponentStarts ? 130.f : -130.f, 22}, {220, 46}, {0.5f, 0}});
+        b->onClick.AddListener([hud, opponentStarts] {
+            auto pick = hud->pick_;
+            hud->HidePicker();
+            if (pick) pick(opponentStarts);
+        });
+    }
+    hud->picker_->SetActive(false);
+
+    hud->SetScores(0, 0);
+    hud->SetRound(0, 0);
+    hud->SetTurn(0);
+    hud->SetMovementsLeft(-1);
+    return hud;
+}
+
+void MatchHud::SetScores(int local, int opponent) {
+    // Player names are outside text: shown as typed.
+    score_->SetPlainText(localName_ + "  " + std::to_string(local) + "  -  " + std::to_string(opponent) +
+                         "  " + opponentName_);
+}
+
+void MatchHud::SetRound(int round, int roundLimit) {
+    if (round <= 0)
+        round_->SetPlainText("Setting up");
+    else if (roundLimit > 0 && round > roundLimit)
+        round_->SetPlainText("Final round");
+    else
+        round_->SetPlainText("Round " + std::to_string(round) +
+                             (roundLimit > 0 ? " of " + std::to_string(roundLimit) : ""));
+}
+
+void MatchHud::SetTurn(int turn) {
+    turn_->SetPlainText(turn == 1 ? "Your turn" : turn == 2 ? opponentName_ + "'s turn" : "");
+}
+
+void MatchHud::SetBanner(const std::string& text) {
+    banner_->SetPlainText(text);
+}
+
+void MatchHud::SetMovementsLeft(int movements) {
+    movements_->SetPlainText(movements >= 0 ? "Movements left: " + std::to_string(movements) : "");
+}
+
+void MatchHud::ShowResult(GameResults result) {
+    result_->SetPlainText(ResultTitle(result));
+    rewards_->SetPlainText("Waiting for the server's results...");
+    endPanel_->SetActive(true);
+}
+
+void MatchHud::ShowRewards(const MatchType& match) {
+    rewards_->SetPlainText("Experience +" + std::to_string(match.experienceGained) + "   Credits +" +
+                           std::to_string(match.currencyGained) + "   Rating " +
+                           (match.mmrGained >= 0 ? "+" : "") + std::to_string(match.mmrGained));
+    endPanel_->SetActive(true);
+}
+
+void MatchHud::ShowNotice(const std::string& text) {
+    notice_->SetPlainText(text);
+    noticePanel_->SetActive(true);
+}
+
+void MatchHud::ShowPicker(std::function<void(bool)> pick) {
+    pick_ = std::move(pick);
+    picker_->SetActive(true);
+}
+
+void MatchHud::HidePicker() {
+    pick_ = nullptr;
+    picker_->SetActive(false);
+}
+
+bool MatchHud::PickerShown() const {
+    return picker_->activeSelf();
+}
+
+void MatchHud::BackToMenu() {
+    if (Engine* engine = Engine::Current()) engine->LoadScene("MainMenuNew");
+}
+
+bool MatchHud::EndPanelShown() const {
+    return endPanel_->activeSelf();
+}
+bool MatchHud::NoticeShown() const {
+    return noticePanel_->activeSelf();
+}
+const std::string& MatchHud::ScoreText() const {
+    return score_->text;
+}
+const std::string& MatchHud::RoundText() const {
+    return round_->text;
+}
+const std::string& MatchHud::TurnText() const {
+    return turn_->text;
+}
+const std::string& MatchHud::BannerText() const {
+    return banner_->text;
+}
+const std::string& MatchHud::MovementsText() const {
+    return movements_->text;
+}
+const std::string& MatchHud::ResultText() const {
+    return result_->text;
+}
+const std::string& MatchHud::NoticeText() const {
+    return notice_->text;
+}
+
+}  // namespace kyx

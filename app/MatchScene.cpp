@@ -1,0 +1,311 @@
+#include "app/MatchScene.h"
+
+#include <memory>
+#include <vector>
+
+#include "app/MatchHud.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/Renderer.h"
+#include "engine/text/WorldText.h"
+#include "src/account/EndGameRecords.h"
+#include "src/account/Matchmaking.h"
+#include "src/account/NetworkManager.h"
+#include "src/account/PlayerData.h"
+#include "src/actions/TurnActionHooks.h"
+#include "src/actions/TurnFactories.h"
+#include "src/cards/faction/EmptyFactionCard.h"
+#include "src/match/CardHooks.h"
+#include "src/match/Card.h"
+#include "src/match/CardManager.h"
+#include "src/match/CommCardFaceDrawing.h"
+#include "src/match/CommDragSteps.h"
+#include "src/match/GameManager.h"
+#include "src/match/KYX_InputManager.h"
+#include "src/match/MatchHooks.h"
+#include "src/match/MatchSceneBuilder.h"
+#include "src/services/LocalizationManager.h"
+
+namespace kyx {
+
+namespace {
+
+constexpr float kRowTop = 25, kRowBottom = -25;
+
+// The rows as bands across the table (local side, neutral row, opponent's side), the plateau,
+// the deck and the afterlife places, so a player sees where cards may go.
+class BoardDrawing : public Renderer {
+  public:
+    CardManager* board = nullptr;
+    WorldText* deckLabel = nullptr;
+    WorldText* afterlifeLabel = nullptr;
+
+    // The deck's cards are not drawn one by one: its place shows a back and the count.
+    void LateUpdate() override {
+        if (deckLabel) deckLabel->text = "Deck (" + std::to_string(board->deckCards.size()) + ")";
+        if (afterlifeLabel)
+            afterlifeLabel->text = "Afterlife (" + std::to_string(board->afterlifeCards.size()) + ")";
+    }
+
+    void Draw(RenderContext& context, const Camera& camera) override {
+        const auto& d = board->xDivisions;
+        for (size_t r = 0; r + 1 < d.size() && r < 7; ++r) {
+            Color c = r < 3    ? Color{0.13f, 0.22f, 0.36f, 1}
+                      : r == 3 ? Color{0.2f, 0.2f, 0.24f, 1}
+                               : Color{0.36f, 0.15f, 0.16f, 1};
+            if (r % 2 == 1) c = {c.r * 1.15f, c.g * 1.15f, c.b * 1.15f, 1};
+            Fill(context, camera, {d[r] + 0.3f, kRowBottom, d[r + 1] - d[r] - 0.6f, kRowTop - kRowBottom}, c);
+        }
+        Vector3 p = board->plateauPosition;
+        Fill(context, camera, {d.front(), kRowTop + 0.6f, d.back() - d.front(), p.y + 5.5f - kRowTop},
+             {0.16f, 0.18f, 0.14f, 1});
+        for (Vector3 at : {board->deckPosition, board->afterlifePosition})
+            Outline(context, camera, {at.x - 5, at.y - 5.5f, 10, 11}, {0.6f, 0.62f, 0.7f, 1});
+        if (!board->deckCards.empty()) {
+            Vector3 at = board->deckPosition;
+            Vector2 face = ::Card::kFaceSize;
+            Fill(context, camera, {at.x - face.y / 2, at.y - face.x / 2, face.y, face.x},
+                 CommCardFaceDrawing::kBackColor);
+        }
+    }
+    Rect WorldBounds() const override { return {-70, -40, 140, 80}; }
+
+  private:
+    static void Fill(RenderContext& context, const Camera& camera, Rect world, Color color) {
+        Vector2 a = camera.WorldToScreenPoint({world.x, world.y + world.height, 0});
+        Vector2 b = camera.WorldToScreenPoint({world.x + world.width, world.y, 0});
+        context.FillRect({a.x, a.y, b.x - a.x, b.y - a.y}, color);
+    }
+    static void Outline(RenderContext& context, const Camera& camera, Rect world, Color color) {
+        std::vector<Vector2> points;
+        for (Vector3 w : {Vector3{world.x, world.y, 0}, Vector3{world.x + world.width, world.y, 0},
+                          Vector3{world.x + world.width, world.y + world.height, 0},
+                          Vector3{world.x, world.y + world.height, 0}})
+            points.push_back(camera.WorldToScreenPoint(w));
+        context.DrawPolyline(points, 2, color, true);
+    }
+};
+
+WorldText* Label(const std::string& text, Vector3 at, float width, Color color = {0.85f, 0.87f, 0.92f, 1}) {
+    GameObject* o = GameObject::Create("Label " + text);
+    o->transform().SetPosition(at);
+    auto* t = o->AddComponent<WorldText>();
+    t->text = text;
+    t->richText = false;
+    t->fontSize = 1.8f;
+    t->size = {width, 3};
+    t->color = color;
+    t->sortingLayer = -1;
+    return t;
+}
+
+GameObject* DrawBoard(CardManager& board) {
+    GameObject* o = GameObject::Create("Board");
+    o->transform().SetPosition({0, 0, 20});
+    auto* drawing = o->AddComponent<BoardDrawing>();
+    drawing->board = &board;
+    drawing->sortingLayer = -2;
+    const char* names[7] = {"Your back row",   "Your middle row",  "Your front row", "Neutral",
+                            "Their front row", "Their middle row", "Their back row"};
+    for (int r = 0; r < 7; ++r) {
+        float w = board.xDivisions[static_cast<size_t>(r) + 1] - board.xDivisions[static_cast<size_t>(r)];
+        Label(names[r], {board.xPositions[static_cast<size_t>(r)], kRowBottom - 2.2f, 10}, w);
+    }
+    Label("Plateau", {board.xDivisions.front() + 6, board.plateauPosition.y + 4, 10}, 12);
+    drawing->deckLabel = Label("Deck", {board.deckPosition.x, board.deckPosition.y - 7.5f, 10}, 14);
+    drawing->afterlifeLabel =
+        Label("Afterlife", {board.afterlifePosition.x, board.afterlifePosition.y - 7.5f, 10}, 14);
+    return o;
+}
+
+std::string Localized(const std::string& key, const std::string& replaceStar) {
+    std::string text = key;
+    if (LocalizationManager::instance) {
+        std::string value = LocalizationManager::instance->GetLocalizedValue(key);
+        if (!value.empty()) text = value;
+    }
+    if (auto star = text.find('*'); star != std::string::npos && !replaceStar.empty())
+        text.replace(star, 1, replaceStar);
+    return text;
+}
+
+class SceneMatchHooks : public MatchHooks {
+  public:
+    explicit SceneMatchHooks(MatchHud& hud) : hud_(hud) {}
+    void UpdateScoreUI(int local, int opponent) override { hud_.SetScores(local, opponent); }
+    void ShowTurnBanner(const std::string& key, const std::string& replaceStar) override {
+        hud_.SetBanner(Localized(key, replaceStar));
+    }
+    void UpdateRoundDisplay(int round) override {
+        hud_.SetRound(round, GameManager::instance ? GameManager::instance->RoundLimit() : 0);
+    }
+
+  private:
+    MatchHud& hud_;
+};
+
+class SceneCardHooks : public CardHooks {
+  public:
+    explicit SceneCardHooks(MatchHud& hud) : hud_(hud) {}
+    void CreateNextMovementUI(CardColors, int count) override { hud_.SetMovementsLeft(count); }
+
+  private:
+    MatchHud& hud_;
+};
+
+class MatchController;
+
+class SceneTurnHooks : public TurnActionHooks {
+  public:
+    SceneTurnHooks(MatchHud& hud, MatchController& scene) : hud_(hud), scene_(scene) {}
+    void OpenTurnOrderPicker() override;
+    void CloseTurnOrderPicker() override { hud_.HidePicker(); }
+    void StartTurnDisplay(bool localSide) override { hud_.SetTurn(localSide ? 1 : 2); }
+    void SendReady() override {
+        PlayerData* hub = PlayerData::instance;
+        if (hub) hub->localPlayer.isReady = true;
+        // No redraw panel yet: the dealt hand stands, the first three cards stay where they are.
+        if (Matchmaking::instance) Matchmaking::instance->PlayerIsReady("0-1-2");
+    }
+    bool OpponentReady() const override {
+        return PlayerData::instance && PlayerData::instance->oponentPlayer.isReady;
+    }
+    void StartEndGamePresentation(GameResults result) override;
+
+  private:
+    MatchHud& hud_;
+    MatchController& scene_;
+};
+
+// Owns the hooks of the running match and installs them while the scene lives; links the end
+// of the match to the server and keeps the HUD's turn and movements current.
+class MatchController : public Component {
+  public:
+    void Setup(MatchHud& hud) {
+        hud_ = &hud;
+        matchHooks_ = std::make_unique<SceneMatchHooks>(hud);
+        cardHooks_ = std::make_unique<SceneCardHooks>(hud);
+        turnHooks_ = std::make_unique<SceneTurnHooks>(hud, *this);
+        MatchHooks::Set(matchHooks_.get());
+        CardHooks::Set(cardHooks_.get());
+        TurnActionHooks::Set(turnHooks_.get());
+        if (NetworkManager* link = NetworkManager::instance) {
+            link_ = link;
+            savedEndOfMatch_ = link->hooks.endOfMatch;
+            savedShowEndPanel_ = link->hooks.showEndPanel;
+            link->hooks.endOfMatch = [this](GameResults r) { EndOfMatch(r); };
+            link->hooks.showEndPanel = [this] {
+                if (PlayerData::instance) hud_->ShowRewards(PlayerData::instance->currentMatch);
+            };
+        }
+    }
+
+    void EndOfMatch(GameResults result) {
+        if (ended_) return;
+        ended_ = true;
+        hud_->ShowResult(result);
+        hud_->SetMovementsLeft(-1);
+        PlayerData* hub = PlayerData::instance;
+        // The host reports the result; the server answers both sides with their rewards.
+        if (link_ && hub && hub->isHost && !PlayerData::OnRecordMatch())
+            link_->EndGame(std::string(ResultWord(result)));
+    }
+
+    void Update() override {
+        GameManager* gm = GameManager::instance;
+        if (!gm || ended_) return;
+        // A pick made without the picker's buttons (a time-out, a test) closes it too.
+        if (hud_->PickerShown() &&
+            (gm->pendingActions.empty() || !gm->pendingActions.front()->IsTurnOrderPickAction()))
+            hud_->HidePicker();
+        if (gm->turn != shownTurn_) hud_->SetTurn(shownTurn_ = gm->turn);
+        int movements = -1;
+        if (!gm->pendingActions.empty())
+            if (auto* move = dynamic_cast<CommDragConsequenceBase*>(gm->pendingActions.front().get()))
+                movements = move->remainingMovements;
+        if (movements != shownMovements_) hud_->SetMovementsLeft(shownMovements_ = movements);
+    }
+
+    void OnDestroy() override {
+        if (&MatchHooks::Get() == matchHooks_.get()) MatchHooks::Set(nullptr);
+        if (&CardHooks::Get() == cardHooks_.get()) CardHooks::Set(nullptr);
+        if (&TurnActionHooks::Get() == turnHooks_.get()) TurnActionHooks::Set(nullptr);
+        if (link_ && NetworkManager::instance == link_) {
+            link_->hooks.endOfMatch = savedEndOfMatch_;
+            link_->hooks.showEndPanel = savedShowEndPanel_;
+        }
+    }
+
+    TurnMatchSteps steps;
+
+  private:
+    MatchHud* hud_ = nullptr;
+    std::unique_ptr<SceneMatchHooks> matchHooks_;
+    std::unique_ptr<SceneCardHooks> cardHooks_;
+    std::unique_ptr<SceneTurnHooks> turnHooks_;
+    NetworkManager* link_ = nullptr;
+    std::function<void(GameResults)> savedEndOfMatch_;
+    std::function<void()> savedShowEndPanel_;
+    bool ended_ = false;
+    int shownTurn_ = -1, shownMovements_ = -2;
+};
+
+void SceneTurnHooks::OpenTurnOrderPicker() {
+    hud_.ShowPicker([](bool opponentStarts) {
+        if (GameManager::instance) GameManager::instance->PickTurnOrder(opponentStarts);
+    });
+}
+
+void SceneTurnHooks::StartEndGamePresentation(GameResults result) {
+    scene_.EndOfMatch(result);
+}
+
+}  // namespace
+
+std::string MatchGraphFolder() {
+    return PlayerData::dataFolder + "/turngraphs";
+}
+
+void BuildMatchScene(Scene&) {
+    GameObject* cam = GameObject::Create("Main Camera");
+    auto* camera = cam->AddComponent<Camera>();
+    camera->backgroundColor = {0.05f, 0.06f, 0.08f, 1};
+    camera->orthographicSize = 40;
+    cam->transform().SetPosition({0, 2, -50});
+
+    PlayerData* hub = PlayerData::instance;
+    MatchHud* hud = MatchHud::Create(hub ? hub->localPlayer.playerName : "You",
+                                     hub ? hub->oponentPlayer.playerName : "Opponent");
+    if (!hub) {
+        Debug::LogError("Match scene without player data: nothing to play");
+        hud->ShowNotice("No match to play.");
+        return;
+    }
+    if (hub->OpponentIsAI()) {
+        // The board alone: no match objects, so nothing waits on a computer player that is not there.
+        GameObject* holder = GameObject::Create("Layout");
+        DrawBoard(*holder->AddComponent<CardManager>());
+        hud->ShowNotice(
+            "The computer opponent is not available yet. Go back to the menu and play against a person.");
+        return;
+    }
+
+    auto* controller = GameObject::Create("MatchController")->AddComponent<MatchController>();
+    controller->Setup(*hud);
+    GameObject::Create("InputManager")->AddComponent<KYX_InputManager>();
+    MatchSceneSettings settings;
+    settings.graphFolder = MatchGraphFolder();
+    settings.steps = &controller->steps;
+    MatchSceneRoot* root = BuildMatchObjects(*hub, settings);
+    GameObject* match = &root->gameObject();
+    root->game->emptyCardPF = [match] { return EmptyFactionCard::Create(match); };
+    DrawBoard(*root->board);
+    if (!root->Ready()) {
+        root->game->active = false;
+        hud->ShowNotice("The match rules could not be read: " + root->graphError);
+    }
+}
+
+}  // namespace kyx

@@ -1,0 +1,172 @@
+// The client's "OnlineMatch" scene built for a hub as it stands after "received cards": the real
+// managers, turn graphs, start-of-match steps and HUD, with a loopback standing in for the server
+// (own strings come back as relayed; the opponent's ready and turn-order choice are fed).
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/AppOptions.h"
+#include "app/MatchHud.h"
+#include "app/MatchScene.h"
+#include "app/Presentation.h"
+#include "engine/core/Engine.h"
+#include "src/account/Matchmaking.h"
+#include "src/account/PlayerData.h"
+#include "src/actions/ActionFactories.h"
+#include "src/actions/MoveDispatcher.h"
+#include "src/actions/TurnActionHooks.h"
+#include "src/match/CardHooks.h"
+#include "src/match/CardManager.h"
+#include "src/match/GameManager.h"
+#include "src/match/MatchHooks.h"
+
+namespace {
+
+using kyx::GameObject;
+
+class MatchSceneTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        kyx::PlayerData::dataFolder = std::string(KYX_SOURCE_DIR) + "/assets/data";
+        RegisterActionFactories();
+    }
+    void TearDown() override {
+        presentation.reset();
+        engine.reset();
+        EXPECT_FALSE(Installed<MatchHooks>() || Installed<CardHooks>() || Installed<TurnActionHooks>())
+            << "the scene left hooks installed";
+    }
+    // Whether an implementation is set (the default one answers when none is).
+    template <class Hooks>
+    static bool Installed() {
+        Hooks* now = &Hooks::Get();
+        Hooks::Set(nullptr);
+        bool installed = now != &Hooks::Get();
+        if (installed) Hooks::Set(now);
+        return installed;
+    }
+
+    // The hub after "received cards": both names, the catalogue's community deck shuffled.
+    void MakeEngine(bool withScreenshot = false, TypeOfMatch type = TypeOfMatch::casual) {
+        engine = std::make_unique<kyx::Engine>(kyx::EngineOptions{});
+        if (withScreenshot) {
+            kyx::AppOptions options;
+            options.headless = true;
+            options.screenshot = (std::filesystem::temp_directory_path() /
+                                  ("match-scene-" + std::to_string(::getpid()) + ".png"))
+                                     .string();
+            screenshot = options.screenshot;
+            presentation = std::make_unique<kyx::PresentationSystems>(*engine, options);
+        }
+        engine->RegisterScene("OnlineMatch", kyx::BuildMatchScene);
+        engine->RegisterScene("MainMenuNew", [](kyx::Scene&) {});
+        GameObject* hubObject = GameObject::Create("PlayerData");
+        GameObject::DontDestroyOnLoad(hubObject);
+        hub = hubObject->AddComponent<kyx::PlayerData>();
+        hub->localPlayer.playerName = "Ann";
+        hub->oponentPlayer.playerName = "Bob";
+        hub->isHost = true;
+        hub->currentMatch.type = type;
+        hub->communityDeck = kyx::Matchmaking::BuildCommunityDeck(*hub);
+        kyx::RandomSource(7).Shuffle(hub->communityDeck);
+        // The other client: ready at once, and it lets Ann start whenever it wins the leader draw.
+        hub->oponentPlayer.isReady = true;
+        hub->actionSender = [this](const std::string& wire) { relay.push_back(wire); };
+        engine->LoadScene("OnlineMatch");
+    }
+
+    void Tick() {
+        engine->RunTicks(1);
+        while (!relay.empty()) {
+            std::string wire = relay.front();
+            relay.pop_front();
+            MoveDispatcher::handleActions(wire);
+        }
+        GameManager* gm = GameManager::instance;
+        if (gm && hub->isWaitingForPlayer && !fedChoice) {
+            fedChoice = true;
+            relay.push_back("Bob/SelectedTurnOrderAction/Ann");
+        }
+    }
+    bool RunUntil(const std::function<bool()>& done, int maxTicks = 6000) {
+        for (int i = 0; i < maxTicks && !done(); ++i) Tick();
+        return done();
+    }
+
+    kyx::MatchHud* Hud() { return engine->FindObjectOfType<kyx::MatchHud>(); }
+
+    std::unique_ptr<kyx::Engine> engine;
+    std::unique_ptr<kyx::PresentationSystems> presentation;
+    std::string screenshot;
+    kyx::PlayerData* hub = nullptr;
+    std::deque<std::string> relay;
+    bool fedChoice = false;
+};
+
+TEST_F(MatchSceneTest, MatchReachesRoundOneWithCardsDealtAndTheHudShowingIt) {
+    MakeEngine();
+    ASSERT_NE(GameManager::instance, nullptr);
+    kyx::MatchHud* hud = Hud();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_FALSE(hud->NoticeShown()) << hud->NoticeText();
+
+    // The leader picks through the HUD's picker; Ann lets herself start when it is hers.
+    ASSERT_TRUE(RunUntil([&] {
+        if (hud->PickerShown()) GameManager::instance->PickTurnOrder(false);
+        return GameManager::instance->round >= 1;
+    }));
+    // The turn graph's first steps put the round on the HUD.
+    RunUntil([&] { return hud->RoundText() != "Setting up"; }, 500);
+    CardManager& board = *CardManager::instance;
+    EXPECT_EQ(board.cardsOnBoard[3].size(), 3u) << "the initial draws of the neutral row";
+    EXPECT_EQ(board.deckCards.size() + 3 + board.afterlifeCards.size() + board.cardsOnBoard[0].size() +
+                  board.cardsOnBoard[6].size() + board.plateauCards.size(),
+              hub->communityDeck.size());
+    EXPECT_EQ(hud->RoundText(), "Round 1 of 8");
+    EXPECT_NE(hud->ScoreText().find("Ann"), std::string::npos) << hud->ScoreText();
+    EXPECT_NE(hud->ScoreText().find("Bob"), std::string::npos) << hud->ScoreText();
+    EXPECT_EQ(hud->ScoreText(), "Ann  " + std::to_string(board.Player1Score()) + "  -  " +
+                                    std::to_string(board.Player2Score()) + "  Bob");
+    EXPECT_FALSE(hud->TurnText().empty());
+    EXPECT_TRUE(hub->localPlayer.isReady);
+
+    // The way back ends the match scene and takes its hooks with it.
+    kyx::MatchHud::BackToMenu();
+    engine->RunFrames(2);
+    EXPECT_EQ(GameManager::instance, nullptr);
+    EXPECT_FALSE(Installed<TurnActionHooks>());
+}
+
+TEST_F(MatchSceneTest, AgainstTheComputerShowsTheBoardAndTheWayBackWithoutStartingAMatch) {
+    MakeEngine(false, TypeOfMatch::AI);
+    kyx::MatchHud* hud = Hud();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_TRUE(hud->NoticeShown());
+    EXPECT_NE(hud->NoticeText().find("computer opponent is not available"), std::string::npos);
+    EXPECT_EQ(GameManager::instance, nullptr);
+    engine->RunTicks(200);  // nothing waits for ever: frames go on
+    kyx::MatchHud::BackToMenu();
+    engine->RunFrames(2);
+    EXPECT_EQ(engine->FindObjectOfType<kyx::MatchHud>(), nullptr);
+}
+
+TEST_F(MatchSceneTest, OffscreenPictureOfTheBoardInRoundOne) {
+    MakeEngine(true);
+    ASSERT_TRUE(RunUntil([&] {
+        if (Hud()->PickerShown()) GameManager::instance->PickTurnOrder(false);
+        return GameManager::instance->round >= 1;
+    }));
+    engine->RunFrames(30);
+    ASSERT_TRUE(presentation->WriteScreenshotIfAsked());
+    std::ifstream png(screenshot, std::ios::binary);
+    char magic[4] = {};
+    png.read(magic, 4);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+    if (!std::getenv("KYX_KEEP_SCREENSHOT")) std::filesystem::remove(screenshot);
+}
+
+}  // namespace
