@@ -7,6 +7,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIFactory.h"
 #include "src/account/MatchType.h"
+#include "src/account/NetworkManager.h"
 
 namespace kyx {
 
@@ -163,6 +164,8 @@ bool MatchHud::PickerShown() const {
 }
 
 void MatchHud::BackToMenu() {
+    // The match is over for this client: nothing of it may wait on the server any more.
+    if (NetworkManager::instance) NetworkManager::instance->CleanUser();
     if (Engine* engine = Engine::Current()) engine->LoadScene("MainMenuNew");
 }
 
@@ -189,6 +192,9 @@ const std::string& MatchHud::MovementsText() const {
 }
 const std::string& MatchHud::ResultText() const {
     return result_->text;
+}
+const std::string& MatchHud::RewardsText() const {
+    return rewards_->text;
 }
 const std::string& MatchHud::NoticeText() const {
     return notice_->text;

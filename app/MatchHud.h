@@ -44,6 +44,7 @@ class MatchHud : public Component {
     const std::string& BannerText() const;
     const std::string& MovementsText() const;
     const std::string& ResultText() const;
+    const std::string& RewardsText() const;
     const std::string& NoticeText() const;
 
   private:

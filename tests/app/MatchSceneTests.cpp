@@ -3,6 +3,7 @@
 // (own strings come back as relayed; the opponent's ready and turn-order choice are fed).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -14,7 +15,10 @@
 #include "app/MatchScene.h"
 #include "app/Presentation.h"
 #include "engine/core/Engine.h"
+#include <nlohmann/json.hpp>
+
 #include "src/account/Matchmaking.h"
+#include "src/account/NetworkManager.h"
 #include "src/account/PlayerData.h"
 #include "src/actions/ActionFactories.h"
 #include "src/actions/MoveDispatcher.h"
@@ -27,6 +31,22 @@
 namespace {
 
 using kyx::GameObject;
+using Json = nlohmann::ordered_json;
+
+// The link's socket: records what the client emits.
+class RecordingSocket : public kyx::ServerSocket {
+  public:
+    explicit RecordingSocket(std::vector<std::pair<std::string, Json>>& emits) : emits_(emits) {}
+    void Open() override {}
+    void Close() override {}
+    bool connected() const override { return true; }
+    void On(const std::string&, Handler) override {}
+    void OnError(ErrorHandler) override {}
+    void Emit(const std::string& event, const Json& args) override { emits_.emplace_back(event, args); }
+
+  private:
+    std::vector<std::pair<std::string, Json>>& emits_;
+};
 
 class MatchSceneTest : public ::testing::Test {
   protected:
@@ -51,7 +71,8 @@ class MatchSceneTest : public ::testing::Test {
     }
 
     // The hub after "received cards": both names, the catalogue's community deck shuffled.
-    void MakeEngine(bool withScreenshot = false, TypeOfMatch type = TypeOfMatch::casual) {
+    void MakeEngine(bool withScreenshot = false, TypeOfMatch type = TypeOfMatch::casual,
+                    bool withLink = false) {
         engine = std::make_unique<kyx::Engine>(kyx::EngineOptions{});
         if (withScreenshot) {
             kyx::AppOptions options;
@@ -75,6 +96,12 @@ class MatchSceneTest : public ::testing::Test {
         kyx::RandomSource(7).Shuffle(hub->communityDeck);
         // The other client: ready at once, and it lets Ann start whenever it wins the leader draw.
         hub->oponentPlayer.isReady = true;
+        if (withLink) {
+            link = GameObject::Create("NetworkManager")->AddComponent<kyx::NetworkManager>();
+            GameObject::DontDestroyOnLoad(&link->gameObject());
+            link->manager = std::make_unique<RecordingSocket>(emits);
+            kyx::Matchmaking::Install(*link);
+        }
         hub->actionSender = [this](const std::string& wire) { relay.push_back(wire); };
         engine->LoadScene("OnlineMatch");
     }
@@ -105,6 +132,12 @@ class MatchSceneTest : public ::testing::Test {
     kyx::PlayerData* hub = nullptr;
     std::deque<std::string> relay;
     bool fedChoice = false;
+    kyx::NetworkManager* link = nullptr;
+    std::vector<std::pair<std::string, Json>> emits;
+    size_t Emitted(const std::string& event) const {
+        return static_cast<size_t>(
+            std::count_if(emits.begin(), emits.end(), [&](auto& e) { return e.first == event; }));
+    }
 };
 
 TEST_F(MatchSceneTest, MatchReachesRoundOneWithCardsDealtAndTheHudShowingIt) {
@@ -139,6 +172,35 @@ TEST_F(MatchSceneTest, MatchReachesRoundOneWithCardsDealtAndTheHudShowingIt) {
     engine->RunFrames(2);
     EXPECT_EQ(GameManager::instance, nullptr);
     EXPECT_FALSE(Installed<TurnActionHooks>());
+}
+
+TEST_F(MatchSceneTest, EndOfMatchShowsTheResultReportsItOnceAndTheServersAnswerFillsThePanel) {
+    MakeEngine(false, TypeOfMatch::casual, /*withLink=*/true);
+    kyx::MatchHud* hud = Hud();
+    ASSERT_TRUE(RunUntil([&] { return Emitted("send ready") > 0; }));
+    EXPECT_EQ(emits.back().second, Json::array({"0-1-2"})) << "the dealt hand kept: the identity redraw";
+
+    // The game-end round's presentation, then the server link's own end (a surrender) on top.
+    TurnActionHooks::Get().StartEndGamePresentation(GameResults::Draw);
+    ASSERT_TRUE(link->hooks.endOfMatch);
+    link->hooks.endOfMatch(GameResults::SurrenderVictory);
+    EXPECT_TRUE(hud->EndPanelShown());
+    EXPECT_EQ(hud->ResultText(), "Draw");
+    ASSERT_EQ(Emitted("end game"), 1u) << "the host reports once";
+    auto end = std::find_if(emits.begin(), emits.end(), [](auto& e) { return e.first == "end game"; });
+    EXPECT_EQ(end->second, Json::array({"tie"}));
+
+    hub->currentMatch.experienceGained = 80;
+    hub->currentMatch.currencyGained = 25;
+    ASSERT_TRUE(link->hooks.showEndPanel);
+    link->hooks.showEndPanel();
+    EXPECT_EQ(hud->RewardsText(), "Experience +80   Credits +25   Rating +0");
+
+    kyx::MatchHud::BackToMenu();
+    engine->RunFrames(2);
+    EXPECT_FALSE(link->hooks.endOfMatch) << "the link's end of match goes back to its default";
+    EXPECT_FALSE(link->hooks.showEndPanel);
+    EXPECT_FALSE(hub->isHost);
 }
 
 TEST_F(MatchSceneTest, AgainstTheComputerShowsTheBoardAndTheWayBackWithoutStartingAMatch) {
