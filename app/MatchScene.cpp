@@ -216,6 +216,11 @@ class MatchController : public Component {
     void Update() override {
         GameManager* gm = GameManager::instance;
         if (!gm || ended_) return;
+        if (gm->setupRefused) {
+            ended_ = true;
+            hud_->ShowNotice("This match could not start: its community deck does not match the card catalogue.");
+            return;
+        }
         // A pick made without the picker's buttons (a time-out, a test) closes it too.
         if (hud_->PickerShown() &&
             (gm->pendingActions.empty() || !gm->pendingActions.front()->IsTurnOrderPickAction()))

@@ -203,6 +203,15 @@ TEST_F(MatchSceneTest, EndOfMatchShowsTheResultReportsItOnceAndTheServersAnswerF
     EXPECT_FALSE(hub->isHost);
 }
 
+TEST_F(MatchSceneTest, ADeckTheCatalogueDoesNotKnowEndsInANoticeWithTheWayBack) {
+    MakeEngine();
+    hub->communityDeck.front() = "99-9-9990";
+    kyx::MatchHud* hud = Hud();
+    ASSERT_TRUE(RunUntil([&] { return hud->NoticeShown(); }, 1000));
+    EXPECT_NE(hud->NoticeText().find("could not start"), std::string::npos);
+    EXPECT_TRUE(CardManager::instance->deckCards.empty());
+}
+
 TEST_F(MatchSceneTest, AgainstTheComputerShowsTheBoardAndTheWayBackWithoutStartingAMatch) {
     MakeEngine(false, TypeOfMatch::AI);
     kyx::MatchHud* hud = Hud();
