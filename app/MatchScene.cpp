@@ -299,7 +299,8 @@ void BuildMatchScene(Scene&) {
 
     auto* controller = GameObject::Create("MatchController")->AddComponent<MatchController>();
     controller->Setup(*hud);
-    GameObject::Create("InputManager")->AddComponent<KYX_InputManager>();
+    // The pointer input lives across scenes once made.
+    if (!KYX_InputManager::instance) GameObject::Create("InputManager")->AddComponent<KYX_InputManager>();
     MatchSceneSettings settings;
     settings.graphFolder = MatchGraphFolder();
     settings.steps = &controller->steps;

@@ -172,6 +172,16 @@ TEST_F(MatchSceneTest, MatchReachesRoundOneWithCardsDealtAndTheHudShowingIt) {
     engine->RunFrames(2);
     EXPECT_EQ(GameManager::instance, nullptr);
     EXPECT_FALSE(Installed<TurnActionHooks>());
+
+    // The next match from the menu runs as the first did.
+    fedChoice = false;
+    engine->LoadScene("OnlineMatch");
+    ASSERT_NE(GameManager::instance, nullptr);
+    ASSERT_TRUE(RunUntil([&] {
+        if (Hud()->PickerShown()) GameManager::instance->PickTurnOrder(false);
+        return GameManager::instance->round >= 1;
+    }));
+    EXPECT_EQ(CardManager::instance->cardsOnBoard[3].size(), 3u);
 }
 
 TEST_F(MatchSceneTest, EndOfMatchShowsTheResultReportsItOnceAndTheServersAnswerFillsThePanel) {
