@@ -25,6 +25,8 @@
 #include "src/actions/TurnActionHooks.h"
 #include "src/match/CardHooks.h"
 #include "src/match/CardManager.h"
+#include "src/match/CommDragSteps.h"
+#include "src/match/CommunityCard.h"
 #include "src/match/GameManager.h"
 #include "src/match/MatchHooks.h"
 
@@ -167,6 +169,25 @@ TEST_F(MatchSceneTest, MatchReachesRoundOneWithCardsDealtAndTheHudShowingIt) {
     EXPECT_FALSE(hud->TurnText().empty());
     EXPECT_TRUE(hub->localPlayer.isReady);
 
+    // Ann's first pick, dropped on its starting row as a player would: the score line follows.
+    ASSERT_TRUE(RunUntil([&] {
+        GameManager& gm = *GameManager::instance;
+        auto* pick = gm.pendingActions.empty() ? nullptr
+                                               : dynamic_cast<CommDragBase*>(gm.pendingActions.front().get());
+        return gm.turn == 1 && pick && pick->inProcess && !pick->possibleDrags.empty();
+    }));
+    CommunityCard* card = dynamic_cast<CommDragBase*>(GameManager::instance->pendingActions.front().get())
+                              ->possibleDrags.front();
+    const int row = DropRules::StartingRow(card->properties.startingPosition);
+    ASSERT_LT(row, 3) << "a starting row on the local side";
+    const auto& d = board.xDivisions;
+    card->transform().SetPosition(
+        {(d[size_t(row)] + d[size_t(row) + 1]) / 2, 0, card->transform().position().z});
+    card->OnReleaseDrag();
+    ASSERT_TRUE(RunUntil([&] { return board.Player1Score() > 0; }, 1000));
+    RunUntil([&] { return hud->ScoreText().rfind("Ann  0 ", 0) != 0; }, 200);
+    EXPECT_EQ(hud->ScoreText(), "Ann  " + std::to_string(board.Player1Score()) + "  -  0  Bob");
+
     // The way back ends the match scene and takes its hooks with it.
     kyx::MatchHud::BackToMenu();
     engine->RunFrames(2);
@@ -175,6 +196,7 @@ TEST_F(MatchSceneTest, MatchReachesRoundOneWithCardsDealtAndTheHudShowingIt) {
 
     // The next match from the menu runs as the first did.
     fedChoice = false;
+    relay.clear();  // the last match's strings belong to its room
     engine->LoadScene("OnlineMatch");
     ASSERT_NE(GameManager::instance, nullptr);
     ASSERT_TRUE(RunUntil([&] {
