@@ -288,7 +288,7 @@ void BuildMatchScene(Scene&) {
         hud->ShowNotice("No match to play.");
         return;
     }
-    if (hub->OpponentIsAI()) {
+    if (hub->OpponentIsAI() || hub->oponentPlayer.isAI) {
         // The board alone: no match objects, so nothing waits on a computer player that is not there.
         GameObject* holder = GameObject::Create("Layout");
         DrawBoard(*holder->AddComponent<CardManager>());
