@@ -87,8 +87,8 @@ struct Route {
     Place place;
 };
 
-struct Spec {
-    Spec(Flags f = Flags::Server, int originAt = -1, std::vector<Route> r = {}, std::optional<Stat> s = {},
+struct TypeRule {
+    TypeRule(Flags f = Flags::Server, int originAt = -1, std::vector<Route> r = {}, std::optional<Stat> s = {},
          bool always = false)
         : flags(f), originField(originAt), routes(std::move(r)), stat(s), statAlways(always) {}
     Flags flags;
@@ -103,10 +103,10 @@ constexpr auto kR = ActionOrigins::roundEffect;
 constexpr auto kG = ActionOrigins::gameManager;
 
 // Routing of the generic rows; the rows with their own rules are handled in Dispatch below.
-const Spec& SpecOf(T type) {
-    static const std::array<Spec, static_cast<size_t>(T::Count)> specs = [] {
-        std::array<Spec, static_cast<size_t>(T::Count)> s{};
-        auto set = [&](T t, Spec spec) { s[static_cast<size_t>(t)] = std::move(spec); };
+const TypeRule& RuleOf(T type) {
+    static const std::array<TypeRule, static_cast<size_t>(T::Count)> rules = [] {
+        std::array<TypeRule, static_cast<size_t>(T::Count)> s{};
+        auto set = [&](T t, TypeRule rule) { s[static_cast<size_t>(t)] = std::move(rule); };
         set(T::AINewCommMove, {Flags::Server, 5, {{kF, ListKind::F, 0, Place::Front}, {kG, ListKind::G, 0, Place::Front},
                                                   {kR, ListKind::G, 0, Place::Front}}});
         set(T::InGameMessage, {Flags::None});
@@ -172,7 +172,7 @@ const Spec& SpecOf(T type) {
         set(T::GetNextActionFactionCardAction, {Flags::ServerAfter, -1, {{kR, ListKind::R, 3}}});
         return s;
     }();
-    return specs[static_cast<size_t>(type)];
+    return rules[static_cast<size_t>(type)];
 }
 
 class Dispatch {
@@ -262,13 +262,13 @@ private:
         return true;
     }
 
-    void Generic(const Spec& spec) {
-        if (spec.flags != Flags::ServerAfter) ClearFlags(spec.flags);
+    void Generic(const TypeRule& rule) {
+        if (rule.flags != Flags::ServerAfter) ClearFlags(rule.flags);
         bool built = false;
-        if (spec.originField < 0) {
-            if (!spec.routes.empty()) built = Build(spec.routes.front());
-        } else if (auto origin = MoveWire::ParseOrigin(move_[static_cast<size_t>(spec.originField)])) {
-            for (const Route& r : spec.routes)
+        if (rule.originField < 0) {
+            if (!rule.routes.empty()) built = Build(rule.routes.front());
+        } else if (auto origin = MoveWire::ParseOrigin(move_[static_cast<size_t>(rule.originField)])) {
+            for (const Route& r : rule.routes)
                 if (r.origin == *origin) {
                     built = Build(r);
                     break;
@@ -276,15 +276,15 @@ private:
         } else {
             Debug::LogWarning("Unknown origin in move: " + text_);
         }
-        if (spec.flags == Flags::ServerAfter) ClearFlags(Flags::Server);
-        if (spec.stat && (spec.statAlways || built)) hooks().IncrementMatchStat(*spec.stat, std::string(move_.sender()));
+        if (rule.flags == Flags::ServerAfter) ClearFlags(Flags::Server);
+        if (rule.stat && (rule.statAlways || built)) hooks().IncrementMatchStat(*rule.stat, std::string(move_.sender()));
     }
 
     void CommDrag();
-    void CommDragConsequence(const Spec& spec);
-    void CheckForMoveTriggeredLEC(const Spec& spec);
+    void CommDragConsequence(const TypeRule& rule);
+    void CheckForMoveTriggeredLEC(const TypeRule& rule);
     void ActivatedIRFX();
-    void WaitOrBuild(const Spec& spec, size_t chooserField);
+    void WaitOrBuild(const TypeRule& rule, size_t chooserField);
     void LocalTimer();
     void FactCardOnTop();
     void Particles(bool begin);
@@ -327,9 +327,9 @@ void Dispatch::CommDrag() {
     Build({kG, ListKind::G});
 }
 
-void Dispatch::CommDragConsequence(const Spec& spec) {
-    if (!own_) return Generic(spec);
-    ClearFlags(spec.flags);
+void Dispatch::CommDragConsequence(const TypeRule& rule) {
+    if (!own_) return Generic(rule);
+    ClearFlags(rule.flags);
     CardManager* board = CardManager::instance;
     CommunityCard* card = board ? board->GetCommunityCardFromID(std::string(move_[2])) : nullptr;
     int oldRow = reader_.Int(3), newRow = reader_.Int(4);
@@ -342,8 +342,8 @@ void Dispatch::CommDragConsequence(const Spec& spec) {
     if (InGameEvents::instance) InGameEvents::instance->MoveCard(GameManager::LocalTurnNow(), card, oldRow, newRow);
 }
 
-void Dispatch::CheckForMoveTriggeredLEC(const Spec& spec) {
-    ClearFlags(spec.flags);
+void Dispatch::CheckForMoveTriggeredLEC(const TypeRule& rule) {
+    ClearFlags(rule.flags);
     auto origin = MoveWire::ParseOrigin(move_[2]);
     if (origin == kG) return void(Build({kG, ListKind::G}));
     if (origin != kF) return;
@@ -352,8 +352,8 @@ void Dispatch::CheckForMoveTriggeredLEC(const Spec& spec) {
     Build({kF, ListKind::F, 0, Place::AfterHead});
 }
 
-void Dispatch::WaitOrBuild(const Spec& spec, size_t chooserField) {
-    ClearFlags(spec.flags);
+void Dispatch::WaitOrBuild(const TypeRule& rule, size_t chooserField) {
+    ClearFlags(rule.flags);
     if (MoveWire::ParseOrigin(move_[chooserField + 1]) != kG) return;
     if (move_[chooserField] == hub_.LocalPlayerName()) Build({kG, ListKind::G});
     else SetWaitingForPlayer(true);
@@ -421,7 +421,7 @@ void Dispatch::Particles(bool begin) {
 }
 
 void Dispatch::Run() {
-    const Spec& spec = SpecOf(move_.type);
+    const TypeRule& rule = RuleOf(move_.type);
     switch (move_.type) {
         case T::InGameMessage: {
             std::string message(move_[2]);
@@ -430,29 +430,29 @@ void Dispatch::Run() {
             return;
         }
         case T::CommDrag: return CommDrag();
-        case T::CommDragConsequence: return CommDragConsequence(spec);
+        case T::CommDragConsequence: return CommDragConsequence(rule);
         case T::CommDrawAction: {
             // Only the staging and effect draws name their card; a turn draw is always the top.
             if (MoveWire::ParseOrigin(move_[4]) == kG) {
-                ClearFlags(spec.flags);
+                ClearFlags(rule.flags);
                 Build({kG, ListKind::G});
                 return;
             }
-            return Generic(spec);
+            return Generic(rule);
         }
         case T::EndTurnAction:
-            Generic(spec);
+            Generic(rule);
             if (LocalTimerManager::instance && !hub_.OpponentIsAI() && gm() && gm()->IsLocalTurn())
                 hooks().RecordTimerAction(static_cast<int>(LocalTimerOrder::StopTimer), "");
             hooks().RecordTurnEnd(Turn());
             return;
-        case T::CheckForMoveTriggeredLEC: return CheckForMoveTriggeredLEC(spec);
+        case T::CheckForMoveTriggeredLEC: return CheckForMoveTriggeredLEC(rule);
         case T::RemoveFactionCard:
-            ClearFlags(spec.flags);
+            ClearFlags(rule.flags);
             if (FactionManager::instance && FactionManager::instance->FirstPending()) Build({kF, ListKind::F});
             return;
         case T::RemoveRECAction: {
-            ClearFlags(spec.flags);
+            ClearFlags(rule.flags);
             // Goes on the named card's own list for the converted list and round.
             Build({kR, ListKind::R, 4});
             return;
@@ -467,11 +467,11 @@ void Dispatch::Run() {
             hooks().SyncRandomColorGenerators(*first, *backwards);
             return;
         }
-        case T::SelectEOGOrderAction: return WaitOrBuild(spec, 2);
-        case T::RFXInterruptionAction: return WaitOrBuild(spec, 2);
+        case T::SelectEOGOrderAction: return WaitOrBuild(rule, 2);
+        case T::RFXInterruptionAction: return WaitOrBuild(rule, 2);
         case T::ActivatedIRFXAction: return ActivatedIRFX();
         case T::HideFactionBubble: {
-            ClearFlags(spec.flags);
+            ClearFlags(rule.flags);
             bool ownerIsLocal = move_[3] == hub_.LocalPlayerName();
             if (own_ == ownerIsLocal) hooks().HideFactionBubble(std::string(move_[2]), std::string(move_[3]));
             return;
@@ -480,7 +480,7 @@ void Dispatch::Run() {
         case T::EndparticleEffects: return Particles(false);
         case T::LocalTimerOrder: return LocalTimer();
         case T::FactCardOnTop: return FactCardOnTop();
-        default: return Generic(spec);
+        default: return Generic(rule);
     }
 }
 
