@@ -20,18 +20,6 @@ namespace {
 
 TurnActionHooks& Hooks() { return TurnActionHooks::Get(); }
 
-const std::string& LocalName() {
-    static const std::string none;
-    MatchHub* hub = MatchHub::Get();
-    return hub ? hub->LocalPlayerName() : none;
-}
-
-const std::string& OpponentName() {
-    static const std::string none;
-    MatchHub* hub = MatchHub::Get();
-    return hub ? hub->OpponentName() : none;
-}
-
 std::string OriginText(ActionOrigins origin) { return std::string(MoveWire::OriginName(origin)); }
 
 bool IsTimeResult(GameResults result) {
@@ -66,7 +54,7 @@ std::string_view GameResultName(GameResults result) {
 
 // ---- EndMatch
 
-std::string EndMatchRequest::BuildWireString() { return MoveWire::EndMatch(LocalName(), origin, originREList); }
+std::string EndMatchRequest::BuildWireString() { return MoveWire::EndMatch(HubLocalName(), origin, originREList); }
 
 void EndMatchAction::CustomUpdate() {
     if (!inProcess) {
@@ -215,7 +203,7 @@ void SelectEOGOrderRequest::CustomUpdate() {
 }
 
 std::string SelectEOGOrderRequest::BuildWireString() {
-    return MoveWire::SelectEOGOrder(LocalName(), whoSelects, origin, originREList);
+    return MoveWire::SelectEOGOrder(HubLocalName(), whoSelects, origin, originREList);
 }
 
 void SelectEOGOrderAction::CustomUpdate() {
@@ -235,14 +223,14 @@ void SelectEOGOrderAction::CustomUpdate() {
     if (before == 1) {
         GameManager* gm = GameManager::instance;
         bool localFirst = !gm || gm->random.Range(0, 2) == 0;
-        SelectOrder(localFirst ? LocalName() : OpponentName());
+        SelectOrder(localFirst ? HubLocalName() : HubOpponentName());
     }
     if (alreadySelected) RemoveActionFromList();
 }
 
 void SelectEOGOrderAction::SelectOrder(const std::string& whoGoesFirst) {
     if (alreadySelected) return;
-    if (whoGoesFirst != LocalName() && whoGoesFirst != OpponentName()) {
+    if (whoGoesFirst != HubLocalName() && whoGoesFirst != HubOpponentName()) {
         Debug::LogError("Invalid name for who goes first at EOG.");
         return;
     }
@@ -253,7 +241,7 @@ void SelectEOGOrderAction::SelectOrder(const std::string& whoGoesFirst) {
 }
 
 std::string SelectedEOGOrderRequest::BuildWireString() {
-    return MoveWire::SelectedEOGOrder(LocalName(), whoGoesFirst, origin, originREList);
+    return MoveWire::SelectedEOGOrder(HubLocalName(), whoGoesFirst, origin, originREList);
 }
 
 void SelectedEOGOrderAction::CustomUpdate() {
@@ -265,7 +253,7 @@ void SelectedEOGOrderAction::CustomUpdate() {
             return RemoveActionFromList();
         }
         if (GameManager::instance)
-            GameManager::instance->gameEndTurnControl->opponentInterruptTurn = whoGoesFirst == OpponentName();
+            GameManager::instance->gameEndTurnControl->opponentInterruptTurn = whoGoesFirst == HubOpponentName();
         return;
     }
     RemoveActionFromList();

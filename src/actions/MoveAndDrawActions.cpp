@@ -21,16 +21,6 @@ namespace {
 
 CardHooks& Hooks() { return CardHooks::Get(); }
 
-std::string LocalName() {
-    MatchHub* hub = MatchHub::Get();
-    return hub ? hub->LocalPlayerName() : std::string();
-}
-
-bool Replay() {
-    MatchHub* hub = MatchHub::Get();
-    return hub && hub->ReplayingRecord();
-}
-
 int Turn() { return GameManager::instance ? GameManager::instance->turn : 0; }
 
 // "null" or nothing asks for the top card of the community deck.
@@ -116,7 +106,7 @@ void CommDrag::CustomUpdate() {
 std::string CommDrag::PickString(const CommunityCard& card, int row) const {
     GameManager* gm = GameManager::instance;
     int drawPhase = gm && gm->turnControl ? gm->turnControl->drawPhase : 0;
-    return MoveWire::CommDrag(LocalName(), card.cardID, row, drawPhase);
+    return MoveWire::CommDrag(HubLocalName(), card.cardID, row, drawPhase);
 }
 
 void CommDrag::AddActionsAndRemove(CommunityCard* picked) {
@@ -284,7 +274,7 @@ bool OtherPlayerMovedCard::Step(int count) {
     if (count == 56 && selectedCard && board) {
         selectedCard->speed = 0.2f;
         int target = movement;
-        if (!Replay()) {
+        if (!HubReplaying()) {
             int c = board->GetCurrentPosition(selectedCard);
             if (origin == ActionOrigins::gameManager) {
                 if (GameManager* gm = GameManager::instance; gm && gm->turnControl) gm->turnControl->SetStartingCard(selectedCard);
@@ -352,11 +342,11 @@ CommDrawRequestAction::CommDrawRequestAction(bool sender, bool receiver, std::st
 
 std::string CommDrawRequestAction::BuildWireString() {
     if (drawToPlateau)
-        return MoveWire::CommDrawToPlateau(LocalName(), origin, senderVisib, receiverVisib, cardToDrawID, originREList);
+        return MoveWire::CommDrawToPlateau(HubLocalName(), origin, senderVisib, receiverVisib, cardToDrawID, originREList);
     GameManager* gm = GameManager::instance;
     int phase = gm && gm->turnControl ? gm->turnControl->drawPhase : 0;
     int draws = gm && gm->turnControl ? gm->turnControl->GetDrawsByPhase() : 0;
-    return MoveWire::CommDraw(LocalName(), rowToAddCard, cardToDrawID, origin, originREList, phase, draws);
+    return MoveWire::CommDraw(HubLocalName(), rowToAddCard, cardToDrawID, origin, originREList, phase, draws);
 }
 
 // ---- CommDrawAction

@@ -19,31 +19,9 @@ namespace {
 TurnActionHooks& Hooks() { return TurnActionHooks::Get(); }
 GameManager* GM() { return GameManager::instance; }
 
-bool Replay() {
-    MatchHub* hub = MatchHub::Get();
-    return hub && hub->ReplayingRecord();
-}
-
-const std::string& LocalName() {
-    static const std::string none;
-    MatchHub* hub = MatchHub::Get();
-    return hub ? hub->LocalPlayerName() : none;
-}
-
-const std::string& OpponentName() {
-    static const std::string none;
-    MatchHub* hub = MatchHub::Get();
-    return hub ? hub->OpponentName() : none;
-}
-
-bool OpponentIsAI() {
-    MatchHub* hub = MatchHub::Get();
-    return hub && hub->OpponentIsAI();
-}
-
 // A turn banner, in a replay naming the player instead.
 void Banner(const std::string& key, const std::string& playerName) {
-    if (Replay())
+    if (HubReplaying())
         MatchHooks::Get().ShowTurnBanner("loc_txt_recordplay_turn", playerName);
     else
         MatchHooks::Get().ShowTurnBanner(key, {});
@@ -58,12 +36,12 @@ int ScoreLead() {
 
 // ---- TurnRequest
 
-std::string TurnRequest::Sender() const { return LocalName(); }
+std::string TurnRequest::Sender() const { return HubLocalName(); }
 
 void TurnRequest::CustomUpdate() {
     if (!inProcess) {
         const std::string sender = Sender();
-        if (sender == LocalName()) return KyXRequest::CustomUpdate();
+        if (sender == HubLocalName()) return KyXRequest::CustomUpdate();
         inProcess = true;
         AssignOrigin();
         sentForOther_ = true;
@@ -78,7 +56,7 @@ void TurnRequest::CustomUpdate() {
 
 std::string EndTurnRequest::Sender() const {
     GameManager* gm = GM();
-    return gm && gm->turn == 2 && OpponentIsAI() ? OpponentName() : LocalName();
+    return gm && gm->turn == 2 && HubOpponentIsAI() ? HubOpponentName() : HubLocalName();
 }
 
 std::string EndTurnRequest::BuildWireString() { return MoveWire::EndTurn(Sender()); }
@@ -89,13 +67,13 @@ void EndTurnAction::CustomUpdate() {
     if (!inProcess) {
         inProcess = true;
         AssignOrigin();
-        if (!Replay()) Hooks().UpdateAchievement("Pt Move Fact", ScoreLead() - Hooks().AchievementAuxValue());
+        if (!HubReplaying()) Hooks().UpdateAchievement("Pt Move Fact", ScoreLead() - Hooks().AchievementAuxValue());
         if (gm->turn == 1 || gm->turn == 2) gm->EndTurnEvent(gm->turn == 1);
         Hooks().RoundEffectsEndTurn(gm->turn);
         return;
     }
     PassTurn();
-    if (Replay()) Hooks().ReplayTurnEnded(gm->turn);
+    if (HubReplaying()) Hooks().ReplayTurnEnded(gm->turn);
     MatchHub* hub = MatchHub::Get();
     if (hub && hub->AutomatedTestMode()) Hooks().AutomatedTurnEndCleanup();
     if (origin == ActionOrigins::gameManager) RemoveActionFromList();
@@ -122,20 +100,20 @@ void EndTurnAction::PassTurn() {
                 indicators();
                 return;  // the same player stays on turn for the game-end round
             }
-            if (gm.round < limit + 1) Banner("loc_tlt_match_turn_oppturn", OpponentName());
+            if (gm.round < limit + 1) Banner("loc_tlt_match_turn_oppturn", HubOpponentName());
             else indicators();
             particlesOff();
             gm.turn = 2;
         } else if (gm.turn == 2) {
             advanceRound();
             gm.turn = 1;
-            if (gm.round < limit + 1) Banner("loc_tlt_match_turn_yourturn", LocalName());
+            if (gm.round < limit + 1) Banner("loc_tlt_match_turn_yourturn", HubLocalName());
             else indicators();
         }
         return;
     }
     if (gm.turn == 1) {
-        if (gm.round < limit) Banner("loc_tlt_match_turn_oppturn", OpponentName());
+        if (gm.round < limit) Banner("loc_tlt_match_turn_oppturn", HubOpponentName());
         else indicators();
         advanceRound();
         particlesOff();
@@ -147,14 +125,14 @@ void EndTurnAction::PassTurn() {
             return;
         }
         gm.turn = 1;
-        if (gm.round < limit + 1) Banner("loc_tlt_match_turn_yourturn", LocalName());
+        if (gm.round < limit + 1) Banner("loc_tlt_match_turn_yourturn", HubLocalName());
         else indicators();
     }
 }
 
 // ---- Overtime
 
-std::string StartOvertimeRequest::BuildWireString() { return MoveWire::StartOvertime(LocalName(), origin, originREList); }
+std::string StartOvertimeRequest::BuildWireString() { return MoveWire::StartOvertime(HubLocalName(), origin, originREList); }
 
 void StartOvertimeAction::CustomUpdate() {
     GameManager* gm = GM();
@@ -202,7 +180,7 @@ void TurnOrderPickAction::CustomUpdate() {
     RemoveActionFromList();
 }
 
-std::string SelectedTurnOrderRequest::Sender() const { return sender_.empty() ? LocalName() : sender_; }
+std::string SelectedTurnOrderRequest::Sender() const { return sender_.empty() ? HubLocalName() : sender_; }
 
 std::string SelectedTurnOrderRequest::BuildWireString() { return MoveWire::SelectedTurnOrder(Sender(), firstPlayerName); }
 
@@ -213,7 +191,7 @@ void SelectedTurnOrderAction::CustomUpdate() {
         Hooks().RecorderFirstPlayer(firstPlayerName);
         // Each client compares with its own name: the two hold opposite values for one order.
         if (GM()) {
-            GM()->inverseTurnOrder = firstPlayerName != LocalName();
+            GM()->inverseTurnOrder = firstPlayerName != HubLocalName();
             GM()->turnControl->firstPlayerChosen = true;
         }
         return;
@@ -230,7 +208,7 @@ void GenericWaitForOtherPlayer::CustomUpdate() {
         // still running): waiting for it then would wait for ever.
         if (GM() && GM()->turnControl->firstPlayerChosen) return RemoveActionFromList();
         if (hub) hub->SetWaitingForPlayer(true);
-        if (OpponentIsAI()) Hooks().AIChooseStartingPlayer();
+        if (HubOpponentIsAI()) Hooks().AIChooseStartingPlayer();
         return;
     }
     if (!hub || !hub->IsWaitingForPlayer()) RemoveActionFromList();
@@ -249,8 +227,8 @@ void WaitForOpponentReady::CustomUpdate() {
     Hooks().RecorderSetFactionDecks();
     if (FactionManager* fm = FactionManager::instance) {
         for (int i = 0; i < 3; ++i) {
-            fm->DrawFaction(LocalName(), LocalName());
-            fm->DrawFaction(OpponentName(), OpponentName());
+            fm->DrawFaction(HubLocalName(), HubLocalName());
+            fm->DrawFaction(HubOpponentName(), HubOpponentName());
         }
     }
     RemoveActionFromList();
@@ -286,7 +264,7 @@ void PhaseStartUIRequest::CustomUpdate() {
     KyXRequest::CustomUpdate();
 }
 
-std::string PhaseStartUIRequest::BuildWireString() { return MoveWire::PhaseStartUI(LocalName(), phase); }
+std::string PhaseStartUIRequest::BuildWireString() { return MoveWire::PhaseStartUI(HubLocalName(), phase); }
 
 void PhaseStartUIAction::CustomUpdate() {
     inProcess = true;
@@ -331,7 +309,7 @@ void GMAction::Finish(const std::string& lastPlayedCardName) {
 
 // ---- End of the move phase
 
-std::string EndMoveDetectRequest::Sender() const { return OpponentIsAI() ? OpponentName() : LocalName(); }
+std::string EndMoveDetectRequest::Sender() const { return HubOpponentIsAI() ? HubOpponentName() : HubLocalName(); }
 
 void EndMoveDetectRequest::CustomUpdate() {
     if (!inProcess && GM()) GM()->alreadyEndedMovePhase = true;
@@ -346,10 +324,10 @@ void EndMoveDetectAction::CustomUpdate() {
         AssignOrigin();
         return;
     }
-    if (turnOwnerName == LocalName()) {
+    if (turnOwnerName == HubLocalName()) {
         Hooks().RoundEffectsEndMovePhase(1);
         Hooks().UpdateAchievement("Pt Move", ScoreLead() - Hooks().AchievementAuxValue());
-    } else if (turnOwnerName == OpponentName()) {
+    } else if (turnOwnerName == HubOpponentName()) {
         Hooks().RoundEffectsEndMovePhase(2);
     } else {
         return;  // a name of neither player keeps it waiting

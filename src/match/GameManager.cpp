@@ -18,11 +18,6 @@ using kyx::Debug;
 
 namespace {
 
-bool Replay() {
-    MatchHub* hub = MatchHub::Get();
-    return hub && hub->ReplayingRecord();
-}
-
 void Queue(ActionList& list, ActionPtr action) {
     if (action) list.push_back(std::move(action));
 }
@@ -60,7 +55,7 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
     Debug::Log("Match random seed: " + std::to_string(random.seed()));
-    if (Replay()) return;
+    if (HubReplaying()) return;
     MatchHooks::Get().MissionsUnsubscribe();
     MatchHooks::Get().MissionsSubscribe();
     if (InGameEvents::instance) {
@@ -149,7 +144,7 @@ void GameManager::Music() {
 }
 
 void GameManager::Banner(const std::string& key, const std::string& replayKey, const std::string& name) {
-    if (Replay())
+    if (HubReplaying())
         MatchHooks::Get().ShowTurnBanner(replayKey, name);
     else
         MatchHooks::Get().ShowTurnBanner(key, {});
@@ -173,13 +168,13 @@ void GameManager::StartOfMatchStep() {
                 }
                 board->FillRows();
             } else if (c == 296) {
-                if (Replay())
+                if (HubReplaying())
                     MatchHooks::Get().RecorderSetFactionDecksFromRecord();
                 else if (FactionManager::instance)
                     FactionManager::instance->FillFactionDecks();
             } else if (c == 101) {
                 if (FactionManager::instance) FactionManager::instance->RefreshFirstDeckArt(6);
-                if (Replay()) {
+                if (HubReplaying()) {
                     for (int i = 0; i < 3 && FactionManager::instance && hub; ++i) {
                         FactionManager::instance->DrawFaction(hub->LocalPlayerName(), hub->LocalPlayerName());
                         FactionManager::instance->DrawFaction(hub->OpponentName(), hub->OpponentName());
@@ -206,7 +201,7 @@ void GameManager::StartOfMatchStep() {
             phase = 4;
             break;
         case 4:
-            if (Replay()) {
+            if (HubReplaying()) {
                 if (steps) Queue(pendingActions, steps->MakeSelectedTurnOrderRequest(MatchHooks::Get().RecorderFirstPlayerName()));
             } else if (leader != 1) {
                 if (steps) Queue(pendingActions, steps->MakeGenericWaitForOtherPlayer());
@@ -227,7 +222,7 @@ void GameManager::StartOfMatchStep() {
                 turn = 1;
                 Banner("loc_tlt_match_turn_yourturn", "loc_txt_recordplay_turn", hub ? hub->LocalPlayerName() : "");
             }
-            if (Replay()) MatchHooks::Get().RecorderNewRound(turn);
+            if (HubReplaying()) MatchHooks::Get().RecorderNewRound(turn);
             break;
         default:
             break;
@@ -310,7 +305,7 @@ void GameManager::DecideLeader() {
 
 void GameManager::TurnStep() {
     MatchHub* hub = MatchHub::Get();
-    const bool replay = Replay();
+    const bool replay = HubReplaying();
     if (turn == 1) {
         if (replay) return;
         TurnGraph* graph = CurrentTurnGraph();
@@ -335,7 +330,7 @@ void GameManager::TurnStep() {
 }
 
 void GameManager::GameEndStep() {
-    if (Replay()) return;
+    if (HubReplaying()) return;
     MatchHub* hub = MatchHub::Get();
     TurnGraph* graph = GameEndTurnGraph();
     if (turn == 1) {

@@ -47,6 +47,26 @@ private:
     static inline MatchHub* current_ = nullptr;
 };
 
+// The running hub's answers for code that may run without one: empty names, false.
+inline const std::string& HubLocalName() {
+    static const std::string none;
+    MatchHub* hub = MatchHub::Get();
+    return hub ? hub->LocalPlayerName() : none;
+}
+inline const std::string& HubOpponentName() {
+    static const std::string none;
+    MatchHub* hub = MatchHub::Get();
+    return hub ? hub->OpponentName() : none;
+}
+inline bool HubReplaying() {
+    MatchHub* hub = MatchHub::Get();
+    return hub && hub->ReplayingRecord();
+}
+inline bool HubOpponentIsAI() {
+    MatchHub* hub = MatchHub::Get();
+    return hub && hub->OpponentIsAI();
+}
+
 // Side of a player by name: the local player's name is side 1, any other name side 2.
 inline int SideOfPlayer(const std::string& name) {
     MatchHub* hub = MatchHub::Get();
