@@ -28,18 +28,26 @@ float AngleUpToCanvas(GameObject& o) {
 
 RectTransform* Graphic::rectTransform() { return RectTransform::Of(&gameObject()); }
 
-// ---- Image
-
-void Image::DrawUI(UIDrawContext& ui) {
+bool Graphic::PrepareDraw(UIDrawContext& ui, Color& c, Rect& dst, DrawOptions& o) {
     RectTransform* rt = rectTransform();
-    Color c = Mul(color, tint, ui.alpha);
-    if (c.a <= 0) return;
-    Rect dst = ui.canvas.ToScreen(rt->CanvasRect());
-    DrawOptions o;
+    c = Mul(color, tint, ui.alpha);
+    if (c.a <= 0) return false;
+    dst = ui.canvas.ToScreen(rt->CanvasRect());
     o.color = c;
     o.angle = -AngleUpToCanvas(gameObject());
     o.pivot = {rt->pivot.x, 1 - rt->pivot.y};
     o.material = material.get();
+    return true;
+}
+
+// ---- Image
+
+void Image::DrawUI(UIDrawContext& ui) {
+    Color c;
+    Rect dst;
+    DrawOptions o;
+    if (!PrepareDraw(ui, c, dst, o)) return;
+    RectTransform* rt = rectTransform();
     if (!sprite || !sprite->texture) {
         if (o.angle == 0 && !material) ui.context.FillRect(dst, c);
         else ui.context.DrawTexture(*Texture::White(), {}, dst, o);
@@ -98,15 +106,10 @@ void Image::SetNativeSize() {
 // ---- RawImage
 
 void RawImage::DrawUI(UIDrawContext& ui) {
-    RectTransform* rt = rectTransform();
-    Color c = Mul(color, tint, ui.alpha);
-    if (c.a <= 0) return;
-    Rect dst = ui.canvas.ToScreen(rt->CanvasRect());
+    Color c;
+    Rect dst;
     DrawOptions o;
-    o.color = c;
-    o.angle = -AngleUpToCanvas(gameObject());
-    o.pivot = {rt->pivot.x, 1 - rt->pivot.y};
-    o.material = material.get();
+    if (!PrepareDraw(ui, c, dst, o)) return;
     if (!texture) {
         ui.context.FillRect(dst, c);
         return;

@@ -14,6 +14,7 @@ class Canvas;
 class RectTransform;
 struct Sprite;
 struct Material;
+struct DrawOptions;
 struct FontAsset;
 
 struct UIDrawContext {
@@ -37,6 +38,10 @@ public:
     void CrossFadeAlpha(float alpha) { color.a = alpha; }
     // Tint from a selectable's transition, multiplied into color when drawn.
     Color tint = Color::White();
+
+protected:
+    // The colour, screen rectangle and draw options of this graphic; false when it is invisible.
+    bool PrepareDraw(UIDrawContext& ui, Color& color, Rect& dst, DrawOptions& options);
 };
 
 enum class ImageType { Simple, Sliced, Filled };

@@ -22,6 +22,17 @@ TurnActionHooks& Hooks() { return TurnActionHooks::Get(); }
 
 std::string OriginText(ActionOrigins origin) { return std::string(MoveWire::OriginName(origin)); }
 
+// Both ends of a match wait 50 ticks after their set-up and then act once: true on that tick.
+bool EndDelayOver(int& processTicks) {
+    if (processTicks > 0) {
+        processTicks -= 1;
+        return false;
+    }
+    if (processTicks < 0) return false;
+    processTicks = -1;
+    return true;
+}
+
 bool IsTimeResult(GameResults result) {
     std::string name(GameResultName(result));
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -67,12 +78,7 @@ void EndMatchAction::CustomUpdate() {
         processTicks = 50;
         return;
     }
-    if (processTicks > 0) {
-        processTicks -= 1;
-        return;
-    }
-    if (processTicks < 0) return;
-    processTicks = -1;
+    if (!EndDelayOver(processTicks)) return;
     Decide();
 }
 
@@ -175,12 +181,7 @@ void EndMatchTimeAction::CustomUpdate() {
         processTicks = 50;
         return;
     }
-    if (processTicks > 0) {
-        processTicks -= 1;
-        return;
-    }
-    if (processTicks < 0) return;
-    processTicks = -1;
+    if (!EndDelayOver(processTicks)) return;
     if (GameManager::instance) GameManager::instance->FinishGame(result);
     Hooks().StartEndGamePresentation(result);
 }
