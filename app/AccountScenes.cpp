@@ -25,7 +25,8 @@ void CreateAppWideObjects(const AppOptions& options) {
     PlayerData* hub = hubObject->AddComponent<PlayerData>();
     hub->levelSystem = hubObject->AddComponent<LevelingSystem>();
 
-    for (const char* name : {"LocalizationManager", "LoadingUI", "DialogView"}) GameObject::DontDestroyOnLoad(GameObject::Create(name));
+    for (const char* name : {"LocalizationManager", "LoadingUI", "DialogView"})
+        GameObject::DontDestroyOnLoad(GameObject::Create(name));
     GameObject::Find("DialogView")->AddComponent<DialogView>();
     GameObject::Find("LocalizationManager")->AddComponent<LocalizationManager>();
     GameObject::Find("LoadingUI")->AddComponent<LoadingUI>();

@@ -12,7 +12,8 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& o, int& exitCode) {
     app.add_option("--data-dir", o.dataDir, "Folder for settings and local files");
     app.add_option("--platform", o.platform, "Development builds: report this platform name");
     app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame when the run ends");
-    app.add_option("--socket-url", o.socketUrl, "The match server's socket address (ws/http URL ending in /socket.io/)");
+    app.add_option("--socket-url", o.socketUrl,
+                   "The match server's socket address (ws/http URL ending in /socket.io/)");
     app.add_option("--rest-url", o.restUrl, "The REST base URL (ending in /apikyx/public/api/)");
     try {
         app.parse(argc, argv);

@@ -22,7 +22,8 @@ void DialogView::LateUpdate() {
     for (auto it = shown_.begin(); it != shown_.end();) {
         bool alive = std::find(alerts.begin(), alerts.end(), it->first) != alerts.end();
         bool pictured = false;
-        for (auto& root : engine->activeScene().roots()) pictured |= root.get() == it->second && !root->destroyed();
+        for (auto& root : engine->activeScene().roots())
+            pictured |= root.get() == it->second && !root->destroyed();
         if (alive && pictured) {
             ++it;
             continue;
@@ -37,14 +38,16 @@ void DialogView::LateUpdate() {
         Canvas* canvas = UIFactory::CreateCanvas("DialogCanvas", {1280, 720}, order++);
         GameObject* root = &canvas->gameObject();
         UIFactory::CreateImage(root, "Backdrop", {0, 0, 0, 0.55f}, {{0.5f, 0.5f}, {}, {4000, 4000}});
-        Image* panel = UIFactory::CreateImage(root, "DialogPanel", {0.14f, 0.15f, 0.21f, 0.98f}, {{0.5f, 0.5f}, {}, {560, 260}});
+        Image* panel = UIFactory::CreateImage(root, "DialogPanel", {0.14f, 0.15f, 0.21f, 0.98f},
+                                              {{0.5f, 0.5f}, {}, {560, 260}});
         GameObject* p = &panel->gameObject();
         // Dialog texts may carry server or player text: shown as plain text.
-        Text* title = UIFactory::CreateText(p, "DialogTitle", "", 26, {{0.5f, 1}, {0, -22}, {500, 36}, {0.5f, 1}});
+        Text* title =
+            UIFactory::CreateText(p, "DialogTitle", "", 26, {{0.5f, 1}, {0, -22}, {500, 36}, {0.5f, 1}});
         title->SetPlainText(alert->title);
         title->fontStyle = FontStyle::Bold;
-        Text* text = UIFactory::CreateText(p, "DialogText", "", 20, {{0.5f, 1}, {0, -70}, {500, 100}, {0.5f, 1}},
-                                           {0.85f, 0.87f, 0.9f, 1});
+        Text* text = UIFactory::CreateText(
+            p, "DialogText", "", 20, {{0.5f, 1}, {0, -70}, {500, 100}, {0.5f, 1}}, {0.85f, 0.87f, 0.9f, 1});
         text->SetPlainText(alert->description);
         Button* ok = UIFactory::CreateButton(p, "DialogOk", "OK", {{0.5f, 0}, {0, 22}, {200, 44}, {0.5f, 0}});
         ok->onClick.AddListener([alert] { alert->Confirm(); });

@@ -20,7 +20,9 @@ const Color kMuted{0.75f, 0.77f, 0.82f, 1};
 const Color kSecondary{0.28f, 0.3f, 0.36f, 1};
 
 // A placement in the card's column: top-anchored, centred, at y below the card's top edge.
-Placement At(float y, float height = 44, float width = 360) { return {{0.5f, 1}, {0, -y}, {width, height}, {0.5f, 1}}; }
+Placement At(float y, float height = 44, float width = 360) {
+    return {{0.5f, 1}, {0, -y}, {width, height}, {0.5f, 1}};
+}
 
 GameObject* Panel(GameObject* card, const std::string& name, float top, float height) {
     return &UIFactory::CreateRect(card, name, {{0.5f, 1}, {0, -top}, {420, height}, {0.5f, 1}})->gameObject();
@@ -43,15 +45,18 @@ void BuildLoginScene(Scene&) {
     GameObject* root = &canvas->gameObject();
     auto* screen = GameObject::Create("LoginScreen")->AddComponent<DataBaseManager>();
 
-    Image* cardImage = UIFactory::CreateImage(root, "LoginCard", {0.12f, 0.13f, 0.18f, 0.94f}, {{0, 0.5f}, {60, 0}, {420, 640}, {0, 0.5f}});
+    Image* cardImage = UIFactory::CreateImage(root, "LoginCard", {0.12f, 0.13f, 0.18f, 0.94f},
+                                              {{0, 0.5f}, {60, 0}, {420, 640}, {0, 0.5f}});
     GameObject* card = &cardImage->gameObject();
-    Text* title = UIFactory::CreateText(card, "Title", "<color=#F2C14E>KYX</color> <size=70%>card game</size>", 44, At(24, 56));
+    Text* title = UIFactory::CreateText(
+        card, "Title", "<color=#F2C14E>KYX</color> <size=70%>card game</size>", 44, At(24, 56));
     title->fontStyle = FontStyle::Bold;
 
     // The shared fields of the login, registration, recovery and user-name panels.
     InputField* username = UIFactory::CreateInputField(card, "Username", "User name", At(100));
     username->characterLimit = 24;
-    InputField* password = UIFactory::CreateInputField(card, "Password", "Password", At(154), InputField::ContentType::Password);
+    InputField* password =
+        UIFactory::CreateInputField(card, "Password", "Password", At(154), InputField::ContentType::Password);
     screen->BindInputField("Username", username);
     screen->BindInputField("Password", password);
 
@@ -59,29 +64,39 @@ void BuildLoginScene(Scene&) {
     Text* error = UIFactory::CreateText(login, "ErrorMessage", "", 18, At(0, 28), {1, 0.4f, 0.4f, 1});
     screen->BindLabel("ErrorMessage", error);
     ButtonTo(login, "LoginButton", "Log in", 34, [screen] { screen->Login(); });
-    ButtonTo(login, "GuestButton", "Play as guest", 88, [screen] { screen->GuestLogin(); }, kSecondary);
-    ButtonTo(login, "OpenRegisterButton", "Create an account", 142, [screen] { screen->OpenRegister(); }, kSecondary);
-    ButtonTo(login, "OpenRecoverButton", "Forgot your password?", 196,
-             [screen] { screen->OpenPanel(screen->canvasRecover); }, kSecondary);
+    ButtonTo(
+        login, "GuestButton", "Play as guest", 88, [screen] { screen->GuestLogin(); }, kSecondary);
+    ButtonTo(
+        login, "OpenRegisterButton", "Create an account", 142, [screen] { screen->OpenRegister(); },
+        kSecondary);
+    ButtonTo(
+        login, "OpenRecoverButton", "Forgot your password?", 196,
+        [screen] { screen->OpenPanel(screen->canvasRecover); }, kSecondary);
 
     GameObject* reg = Panel(card, "RegisterPanel", 208, 420);
-    InputField* confirm = UIFactory::CreateInputField(reg, "PasswordConfirm", "Repeat the password", At(0), InputField::ContentType::Password);
-    InputField* email = UIFactory::CreateInputField(reg, "Email", "E-mail", At(54), InputField::ContentType::EmailAddress);
+    InputField* confirm = UIFactory::CreateInputField(reg, "PasswordConfirm", "Repeat the password", At(0),
+                                                      InputField::ContentType::Password);
+    InputField* email =
+        UIFactory::CreateInputField(reg, "Email", "E-mail", At(54), InputField::ContentType::EmailAddress);
     screen->BindInputField("PasswordConfirm", confirm);
     screen->BindInputField("Email", email);
     ButtonTo(reg, "RegisterButton", "Register", 116, [screen] { screen->PreRegister(); });
-    ButtonTo(reg, "RegisterBackButton", "Back", 170, [screen] { screen->CloseLoadingScreen(); }, kSecondary);
+    ButtonTo(
+        reg, "RegisterBackButton", "Back", 170, [screen] { screen->CloseLoadingScreen(); }, kSecondary);
 
     GameObject* recover = Panel(card, "RecoverPanel", 208, 420);
-    UIFactory::CreateText(recover, "RecoverHint", "We send a new password to the account's e-mail.", 16, At(0, 28), kMuted);
+    UIFactory::CreateText(recover, "RecoverHint", "We send a new password to the account's e-mail.", 16,
+                          At(0, 28), kMuted);
     ButtonTo(recover, "RecoverButton", "Send the e-mail", 34, [screen] { screen->Recover(); });
-    ButtonTo(recover, "RecoverBackButton", "Back", 88, [screen] { screen->CloseLoadingScreen(); }, kSecondary);
+    ButtonTo(
+        recover, "RecoverBackButton", "Back", 88, [screen] { screen->CloseLoadingScreen(); }, kSecondary);
 
     GameObject* loading = Panel(card, "LoadingPanel", 208, 420);
     UIFactory::CreateText(loading, "LoadingText", "Connecting...", 24, At(60, 40), kMuted);
 
     GameObject* name = Panel(card, "UsernamePanel", 208, 420);
-    Text* nameLabel = UIFactory::CreateText(name, "UsernameLbl", "Choose your user name", 18, At(0, 50), kMuted);
+    Text* nameLabel =
+        UIFactory::CreateText(name, "UsernameLbl", "Choose your user name", 18, At(0, 50), kMuted);
     screen->BindLabel("UsernameLbl", nameLabel);
     ButtonTo(name, "AcceptUsernameButton", "Accept", 60, [screen] { screen->PreAcceptUsername(); });
 
@@ -92,8 +107,8 @@ void BuildLoginScene(Scene&) {
     screen->canvasUsername = name;
     for (GameObject* hidden : {reg, recover, loading, name}) hidden->SetActive(false);
 
-    UIFactory::CreateText(root, "Version", "v0.1", 14, {{1, 1}, {-20, -16}, {120, 20}, {1, 1}}, {0.5f, 0.52f, 0.58f, 1},
-                          TextAnchor::UpperRight);
+    UIFactory::CreateText(root, "Version", "v0.1", 14, {{1, 1}, {-20, -16}, {120, 20}, {1, 1}},
+                          {0.5f, 0.52f, 0.58f, 1}, TextAnchor::UpperRight);
 }
 
 }  // namespace kyx

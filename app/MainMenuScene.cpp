@@ -23,7 +23,7 @@ const Color kMuted{0.75f, 0.77f, 0.82f, 1};
 
 // Shows the waiting panel's texts.
 class MatchmakingView : public Component {
-public:
+  public:
     MatchmakingUI* ui = nullptr;
     Text* text = nullptr;
     Text* clock = nullptr;
@@ -36,7 +36,7 @@ public:
 
 // Shows the guest-upgrade dialog's error label.
 class GuestUpgradeView : public Component {
-public:
+  public:
     KyxRegisterGuestAlert* alert = nullptr;
     Text* error = nullptr;
     void Update() override {
@@ -56,13 +56,17 @@ void BuildGuestUpgradeDialog(KyxRegisterGuestAlert* alert) {
     scaler->matchWidthOrHeight = 0.5f;
     root->AddComponent<GraphicRaycaster>();
     UIFactory::CreateImage(root, "Backdrop", {0, 0, 0, 0.55f}, {{0.5f, 0.5f}, {}, {4000, 4000}});
-    Image* panel = UIFactory::CreateImage(root, "Panel", {0.14f, 0.15f, 0.21f, 0.98f}, {{0.5f, 0.5f}, {}, {480, 400}});
+    Image* panel =
+        UIFactory::CreateImage(root, "Panel", {0.14f, 0.15f, 0.21f, 0.98f}, {{0.5f, 0.5f}, {}, {480, 400}});
     GameObject* p = &panel->gameObject();
     auto at = [](float y, float h = 44) { return Placement{{0.5f, 1}, {0, -y}, {400, h}, {0.5f, 1}}; };
     UIFactory::CreateText(p, "Title", "Keep this account", 26, at(20, 36))->fontStyle = FontStyle::Bold;
-    InputField* email = UIFactory::CreateInputField(p, "Email", "E-mail", at(70), InputField::ContentType::EmailAddress);
-    InputField* pass1 = UIFactory::CreateInputField(p, "Password", "Password", at(124), InputField::ContentType::Password);
-    InputField* pass2 = UIFactory::CreateInputField(p, "PasswordConfirm", "Repeat the password", at(178), InputField::ContentType::Password);
+    InputField* email =
+        UIFactory::CreateInputField(p, "Email", "E-mail", at(70), InputField::ContentType::EmailAddress);
+    InputField* pass1 =
+        UIFactory::CreateInputField(p, "Password", "Password", at(124), InputField::ContentType::Password);
+    InputField* pass2 = UIFactory::CreateInputField(p, "PasswordConfirm", "Repeat the password", at(178),
+                                                    InputField::ContentType::Password);
     email->onValueChanged.AddListener([alert](const std::string& v) { alert->email = v; });
     pass1->onValueChanged.AddListener([alert](const std::string& v) { alert->password1 = v; });
     pass2->onValueChanged.AddListener([alert](const std::string& v) { alert->password2 = v; });
@@ -86,7 +90,9 @@ void Play(const std::string& roomType) {
         Debug::LogWarning("No deck to play with");
         return;
     }
-    hub->currentMatch.type = roomType == "ranked" ? TypeOfMatch::ranked : roomType == "ai" ? TypeOfMatch::AI : TypeOfMatch::casual;
+    hub->currentMatch.type = roomType == "ranked" ? TypeOfMatch::ranked
+                             : roomType == "ai"   ? TypeOfMatch::AI
+                                                  : TypeOfMatch::casual;
     Matchmaking::instance->JoinRoom(hub->localPlayer.cards, roomType);
 }
 
@@ -100,27 +106,36 @@ void BuildMainMenuScene(Scene&) {
     PlayerData* hub = PlayerData::instance;
     if (hub && hub->selectedDeck.factionCardsID.empty() && !hub->KyxDecks.empty()) hub->selectDeck(0);
 
-    Image* bar = UIFactory::CreateImage(root, "PlayerBar", {0.12f, 0.13f, 0.18f, 0.94f}, {{0.5f, 1}, {0, 0}, {1280, 90}, {0.5f, 1}});
-    Text* name = UIFactory::CreateText(&bar->gameObject(), "PlayerName", "", 30, {{0, 0.5f}, {40, 10}, {600, 40}, {0, 0.5f}},
-                                       Color::White(), TextAnchor::MiddleLeft);
+    Image* bar = UIFactory::CreateImage(root, "PlayerBar", {0.12f, 0.13f, 0.18f, 0.94f},
+                                        {{0.5f, 1}, {0, 0}, {1280, 90}, {0.5f, 1}});
+    Text* name = UIFactory::CreateText(&bar->gameObject(), "PlayerName", "", 30,
+                                       {{0, 0.5f}, {40, 10}, {600, 40}, {0, 0.5f}}, Color::White(),
+                                       TextAnchor::MiddleLeft);
     // The player's own name: shown as typed.
     name->SetPlainText(hub ? hub->localPlayer.playerName : std::string());
-    std::string details = hub ? "Level " + std::to_string(hub->localPlayer.level) + "   Rating " + std::to_string(hub->localPlayer.mmr) +
-                                    "   Credits " + std::to_string(hub->localPlayer.common_currency)
+    std::string details = hub ? "Level " + std::to_string(hub->localPlayer.level) + "   Rating " +
+                                    std::to_string(hub->localPlayer.mmr) + "   Credits " +
+                                    std::to_string(hub->localPlayer.common_currency)
                               : std::string();
-    UIFactory::CreateText(&bar->gameObject(), "PlayerDetails", details, 18, {{0, 0.5f}, {40, -22}, {600, 28}, {0, 0.5f}}, kMuted,
-                          TextAnchor::MiddleLeft);
+    UIFactory::CreateText(&bar->gameObject(), "PlayerDetails", details, 18,
+                          {{0, 0.5f}, {40, -22}, {600, 28}, {0, 0.5f}}, kMuted, TextAnchor::MiddleLeft);
 
-    Image* cardImage = UIFactory::CreateImage(root, "PlayCard", {0.12f, 0.13f, 0.18f, 0.94f}, {{0.5f, 0.5f}, {0, -30}, {460, 420}});
+    Image* cardImage = UIFactory::CreateImage(root, "PlayCard", {0.12f, 0.13f, 0.18f, 0.94f},
+                                              {{0.5f, 0.5f}, {0, -30}, {460, 420}});
     GameObject* card = &cardImage->gameObject();
-    Text* title = UIFactory::CreateText(card, "Title", "Play", 40, {{0.5f, 1}, {0, -24}, {400, 50}, {0.5f, 1}});
+    Text* title =
+        UIFactory::CreateText(card, "Title", "Play", 40, {{0.5f, 1}, {0, -24}, {400, 50}, {0.5f, 1}});
     title->fontStyle = FontStyle::Bold;
-    Text* deck = UIFactory::CreateText(card, "Deck", "", 18, {{0.5f, 1}, {0, -80}, {400, 28}, {0.5f, 1}}, kMuted);
+    Text* deck =
+        UIFactory::CreateText(card, "Deck", "", 18, {{0.5f, 1}, {0, -80}, {400, 28}, {0.5f, 1}}, kMuted);
     deck->SetPlainText(hub && !hub->selectedDeck.deckName.empty()
-                           ? "Deck: " + hub->selectedDeck.deckName + " (" + std::to_string(hub->selectedDeck.factionCardsID.size()) + " cards)"
+                           ? "Deck: " + hub->selectedDeck.deckName + " (" +
+                                 std::to_string(hub->selectedDeck.factionCardsID.size()) + " cards)"
                            : std::string("No deck yet"));
-    auto button = [&](const std::string& objectName, const std::string& label, float y, const std::string& roomType) {
-        Button* b = UIFactory::CreateButton(card, objectName, label, {{0.5f, 1}, {0, -y}, {360, 48}, {0.5f, 1}});
+    auto button = [&](const std::string& objectName, const std::string& label, float y,
+                      const std::string& roomType) {
+        Button* b =
+            UIFactory::CreateButton(card, objectName, label, {{0.5f, 1}, {0, -y}, {360, 48}, {0.5f, 1}});
         b->onClick.AddListener([roomType] { Play(roomType); });
     };
     button("CasualButton", "Casual match", 130, "casual");
@@ -128,8 +143,9 @@ void BuildMainMenuScene(Scene&) {
     button("AIButton", "Against the computer", 250, "ai");
 
     if (hub && hub->guestAccount) {
-        Button* upgrade = UIFactory::CreateButton(card, "GuestAccountButton", "Keep this account", {{0.5f, 1}, {0, -330}, {360, 40}, {0.5f, 1}},
-                                                  {0.28f, 0.3f, 0.36f, 1});
+        Button* upgrade =
+            UIFactory::CreateButton(card, "GuestAccountButton", "Keep this account",
+                                    {{0.5f, 1}, {0, -330}, {360, 40}, {0.5f, 1}}, {0.28f, 0.3f, 0.36f, 1});
         auto* check = upgrade->gameObject().AddComponent<CheckGuestAccountButton>();
         upgrade->onClick.AddListener([check] { BuildGuestUpgradeDialog(check->OnClick()); });
     }
@@ -137,13 +153,17 @@ void BuildMainMenuScene(Scene&) {
     // The waiting panel: "Matchmaking UI" with the panel as its first child.
     auto* mmRoot = UIFactory::CreateRect(root, "Matchmaking UI", {{1, 0}, {-40, 40}, {360, 140}, {1, 0}});
     auto* ui = mmRoot->gameObject().AddComponent<MatchmakingUI>();
-    Image* panel = UIFactory::CreateImage(&mmRoot->gameObject(), "WaitingPanel", {0.16f, 0.2f, 0.28f, 0.96f}, {{0.5f, 0.5f}, {}, {360, 140}});
+    Image* panel = UIFactory::CreateImage(&mmRoot->gameObject(), "WaitingPanel", {0.16f, 0.2f, 0.28f, 0.96f},
+                                          {{0.5f, 0.5f}, {}, {360, 140}});
     auto* view = panel->gameObject().AddComponent<MatchmakingView>();
     view->ui = ui;
-    view->text = UIFactory::CreateText(&panel->gameObject(), "WaitingText", "", 20, {{0.5f, 1}, {0, -14}, {330, 30}, {0.5f, 1}});
-    view->clock = UIFactory::CreateText(&panel->gameObject(), "Clock", "", 18, {{0.5f, 1}, {0, -48}, {330, 26}, {0.5f, 1}}, kMuted);
-    Button* leave = UIFactory::CreateButton(&panel->gameObject(), "LeaveQueueButton", "Leave the queue", {{0.5f, 0}, {0, 14}, {300, 40}, {0.5f, 0}},
-                                            {0.55f, 0.25f, 0.25f, 1});
+    view->text = UIFactory::CreateText(&panel->gameObject(), "WaitingText", "", 20,
+                                       {{0.5f, 1}, {0, -14}, {330, 30}, {0.5f, 1}});
+    view->clock = UIFactory::CreateText(&panel->gameObject(), "Clock", "", 18,
+                                        {{0.5f, 1}, {0, -48}, {330, 26}, {0.5f, 1}}, kMuted);
+    Button* leave =
+        UIFactory::CreateButton(&panel->gameObject(), "LeaveQueueButton", "Leave the queue",
+                                {{0.5f, 0}, {0, 14}, {300, 40}, {0.5f, 0}}, {0.55f, 0.25f, 0.25f, 1});
     leave->onClick.AddListener([] {
         if (Matchmaking::instance) Matchmaking::instance->CancelMatchMakingButton();
     });

@@ -218,7 +218,8 @@ class MatchController : public Component {
         if (!gm || ended_) return;
         if (gm->setupRefused) {
             ended_ = true;
-            hud_->ShowNotice("This match could not start: its community deck does not match the card catalogue.");
+            hud_->ShowNotice(
+                "This match could not start: its community deck does not match the card catalogue.");
             return;
         }
         // A pick made without the picker's buttons (a time-out, a test) closes it too.

@@ -11,7 +11,7 @@ namespace kyx {
 namespace {
 // F11 and Alt+Enter switch between window and full screen.
 class WindowKeys : public Component {
-public:
+  public:
     void Update() override {
         RenderSystem* r = RenderSystem::Current();
         if (!r) return;
@@ -30,7 +30,9 @@ struct PresentationSystems::Parts {
 PresentationSystems::PresentationSystems(Engine& engine, const AppOptions& options)
     : engine_(engine), screenshot_(options.screenshot), parts_(std::make_unique<Parts>()) {
     RenderSettings settings;
-    settings.mode = !options.headless ? RenderMode::Window : options.screenshot.empty() ? RenderMode::Null : RenderMode::Offscreen;
+    settings.mode = !options.headless            ? RenderMode::Window
+                    : options.screenshot.empty() ? RenderMode::Null
+                                                 : RenderMode::Offscreen;
     settings.title = "kyx";
     if (!parts_->render.Open(settings)) Debug::LogError("No renderer could be opened; nothing is drawn");
     parts_->audio.Open(/*nullDevice=*/options.headless);
@@ -41,7 +43,8 @@ PresentationSystems::PresentationSystems(Engine& engine, const AppOptions& optio
         keys->AddComponent<WindowKeys>();
         GameObject::DontDestroyOnLoad(keys);
     }
-    Debug::Log("Renderer: " + parts_->render.rendererName() + ", audio: " + (parts_->audio.isNull() ? "null" : "on"));
+    Debug::Log("Renderer: " + parts_->render.rendererName() +
+               ", audio: " + (parts_->audio.isNull() ? "null" : "on"));
 }
 
 PresentationSystems::~PresentationSystems() {

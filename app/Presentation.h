@@ -9,7 +9,7 @@ class Engine;
 struct AppOptions;
 
 class PresentationSystems {
-public:
+  public:
     // A window unless headless; headless with a screenshot file draws offscreen, else draws nothing.
     PresentationSystems(Engine& engine, const AppOptions& options);
     ~PresentationSystems();
@@ -19,7 +19,7 @@ public:
     // Writes the last frame to the screenshot file when one was asked; false on failure.
     bool WriteScreenshotIfAsked();
 
-private:
+  private:
     struct Parts;
     Engine& engine_;
     std::string screenshot_;

@@ -15,13 +15,13 @@ namespace {
 
 // Ends a run after the asked game time, for scripted and headless runs.
 class RunTimer : public Component {
-public:
+  public:
     explicit RunTimer(double seconds) : seconds_(seconds) {}
     void Update() override {
         if (Time::unscaledTime() >= seconds_) Engine::Current()->Quit(0);
     }
 
-private:
+  private:
     double seconds_;
 };
 
@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
 
     EngineOptions engineOptions;
     engineOptions.headless = options.headless;
-    engineOptions.persistentDataPath = options.dataDir.empty() ? DefaultPersistentDataPath() : options.dataDir;
+    engineOptions.persistentDataPath =
+        options.dataDir.empty() ? DefaultPersistentDataPath() : options.dataDir;
     std::error_code ec;
     std::filesystem::create_directories(engineOptions.persistentDataPath, ec);
     NetSystem net;  // outlives the engine, whose objects close their sockets when destroyed

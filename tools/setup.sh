@@ -7,7 +7,7 @@ KYX_DEBIAN_PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core
   nlohmann-json3-dev libcurl4-openssl-dev libboost-dev libssl-dev libzip-dev libcli11-dev libsecret-1-dev
-  clang libclang-rt-14-dev ca-certificates
+  clang clang-format libclang-rt-14-dev ca-certificates
 )
 
 kyx_log() { printf '[setup] %s\n' "$*" >&2; }
@@ -70,7 +70,7 @@ kyx_build() {
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S "$KYX_ROOT" -B "$dir" -G Ninja "$@" >/dev/null || return 1
   fi
-  cmake --build "$dir" ${KYX_TARGET:+--target "$KYX_TARGET"} -- -j"$(nproc)" || return 1
+  cmake --build "$dir" ${KYX_TARGET:+--target "$KYX_TARGET"} -- -j"${KYX_JOBS:-$(nproc)}" || return 1
 }
 
 kyx_setup() {

@@ -28,8 +28,8 @@ BENCHMARK(BM_WireDecode);
 
 void BM_WireEncode(benchmark::State& state) {
     for (auto _ : state) {
-        auto s = CommDragConsequence("Player_One", "01-1-0043", 2, 4, ActionOrigins::faction, RoundEffectMode::None,
-                                     EffectMode::Normal);
+        auto s = CommDragConsequence("Player_One", "01-1-0043", 2, 4, ActionOrigins::faction,
+                                     RoundEffectMode::None, EffectMode::Normal);
         benchmark::DoNotOptimize(s);
     }
     state.SetItemsProcessed(state.iterations());

@@ -12,7 +12,7 @@
 namespace {
 
 class Shuttle : public KyXAction {
-public:
+  public:
     void CustomUpdate() override {
         CardManager& board = *CardManager::instance;
         CommunityCard* card = board.cardsOnBoard[forward_ ? 1 : 2].front();
@@ -20,7 +20,7 @@ public:
         forward_ = !forward_;
     }
 
-private:
+  private:
     bool forward_ = true;
 };
 
@@ -41,16 +41,25 @@ void BM_MatchTickFullBoard(benchmark::State& state) {
     // 32 cards: 4 in each of rows 0 to 6 and 4 on the plateau.
     for (int row = 0; row <= 7; ++row)
         for (int i = 0; i < 4 && !board.deckCards.empty(); ++i)
-            row == 7 ? (void)board.DrawCommunity(true, 0, "null", false) : (void)board.DrawCommunity(false, row, "null", false);
+            row == 7 ? (void)board.DrawCommunity(true, 0, "null", false)
+                     : (void)board.DrawCommunity(false, row, "null", false);
     int statuses = 0;
     for (int row = 1; row <= 5 && statuses < 20; ++row)
         for (CommunityCard* card : board.cardsOnBoard[row]) {
             if (statuses >= 20) break;
             switch (statuses % 4) {
-                case 0: card->statusManager.Add<AddToValueStatus>(nullptr, 2.0f); break;
-                case 1: card->statusManager.Add<MultiplyValueStatus>(nullptr, 1.5f); break;
-                case 2: card->statusManager.Add<ColorChangeStatus>(nullptr, CardColors::red); break;
-                case 3: card->statusManager.Add<FrozenStatus>(nullptr); break;
+                case 0:
+                    card->statusManager.Add<AddToValueStatus>(nullptr, 2.0f);
+                    break;
+                case 1:
+                    card->statusManager.Add<MultiplyValueStatus>(nullptr, 1.5f);
+                    break;
+                case 2:
+                    card->statusManager.Add<ColorChangeStatus>(nullptr, CardColors::red);
+                    break;
+                case 3:
+                    card->statusManager.Add<FrozenStatus>(nullptr);
+                    break;
             }
             ++statuses;
         }

@@ -61,10 +61,12 @@ Mix_Chunk* AudioClip::chunkAtPitch(float pitch) {
     if (!Mix_QuerySpec(&freq, &format, &channels)) return base;
     // Played at the device rate, samples taken as if recorded faster sound higher.
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), freq * step / 20, format, static_cast<Uint8>(channels), freq) < 0)
+    if (SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), freq * step / 20, format,
+                          static_cast<Uint8>(channels), freq) < 0)
         return base;
     cvt.len = static_cast<int>(base->alen);
-    cvt.buf = static_cast<Uint8*>(SDL_malloc(static_cast<size_t>(cvt.len) * static_cast<size_t>(std::max(1, cvt.len_mult))));
+    cvt.buf = static_cast<Uint8*>(
+        SDL_malloc(static_cast<size_t>(cvt.len) * static_cast<size_t>(std::max(1, cvt.len_mult))));
     if (!cvt.buf) return base;
     SDL_memcpy(cvt.buf, base->abuf, base->alen);
     if (SDL_ConvertAudio(&cvt) != 0) {
@@ -77,10 +79,12 @@ Mix_Chunk* AudioClip::chunkAtPitch(float pitch) {
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& fullPath, const std::string& name) {
-    std::string shortName = name.substr(name.find_last_of('/') == std::string::npos ? 0 : name.find_last_of('/') + 1);
+    std::string shortName =
+        name.substr(name.find_last_of('/') == std::string::npos ? 0 : name.find_last_of('/') + 1);
     double length = fullPath.ends_with(".wav") ? WavLength(SDL_RWFromFile(fullPath.c_str(), "rb")) : 0;
     auto clip = std::make_shared<AudioClip>(fullPath, shortName, length);
-    if (AudioSystem* a = AudioSystem::Current(); a && !a->isNull() && clip->chunk()) clip->length_ = ChunkLength(clip->chunk_);
+    if (AudioSystem* a = AudioSystem::Current(); a && !a->isNull() && clip->chunk())
+        clip->length_ = ChunkLength(clip->chunk_);
     return clip;
 }
 
@@ -88,7 +92,8 @@ std::shared_ptr<AudioClip> AudioClip::FromBytes(std::string bytes, const std::st
     auto clip = std::make_shared<AudioClip>(std::string(), name, 0.0);
     clip->bytes_ = std::move(bytes);
     if (clip->bytes_.starts_with("RIFF"))
-        clip->length_ = WavLength(SDL_RWFromConstMem(clip->bytes_.data(), static_cast<int>(clip->bytes_.size())));
+        clip->length_ =
+            WavLength(SDL_RWFromConstMem(clip->bytes_.data(), static_cast<int>(clip->bytes_.size())));
     if (AudioSystem* a = AudioSystem::Current(); a && !a->isNull()) clip->chunk();
     return clip;
 }
@@ -117,9 +122,13 @@ Mix_Chunk* AudioClip::chunk() {
 
 // ---- system
 
-AudioSystem::~AudioSystem() { Close(); }
+AudioSystem::~AudioSystem() {
+    Close();
+}
 
-AudioSystem* AudioSystem::Current() { return g_current; }
+AudioSystem* AudioSystem::Current() {
+    return g_current;
+}
 
 bool AudioSystem::Open(bool nullDevice) {
     Close();
@@ -158,7 +167,9 @@ void AudioSystem::Close() {
     if (g_current == this) g_current = nullptr;
 }
 
-void AudioSystem::SetGroupVolume(AudioGroup group, float volume) { groupVolumes_[group] = Clamp01(volume); }
+void AudioSystem::SetGroupVolume(AudioGroup group, float volume) {
+    groupVolumes_[group] = Clamp01(volume);
+}
 
 float AudioSystem::GroupVolume(AudioGroup group) const {
     auto it = groupVolumes_.find(group);
@@ -243,7 +254,8 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
 bool AudioSource::isPlaying() const {
     if (!playing_ || paused_) return false;
     AudioSystem* a = AudioSystem::Current();
-    if (a && !a->isNull() && channel_ >= 0) return Mix_Playing(channel_) && Mix_GetChunk(channel_) == playingChunk_;
+    if (a && !a->isNull() && channel_ >= 0)
+        return Mix_Playing(channel_) && Mix_GetChunk(channel_) == playingChunk_;
     if (loop) return true;
     // Null device (or no free channel): the clip's length at its pitch on the unscaled clock.
     return clip && Time::unscaledTime() - startedAt_ < clip->length() / playingPitch_;
@@ -261,7 +273,9 @@ void AudioSource::Update() {
         Mix_Volume(channel_, static_cast<int>(std::lround(EffectiveVolume() * MIX_MAX_VOLUME)));
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 std::vector<AudioSource*> AudioSource::FindAllWithTag(const std::string& tag) {
     std::vector<AudioSource*> out;
@@ -269,7 +283,8 @@ std::vector<AudioSource*> AudioSource::FindAllWithTag(const std::string& tag) {
     if (!engine) return out;
     auto visit = [&](auto&& self, GameObject& o) -> void {
         for (auto& c : o.components())
-            if (auto* s = dynamic_cast<AudioSource*>(c.get()); s && !o.destroyed() && s->tag == tag) out.push_back(s);
+            if (auto* s = dynamic_cast<AudioSource*>(c.get()); s && !o.destroyed() && s->tag == tag)
+                out.push_back(s);
         for (auto& child : o.children()) self(self, *child);
     };
     for (Scene* scene : {&engine->activeScene(), &engine->persistentScene()})

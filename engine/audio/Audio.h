@@ -17,8 +17,9 @@ namespace kyx {
 enum class AudioGroup { Music, Effects, Voice };
 
 class AudioClip {
-public:
-    AudioClip(std::string path, std::string name, double length) : path_(std::move(path)), name_(std::move(name)), length_(length) {}
+  public:
+    AudioClip(std::string path, std::string name, double length)
+        : path_(std::move(path)), name_(std::move(name)), length_(length) {}
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
@@ -35,7 +36,7 @@ public:
     // The samples resampled to sound at a pitch (1: the clip itself); steps of 0.05, cached.
     Mix_Chunk* chunkAtPitch(float pitch);
 
-private:
+  private:
     friend class AudioSystem;
     std::string path_, name_;
     std::string bytes_;  // the encoded file, for clips made from memory
@@ -47,7 +48,7 @@ private:
 };
 
 class AudioSystem : public EngineSystem {
-public:
+  public:
     AudioSystem() = default;
     ~AudioSystem() override;
     AudioSystem(const AudioSystem&) = delete;
@@ -69,7 +70,7 @@ public:
     // A free mixer channel was taken; returns -1 when none.
     int PlayChunk(Mix_Chunk* chunk, bool loop, float volume);
 
-private:
+  private:
     friend class AudioClip;
     // Clips holding decoded samples: freed when the mixer closes, since samples belong to it.
     std::vector<AudioClip*> decoded_;
@@ -80,7 +81,7 @@ private:
 };
 
 class AudioSource : public Component {
-public:
+  public:
     std::shared_ptr<AudioClip> clip;
     float volume = 1;
     float pitch = 1;  // resampled: above 1 higher and shorter
@@ -106,7 +107,7 @@ public:
     // The sources in the loaded scenes with this tag.
     static std::vector<AudioSource*> FindAllWithTag(const std::string& tag);
 
-private:
+  private:
     float EffectiveVolume(float scale = 1) const;
     int channel_ = -1;
     Mix_Chunk* playingChunk_ = nullptr;

@@ -13,9 +13,17 @@ namespace kyx {
 
 namespace {
 const SecretSchema* Schema() {
-    static const SecretSchema schema = {
-        "org.kyx.Credential", SECRET_SCHEMA_NONE, {{"key", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, {}}}, 0, nullptr,
-        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    static const SecretSchema schema = {"org.kyx.Credential",
+                                        SECRET_SCHEMA_NONE,
+                                        {{"key", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, {}}},
+                                        0,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr};
     return &schema;
 }
 
@@ -54,8 +62,9 @@ CredentialStore::CredentialStore(std::string folder, bool useSecretService)
 bool CredentialStore::Store(const std::string& key, const std::string& secret) {
     if (secretService_) {
         GError* error = nullptr;
-        gboolean ok = secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT, ("kyx " + key).c_str(),
-                                                 secret.c_str(), nullptr, &error, "key", key.c_str(), nullptr);
+        gboolean ok =
+            secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT, ("kyx " + key).c_str(),
+                                       secret.c_str(), nullptr, &error, "key", key.c_str(), nullptr);
         if (error) g_error_free(error);
         return ok;
     }

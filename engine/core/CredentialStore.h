@@ -7,7 +7,7 @@
 namespace kyx {
 
 class CredentialStore {
-public:
+  public:
     // folder: where the owner-only fallback file lives.
     explicit CredentialStore(std::string folder, bool useSecretService = true);
     bool Store(const std::string& key, const std::string& secret);
@@ -15,7 +15,7 @@ public:
     bool Remove(const std::string& key);
     bool usesSecretService() const { return secretService_; }
 
-private:
+  private:
     std::string filePath_;
     bool secretService_ = false;
 };

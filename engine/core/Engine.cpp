@@ -20,7 +20,9 @@ double WallSeconds() {
 }
 }  // namespace
 
-Engine* Engine::Current() { return gCurrent; }
+Engine* Engine::Current() {
+    return gCurrent;
+}
 
 Engine::Engine(EngineOptions options)
     : options_(std::move(options)), targetFrameRate_(options_.targetFrameRate), startWall_(WallSeconds()) {
@@ -49,16 +51,22 @@ double Engine::realtimeSinceStartup() const {
     return options_.headless ? time_.unscaledTime : WallSeconds() - startWall_;
 }
 
-void Engine::SetTargetFrameRate(int fps) { targetFrameRate_ = fps > 0 ? fps : 30; }
+void Engine::SetTargetFrameRate(int fps) {
+    targetFrameRate_ = fps > 0 ? fps : 30;
+}
 
 void Engine::AddSystem(EngineSystem* system) {
     if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
 }
-void Engine::RemoveSystem(EngineSystem* system) { std::erase(systems_, system); }
+void Engine::RemoveSystem(EngineSystem* system) {
+    std::erase(systems_, system);
+}
 
 // ---- component registry
 
-void Engine::Register(Component* c) { components_.push_back(c); }
+void Engine::Register(Component* c) {
+    components_.push_back(c);
+}
 
 void Engine::Unregister(Component* c) {
     auto it = std::find(components_.begin(), components_.end(), c);
@@ -164,7 +172,8 @@ void Engine::RunTicks(int64_t ticks) {
 
 void Engine::RunFor(double seconds) {
     double end = time_.unscaledTime + seconds;
-    while (time_.unscaledTime + 1e-9 < end && !quitRequested_) Frame(std::min(FrameSeconds(), end - time_.unscaledTime));
+    while (time_.unscaledTime + 1e-9 < end && !quitRequested_)
+        Frame(std::min(FrameSeconds(), end - time_.unscaledTime));
 }
 
 bool Engine::RunUntil(const std::function<bool()>& condition, double limitSeconds) {
@@ -187,7 +196,8 @@ int Engine::RunRealtime() {
         Frame(dt);
         next += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(FrameSeconds()));
         now = clock::now();
-        if (next < now - std::chrono::milliseconds(250)) next = now;  // after a stall, do not race to catch up
+        if (next < now - std::chrono::milliseconds(250))
+            next = now;  // after a stall, do not race to catch up
         std::this_thread::sleep_until(next);
     }
     return exitCode_;
@@ -271,7 +281,9 @@ void Engine::DestroyNow(GameObject* object) {
 
 // ---- scenes
 
-void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
+    builders_[name] = std::move(builder);
+}
 
 void Engine::LoadScene(const std::string& name) {
     if (!HasScene(name)) {
@@ -355,13 +367,20 @@ bool Engine::WaitOver(const SequenceState& s, bool fixedPhase) const {
     const SequenceWait& w = s.wait;
     if (fixedPhase) return w.kind == K::FixedTicks && time_.fixedTickCount >= w.tick;
     switch (w.kind) {
-        case K::None: return true;
-        case K::NextFrame: return time_.frameCount > w.frame;
-        case K::Seconds: return time_.time + 1e-9 >= w.until;
-        case K::RealSeconds: return realtimeSinceStartup() + 1e-9 >= w.until;
-        case K::FixedTicks: return false;
-        case K::Condition: return w.condition();
-        case K::Child: return !w.child || w.child->Done();
+        case K::None:
+            return true;
+        case K::NextFrame:
+            return time_.frameCount > w.frame;
+        case K::Seconds:
+            return time_.time + 1e-9 >= w.until;
+        case K::RealSeconds:
+            return realtimeSinceStartup() + 1e-9 >= w.until;
+        case K::FixedTicks:
+            return false;
+        case K::Condition:
+            return w.condition();
+        case K::Child:
+            return !w.child || w.child->Done();
     }
     return false;
 }

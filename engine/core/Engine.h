@@ -21,7 +21,7 @@ class KeyValueStore;
 
 // A platform service that joins the loop (input, network pumps, the renderer).
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     virtual void BeginFrame() {}
     virtual void Render() {}
@@ -35,7 +35,7 @@ struct EngineOptions {
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(EngineOptions options = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -61,7 +61,10 @@ public:
     void RunFor(double seconds);
     bool RunUntil(const std::function<bool()>& condition, double limitSeconds);
     int RunRealtime();  // paced by the wall clock until Quit
-    void Quit(int exitCode = 0) { quitRequested_ = true; exitCode_ = exitCode; }
+    void Quit(int exitCode = 0) {
+        quitRequested_ = true;
+        exitCode_ = exitCode;
+    }
     bool quitRequested() const { return quitRequested_; }
     int targetFrameRate() const { return targetFrameRate_; }
     void SetTargetFrameRate(int fps);
@@ -84,7 +87,7 @@ public:
     }
     size_t componentCount() const { return components_.size() - freeSlots_; }
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
     friend class Sequence;

@@ -13,11 +13,14 @@ struct KeyValueStore::Values {
     nlohmann::json json = nlohmann::json::object();
 };
 
-KeyValueStore::KeyValueStore(std::string filePath) : path_(std::move(filePath)), values_(std::make_unique<Values>()) {
+KeyValueStore::KeyValueStore(std::string filePath)
+    : path_(std::move(filePath)), values_(std::make_unique<Values>()) {
     Load();
 }
 
-KeyValueStore::~KeyValueStore() { Save(); }
+KeyValueStore::~KeyValueStore() {
+    Save();
+}
 
 void KeyValueStore::Load() {
     if (path_.empty()) return;
@@ -49,7 +52,9 @@ bool KeyValueStore::Save() {
     return true;
 }
 
-bool KeyValueStore::HasKey(const std::string& key) const { return values_->json.contains(key); }
+bool KeyValueStore::HasKey(const std::string& key) const {
+    return values_->json.contains(key);
+}
 
 void KeyValueStore::DeleteKey(const std::string& key) {
     if (values_->json.erase(key) > 0) dirty_ = true;

@@ -8,7 +8,7 @@
 namespace kyx {
 
 class KeyValueStore {
-public:
+  public:
     explicit KeyValueStore(std::string filePath = {});  // empty path: memory only
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
@@ -30,7 +30,7 @@ public:
     bool Save();  // writes when changed; false when the file could not be written
     const std::string& path() const { return path_; }
 
-private:
+  private:
     void Load();
     struct Values;
     std::string path_;

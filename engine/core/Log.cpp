@@ -37,8 +37,8 @@ bool IsStyleTag(std::string_view tag) {
             if (std::tolower(static_cast<unsigned char>(tag[i])) != p[i]) return false;
         return tag.size() == p.size() || tag[p.size()] == '=' || tag[p.size()] == ' ';
     };
-    return starts("color") || starts("b") || starts("i") || starts("size") || starts("mark") || starts("nobr") ||
-           starts("font") || starts("u") || starts("s") || starts("sup") || starts("sub");
+    return starts("color") || starts("b") || starts("i") || starts("size") || starts("mark") ||
+           starts("nobr") || starts("font") || starts("u") || starts("s") || starts("sup") || starts("sub");
 }
 
 const char* AnsiFor(std::string_view value) {
@@ -46,7 +46,8 @@ const char* AnsiFor(std::string_view value) {
     for (char c : value)
         if (c != '"' && c != '\'') v += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (v == "red" || v.rfind("#f00", 0) == 0 || v.rfind("#ff0000", 0) == 0) return "\033[31m";
-    if (v == "green" || v == "lime" || v.rfind("#0f0", 0) == 0 || v.rfind("#00ff00", 0) == 0) return "\033[32m";
+    if (v == "green" || v == "lime" || v.rfind("#0f0", 0) == 0 || v.rfind("#00ff00", 0) == 0)
+        return "\033[32m";
     if (v == "yellow" || v == "orange" || v.rfind("#ff0", 0) == 0) return "\033[33m";
     if (v == "blue" || v.rfind("#00f", 0) == 0) return "\033[34m";
     if (v == "magenta" || v == "purple") return "\033[35m";
@@ -97,9 +98,15 @@ std::string Debug::RichTextToAnsi(std::string_view text) {
     return out;
 }
 
-void Debug::Log(std::string_view m) { Write(LogLevel::Info, m); }
-void Debug::LogWarning(std::string_view m) { Write(LogLevel::Warning, m); }
-void Debug::LogError(std::string_view m) { Write(LogLevel::Error, m); }
+void Debug::Log(std::string_view m) {
+    Write(LogLevel::Info, m);
+}
+void Debug::LogWarning(std::string_view m) {
+    Write(LogLevel::Warning, m);
+}
+void Debug::LogError(std::string_view m) {
+    Write(LogLevel::Error, m);
+}
 
 void Debug::Write(LogLevel level, std::string_view message) {
     LogState& s = S();

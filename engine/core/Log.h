@@ -10,7 +10,7 @@ namespace kyx {
 enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
 
 class Debug {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
     static void Log(std::string_view message);

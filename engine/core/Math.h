@@ -23,7 +23,12 @@ struct Vector3 {
     constexpr Vector3 operator+(Vector3 o) const { return {x + o.x, y + o.y, z + o.z}; }
     constexpr Vector3 operator-(Vector3 o) const { return {x - o.x, y - o.y, z - o.z}; }
     constexpr Vector3 operator*(float s) const { return {x * s, y * s, z * s}; }
-    constexpr Vector3& operator+=(Vector3 o) { x += o.x; y += o.y; z += o.z; return *this; }
+    constexpr Vector3& operator+=(Vector3 o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
     constexpr bool operator==(const Vector3&) const = default;
     float Length() const { return std::sqrt(x * x + y * y + z * z); }
     static Vector3 Lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
@@ -51,11 +56,17 @@ struct Color {
 
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
-    constexpr bool Contains(Vector2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    constexpr bool Contains(Vector2 p) const {
+        return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+    }
     constexpr bool operator==(const Rect&) const = default;
 };
 
-inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+inline float Clamp01(float v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 }  // namespace kyx

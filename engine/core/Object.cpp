@@ -69,7 +69,9 @@ void Transform::SetPosition(Vector3 world) {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && owner_->activeInHierarchy();
@@ -104,7 +106,9 @@ SequenceHandle Component::StartSequence(Sequence sequence) {
     return SequenceHandle(state);
 }
 
-void Component::StopAllSequences() { CurrentEngine().StopSequencesOf(this); }
+void Component::StopAllSequences() {
+    CurrentEngine().StopSequencesOf(this);
+}
 
 // ---- GameObject
 
@@ -212,8 +216,10 @@ void GameObject::RefreshActive(bool parentActive) {
     bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
-    if (now) ActivateComponents();
-    else DeactivateComponents();
+    if (now)
+        ActivateComponents();
+    else
+        DeactivateComponents();
     for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActive(now);
 }
 

@@ -20,7 +20,7 @@ class Engine;
 class Scene;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
     Vector3 localPosition;
     Vector3 localScale{1, 1, 1};
@@ -33,12 +33,12 @@ public:
     float worldAngleZ() const;
     GameObject& gameObject() const { return owner_; }
 
-private:
+  private:
     GameObject& owner_;
 };
 
 class Component {
-public:
+  public:
     Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -64,7 +64,7 @@ public:
     void StopSequence(const SequenceHandle& handle) { handle.Stop(); }
     void StopAllSequences();
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     GameObject* owner_ = nullptr;
@@ -76,7 +76,7 @@ private:
 };
 
 class GameObject {
-public:
+  public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
     ~GameObject();
@@ -129,7 +129,7 @@ public:
 
     Scene* scene() const;
 
-private:
+  private:
     friend class Engine;
     friend class Scene;
     explicit GameObject(std::string n);
@@ -153,10 +153,10 @@ private:
 // Derived classes call SingletonAwake() first in Awake and return when it answers false.
 template <class T>
 class Singleton : public Component {
-public:
+  public:
     static inline T* instance = nullptr;
 
-protected:
+  protected:
     bool SingletonAwake(bool persistent = true) {
         if (instance && instance != this) {
             GameObject::Destroy(&gameObject());

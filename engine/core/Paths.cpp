@@ -20,8 +20,12 @@ std::string FromEnv(const char* own, const char* xdg, const char* homeSuffix) {
 }
 }  // namespace
 
-std::string DefaultPersistentDataPath() { return FromEnv("KYX_DATA_DIR", "XDG_DATA_HOME", "/.local/share/kyx"); }
-std::string DefaultConfigPath() { return FromEnv("KYX_CONFIG_DIR", "XDG_CONFIG_HOME", "/.config/kyx"); }
+std::string DefaultPersistentDataPath() {
+    return FromEnv("KYX_DATA_DIR", "XDG_DATA_HOME", "/.local/share/kyx");
+}
+std::string DefaultConfigPath() {
+    return FromEnv("KYX_CONFIG_DIR", "XDG_CONFIG_HOME", "/.config/kyx");
+}
 
 bool WriteFileAtomically(const std::string& path, const std::string& contents, unsigned mode) {
     std::error_code ec;
@@ -62,8 +66,10 @@ bool ReadFile(const std::string& path, std::string& out) {
 std::string SafeFileName(const std::string& text) {
     std::string out;
     for (unsigned char c : text) {
-        if (c < 0x20 || c == 0x7f || c == '/' || c == '\\' || c == ':') out += '_';
-        else out += static_cast<char>(c);
+        if (c < 0x20 || c == 0x7f || c == '/' || c == '\\' || c == ':')
+            out += '_';
+        else
+            out += static_cast<char>(c);
     }
     while (out.find("..") != std::string::npos) out.replace(out.find(".."), 2, "_");
     if (out.empty() || out == ".") out = "_";

@@ -12,7 +12,9 @@ uint64_t SplitMix(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
     return z ^ (z >> 31);
 }
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t Rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 }  // namespace
 
 void RandomSource::Reseed(uint64_t seed) {
@@ -44,7 +46,9 @@ int RandomSource::Range(int minInclusive, int maxExclusive) {
     return static_cast<int>(minInclusive + static_cast<int64_t>(r % span));
 }
 
-float RandomSource::Value() { return static_cast<float>((Next() >> 40) / static_cast<double>((1ull << 24) - 1)); }
+float RandomSource::Value() {
+    return static_cast<float>((Next() >> 40) / static_cast<double>((1ull << 24) - 1));
+}
 
 float RandomSource::Range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * Value();

@@ -9,7 +9,7 @@
 namespace kyx {
 
 class RandomSource {
-public:
+  public:
     explicit RandomSource(uint64_t seed = 0x9e3779b97f4a7c15ull) { Reseed(seed); }
     void Reseed(uint64_t seed);
     uint64_t seed() const { return seed_; }
@@ -21,11 +21,12 @@ public:
     float Value();  // [0, 1]
     template <class T>
     void Shuffle(std::vector<T>& items) {
-        for (size_t i = items.size(); i > 1; --i) std::swap(items[i - 1], items[Range(0, static_cast<int>(i))]);
+        for (size_t i = items.size(); i > 1; --i)
+            std::swap(items[i - 1], items[Range(0, static_cast<int>(i))]);
     }
     static uint64_t SeedFromClock();
 
-private:
+  private:
     uint64_t seed_ = 0;
     uint64_t s_[4] = {};
 };

@@ -9,14 +9,14 @@ namespace kyx {
 class GameObject;
 
 class Scene {
-public:
+  public:
     explicit Scene(std::string n) : name_(std::move(n)) {}
     ~Scene();
     const std::string& name() const { return name_; }
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
     GameObject* Find(std::string_view objectName) const;
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     void Adopt(std::unique_ptr<GameObject> object);

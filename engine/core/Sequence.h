@@ -13,9 +13,9 @@ class Component;
 struct SequenceWait {
     enum class Kind { None, NextFrame, Seconds, RealSeconds, FixedTicks, Condition, Child };
     Kind kind = Kind::None;
-    double until = 0;         // Seconds / RealSeconds: the clock value to reach
-    int64_t tick = 0;         // FixedTicks: the fixed-tick count to reach
-    int64_t frame = 0;        // NextFrame: the frame number it was asked in
+    double until = 0;   // Seconds / RealSeconds: the clock value to reach
+    int64_t tick = 0;   // FixedTicks: the fixed-tick count to reach
+    int64_t frame = 0;  // NextFrame: the frame number it was asked in
     std::function<bool()> condition;
     std::shared_ptr<struct SequenceState> child;
 };
@@ -38,7 +38,7 @@ struct SequenceState {
 };
 
 class Sequence {
-public:
+  public:
     struct promise_type {
         SequenceState* state = nullptr;
         Sequence get_return_object();
@@ -62,13 +62,13 @@ public:
     bool await_suspend(Handle awaiting);
     void await_resume() const noexcept {}
 
-private:
+  private:
     std::shared_ptr<SequenceState> state_;
 };
 
 // A weak reference to a running sequence, for stopping it early.
 class SequenceHandle {
-public:
+  public:
     SequenceHandle() = default;
     explicit SequenceHandle(std::weak_ptr<SequenceState> s) : state_(std::move(s)) {}
     bool Running() const {
@@ -79,7 +79,7 @@ public:
         if (auto s = state_.lock()) s->stopped = true;
     }
 
-private:
+  private:
     std::weak_ptr<SequenceState> state_;
 };
 

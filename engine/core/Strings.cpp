@@ -7,7 +7,8 @@ std::vector<std::string> SplitText(std::string_view text, char separator) {
     size_t start = 0;
     for (;;) {
         size_t end = text.find(separator, start);
-        parts.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        parts.emplace_back(
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
         if (end == std::string_view::npos) return parts;
         start = end + 1;
     }

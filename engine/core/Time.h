@@ -6,9 +6,9 @@
 namespace kyx {
 
 struct TimeState {
-    double time = 0;               // scaled seconds since start
-    double unscaledTime = 0;       // unscaled seconds since start (virtual in headless mode)
-    double deltaTime = 0;          // scaled seconds of this frame; fixedDeltaTime inside FixedUpdate
+    double time = 0;          // scaled seconds since start
+    double unscaledTime = 0;  // unscaled seconds since start (virtual in headless mode)
+    double deltaTime = 0;     // scaled seconds of this frame; fixedDeltaTime inside FixedUpdate
     double unscaledDeltaTime = 0;
     double fixedDeltaTime = 0.02;
     double maximumDeltaTime = 1.0 / 3.0;  // a long stall runs at most this much game time

@@ -15,10 +15,10 @@ struct PointerEventData {
     PointerButton button = PointerButton::Left;
     Vector2 position, pressPosition, delta, scrollDelta;  // screen pixels, y down
     Vector3 worldPosition;                                // of the current hit, for world objects
-    GameObject* pointerEnter = nullptr;     // the object under the pointer
-    GameObject* pointerPress = nullptr;     // the object that took the press
-    GameObject* rawPointerPress = nullptr;  // the object hit at the press
-    GameObject* pointerDrag = nullptr;      // the object that takes drags
+    GameObject* pointerEnter = nullptr;                   // the object under the pointer
+    GameObject* pointerPress = nullptr;                   // the object that took the press
+    GameObject* rawPointerPress = nullptr;                // the object hit at the press
+    GameObject* pointerDrag = nullptr;                    // the object that takes drags
     bool dragging = false;
     bool eligibleForClick = false;
     bool isTouch = false;
@@ -36,24 +36,84 @@ struct KeyEvent {
     bool repeat = false;  // held down: edits repeat, GetKeyDown does not
 };
 
-class IPointerEnterHandler { public: virtual ~IPointerEnterHandler() = default; virtual void OnPointerEnter(PointerEventData&) = 0; };
-class IPointerExitHandler { public: virtual ~IPointerExitHandler() = default; virtual void OnPointerExit(PointerEventData&) = 0; };
-class IPointerDownHandler { public: virtual ~IPointerDownHandler() = default; virtual void OnPointerDown(PointerEventData&) = 0; };
-class IPointerUpHandler { public: virtual ~IPointerUpHandler() = default; virtual void OnPointerUp(PointerEventData&) = 0; };
-class IPointerClickHandler { public: virtual ~IPointerClickHandler() = default; virtual void OnPointerClick(PointerEventData&) = 0; };
-class IInitializePotentialDragHandler { public: virtual ~IInitializePotentialDragHandler() = default; virtual void OnInitializePotentialDrag(PointerEventData&) = 0; };
-class IBeginDragHandler { public: virtual ~IBeginDragHandler() = default; virtual void OnBeginDrag(PointerEventData&) = 0; };
-class IDragHandler { public: virtual ~IDragHandler() = default; virtual void OnDrag(PointerEventData&) = 0; };
-class IEndDragHandler { public: virtual ~IEndDragHandler() = default; virtual void OnEndDrag(PointerEventData&) = 0; };
-class IDropHandler { public: virtual ~IDropHandler() = default; virtual void OnDrop(PointerEventData&) = 0; };
-class IScrollHandler { public: virtual ~IScrollHandler() = default; virtual void OnScroll(PointerEventData&) = 0; };
-class ISelectHandler { public: virtual ~ISelectHandler() = default; virtual void OnSelect() = 0; };
-class IDeselectHandler { public: virtual ~IDeselectHandler() = default; virtual void OnDeselect() = 0; };
-class ISubmitHandler { public: virtual ~ISubmitHandler() = default; virtual void OnSubmit() = 0; };
-class IMoveHandler { public: virtual ~IMoveHandler() = default; virtual void OnMove(MoveDirection) = 0; };
+class IPointerEnterHandler {
+  public:
+    virtual ~IPointerEnterHandler() = default;
+    virtual void OnPointerEnter(PointerEventData&) = 0;
+};
+class IPointerExitHandler {
+  public:
+    virtual ~IPointerExitHandler() = default;
+    virtual void OnPointerExit(PointerEventData&) = 0;
+};
+class IPointerDownHandler {
+  public:
+    virtual ~IPointerDownHandler() = default;
+    virtual void OnPointerDown(PointerEventData&) = 0;
+};
+class IPointerUpHandler {
+  public:
+    virtual ~IPointerUpHandler() = default;
+    virtual void OnPointerUp(PointerEventData&) = 0;
+};
+class IPointerClickHandler {
+  public:
+    virtual ~IPointerClickHandler() = default;
+    virtual void OnPointerClick(PointerEventData&) = 0;
+};
+class IInitializePotentialDragHandler {
+  public:
+    virtual ~IInitializePotentialDragHandler() = default;
+    virtual void OnInitializePotentialDrag(PointerEventData&) = 0;
+};
+class IBeginDragHandler {
+  public:
+    virtual ~IBeginDragHandler() = default;
+    virtual void OnBeginDrag(PointerEventData&) = 0;
+};
+class IDragHandler {
+  public:
+    virtual ~IDragHandler() = default;
+    virtual void OnDrag(PointerEventData&) = 0;
+};
+class IEndDragHandler {
+  public:
+    virtual ~IEndDragHandler() = default;
+    virtual void OnEndDrag(PointerEventData&) = 0;
+};
+class IDropHandler {
+  public:
+    virtual ~IDropHandler() = default;
+    virtual void OnDrop(PointerEventData&) = 0;
+};
+class IScrollHandler {
+  public:
+    virtual ~IScrollHandler() = default;
+    virtual void OnScroll(PointerEventData&) = 0;
+};
+class ISelectHandler {
+  public:
+    virtual ~ISelectHandler() = default;
+    virtual void OnSelect() = 0;
+};
+class IDeselectHandler {
+  public:
+    virtual ~IDeselectHandler() = default;
+    virtual void OnDeselect() = 0;
+};
+class ISubmitHandler {
+  public:
+    virtual ~ISubmitHandler() = default;
+    virtual void OnSubmit() = 0;
+};
+class IMoveHandler {
+  public:
+    virtual ~IMoveHandler() = default;
+    virtual void OnMove(MoveDirection) = 0;
+};
 // The selected object receives keys and typed text (input fields).
 class IKeyboardHandler {
-public:
+  public:
     virtual ~IKeyboardHandler() = default;
     // True when the key was used (then it is not used for navigation).
     virtual bool OnKeyDown(const KeyEvent&) = 0;
@@ -61,7 +121,7 @@ public:
 };
 // Keyboard focus order (Tab, Shift+Tab): the selectable after this one.
 class INavigationHandler {
-public:
+  public:
     virtual ~INavigationHandler() = default;
     virtual GameObject* FindNextSelectable(bool backwards) = 0;
 };

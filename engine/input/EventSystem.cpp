@@ -47,7 +47,9 @@ EventSystem::~EventSystem() {
     if (g_current == this) g_current = nullptr;
 }
 
-EventSystem* EventSystem::current() { return g_current; }
+EventSystem* EventSystem::current() {
+    return g_current;
+}
 
 // ---- frame
 
@@ -91,16 +93,20 @@ void EventSystem::PollSdl() {
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                queue_.push_back({Queued::Kind::Move, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, -1});
+                queue_.push_back({Queued::Kind::Move,
+                                  {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)},
+                                  -1});
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
-                PointerButton b = e.button.button == SDL_BUTTON_RIGHT ? PointerButton::Right
+                PointerButton b = e.button.button == SDL_BUTTON_RIGHT    ? PointerButton::Right
                                   : e.button.button == SDL_BUTTON_MIDDLE ? PointerButton::Middle
-                                                                          : PointerButton::Left;
+                                                                         : PointerButton::Left;
                 Queued q{e.type == SDL_MOUSEBUTTONDOWN ? Queued::Kind::Down : Queued::Kind::Up,
-                         {static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, -1 - static_cast<int>(b), b};
+                         {static_cast<float>(e.button.x), static_cast<float>(e.button.y)},
+                         -1 - static_cast<int>(b),
+                         b};
                 queue_.push_back(q);
                 break;
             }
@@ -116,13 +122,15 @@ void EventSystem::PollSdl() {
                 int w = 0, h = 0;
                 if (SDL_Window* win = SDL_GetWindowFromID(e.tfinger.windowID)) SDL_GetWindowSize(win, &w, &h);
                 Vector2 p{e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h)};
-                InjectTouch(static_cast<int>(e.tfinger.fingerId & 0xFFFF), p, e.type == SDL_FINGERDOWN, e.type == SDL_FINGERUP);
+                InjectTouch(static_cast<int>(e.tfinger.fingerId & 0xFFFF), p, e.type == SDL_FINGERDOWN,
+                            e.type == SDL_FINGERUP);
                 break;
             }
             case SDL_KEYDOWN: {
                 Queued q{Queued::Kind::KeyDown};
-                q.key = {static_cast<int>(e.key.keysym.sym), (e.key.keysym.mod & KMOD_SHIFT) != 0, (e.key.keysym.mod & KMOD_CTRL) != 0,
-                         (e.key.keysym.mod & KMOD_ALT) != 0, e.key.repeat != 0};
+                q.key = {static_cast<int>(e.key.keysym.sym), (e.key.keysym.mod & KMOD_SHIFT) != 0,
+                         (e.key.keysym.mod & KMOD_CTRL) != 0, (e.key.keysym.mod & KMOD_ALT) != 0,
+                         e.key.repeat != 0};
                 queue_.push_back(q);
                 break;
             }
@@ -138,7 +146,8 @@ void EventSystem::PollSdl() {
                 queue_.push_back(q);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
 }
@@ -153,7 +162,9 @@ void EventSystem::Flush() {
 
 // ---- injection
 
-void EventSystem::InjectPointerMove(Vector2 p, int id) { queue_.push_back({Queued::Kind::Move, p, id}); }
+void EventSystem::InjectPointerMove(Vector2 p, int id) {
+    queue_.push_back({Queued::Kind::Move, p, id});
+}
 void EventSystem::InjectPointerDown(Vector2 p, PointerButton b) {
     queue_.push_back({Queued::Kind::Move, p, -1 - static_cast<int>(b), b});
     queue_.push_back({Queued::Kind::Down, p, -1 - static_cast<int>(b), b});
@@ -209,7 +220,9 @@ PointerEventData& EventSystem::Pointer(int id) {
     if (fresh) {
         it->second.pointerId = id;
         it->second.isTouch = id >= 0;
-        it->second.button = id == -2 ? PointerButton::Right : id == -3 ? PointerButton::Middle : PointerButton::Left;
+        it->second.button = id == -2   ? PointerButton::Right
+                            : id == -3 ? PointerButton::Middle
+                                       : PointerButton::Left;
     }
     return it->second;
 }
@@ -227,7 +240,8 @@ void EventSystem::Deliver(const Queued& e) {
                 // The mouse is one pointer for hover; each held button follows it.
                 HandleMove(Pointer(-1), e.position);
                 for (int id : {-2, -3})
-                    if (auto it = pointers_.find(id); it != pointers_.end() && (it->second.pointerPress || it->second.pointerDrag))
+                    if (auto it = pointers_.find(id);
+                        it != pointers_.end() && (it->second.pointerPress || it->second.pointerDrag))
                         HandleMove(it->second, e.position);
             } else {
                 HandleMove(Pointer(e.pointerId), e.position);
@@ -236,7 +250,8 @@ void EventSystem::Deliver(const Queued& e) {
         }
         case Queued::Kind::Down: {
             PointerEventData& d = Pointer(e.pointerId);
-            if (e.touch) touches_.insert(e.pointerId);
+            if (e.touch)
+                touches_.insert(e.pointerId);
             else {
                 int b = static_cast<int>(e.button);
                 buttons_[b] = buttonsDown_[b] = true;
@@ -248,7 +263,8 @@ void EventSystem::Deliver(const Queued& e) {
         case Queued::Kind::Up: {
             PointerEventData& d = Pointer(e.pointerId);
             d.position = e.position;
-            if (e.touch) touches_.erase(e.pointerId);
+            if (e.touch)
+                touches_.erase(e.pointerId);
             else {
                 int b = static_cast<int>(e.button);
                 buttons_[b] = false;
@@ -281,7 +297,8 @@ void EventSystem::Deliver(const Queued& e) {
         case Queued::Kind::Text:
             typed_ += e.text;
             if (selected_)
-                ExecuteEvents::Execute<IKeyboardHandler>(selected_, [&](IKeyboardHandler& h) { h.OnTextInput(e.text); });
+                ExecuteEvents::Execute<IKeyboardHandler>(selected_,
+                                                         [&](IKeyboardHandler& h) { h.OnTextInput(e.text); });
             break;
     }
 }
@@ -291,15 +308,19 @@ void EventSystem::UpdateHover(PointerEventData& d, GameObject* target) {
     std::vector<GameObject*> oldChain = Chain(d.pointerEnter), newChain = Chain(target);
     for (GameObject* o : oldChain)
         if (std::find(newChain.begin(), newChain.end(), o) == newChain.end())
-            ExecuteEvents::Execute<IPointerExitHandler>(o, [&](IPointerExitHandler& h) { h.OnPointerExit(d); });
+            ExecuteEvents::Execute<IPointerExitHandler>(o,
+                                                        [&](IPointerExitHandler& h) { h.OnPointerExit(d); });
     d.pointerEnter = target;
     for (auto it = newChain.rbegin(); it != newChain.rend(); ++it)
         if (std::find(oldChain.begin(), oldChain.end(), *it) == oldChain.end())
-            ExecuteEvents::Execute<IPointerEnterHandler>(*it, [&](IPointerEnterHandler& h) { h.OnPointerEnter(d); });
+            ExecuteEvents::Execute<IPointerEnterHandler>(
+                *it, [&](IPointerEnterHandler& h) { h.OnPointerEnter(d); });
 }
 
 // The mouse's other buttons share the left pointer's hover, so only it (and touches) sends enter and exit.
-static bool Hovers(const PointerEventData& d) { return d.pointerId >= -1; }
+static bool Hovers(const PointerEventData& d) {
+    return d.pointerId >= -1;
+}
 
 void EventSystem::HandleMove(PointerEventData& d, Vector2 position) {
     d.delta = position - d.position;
@@ -309,10 +330,12 @@ void EventSystem::HandleMove(PointerEventData& d, Vector2 position) {
     if (!d.pointerPress && !d.pointerDrag) return;
     if (d.pointerDrag && !d.dragging && (position - d.pressPosition).Length() >= pixelDragThreshold) {
         d.dragging = true;
-        ExecuteEvents::Execute<IBeginDragHandler>(d.pointerDrag, [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
+        ExecuteEvents::Execute<IBeginDragHandler>(d.pointerDrag,
+                                                  [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
         // A drag that another object takes ends the press: no click follows.
         if (d.pointerPress && d.pointerPress != d.pointerDrag) {
-            ExecuteEvents::Execute<IPointerUpHandler>(d.pointerPress, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+            ExecuteEvents::Execute<IPointerUpHandler>(d.pointerPress,
+                                                      [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
             d.pointerPress = nullptr;
         }
         d.eligibleForClick = false;
@@ -330,28 +353,37 @@ void EventSystem::HandleDown(PointerEventData& d) {
     d.dragging = false;
     d.used = false;
     if (ExecuteEvents::GetEventHandler<ISelectHandler>(hit) != selected_) SetSelectedGameObject(nullptr);
-    GameObject* press = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+    GameObject* press = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
+        hit, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
     if (!press) press = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit);
     double now = Time::unscaledTime();
-    if (press && press == d.pointerPress && now - d.clickTime < doubleClickTime) ++d.clickCount;
-    else d.clickCount = 1;
+    if (press && press == d.pointerPress && now - d.clickTime < doubleClickTime)
+        ++d.clickCount;
+    else
+        d.clickCount = 1;
     d.clickTime = now;
     d.pointerPress = press;
     d.rawPointerPress = hit;
     d.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(hit);
     if (d.pointerDrag)
-        ExecuteEvents::Execute<IInitializePotentialDragHandler>(d.pointerDrag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(d); });
+        ExecuteEvents::Execute<IInitializePotentialDragHandler>(
+            d.pointerDrag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(d); });
 }
 
 void EventSystem::HandleUp(PointerEventData& d) {
     GameObject* hit = RaycastTop(d.position, &d.worldPosition);
-    if (d.pointerPress) ExecuteEvents::Execute<IPointerUpHandler>(d.pointerPress, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+    if (d.pointerPress)
+        ExecuteEvents::Execute<IPointerUpHandler>(d.pointerPress,
+                                                  [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
     GameObject* clickTarget = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit);
     if (d.pointerPress && d.pointerPress == clickTarget && d.eligibleForClick)
-        ExecuteEvents::Execute<IPointerClickHandler>(clickTarget, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
+        ExecuteEvents::Execute<IPointerClickHandler>(clickTarget,
+                                                     [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
     if (d.dragging) {
         ExecuteEvents::ExecuteHierarchy<IDropHandler>(hit, [&](IDropHandler& h) { h.OnDrop(d); });
-        if (d.pointerDrag) ExecuteEvents::Execute<IEndDragHandler>(d.pointerDrag, [&](IEndDragHandler& h) { h.OnEndDrag(d); });
+        if (d.pointerDrag)
+            ExecuteEvents::Execute<IEndDragHandler>(d.pointerDrag,
+                                                    [&](IEndDragHandler& h) { h.OnEndDrag(d); });
     }
     d.eligibleForClick = false;
     d.pointerPress = nullptr;
@@ -363,7 +395,8 @@ void EventSystem::HandleUp(PointerEventData& d) {
 void EventSystem::HandleKey(const KeyEvent& k) {
     bool used = false;
     if (selected_)
-        ExecuteEvents::Execute<IKeyboardHandler>(selected_, [&](IKeyboardHandler& h) { used = h.OnKeyDown(k) || used; });
+        ExecuteEvents::Execute<IKeyboardHandler>(selected_,
+                                                 [&](IKeyboardHandler& h) { used = h.OnKeyDown(k) || used; });
     if (used || !sendNavigationEvents) return;
     if (k.key == Keys::Tab && selected_) {
         GameObject* next = nullptr;
@@ -373,9 +406,12 @@ void EventSystem::HandleKey(const KeyEvent& k) {
         if (next) SetSelectedGameObject(next);
     } else if ((k.key == Keys::Return || k.key == Keys::KeypadEnter || k.key == Keys::Space) && selected_) {
         ExecuteEvents::Execute<ISubmitHandler>(selected_, [](ISubmitHandler& h) { h.OnSubmit(); });
-    } else if (selected_ && (k.key == Keys::Left || k.key == Keys::Right || k.key == Keys::Up || k.key == Keys::Down)) {
-        MoveDirection dir = k.key == Keys::Left ? MoveDirection::Left : k.key == Keys::Right ? MoveDirection::Right
-                            : k.key == Keys::Up ? MoveDirection::Up : MoveDirection::Down;
+    } else if (selected_ &&
+               (k.key == Keys::Left || k.key == Keys::Right || k.key == Keys::Up || k.key == Keys::Down)) {
+        MoveDirection dir = k.key == Keys::Left    ? MoveDirection::Left
+                            : k.key == Keys::Right ? MoveDirection::Right
+                            : k.key == Keys::Up    ? MoveDirection::Up
+                                                   : MoveDirection::Down;
         ExecuteEvents::Execute<IMoveHandler>(selected_, [&](IMoveHandler& h) { h.OnMove(dir); });
     }
 }
@@ -419,9 +455,11 @@ GameObject* EventSystem::RaycastTop(Vector2 screen, Vector3* worldPosition, bool
     // The one drawn in front: its renderer's layer and order, then nearest.
     auto key = [](Collider2D* c) {
         Renderer* r = c->gameObject().GetComponent<Renderer>();
-        return std::make_tuple(r ? r->sortingLayer : 0, r ? r->sortingOrder : 0, -c->transform().position().z);
+        return std::make_tuple(r ? r->sortingLayer : 0, r ? r->sortingOrder : 0,
+                               -c->transform().position().z);
     };
-    auto top = std::max_element(hits.begin(), hits.end(), [&](Collider2D* a, Collider2D* b) { return key(a) < key(b); });
+    auto top = std::max_element(hits.begin(), hits.end(),
+                                [&](Collider2D* a, Collider2D* b) { return key(a) < key(b); });
     return &(*top)->gameObject();
 }
 
@@ -434,13 +472,27 @@ bool EventSystem::IsPointerOverUI(Vector2 screen) {
 // ---- facades
 
 namespace Input {
-Vector2 mousePosition() { return g_current ? g_current->mousePosition() : Vector2{}; }
-bool GetKey(int key) { return g_current && g_current->GetKey(key); }
-bool GetKeyDown(int key) { return g_current && g_current->GetKeyDown(key); }
-bool GetMouseButton(int b) { return g_current && g_current->GetMouseButton(b); }
-bool GetMouseButtonDown(int b) { return g_current && g_current->GetMouseButtonDown(b); }
-bool GetMouseButtonUp(int b) { return g_current && g_current->GetMouseButtonUp(b); }
-int touchCount() { return g_current ? g_current->touchCount() : 0; }
+Vector2 mousePosition() {
+    return g_current ? g_current->mousePosition() : Vector2{};
+}
+bool GetKey(int key) {
+    return g_current && g_current->GetKey(key);
+}
+bool GetKeyDown(int key) {
+    return g_current && g_current->GetKeyDown(key);
+}
+bool GetMouseButton(int b) {
+    return g_current && g_current->GetMouseButton(b);
+}
+bool GetMouseButtonDown(int b) {
+    return g_current && g_current->GetMouseButtonDown(b);
+}
+bool GetMouseButtonUp(int b) {
+    return g_current && g_current->GetMouseButtonUp(b);
+}
+int touchCount() {
+    return g_current ? g_current->touchCount() : 0;
+}
 }  // namespace Input
 
 namespace Clipboard {

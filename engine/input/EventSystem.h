@@ -23,7 +23,7 @@ struct RaycastResult {
 
 // A source of UI hits (the canvases' graphic raycasters).
 class Raycaster : public Component {
-public:
+  public:
     virtual void Raycast(Vector2 screen, std::vector<RaycastResult>& results) = 0;
 };
 
@@ -36,7 +36,7 @@ constexpr int A = 'a', C = 'c', V = 'v', X = 'x', Z = 'z';
 }  // namespace Keys
 
 class EventSystem : public EngineSystem {
-public:
+  public:
     EventSystem();
     ~EventSystem() override;
     static EventSystem* current();
@@ -84,10 +84,11 @@ public:
     bool IsPointerOverUI(Vector2 screen);
     const PointerEventData* pointer(int pointerId) const;
 
-private:
+  private:
     struct Queued {
         enum class Kind { Move, Down, Up, Scroll, KeyDown, KeyUp, Text } kind;
-        Queued(Kind k, Vector2 p = {}, int id = -1, PointerButton b = PointerButton::Left) : kind(k), position(p), pointerId(id), button(b) {}
+        Queued(Kind k, Vector2 p = {}, int id = -1, PointerButton b = PointerButton::Left)
+            : kind(k), position(p), pointerId(id), button(b) {}
         Vector2 position;
         int pointerId = -1;
         PointerButton button = PointerButton::Left;
@@ -113,7 +114,8 @@ private:
     bool selecting_ = false;
     Vector2 mousePosition_;
     std::set<int> keysHeld_, keysDown_, keysUp_;
-    bool buttons_[3] = {false, false, false}, buttonsDown_[3] = {false, false, false}, buttonsUp_[3] = {false, false, false};
+    bool buttons_[3] = {false, false, false}, buttonsDown_[3] = {false, false, false},
+         buttonsUp_[3] = {false, false, false};
     std::string typed_;
 };
 

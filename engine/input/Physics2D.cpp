@@ -37,7 +37,8 @@ std::vector<Collider2D*> OverlapPointAll(Vector2 world) {
     auto visit = [&](auto&& self, GameObject& o) -> void {
         if (!o.activeInHierarchy() || o.destroyed()) return;
         for (auto& c : o.components())
-            if (auto* col = dynamic_cast<Collider2D*>(c.get()); col && col->isActiveAndEnabled() && col->OverlapPoint(world))
+            if (auto* col = dynamic_cast<Collider2D*>(c.get());
+                col && col->isActiveAndEnabled() && col->OverlapPoint(world))
                 hits.push_back(col);
         for (auto& child : o.children()) self(self, *child);
     };

@@ -8,23 +8,23 @@
 namespace kyx {
 
 class Collider2D : public Component {
-public:
+  public:
     Vector2 offset;
     // Whether the world point is inside, in the object's position, scale and z angle.
     virtual bool OverlapPoint(Vector2 world) const = 0;
 
-protected:
+  protected:
     Vector2 ToLocal(Vector2 world) const;  // relative to the collider centre, unscaled, unrotated
 };
 
 class BoxCollider2D : public Collider2D {
-public:
+  public:
     Vector2 size{1, 1};
     bool OverlapPoint(Vector2 world) const override;
 };
 
 class CircleCollider2D : public Collider2D {
-public:
+  public:
     float radius = 0.5f;
     bool OverlapPoint(Vector2 world) const override;
 };

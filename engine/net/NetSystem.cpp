@@ -31,7 +31,9 @@ NetSystem::~NetSystem() {
     if (current == this) current = nullptr;
 }
 
-NetSystem* NetSystem::Current() { return current; }
+NetSystem* NetSystem::Current() {
+    return current;
+}
 
 void NetSystem::Start(std::shared_ptr<WebRequest> request) {
     curl_multi_add_handle(static_cast<CURLM*>(multi_), static_cast<CURL*>(request->easy_));
@@ -39,13 +41,16 @@ void NetSystem::Start(std::shared_ptr<WebRequest> request) {
 }
 
 void NetSystem::Cancel(WebRequest* request) {
-    auto it = std::find_if(requests_.begin(), requests_.end(), [&](const auto& r) { return r.get() == request; });
+    auto it =
+        std::find_if(requests_.begin(), requests_.end(), [&](const auto& r) { return r.get() == request; });
     if (it == requests_.end()) return;
     curl_multi_remove_handle(static_cast<CURLM*>(multi_), static_cast<CURL*>(request->easy_));
     requests_.erase(it);
 }
 
-void NetSystem::AddSocket(SocketIO* socket) { sockets_.push_back(socket); }
+void NetSystem::AddSocket(SocketIO* socket) {
+    sockets_.push_back(socket);
+}
 
 void NetSystem::RemoveSocket(SocketIO* socket) {
     sockets_.erase(std::remove(sockets_.begin(), sockets_.end(), socket), sockets_.end());
@@ -65,7 +70,8 @@ void NetSystem::Pump() {
             curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &done);
             CURLcode code = msg->data.result;
             curl_multi_remove_handle(m, msg->easy_handle);
-            auto it = std::find_if(requests_.begin(), requests_.end(), [&](const auto& r) { return r.get() == done; });
+            auto it = std::find_if(requests_.begin(), requests_.end(),
+                                   [&](const auto& r) { return r.get() == done; });
             if (it == requests_.end()) continue;
             auto keep = *it;
             requests_.erase(it);
@@ -85,6 +91,8 @@ void NetSystem::WaitForActivity(double seconds) {
     curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, ms, &numfds);
 }
 
-void NetSystem::Notify() { curl_multi_wakeup(static_cast<CURLM*>(multi_)); }
+void NetSystem::Notify() {
+    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+}
 
 }  // namespace kyx

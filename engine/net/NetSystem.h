@@ -22,7 +22,7 @@ struct NetPolicy {
 };
 
 class NetSystem : public EngineSystem {
-public:
+  public:
     explicit NetSystem(NetPolicy policy = {});
     ~NetSystem() override;
     NetSystem(const NetSystem&) = delete;
@@ -47,7 +47,7 @@ public:
 
     size_t activeRequests() const { return requests_.size(); }
 
-private:
+  private:
     friend class WebRequest;
     friend class SocketIO;
     void Start(std::shared_ptr<WebRequest> request);

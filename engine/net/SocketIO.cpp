@@ -31,13 +31,20 @@ using Json = nlohmann::ordered_json;
 
 const char* SocketIOErrorKindName(SocketIOErrorKind kind) {
     switch (kind) {
-        case SocketIOErrorKind::UnknownTransport: return "UnknownTransport";
-        case SocketIOErrorKind::UnknownSid: return "UnknownSid";
-        case SocketIOErrorKind::BadHandshakeMethod: return "BadHandshakeMethod";
-        case SocketIOErrorKind::BadRequest: return "BadRequest";
-        case SocketIOErrorKind::Internal: return "Internal";
-        case SocketIOErrorKind::User: return "User";
-        case SocketIOErrorKind::Custom: return "Custom";
+        case SocketIOErrorKind::UnknownTransport:
+            return "UnknownTransport";
+        case SocketIOErrorKind::UnknownSid:
+            return "UnknownSid";
+        case SocketIOErrorKind::BadHandshakeMethod:
+            return "BadHandshakeMethod";
+        case SocketIOErrorKind::BadRequest:
+            return "BadRequest";
+        case SocketIOErrorKind::Internal:
+            return "Internal";
+        case SocketIOErrorKind::User:
+            return "User";
+        case SocketIOErrorKind::Custom:
+            return "Custom";
     }
     return "Internal";
 }
@@ -122,8 +129,10 @@ struct SocketIO::Impl {
     }
 
     void SendOrQueue(std::string frame) {
-        if (current && current->alive && current->nsConnected) current->Send(std::move(frame));
-        else outbox.push_back(std::move(frame));
+        if (current && current->alive && current->nsConnected)
+            current->Send(std::move(frame));
+        else
+            outbox.push_back(std::move(frame));
     }
 
     struct Outcome {
@@ -173,7 +182,8 @@ struct Conn : ConnBase {
     void Kick() {
         if (writing || !alive) return;
         writing = true;
-        asio::co_spawn(ws.get_executor(), Writer(std::static_pointer_cast<Conn>(shared_from_base())), asio::detached);
+        asio::co_spawn(ws.get_executor(), Writer(std::static_pointer_cast<Conn>(shared_from_base())),
+                       asio::detached);
     }
     std::shared_ptr<ConnBase> shared_from_base() { return self.lock(); }
     std::weak_ptr<ConnBase> self;
@@ -192,16 +202,15 @@ struct Conn : ConnBase {
         }
         if (c->alive && c->closeRequested) {
             beast::error_code ec;
-            co_await c->ws.async_close(websocket::close_code::normal, asio::redirect_error(asio::use_awaitable, ec));
+            co_await c->ws.async_close(websocket::close_code::normal,
+                                       asio::redirect_error(asio::use_awaitable, ec));
             if (ec) c->Abort();
         }
         c->writing = false;
     }
 
     // Restarts the wait for the server's next ping; a silent server is dropped.
-    void ArmPing() {
-        pingTimer.expires_after(pingWindow);
-    }
+    void ArmPing() { pingTimer.expires_after(pingWindow); }
     static asio::awaitable<void> Watchdog(std::shared_ptr<Conn> c) {
         while (c->alive) {
             beast::error_code ec;
@@ -258,8 +267,10 @@ std::string SocketIO::Impl::ConnectFrame() const {
 template <class WS>
 asio::awaitable<WS> SocketIO::Impl::MakeStream() {
     auto ex = co_await asio::this_coro::executor;
-    if constexpr (std::is_same_v<WS, SecureWs>) co_return WS(ex, *sslContext);
-    else co_return WS(ex);
+    if constexpr (std::is_same_v<WS, SecureWs>)
+        co_return WS(ex, *sslContext);
+    else
+        co_return WS(ex);
 }
 
 template <class WS>
@@ -273,7 +284,8 @@ asio::awaitable<SocketIO::Impl::Outcome> SocketIO::Impl::Run(int gen, bool recon
         auto results = co_await resolver.async_resolve(url.host, std::to_string(url.port),
                                                        asio::redirect_error(asio::use_awaitable, ec));
         if (ec) {
-            out.error = SocketIOError{SocketIOErrorKind::Internal, "cannot resolve " + url.host + ": " + ec.message()};
+            out.error = SocketIOError{SocketIOErrorKind::Internal,
+                                      "cannot resolve " + url.host + ": " + ec.message()};
             co_return out;
         }
         WS ws = co_await MakeStream<WS>();
@@ -291,12 +303,14 @@ asio::awaitable<SocketIO::Impl::Outcome> SocketIO::Impl::Run(int gen, bool recon
             co_await ws.next_layer().async_handshake(asio::ssl::stream_base::client,
                                                      asio::redirect_error(asio::use_awaitable, ec));
             if (ec) {
-                out.error = SocketIOError{SocketIOErrorKind::Internal, "TLS handshake failed: " + ec.message()};
+                out.error =
+                    SocketIOError{SocketIOErrorKind::Internal, "TLS handshake failed: " + ec.message()};
                 co_return out;
             }
         }
         tcpLayer.expires_never();
-        websocket::stream_base::timeout timeouts{Millis(opts.connectTimeout), websocket::stream_base::none(), false};
+        websocket::stream_base::timeout timeouts{Millis(opts.connectTimeout), websocket::stream_base::none(),
+                                                 false};
         ws.set_option(timeouts);
         ws.read_message_max(std::numeric_limits<std::size_t>::max());  // size is checked per frame below
         websocket::response_type res;
@@ -329,16 +343,20 @@ asio::awaitable<SocketIO::Impl::Outcome> SocketIO::Impl::Run(int gen, bool recon
             }
         } while (!c->ws.is_message_done());
         if (ec || !c->alive) {
-            if (c->pingTimedOut) reason = "ping timeout";
-            else if (ec && ec != websocket::error::closed && ec != asio::error::eof && ec != beast::error::timeout &&
-                     ec != asio::error::connection_reset && ec != asio::error::operation_aborted && !c->closeRequested)
+            if (c->pingTimedOut)
+                reason = "ping timeout";
+            else if (ec && ec != websocket::error::closed && ec != asio::error::eof &&
+                     ec != beast::error::timeout && ec != asio::error::connection_reset &&
+                     ec != asio::error::operation_aborted && !c->closeRequested)
                 reason = "transport error";
             if (!opened && !Closing(gen))
-                out.error = SocketIOError{SocketIOErrorKind::Internal, "connection lost before the handshake: " + ec.message()};
+                out.error = SocketIOError{SocketIOErrorKind::Internal,
+                                          "connection lost before the handshake: " + ec.message()};
             break;
         }
         if (oversized) {
-            Log(LogLevel::Error, "dropped a frame larger than " + std::to_string(opts.maxFrameBytes) + " bytes");
+            Log(LogLevel::Error,
+                "dropped a frame larger than " + std::to_string(opts.maxFrameBytes) + " bytes");
             continue;
         }
         if (c->ws.got_binary()) {
@@ -354,7 +372,8 @@ asio::awaitable<SocketIO::Impl::Outcome> SocketIO::Impl::Run(int gen, bool recon
         }
         if (!opened) {
             if (packet->type != EnginePacketType::Open) {
-                out.error = SocketIOError{SocketIOErrorKind::Internal, "the server did not open an engine.io session"};
+                out.error = SocketIOError{SocketIOErrorKind::Internal,
+                                          "the server did not open an engine.io session"};
                 break;
             }
             auto hs = DecodeHandshake(packet->payload, &error);
@@ -406,7 +425,8 @@ asio::awaitable<SocketIO::Impl::Outcome> SocketIO::Impl::Run(int gen, bool recon
                         stop = true;
                         break;
                     case SocketPacketType::ConnectError: {
-                        std::string message = sp->data.is_string() ? sp->data.get<std::string>() : "connection refused";
+                        std::string message =
+                            sp->data.is_string() ? sp->data.get<std::string>() : "connection refused";
                         if (sp->data.is_object())
                             if (auto m = sp->data.find("message"); m != sp->data.end() && m->is_string())
                                 message = m->get<std::string>();
@@ -459,7 +479,8 @@ asio::awaitable<void> SocketIO::Impl::Life(int gen) {
                 Connection("reconnect_failed");
                 break;
             }
-            double delay = std::min(opts.reconnectionDelay * std::pow(2.0, attempt), opts.reconnectionDelayMax);
+            double delay =
+                std::min(opts.reconnectionDelay * std::pow(2.0, attempt), opts.reconnectionDelayMax);
             ++attempt;
             delayTimer->expires_after(Millis(delay));
             beast::error_code ec;
@@ -470,15 +491,19 @@ asio::awaitable<void> SocketIO::Impl::Life(int gen) {
         }
         // Kept as two statements: g++ 12 miscompiles co_await inside a conditional expression.
         Outcome o;
-        if (url.Secure()) o = co_await Run<SecureWs>(gen, reconnecting, attempt);
-        else o = co_await Run<PlainWs>(gen, reconnecting, attempt);
+        if (url.Secure())
+            o = co_await Run<SecureWs>(gen, reconnecting, attempt);
+        else
+            o = co_await Run<PlainWs>(gen, reconnecting, attempt);
         if (o.connected) {
             attempt = 0;
             reconnecting = false;
         }
         if (o.error && !Closing(gen)) {
-            if (reconnecting) Log(LogLevel::Warning, "reconnection attempt failed: " + o.error->message);
-            else Error(o.error->kind, o.error->message);
+            if (reconnecting)
+                Log(LogLevel::Warning, "reconnection attempt failed: " + o.error->message);
+            else
+                Error(o.error->kind, o.error->message);
         }
         if (Closing(gen) || o.noReconnect || !opts.reconnection) break;
         reconnecting = true;
@@ -486,7 +511,8 @@ asio::awaitable<void> SocketIO::Impl::Life(int gen) {
     if (gen == generation) open = false;
 }
 
-SocketIO::SocketIO(std::string url, SocketIOOptions options, NetSystem* net) : impl_(std::make_unique<Impl>()) {
+SocketIO::SocketIO(std::string url, SocketIOOptions options, NetSystem* net)
+    : impl_(std::make_unique<Impl>()) {
     impl_->opts = std::move(options);
     authToken_ = impl_->opts.authToken;
     net_ = net ? net : NetSystem::Current();
@@ -528,7 +554,9 @@ void SocketIO::DetachNet() {
     net_ = nullptr;
 }
 
-void SocketIO::SetAuthToken(std::string token) { authToken_ = std::move(token); }
+void SocketIO::SetAuthToken(std::string token) {
+    authToken_ = std::move(token);
+}
 
 void SocketIO::Open() {
     Impl& im = *impl_;
@@ -551,7 +579,8 @@ void SocketIO::Open() {
             if (!ca.empty()) {
                 beast::error_code ec;
                 ctx->load_verify_file(ca, ec);
-                if (ec) Debug::LogError("SocketIO: cannot read the certificate file " + ca + ": " + ec.message());
+                if (ec)
+                    Debug::LogError("SocketIO: cannot read the certificate file " + ca + ": " + ec.message());
             }
             im.sslContext = std::move(ctx);
         }
@@ -582,10 +611,16 @@ void SocketIO::Close() {
     });
 }
 
-void SocketIO::On(const std::string& event, Handler handler) { handlers_[event] = std::move(handler); }
-void SocketIO::Off(const std::string& event) { handlers_.erase(event); }
+void SocketIO::On(const std::string& event, Handler handler) {
+    handlers_[event] = std::move(handler);
+}
+void SocketIO::Off(const std::string& event) {
+    handlers_.erase(event);
+}
 
-void SocketIO::Emit(const std::string& event) { Emit(event, Json::array()); }
+void SocketIO::Emit(const std::string& event) {
+    Emit(event, Json::array());
+}
 
 void SocketIO::Emit(const std::string& event, const Json& args, AckCallback ack) {
     std::optional<int64_t> id;
@@ -598,7 +633,9 @@ void SocketIO::Emit(const std::string& event, const Json& args, AckCallback ack)
         impl_->outbox.push_back(std::move(frame));  // the thread starts with Open
         return;
     }
-    asio::post(*impl_->ioc, [impl = impl_.get(), frame = std::move(frame)]() mutable { impl->SendOrQueue(std::move(frame)); });
+    asio::post(*impl_->ioc, [impl = impl_.get(), frame = std::move(frame)]() mutable {
+        impl->SendOrQueue(std::move(frame));
+    });
 }
 
 void SocketIO::Ack(int64_t ackId, const Json& args) {
@@ -642,7 +679,8 @@ void SocketIO::Dispatch(SocketArrival& a) {
             break;
         case SocketArrival::Kind::Error:
             connected_ = false;
-            Debug::LogError(std::string("SocketIO error ") + SocketIOErrorKindName(a.error.kind) + ": " + a.error.message);
+            Debug::LogError(std::string("SocketIO error ") + SocketIOErrorKindName(a.error.kind) + ": " +
+                            a.error.message);
             if (errorHandler_) guarded([&] { errorHandler_(a.error); });
             break;
         case SocketArrival::Kind::Ack: {

@@ -44,14 +44,14 @@ struct SocketIOOptions {
     double reconnectionDelayMax = 5.0;  // the delay doubles per attempt up to this
     double connectTimeout = 20.0;       // seconds for TCP, TLS and WebSocket handshakes
     std::string nsp = "/";
-    std::string authToken;              // sent as {"token": ...} in the namespace connect; when
-                                        // empty, the NetSystem's session token at Open
-    size_t maxFrameBytes = 1 << 20;     // larger incoming frames are dropped
-    std::string caFile;                 // extra trusted certificates (PEM); else the policy's
+    std::string authToken;           // sent as {"token": ...} in the namespace connect; when
+                                     // empty, the NetSystem's session token at Open
+    size_t maxFrameBytes = 1 << 20;  // larger incoming frames are dropped
+    std::string caFile;              // extra trusted certificates (PEM); else the policy's
 };
 
 class SocketIO {
-public:
+  public:
     using Json = nlohmann::ordered_json;
     // args is the event's JSON array of arguments; ackId >= 0 when the sender waits for an Ack.
     using Handler = std::function<void(const Json& args, int64_t ackId)>;
@@ -86,7 +86,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     friend class NetSystem;
     void Dispatch(struct SocketArrival& arrival);
 

@@ -30,8 +30,8 @@ enum class SocketPacketType {
 struct SocketPacket {
     SocketPacketType type = SocketPacketType::Event;
     std::string nsp = "/";
-    std::optional<int64_t> id;     // ack id of an event, or the event an ack answers
-    nlohmann::ordered_json data;   // event/ack: an array; connect: an object; null when absent
+    std::optional<int64_t> id;    // ack id of an event, or the event an ack answers
+    nlohmann::ordered_json data;  // event/ack: an array; connect: an object; null when absent
 };
 
 // The open packet's handshake values (milliseconds and bytes).

@@ -14,9 +14,12 @@ std::optional<Url> ParseUrl(std::string_view text) {
     std::transform(u.scheme.begin(), u.scheme.end(), u.scheme.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     uint16_t defaultPort;
-    if (u.scheme == "http" || u.scheme == "ws") defaultPort = 80;
-    else if (u.scheme == "https" || u.scheme == "wss") defaultPort = 443;
-    else return std::nullopt;
+    if (u.scheme == "http" || u.scheme == "ws")
+        defaultPort = 80;
+    else if (u.scheme == "https" || u.scheme == "wss")
+        defaultPort = 443;
+    else
+        return std::nullopt;
 
     std::string_view rest = text.substr(sep + 3);
     size_t pathStart = rest.find_first_of("/?#");
@@ -55,7 +58,8 @@ std::optional<Url> ParseUrl(std::string_view text) {
 
 bool IsLoopbackHost(std::string_view host) {
     std::string h(host);
-    std::transform(h.begin(), h.end(), h.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(h.begin(), h.end(), h.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (h == "localhost" || h == "::1") return true;
     if (h.rfind("127.", 0) != 0) return false;
     // 127.a.b.c with three decimal parts of at most 255.
@@ -63,7 +67,8 @@ bool IsLoopbackHost(std::string_view host) {
     size_t i = 4;
     while (i <= h.size()) {
         size_t dot = h.find('.', i);
-        std::string_view part = std::string_view(h).substr(i, dot == std::string::npos ? std::string::npos : dot - i);
+        std::string_view part =
+            std::string_view(h).substr(i, dot == std::string::npos ? std::string::npos : dot - i);
         unsigned v = 0;
         auto [ptr, ec] = std::from_chars(part.data(), part.data() + part.size(), v);
         if (part.empty() || ec != std::errc() || ptr != part.data() + part.size() || v > 255) return false;
@@ -79,7 +84,8 @@ std::string PercentEncodePathSegment(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (unsigned char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~') {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+            c == '.' || c == '_' || c == '~') {
             out.push_back(static_cast<char>(c));
         } else {
             out.push_back('%');

@@ -68,7 +68,9 @@ WebRequest::~WebRequest() {
     if (headerList_) curl_slist_free_all(static_cast<curl_slist*>(headerList_));
 }
 
-std::shared_ptr<WebRequest> WebRequest::Get(std::string url) { return Make(Method::Get, std::move(url)); }
+std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
+    return Make(Method::Get, std::move(url));
+}
 
 std::shared_ptr<WebRequest> WebRequest::PostForm(std::string url, Fields fields) {
     auto r = Make(Method::Post, std::move(url));
@@ -84,7 +86,9 @@ std::shared_ptr<WebRequest> WebRequest::Post(std::string url) {
     return r;
 }
 
-std::shared_ptr<WebRequest> WebRequest::Delete(std::string url) { return Make(Method::Delete, std::move(url)); }
+std::shared_ptr<WebRequest> WebRequest::Delete(std::string url) {
+    return Make(Method::Delete, std::move(url));
+}
 
 std::shared_ptr<WebRequest> WebRequest::PostJson(std::string url, std::string json) {
     return PostRaw(std::move(url), std::move(json), "application/json");
@@ -105,7 +109,8 @@ std::shared_ptr<WebRequest> WebRequest::GetImage(std::string url) {
 }
 
 void WebRequest::SetHeader(std::string name, std::string value) {
-    if (name.find_first_of(":\r\n") != std::string::npos || value.find_first_of("\r\n") != std::string::npos) {
+    if (name.find_first_of(":\r\n") != std::string::npos ||
+        value.find_first_of("\r\n") != std::string::npos) {
         Debug::LogError("WebRequest: header refused (bad characters): " + name);
         return;
     }
@@ -116,8 +121,10 @@ WaitUntil WebRequest::Send() {
     if (!started_) {
         started_ = true;
         NetSystem* net = NetSystem::Current();
-        if (!net) Fail("no network system");
-        else if (Prepare(*net)) net->Start(shared_from_this());
+        if (!net)
+            Fail("no network system");
+        else if (Prepare(*net))
+            net->Start(shared_from_this());
     }
     auto self = shared_from_this();
     return WaitUntil([self] { return self->done_; });

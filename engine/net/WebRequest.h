@@ -21,7 +21,7 @@ struct DownloadedImage {
 };
 
 class WebRequest : public std::enable_shared_from_this<WebRequest> {
-public:
+  public:
     enum class Method { Get, Post, Delete };
     using Fields = std::vector<std::pair<std::string, std::string>>;
 
@@ -58,12 +58,12 @@ public:
     const std::string& url() const { return url_; }
     Method method() const { return method_; }
 
-private:
+  private:
     friend class NetSystem;
     WebRequest(Method method, std::string url);
     static std::shared_ptr<WebRequest> Make(Method method, std::string url);
-    bool Prepare(NetSystem& net);   // builds the curl handle; false: finished with an error
-    void Finish(int curlCode);      // called by the pump
+    bool Prepare(NetSystem& net);  // builds the curl handle; false: finished with an error
+    void Finish(int curlCode);     // called by the pump
     void Fail(std::string error);
 
     Method method_;
@@ -74,7 +74,7 @@ private:
     std::vector<std::string> headers_;
     bool wantImage_ = false;
 
-    void* easy_ = nullptr;     // CURL*
+    void* easy_ = nullptr;        // CURL*
     void* headerList_ = nullptr;  // curl_slist*
     char errorBuffer_[256] = {};
     NetSystem* net_ = nullptr;

@@ -11,7 +11,8 @@ Camera* Camera::main() {
     Camera* best = nullptr;
     auto visit = [&](auto&& self, GameObject& o) -> void {
         if (!o.activeInHierarchy()) return;
-        if (auto* c = o.GetComponent<Camera>(); c && c->enabled() && (!best || c->depth < best->depth)) best = c;
+        if (auto* c = o.GetComponent<Camera>(); c && c->enabled() && (!best || c->depth < best->depth))
+            best = c;
         for (auto& child : o.children()) self(self, *child);
     };
     for (Scene* scene : {&engine->activeScene(), &engine->persistentScene()})

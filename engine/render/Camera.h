@@ -6,7 +6,7 @@
 namespace kyx {
 
 class Camera : public Component {
-public:
+  public:
     float orthographicSize = 5;
     Color backgroundColor{0.1f, 0.1f, 0.12f, 1};
     Rect viewport{0, 0, 1, 1};  // normalised, from bottom-left

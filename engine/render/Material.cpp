@@ -5,15 +5,21 @@
 namespace kyx {
 
 void Material::SetColor(std::string_view property, Color value) {
-    if (property == "_TintColor" || property == "_Color") tint = value;
-    else Debug::LogWarning("Material: unknown colour property " + std::string(property));
+    if (property == "_TintColor" || property == "_Color")
+        tint = value;
+    else
+        Debug::LogWarning("Material: unknown colour property " + std::string(property));
 }
 
 void Material::SetFloat(std::string_view property, float value) {
-    if (property == "_DissolveAmount" || property == "_Level") dissolveAmount = Clamp01(value);
-    else if (property == "_GrayScale") grayScale = Clamp01(value);
-    else if (property == "_Threshold") threshold = value;
-    else Debug::LogWarning("Material: unknown float property " + std::string(property));
+    if (property == "_DissolveAmount" || property == "_Level")
+        dissolveAmount = Clamp01(value);
+    else if (property == "_GrayScale")
+        grayScale = Clamp01(value);
+    else if (property == "_Threshold")
+        threshold = value;
+    else
+        Debug::LogWarning("Material: unknown float property " + std::string(property));
 }
 
 float Material::GetFloat(std::string_view property) const {

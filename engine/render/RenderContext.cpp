@@ -10,7 +10,9 @@
 
 namespace kyx {
 namespace {
-Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f)); }
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f));
+}
 
 Rect Intersect(Rect a, Rect b) {
     float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -43,7 +45,8 @@ void RenderContext::FillCircle(Vector2 center, float radius, Color c) {
     vertices.push_back({{center.x, center.y}, color, {0, 0}});
     for (int i = 0; i <= segments; ++i) {
         float a = 2.f * static_cast<float>(M_PI) * i / segments;
-        vertices.push_back({{center.x + radius * std::cos(a), center.y + radius * std::sin(a)}, color, {0, 0}});
+        vertices.push_back(
+            {{center.x + radius * std::cos(a), center.y + radius * std::sin(a)}, color, {0, 0}});
         if (i > 0) indices.insert(indices.end(), {0, i, i + 1});
     }
     SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
@@ -68,7 +71,8 @@ void RenderContext::DrawPolyline(const std::vector<Vector2>& pts, float width, C
         idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
     if (idx.empty()) return;
-    SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+    SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+                       static_cast<int>(idx.size()));
     ++drawCalls_;
 }
 
@@ -82,8 +86,10 @@ void RenderContext::DrawTexture(Texture& texture, Rect src, Rect dst, const Draw
         color = {color.r * t.r, color.g * t.g, color.b * t.b, color.a * t.a};
         if (o.material->grayScale > 0) {
             // The tint loses its hue too, so a tinted sprite turns grey as a whole.
-            float lum = 0.299f * color.r + 0.587f * color.g + 0.114f * color.b, k = Clamp01(o.material->grayScale);
-            color = {color.r + (lum - color.r) * k, color.g + (lum - color.g) * k, color.b + (lum - color.b) * k, color.a};
+            float lum = 0.299f * color.r + 0.587f * color.g + 0.114f * color.b,
+                  k = Clamp01(o.material->grayScale);
+            color = {color.r + (lum - color.r) * k, color.g + (lum - color.g) * k,
+                     color.b + (lum - color.b) * k, color.a};
         }
         if (o.material->HasEffects()) {
             variant = texture.WithEffects(o.material->grayScale, o.material->dissolveAmount);
@@ -108,11 +114,18 @@ void RenderContext::DrawTexture(Texture& texture, Rect src, Rect dst, const Draw
     int flip = SDL_FLIP_NONE;
     // Negative sizes mirror the picture.
     bool flipX = o.flipX != (dst.width < 0), flipY = o.flipY != (dst.height < 0);
-    if (dst.width < 0) { dst.x += dst.width; dst.width = -dst.width; }
-    if (dst.height < 0) { dst.y += dst.height; dst.height = -dst.height; }
+    if (dst.width < 0) {
+        dst.x += dst.width;
+        dst.width = -dst.width;
+    }
+    if (dst.height < 0) {
+        dst.y += dst.height;
+        dst.height = -dst.height;
+    }
     if (flipX) flip |= SDL_FLIP_HORIZONTAL;
     if (flipY) flip |= SDL_FLIP_VERTICAL;
-    SDL_Rect s{static_cast<int>(src.x), static_cast<int>(src.y), static_cast<int>(src.width), static_cast<int>(src.height)};
+    SDL_Rect s{static_cast<int>(src.x), static_cast<int>(src.y), static_cast<int>(src.width),
+               static_cast<int>(src.height)};
     const SDL_Rect* sp = (src.width > 0 && src.height > 0) ? &s : nullptr;
     SDL_FRect d{dst.x, dst.y, dst.width, dst.height};
     if (o.angle == 0 && flip == SDL_FLIP_NONE) {
@@ -124,7 +137,8 @@ void RenderContext::DrawTexture(Texture& texture, Rect src, Rect dst, const Draw
     ++drawCalls_;
 }
 
-void RenderContext::DrawSprite(const Sprite& sprite, Rect dst, const DrawOptions& o, bool sliced, float borderScale) {
+void RenderContext::DrawSprite(const Sprite& sprite, Rect dst, const DrawOptions& o, bool sliced,
+                               float borderScale) {
     if (!sprite.texture) return;
     if (!sliced || !sprite.HasBorder() || o.angle != 0) {
         DrawTexture(*sprite.texture, sprite.rect, dst, o);
@@ -134,8 +148,16 @@ void RenderContext::DrawSprite(const Sprite& sprite, Rect dst, const DrawOptions
     float sl = sprite.borderLeft, sr = sprite.borderRight, st = sprite.borderTop, sb = sprite.borderBottom;
     float dl = sl * borderScale, dr = sr * borderScale, dt = st * borderScale, db = sb * borderScale;
     // Borders shrink together when the frame is smaller than they are.
-    if (dl + dr > dst.width && dl + dr > 0) { float k = dst.width / (dl + dr); dl *= k; dr *= k; }
-    if (dt + db > dst.height && dt + db > 0) { float k = dst.height / (dt + db); dt *= k; db *= k; }
+    if (dl + dr > dst.width && dl + dr > 0) {
+        float k = dst.width / (dl + dr);
+        dl *= k;
+        dr *= k;
+    }
+    if (dt + db > dst.height && dt + db > 0) {
+        float k = dst.height / (dt + db);
+        dt *= k;
+        db *= k;
+    }
     float sx[4] = {r.x, r.x + sl, r.x + r.width - sr, r.x + r.width};
     float sy[4] = {r.y, r.y + st, r.y + r.height - sb, r.y + r.height};
     float dx[4] = {dst.x, dst.x + dl, dst.x + dst.width - dr, dst.x + dst.width};
@@ -167,8 +189,8 @@ void RenderContext::ApplyClip() {
         return;
     }
     const Rect& c = clips_.back();
-    SDL_Rect r{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)), static_cast<int>(std::ceil(c.width)),
-               static_cast<int>(std::ceil(c.height))};
+    SDL_Rect r{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)),
+               static_cast<int>(std::ceil(c.width)), static_cast<int>(std::ceil(c.height))};
     if (r.w <= 0 || r.h <= 0) r = {-1, -1, 1, 1};  // empty clip: nothing shows
     SDL_RenderSetClipRect(renderer_, &r);
 }

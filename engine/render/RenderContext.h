@@ -24,9 +24,14 @@ struct DrawOptions {
 };
 
 class RenderContext {
-public:
-    RenderContext(SDL_Renderer* renderer, std::shared_ptr<void> owner, int width, int height, bool software = false)
-        : renderer_(renderer), owner_(std::move(owner)), width_(width), height_(height), software_(software) {}
+  public:
+    RenderContext(SDL_Renderer* renderer, std::shared_ptr<void> owner, int width, int height,
+                  bool software = false)
+        : renderer_(renderer),
+          owner_(std::move(owner)),
+          width_(width),
+          height_(height),
+          software_(software) {}
 
     SDL_Renderer* sdl() const { return renderer_; }
     int width() const { return width_; }
@@ -41,13 +46,14 @@ public:
     // src in texture pixels (empty: the whole texture).
     void DrawTexture(Texture& texture, Rect src, Rect dst, const DrawOptions& options = {});
     // A sprite stretched into dst; with borders (scaled by borderScale) drawn as nine slices.
-    void DrawSprite(const Sprite& sprite, Rect dst, const DrawOptions& options = {}, bool sliced = false, float borderScale = 1);
+    void DrawSprite(const Sprite& sprite, Rect dst, const DrawOptions& options = {}, bool sliced = false,
+                    float borderScale = 1);
 
     // Clipping nests: each push intersects with the current clip.
     void PushClip(Rect screen);
     void PopClip();
 
-private:
+  private:
     void ApplyClip();
     SDL_Renderer* renderer_;
     std::shared_ptr<void> owner_;

@@ -34,19 +34,27 @@ void Collect(GameObject& o, std::vector<WorldItem>& world, std::vector<ScreenIte
     for (auto& c : o.components()) {
         if (!c->isActiveAndEnabled()) continue;
         if (auto* r = dynamic_cast<Renderer*>(c.get())) {
-            world.push_back({r, nullptr, r->sortingLayer, r->sortingOrder, o.transform().position().z, order++});
+            world.push_back(
+                {r, nullptr, r->sortingLayer, r->sortingOrder, o.transform().position().z, order++});
         } else if (auto* s = dynamic_cast<ScreenLayer*>(c.get())) {
-            if (s->InWorld()) world.push_back({nullptr, s, s->SortingLayer(), s->SortingOrder(), o.transform().position().z, order++});
-            else screen.push_back({s, order++});
+            if (s->InWorld())
+                world.push_back(
+                    {nullptr, s, s->SortingLayer(), s->SortingOrder(), o.transform().position().z, order++});
+            else
+                screen.push_back({s, order++});
         }
     }
     for (auto& child : o.children()) Collect(*child, world, screen, order);
 }
 }  // namespace
 
-RenderSystem::~RenderSystem() { Close(); }
+RenderSystem::~RenderSystem() {
+    Close();
+}
 
-RenderSystem* RenderSystem::Current() { return g_current; }
+RenderSystem* RenderSystem::Current() {
+    return g_current;
+}
 
 bool RenderSystem::Open(const RenderSettings& s) {
     Close();
@@ -62,18 +70,21 @@ bool RenderSystem::Open(const RenderSettings& s) {
     }
     if (mode_ == RenderMode::Window) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            Debug::LogError(std::string("Render: no video device (") + SDL_GetError() + "); drawing offscreen");
+            Debug::LogError(std::string("Render: no video device (") + SDL_GetError() +
+                            "); drawing offscreen");
             mode_ = RenderMode::Offscreen;
         } else {
             videoInitialized_ = true;
             Uint32 flags = SDL_WINDOW_RESIZABLE | (fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-            window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_, flags);
+            window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       width_, height_, flags);
             if (window_) {
                 renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
                 if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
             }
             if (!window_ || !renderer_) {
-                Debug::LogError(std::string("Render: cannot open a window (") + SDL_GetError() + "); drawing offscreen");
+                Debug::LogError(std::string("Render: cannot open a window (") + SDL_GetError() +
+                                "); drawing offscreen");
                 if (renderer_) SDL_DestroyRenderer(renderer_);
                 if (window_) SDL_DestroyWindow(window_);
                 renderer_ = nullptr;
@@ -141,11 +152,14 @@ void RenderSystem::Render() {
     context.Clear(camera ? camera->backgroundColor : Color::Black());
     if (camera) {
         std::stable_sort(world.begin(), world.end(), [](const WorldItem& a, const WorldItem& b) {
-            return std::tie(a.sortingLayer, a.sortingOrder, b.z, a.order) < std::tie(b.sortingLayer, b.sortingOrder, a.z, b.order);
+            return std::tie(a.sortingLayer, a.sortingOrder, b.z, a.order) <
+                   std::tie(b.sortingLayer, b.sortingOrder, a.z, b.order);
         });
         for (auto& item : world) {
-            if (item.renderer) item.renderer->Draw(context, *camera);
-            else item.layer->DrawScreen(context);
+            if (item.renderer)
+                item.renderer->Draw(context, *camera);
+            else
+                item.layer->DrawScreen(context);
         }
     }
     std::stable_sort(screen.begin(), screen.end(), [](const ScreenItem& a, const ScreenItem& b) {
@@ -166,7 +180,8 @@ void RenderSystem::SetResolution(int width, int height, bool fullScreen, int ref
         SDL_SetWindowSize(window_, width, height);
         if (fullScreen) {
             SDL_DisplayMode want{0, width, height, refreshRate, nullptr}, got{};
-            if (SDL_GetClosestDisplayMode(SDL_GetWindowDisplayIndex(window_), &want, &got)) SDL_SetWindowDisplayMode(window_, &got);
+            if (SDL_GetClosestDisplayMode(SDL_GetWindowDisplayIndex(window_), &want, &got))
+                SDL_SetWindowDisplayMode(window_, &got);
             SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN);
         }
         SyncOutputSize();
@@ -200,7 +215,8 @@ SDL_Surface* RenderSystem::CaptureFrame() const {
     if (mode_ == RenderMode::Offscreen && target_) return SDL_DuplicateSurface(target_);
     if (mode_ == RenderMode::Window && renderer_) {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0) return s;
+        if (s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0)
+            return s;
         if (s) SDL_FreeSurface(s);
     }
     return nullptr;
@@ -237,8 +253,12 @@ bool RenderSystem::SaveScreenshot(const std::string& path) const {
 }
 
 namespace Screen {
-int width() { return g_current ? g_current->width() : 1280; }
-int height() { return g_current ? g_current->height() : 720; }
+int width() {
+    return g_current ? g_current->width() : 1280;
+}
+int height() {
+    return g_current ? g_current->height() : 720;
+}
 }  // namespace Screen
 
 }  // namespace kyx

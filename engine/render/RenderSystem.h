@@ -33,7 +33,7 @@ struct RenderSettings {
 };
 
 class RenderSystem : public EngineSystem {
-public:
+  public:
     RenderSystem() = default;
     ~RenderSystem() override;
     RenderSystem(const RenderSystem&) = delete;
@@ -70,7 +70,7 @@ public:
     // The last frame as a picture (null in the null mode).
     std::shared_ptr<class Texture> ReadScreenPixels() const;
 
-private:
+  private:
     SDL_Surface* CaptureFrame() const;  // caller frees
     void SyncOutputSize();
 

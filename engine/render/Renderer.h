@@ -14,7 +14,7 @@ class Camera;
 struct Material;
 
 class Renderer : public Component {
-public:
+  public:
     int sortingLayer = 0;
     int sortingOrder = 0;
     std::shared_ptr<Material> material;
@@ -24,7 +24,7 @@ public:
 };
 
 class ScreenLayer : public Component {
-public:
+  public:
     virtual int SortingOrder() const = 0;
     virtual void DrawScreen(RenderContext& context) = 0;
     // A layer placed in the world (a world-space canvas) is drawn in the world pass instead, sorted

@@ -26,7 +26,8 @@ void SpriteRenderer::Draw(RenderContext& context, const Camera& camera) {
     Vector3 scale = t.lossyScale();
     Vector2 worldSize = drawMode == SpriteDrawMode::Sliced
                             ? Vector2{size.x * scale.x, size.y * scale.y}
-                            : Vector2{sprite->rect.width / sprite->pixelsPerUnit * scale.x, sprite->rect.height / sprite->pixelsPerUnit * scale.y};
+                            : Vector2{sprite->rect.width / sprite->pixelsPerUnit * scale.x,
+                                      sprite->rect.height / sprite->pixelsPerUnit * scale.y};
     Vector2 pivot = sprite->pivot;
     Rect dst = ScreenRect(camera, t.position(), {std::fabs(worldSize.x), std::fabs(worldSize.y)}, pivot);
     DrawOptions o;
@@ -44,8 +45,10 @@ Rect SpriteRenderer::WorldBounds() const {
     if (!sprite) return {};
     Transform& t = transform();
     Vector3 scale = t.lossyScale(), p = t.position();
-    float w = drawMode == SpriteDrawMode::Sliced ? size.x * scale.x : sprite->rect.width / sprite->pixelsPerUnit * scale.x;
-    float h = drawMode == SpriteDrawMode::Sliced ? size.y * scale.y : sprite->rect.height / sprite->pixelsPerUnit * scale.y;
+    float w = drawMode == SpriteDrawMode::Sliced ? size.x * scale.x
+                                                 : sprite->rect.width / sprite->pixelsPerUnit * scale.x;
+    float h = drawMode == SpriteDrawMode::Sliced ? size.y * scale.y
+                                                 : sprite->rect.height / sprite->pixelsPerUnit * scale.y;
     w = std::fabs(w);
     h = std::fabs(h);
     return {p.x - sprite->pivot.x * w, p.y - sprite->pivot.y * h, w, h};
@@ -57,9 +60,11 @@ void ShapeRenderer::Draw(RenderContext& context, const Camera& camera) {
     Vector2 worldSize{std::fabs(size.x * scale.x), std::fabs(size.y * scale.y)};
     Rect dst = ScreenRect(camera, t.position(), worldSize, {0.5f, 0.5f});
     Color c = color;
-    if (material) c = {c.r * material->tint.r, c.g * material->tint.g, c.b * material->tint.b, c.a * material->tint.a};
+    if (material)
+        c = {c.r * material->tint.r, c.g * material->tint.g, c.b * material->tint.b, c.a * material->tint.a};
     if (shape == ShapeKind::Circle) {
-        context.FillCircle({dst.x + dst.width / 2, dst.y + dst.height / 2}, std::min(dst.width, dst.height) / 2, c);
+        context.FillCircle({dst.x + dst.width / 2, dst.y + dst.height / 2},
+                           std::min(dst.width, dst.height) / 2, c);
     } else if (t.worldAngleZ() == 0) {
         context.FillRect(dst, c);
     } else {
@@ -93,7 +98,8 @@ void LineRenderer::Draw(RenderContext& context, const Camera& camera) {
     screen.reserve(positions.size());
     for (const Vector3& p : positions) screen.push_back(camera.WorldToScreenPoint(LinePoint(*this, p)));
     Color c = color;
-    if (material) c = {c.r * material->tint.r, c.g * material->tint.g, c.b * material->tint.b, c.a * material->tint.a};
+    if (material)
+        c = {c.r * material->tint.r, c.g * material->tint.g, c.b * material->tint.b, c.a * material->tint.a};
     context.DrawPolyline(screen, width * camera.PixelsPerUnit(), c, loop);
 }
 

@@ -12,7 +12,7 @@ enum class SpriteDrawMode { Simple, Sliced };
 
 // A sprite in the world at its transform: position, scale and z angle; tint and alpha from color.
 class SpriteRenderer : public Renderer {
-public:
+  public:
     std::shared_ptr<Sprite> sprite;
     Color color = Color::White();
     bool flipX = false, flipY = false;
@@ -27,7 +27,7 @@ enum class ShapeKind { Rectangle, Circle };
 
 // A solid rectangle or circle of size world units, centred on its transform.
 class ShapeRenderer : public Renderer {
-public:
+  public:
     ShapeKind shape = ShapeKind::Rectangle;
     Vector2 size{1, 1};
     Color color = Color::White();
@@ -38,7 +38,7 @@ public:
 
 // A poly-line through world points (local to the object when useWorldSpace is off).
 class LineRenderer : public Renderer {
-public:
+  public:
     std::vector<Vector3> positions;
     float width = 0.05f;  // world units
     Color color = Color::White();

@@ -27,7 +27,9 @@ SDL_Surface* ToRgba(SDL_Surface* s) {
     return converted;
 }
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.f)); }
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.f));
+}
 
 // Stable per-pixel noise for the dissolve effect.
 float Noise(int x, int y) {
@@ -68,7 +70,8 @@ std::shared_ptr<Texture> Texture::FromBytes(const std::string& bytes, std::strin
     return std::make_shared<Texture>(s, std::move(name));
 }
 
-std::shared_ptr<Texture> Texture::FromPixels(int width, int height, const std::vector<uint32_t>& rgba, std::string name) {
+std::shared_ptr<Texture> Texture::FromPixels(int width, int height, const std::vector<uint32_t>& rgba,
+                                             std::string name) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kFormat);
     if (!s) return nullptr;
     for (int y = 0; y < height; ++y)
@@ -84,7 +87,8 @@ std::shared_ptr<Texture> Texture::FromPixels(int width, int height, const std::v
 }
 
 std::shared_ptr<Texture> Texture::Solid(int width, int height, Color c) {
-    uint32_t v = (uint32_t(ToByte(c.r)) << 24) | (uint32_t(ToByte(c.g)) << 16) | (uint32_t(ToByte(c.b)) << 8) | ToByte(c.a);
+    uint32_t v = (uint32_t(ToByte(c.r)) << 24) | (uint32_t(ToByte(c.g)) << 16) |
+                 (uint32_t(ToByte(c.b)) << 8) | ToByte(c.a);
     return FromPixels(width, height, std::vector<uint32_t>(static_cast<size_t>(width * height), v), "solid");
 }
 
@@ -161,7 +165,8 @@ std::shared_ptr<Texture> Texture::Tinted(Color c) {
     const size_t bytes = static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4;
     const size_t kept = std::clamp<size_t>(bytes ? (4u << 20) / bytes : 64, 4, 64);
     if (tints_.size() >= kept) {
-        auto oldest = std::min_element(tints_.begin(), tints_.end(), [](auto& a, auto& b) { return a.used < b.used; });
+        auto oldest =
+            std::min_element(tints_.begin(), tints_.end(), [](auto& a, auto& b) { return a.used < b.used; });
         tints_.erase(oldest);
     }
     tints_.push_back({key, tinted, tintClock_});
@@ -176,9 +181,11 @@ std::shared_ptr<Sprite> Sprite::LoadFile(const std::string& fullPath, const std:
     return sprite;
 }
 
-std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Rect rect, Vector2 pivot, float pixelsPerUnit) {
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Rect rect, Vector2 pivot,
+                                       float pixelsPerUnit) {
     auto s = std::make_shared<Sprite>();
-    if (rect.width <= 0 || rect.height <= 0) rect = {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+    if (rect.width <= 0 || rect.height <= 0)
+        rect = {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
     s->texture = std::move(texture);
     s->rect = rect;
     s->pivot = pivot;

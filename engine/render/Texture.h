@@ -1,6 +1,6 @@
 #pragma once
-// Pictures in memory. A Texture keeps its pixels (32-bit with alpha) and makes the renderer's copy on first draw,
-// so loading needs no display and the headless modes share the code.
+// Pictures in memory. A Texture keeps its pixels (32-bit with alpha) and makes the renderer's copy on first
+// draw, so loading needs no display and the headless modes share the code.
 #include <map>
 #include <memory>
 #include <string>
@@ -15,7 +15,7 @@ struct SDL_Renderer;
 namespace kyx {
 
 class Texture {
-public:
+  public:
     // Takes ownership of the surface, converted to 32-bit ARGB.
     explicit Texture(SDL_Surface* surface, std::string name = {});
     ~Texture();
@@ -27,7 +27,8 @@ public:
     // A PNG or JPEG held in memory (bundle entries, downloaded images); null with a log line when
     // the bytes are no picture.
     static std::shared_ptr<Texture> FromBytes(const std::string& bytes, std::string name = {});
-    static std::shared_ptr<Texture> FromPixels(int width, int height, const std::vector<uint32_t>& rgba, std::string name = {});
+    static std::shared_ptr<Texture> FromPixels(int width, int height, const std::vector<uint32_t>& rgba,
+                                               std::string name = {});
     static std::shared_ptr<Texture> Solid(int width, int height, Color color);
     // A 1x1 white picture shared by untextured draws.
     static std::shared_ptr<Texture> White();
@@ -47,7 +48,7 @@ public:
     // unmodulated pictures on its fast path, so tinted draws go through these.
     std::shared_ptr<Texture> Tinted(Color color);
 
-private:
+  private:
     SDL_Surface* surface_ = nullptr;
     int width_ = 0, height_ = 0;
     std::string name_;
@@ -76,8 +77,8 @@ struct Sprite {
 
     static std::vector<std::string> Extensions() { return Texture::Extensions(); }
     static std::shared_ptr<Sprite> LoadFile(const std::string& fullPath, const std::string& name);
-    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, Rect rect = {}, Vector2 pivot = {0.5f, 0.5f},
-                                          float pixelsPerUnit = 100);
+    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, Rect rect = {},
+                                          Vector2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100);
 };
 
 }  // namespace kyx

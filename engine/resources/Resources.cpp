@@ -38,7 +38,9 @@ bool SafeRelative(std::string_view path) {
 }
 }  // namespace
 
-void Resources::SetRoot(std::string dir) { RootStorage() = std::move(dir); }
+void Resources::SetRoot(std::string dir) {
+    RootStorage() = std::move(dir);
+}
 
 const std::string& Resources::Root() {
     if (RootStorage().empty()) RootStorage() = FindDefaultRoot();
@@ -81,8 +83,10 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
 void Resources::UnloadUnusedAssets() {
     auto& cache = Cache();
     for (auto it = cache.begin(); it != cache.end();) {
-        if (it->second.use_count() == 1) it = cache.erase(it);
-        else ++it;
+        if (it->second.use_count() == 1)
+            it = cache.erase(it);
+        else
+            ++it;
     }
 }
 
@@ -93,7 +97,8 @@ std::map<std::string, std::shared_ptr<void>>& Resources::Cache() {
 
 void Resources::ReportMissing(std::string_view path) {
     if (!SafeRelative(path)) {
-        Debug::LogError("Resources: refused the path \"" + std::string(path) + "\" (absolute or with \"..\")");
+        Debug::LogError("Resources: refused the path \"" + std::string(path) +
+                        "\" (absolute or with \"..\")");
         return;
     }
     Debug::LogError("Resources: missing resource \"" + std::string(path) + "\" under " + Root());

@@ -16,7 +16,7 @@
 namespace kyx {
 
 class Resources {
-public:
+  public:
     // The assets folder: set by the app; otherwise KYX_ASSETS_DIR, then "assets" beside or above the
     // program, then "./assets".
     static void SetRoot(std::string dir);
@@ -52,7 +52,7 @@ public:
     static void UnloadUnusedAssets();
     static void ClearCache() { Cache().clear(); }
 
-private:
+  private:
     static std::map<std::string, std::shared_ptr<void>>& Cache();
     static void ReportMissing(std::string_view path);
     static void ReportUnreadable(std::string_view path, const std::string& file);

@@ -59,7 +59,8 @@ FontFace::~FontFace() {
 int FontFace::Advance(char32_t c) {
     if (auto it = advances_.find(c); it != advances_.end()) return it->second;
     int minx, maxx, miny, maxy, advance = 0;
-    if (TTF_GlyphMetrics32(font_, static_cast<Uint32>(c), &minx, &maxx, &miny, &maxy, &advance) != 0) advance = 0;
+    if (TTF_GlyphMetrics32(font_, static_cast<Uint32>(c), &minx, &maxx, &miny, &maxy, &advance) != 0)
+        advance = 0;
     advances_[c] = advance;
     return advance;
 }
@@ -70,7 +71,9 @@ int FontFace::Measure(std::u32string_view text) {
     return w;
 }
 
-bool FontFace::HasGlyph(char32_t c) { return TTF_GlyphIsProvided32(font_, static_cast<Uint32>(c)) != 0; }
+bool FontFace::HasGlyph(char32_t c) {
+    return TTF_GlyphIsProvided32(font_, static_cast<Uint32>(c)) != 0;
+}
 
 FontLibrary& FontLibrary::Get() {
     static FontLibrary library;
@@ -132,7 +135,8 @@ FontFace* FontLibrary::Face(const FontAsset& asset, int pixelSize, bool bold, bo
     pixelSize = std::clamp(pixelSize, 1, 512);
     std::string file = asset.regular;
     int synthetic = TTF_STYLE_NORMAL;
-    if (bold && italic && !asset.boldItalic.empty()) file = asset.boldItalic;
+    if (bold && italic && !asset.boldItalic.empty())
+        file = asset.boldItalic;
     else if (bold && !asset.bold.empty()) {
         file = asset.bold;
         if (italic) synthetic |= TTF_STYLE_ITALIC;

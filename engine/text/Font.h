@@ -23,7 +23,7 @@ struct FontAsset {
 
 // One opened face at one pixel size.
 class FontFace {
-public:
+  public:
     FontFace(TTF_Font* font, int syntheticStyle);
     ~FontFace();
     FontFace(const FontFace&) = delete;
@@ -37,14 +37,14 @@ public:
     int Measure(std::u32string_view text);
     bool HasGlyph(char32_t c);
 
-private:
+  private:
     TTF_Font* font_;
     int ascent_ = 0, descent_ = 0, lineSkip_ = 0;
     std::unordered_map<char32_t, int> advances_;
 };
 
 class FontLibrary {
-public:
+  public:
     static FontLibrary& Get();
     ~FontLibrary();
 
@@ -58,7 +58,7 @@ public:
     FontFace* Face(const FontAsset& asset, int pixelSize, bool bold, bool italic);
     void Clear();
 
-private:
+  private:
     FontLibrary();
     std::map<std::string, std::shared_ptr<FontAsset>, std::less<>> assets_;
     std::map<std::string, std::unique_ptr<FontFace>> faces_;

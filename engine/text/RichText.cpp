@@ -69,7 +69,9 @@ std::optional<Tag> ParseTag(std::string_view body) {
         while (i < body.size() && body[i] == ' ') ++i;
         if (i == body.size()) break;
         size_t ns = i;
-        while (i < body.size() && (std::isalnum(static_cast<unsigned char>(body[i])) || body[i] == '-' || body[i] == '_')) ++i;
+        while (i < body.size() &&
+               (std::isalnum(static_cast<unsigned char>(body[i])) || body[i] == '-' || body[i] == '_'))
+            ++i;
         if (i == ns || i >= body.size() || body[i] != '=') return std::nullopt;
         std::string attr = Lower(body.substr(ns, i - ns));
         ++i;
@@ -128,7 +130,8 @@ bool ParsePadding(const std::string& text, float out[4]) {
     size_t start = 0;
     while (start <= text.size()) {
         size_t comma = text.find(',', start);
-        std::string_view part(text.data() + start, (comma == std::string::npos ? text.size() : comma) - start);
+        std::string_view part(text.data() + start,
+                              (comma == std::string::npos ? text.size() : comma) - start);
         auto v = ParseFloat(part);
         if (!v) return false;
         values.push_back(*v);
@@ -142,7 +145,7 @@ bool ParsePadding(const std::string& text, float out[4]) {
 }
 
 class Parser {
-public:
+  public:
     Parser(const TextStyle& base) : base_(base), style_(base) {}
 
     std::vector<TextRun> Run(std::string_view s) {
@@ -165,8 +168,10 @@ public:
             }
             std::string_view body = s.substr(i + 1, close - i - 1);
             if (noparse_) {
-                if (Lower(body) == "/noparse") noparse_ = false;
-                else Emit(s.substr(i, close - i + 1));
+                if (Lower(body) == "/noparse")
+                    noparse_ = false;
+                else
+                    Emit(s.substr(i, close - i + 1));
                 i = close + 1;
                 continue;
             }
@@ -177,14 +182,18 @@ public:
         return std::move(runs_);
     }
 
-private:
+  private:
     void Emit(std::string_view text) {
         if (text.empty()) return;
         std::string shown(text);
-        if (style_.textCase == TextCase::Upper) shown = Utf8::ToUpper(shown);
-        else if (style_.textCase == TextCase::Lower) shown = Utf8::ToLower(shown);
-        if (!runs_.empty() && runs_.back().style == style_) runs_.back().text += shown;
-        else runs_.push_back({std::move(shown), style_});
+        if (style_.textCase == TextCase::Upper)
+            shown = Utf8::ToUpper(shown);
+        else if (style_.textCase == TextCase::Lower)
+            shown = Utf8::ToLower(shown);
+        if (!runs_.empty() && runs_.back().style == style_)
+            runs_.back().text += shown;
+        else
+            runs_.push_back({std::move(shown), style_});
     }
 
     template <class T>
@@ -229,20 +238,47 @@ private:
             style_.color = c;
             return true;
         }
-        if (n == "b" && flag) { bolds_.push_back(style_.bold); style_.bold = true; return true; }
-        if (n == "i" && flag) { italics_.push_back(style_.italic); style_.italic = true; return true; }
-        if (n == "u" && flag) { underlines_.push_back(style_.underline); style_.underline = true; return true; }
-        if (n == "s" && flag) { strikes_.push_back(style_.strikethrough); style_.strikethrough = true; return true; }
-        if (n == "nobr" && flag) { nobrs_.push_back(style_.nobr); style_.nobr = true; return true; }
-        if (n == "br" && flag) { Emit("\n"); return true; }
-        if (n == "noparse" && flag) { noparse_ = true; return true; }
+        if (n == "b" && flag) {
+            bolds_.push_back(style_.bold);
+            style_.bold = true;
+            return true;
+        }
+        if (n == "i" && flag) {
+            italics_.push_back(style_.italic);
+            style_.italic = true;
+            return true;
+        }
+        if (n == "u" && flag) {
+            underlines_.push_back(style_.underline);
+            style_.underline = true;
+            return true;
+        }
+        if (n == "s" && flag) {
+            strikes_.push_back(style_.strikethrough);
+            style_.strikethrough = true;
+            return true;
+        }
+        if (n == "nobr" && flag) {
+            nobrs_.push_back(style_.nobr);
+            style_.nobr = true;
+            return true;
+        }
+        if (n == "br" && flag) {
+            Emit("\n");
+            return true;
+        }
+        if (n == "noparse" && flag) {
+            noparse_ = true;
+            return true;
+        }
         if ((n == "uppercase" || n == "allcaps" || n == "lowercase") && flag) {
             cases_.push_back(style_.textCase);
             style_.textCase = n == "lowercase" ? TextCase::Lower : TextCase::Upper;
             return true;
         }
         if (n == "size") {
-            auto size = t.hasValue && t.attributes.empty() ? ParseSize(t.value, base_.size, style_.size) : std::nullopt;
+            auto size = t.hasValue && t.attributes.empty() ? ParseSize(t.value, base_.size, style_.size)
+                                                           : std::nullopt;
             if (!size) return false;
             sizes_.push_back(style_.size);
             style_.size = *size;
@@ -287,13 +323,17 @@ private:
 };
 }  // namespace
 
-std::vector<TextRun> Parse(std::string_view markup, const TextStyle& base) { return Parser(base).Run(markup); }
+std::vector<TextRun> Parse(std::string_view markup, const TextStyle& base) {
+    return Parser(base).Run(markup);
+}
 
 std::vector<TextRun> Plain(std::string_view text, const TextStyle& base) {
     if (text.empty()) return {};
     TextRun run{std::string(text), base};
-    if (base.textCase == TextCase::Upper) run.text = Utf8::ToUpper(run.text);
-    else if (base.textCase == TextCase::Lower) run.text = Utf8::ToLower(run.text);
+    if (base.textCase == TextCase::Upper)
+        run.text = Utf8::ToUpper(run.text);
+    else if (base.textCase == TextCase::Lower)
+        run.text = Utf8::ToLower(run.text);
     return {run};
 }
 
@@ -301,8 +341,10 @@ std::string Escape(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (char c : text) {
-        if (c == '<') out += "<noparse><</noparse>";
-        else out += c;
+        if (c == '<')
+            out += "<noparse><</noparse>";
+        else
+            out += c;
     }
     return out;
 }

@@ -26,11 +26,14 @@ struct StyleFaces {
     std::vector<FontFace*> faces;
 };
 
-int PixelSize(float size, float scale) { return std::max(1, static_cast<int>(std::lround(size * scale))); }
+int PixelSize(float size, float scale) {
+    return std::max(1, static_cast<int>(std::lround(size * scale)));
+}
 
 FontFace* FaceFor(const TextStyle& style, const TextSettings& s) {
     FontLibrary& lib = FontLibrary::Get();
-    std::shared_ptr<FontAsset> asset = style.font.empty() ? (s.font ? s.font : lib.DefaultFont()) : lib.Find(style.font);
+    std::shared_ptr<FontAsset> asset =
+        style.font.empty() ? (s.font ? s.font : lib.DefaultFont()) : lib.Find(style.font);
     return lib.Face(*asset, PixelSize(style.size, s.scale), style.bold, style.italic);
 }
 
@@ -78,7 +81,8 @@ TextLayout LayoutOnce(std::string_view text, const TextSettings& s) {
         }
         for (size_t i = from; i < end; ++i) {
             const Glyph& g = glyphs[i];
-            if (line.spans.empty() || line.spans.back().style != g.style) line.spans.push_back({x, 0, {}, g.style});
+            if (line.spans.empty() || line.spans.back().style != g.style)
+                line.spans.push_back({x, 0, {}, g.style});
             Utf8::Append(line.spans.back().text, g.c);
             line.spans.back().width += static_cast<float>(g.advance);
             x += static_cast<float>(g.advance);
@@ -103,8 +107,10 @@ TextLayout LayoutOnce(std::string_view text, const TextSettings& s) {
         }
         if (maxWidth > 0 && g.c != ' ' && x + g.advance > maxWidth && i > lineStart) {
             size_t breakAt = SIZE_MAX;
-            if (lastBreak != SIZE_MAX && lastBreak > lineStart && lastBreak <= i) breakAt = lastBreak;
-            else if (!(g.nobr && glyphs[i - 1].nobr)) breakAt = i;  // a word wider than the line
+            if (lastBreak != SIZE_MAX && lastBreak > lineStart && lastBreak <= i)
+                breakAt = lastBreak;
+            else if (!(g.nobr && glyphs[i - 1].nobr))
+                breakAt = i;  // a word wider than the line
             if (breakAt != SIZE_MAX) {
                 finishLine(lineStart, breakAt);
                 lineStart = breakAt;
@@ -147,7 +153,7 @@ TextSettings WithBaseSize(TextSettings s, float size) {
 
 // Rendered line spans, white, tinted when drawn; the oldest half goes when it grows large.
 class SpanCache {
-public:
+  public:
     std::shared_ptr<Texture> Get(FontFace& face, const std::string& text) {
         std::string key = std::to_string(reinterpret_cast<uintptr_t>(&face)) + '|' + text;
         ++clock_;
@@ -162,7 +168,7 @@ public:
         return texture;
     }
 
-private:
+  private:
     static constexpr size_t kLimit = 2048;
     void Evict() {
         std::vector<uint64_t> ages;
@@ -198,7 +204,9 @@ std::string TextLayout::VisibleText() const {
 TextLayout LayoutText(std::string_view text, const TextSettings& s) {
     if (!s.autoSize) return LayoutOnce(text, s);
     const float boxW = s.width * s.scale, boxH = s.height * s.scale;
-    auto fits = [&](const TextLayout& l) { return (boxH <= 0 || l.height <= boxH + 0.5f) && (boxW <= 0 || l.width <= boxW + 0.5f); };
+    auto fits = [&](const TextLayout& l) {
+        return (boxH <= 0 || l.height <= boxH + 0.5f) && (boxW <= 0 || l.width <= boxW + 0.5f);
+    };
     int lo = static_cast<int>(std::ceil(s.minSize)), hi = static_cast<int>(std::floor(s.maxSize));
     if (hi < lo) hi = lo;
     TextLayout best = LayoutOnce(text, WithBaseSize(s, static_cast<float>(lo)));
@@ -226,7 +234,8 @@ Vector2 PreferredTextSize(std::string_view text, TextSettings s) {
     return {std::ceil(l.width), std::ceil(l.height)};
 }
 
-void DrawTextLayout(RenderContext& context, const TextLayout& layout, const TextSettings& s, Vector2 origin, Color tint) {
+void DrawTextLayout(RenderContext& context, const TextLayout& layout, const TextSettings& s, Vector2 origin,
+                    Color tint) {
     if (!context.sdl()) return;
     TextSettings sized = WithBaseSize(s, layout.fontSize);
     std::vector<FontFace*> faces;
@@ -243,7 +252,8 @@ void DrawTextLayout(RenderContext& context, const TextLayout& layout, const Text
                 Color m = st.mark;
                 m.a *= tint.a;
                 context.FillRect({left - st.markPadLeft * k, origin.y + line.y - st.markPadTop * k,
-                                  p.width + (st.markPadLeft + st.markPadRight) * k, line.height + (st.markPadTop + st.markPadBottom) * k},
+                                  p.width + (st.markPadLeft + st.markPadRight) * k,
+                                  line.height + (st.markPadTop + st.markPadBottom) * k},
                                  m);
             }
             Color c{st.color.r * tint.r, st.color.g * tint.g, st.color.b * tint.b, st.color.a * tint.a};
@@ -252,7 +262,10 @@ void DrawTextLayout(RenderContext& context, const TextLayout& layout, const Text
                 if (auto texture = Spans().Get(*face, p.text)) {
                     DrawOptions o;
                     o.color = c;
-                    context.DrawTexture(*texture, {}, {left, top, static_cast<float>(texture->width()), static_cast<float>(texture->height())}, o);
+                    context.DrawTexture(*texture, {},
+                                        {left, top, static_cast<float>(texture->width()),
+                                         static_cast<float>(texture->height())},
+                                        o);
                 }
             }
             float thick = std::max(1.f, static_cast<float>(face->lineSkip()) / 16.f);

@@ -14,7 +14,17 @@ namespace kyx {
 struct FontAsset;
 class RenderContext;
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 struct TextSettings {
     std::shared_ptr<FontAsset> font;  // null: the default font
@@ -54,6 +64,7 @@ TextLayout LayoutText(std::string_view text, const TextSettings& settings);
 // The size the text wants, in units: width unbounded (or wrapped at settings.width) and its height.
 Vector2 PreferredTextSize(std::string_view text, TextSettings settings);
 // Draws the layout with its top-left at origin (pixels); tint multiplies every colour.
-void DrawTextLayout(RenderContext& context, const TextLayout& layout, const TextSettings& settings, Vector2 origin, Color tint);
+void DrawTextLayout(RenderContext& context, const TextLayout& layout, const TextSettings& settings,
+                    Vector2 origin, Color tint);
 
 }  // namespace kyx

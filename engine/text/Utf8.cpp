@@ -18,7 +18,10 @@ std::u32string Decode(std::string_view s) {
         bool ok = true;
         for (int k = 1; k <= extra; ++k) {
             unsigned char cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80) { ok = false; break; }
+            if ((cc & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
             cp = (cp << 6) | (cc & 0x3F);
         }
         if (!ok) {
@@ -33,7 +36,8 @@ std::u32string Decode(std::string_view s) {
 }
 
 void Append(std::string& out, char32_t c) {
-    if (c < 0x80) out += static_cast<char>(c);
+    if (c < 0x80)
+        out += static_cast<char>(c);
     else if (c < 0x800) {
         out += static_cast<char>(0xC0 | (c >> 6));
         out += static_cast<char>(0x80 | (c & 0x3F));
@@ -60,8 +64,8 @@ char32_t ToUpper(char32_t c) {
     if (c >= U'a' && c <= U'z') return c - 32;
     if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;  // Latin-1
     if (c == 0xFF) return 0x178;
-    if (c >= 0x430 && c <= 0x44F) return c - 32;    // Cyrillic а..я
-    if (c >= 0x450 && c <= 0x45F) return c - 80;    // ѐ..џ (ё included)
+    if (c >= 0x430 && c <= 0x44F) return c - 32;  // Cyrillic а..я
+    if (c >= 0x450 && c <= 0x45F) return c - 80;  // ѐ..џ (ё included)
     return c;
 }
 

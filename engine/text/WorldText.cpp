@@ -35,8 +35,9 @@ void WorldText::Draw(RenderContext& context, const Camera& camera) {
     TextSettings s = Settings(ppu);
     if (s.scale <= 0) return;
     char buf[200];
-    std::snprintf(buf, sizeof buf, "%p|%g|%g|%g|%g|%d|%d|%d|%d|%d|%g|%g|", static_cast<void*>(font.get()), s.base.size, s.width, s.height,
-                  s.scale, bold, upperCase, richText, enableWordWrapping, static_cast<int>(alignment), s.minSize, s.maxSize);
+    std::snprintf(buf, sizeof buf, "%p|%g|%g|%g|%g|%d|%d|%d|%d|%d|%g|%g|", static_cast<void*>(font.get()),
+                  s.base.size, s.width, s.height, s.scale, bold, upperCase, richText, enableWordWrapping,
+                  static_cast<int>(alignment), s.minSize, s.maxSize);
     std::string key = buf + std::to_string(enableAutoSizing) + text;
     if (key != cacheKey_) {
         cache_ = LayoutText(text, s);
@@ -45,7 +46,8 @@ void WorldText::Draw(RenderContext& context, const Camera& camera) {
     Rect b = WorldBounds();
     Vector2 topLeft = camera.WorldToScreenPoint({b.x, b.y + b.height, 0});
     Color c = color;
-    if (material) c = {c.r * material->tint.r, c.g * material->tint.g, c.b * material->tint.b, c.a * material->tint.a};
+    if (material)
+        c = {c.r * material->tint.r, c.g * material->tint.g, c.b * material->tint.b, c.a * material->tint.a};
     DrawTextLayout(context, cache_, s, topLeft, c);
 }
 

@@ -12,7 +12,7 @@ namespace kyx {
 struct FontAsset;
 
 class WorldText : public Renderer {
-public:
+  public:
     std::string text;
     std::shared_ptr<FontAsset> font;
     float fontSize = 0.3f;  // world units
@@ -29,7 +29,7 @@ public:
     void Draw(RenderContext& context, const Camera& camera) override;
     Rect WorldBounds() const override;
 
-private:
+  private:
     TextSettings Settings(float pixelsPerUnit) const;
     std::string cacheKey_;
     TextLayout cache_;

@@ -11,8 +11,14 @@ constexpr float kBack = 1.70158f;
 float OutBounce(float t) {
     const float n = 7.5625f, d = 2.75f;
     if (t < 1 / d) return n * t * t;
-    if (t < 2 / d) { t -= 1.5f / d; return n * t * t + 0.75f; }
-    if (t < 2.5f / d) { t -= 2.25f / d; return n * t * t + 0.9375f; }
+    if (t < 2 / d) {
+        t -= 1.5f / d;
+        return n * t * t + 0.75f;
+    }
+    if (t < 2.5f / d) {
+        t -= 2.25f / d;
+        return n * t * t + 0.9375f;
+    }
     t -= 2.625f / d;
     return n * t * t + 0.984375f;
 }
@@ -22,32 +28,54 @@ float Evaluate(Ease ease, float t) {
     if (t <= 0) return 0;
     if (t >= 1) return 1;
     switch (ease) {
-        case Ease::Linear: return t;
+        case Ease::Linear:
+            return t;
         case Ease::Spring:
-            return (std::sin(t * kPi * (0.2f + 2.5f * t * t * t)) * std::pow(1 - t, 2.2f) + t) * (1 + 1.2f * (1 - t));
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.f) / 2;
-        case Ease::InCubic: return t * t * t;
-        case Ease::OutCubic: return 1 - std::pow(1 - t, 3.f);
-        case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.f) / 2;
-        case Ease::InQuart: return t * t * t * t;
-        case Ease::OutQuart: return 1 - std::pow(1 - t, 4.f);
-        case Ease::InOutQuart: return t < 0.5f ? 8 * t * t * t * t : 1 - std::pow(-2 * t + 2, 4.f) / 2;
-        case Ease::InQuint: return t * t * t * t * t;
-        case Ease::OutQuint: return 1 - std::pow(1 - t, 5.f);
-        case Ease::InOutQuint: return t < 0.5f ? 16 * t * t * t * t * t : 1 - std::pow(-2 * t + 2, 5.f) / 2;
-        case Ease::InSine: return 1 - std::cos(t * kPi / 2);
-        case Ease::OutSine: return std::sin(t * kPi / 2);
-        case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
-        case Ease::InExpo: return std::pow(2.f, 10 * t - 10);
-        case Ease::OutExpo: return 1 - std::pow(2.f, -10 * t);
+            return (std::sin(t * kPi * (0.2f + 2.5f * t * t * t)) * std::pow(1 - t, 2.2f) + t) *
+                   (1 + 1.2f * (1 - t));
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return 1 - (1 - t) * (1 - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.f) / 2;
+        case Ease::InCubic:
+            return t * t * t;
+        case Ease::OutCubic:
+            return 1 - std::pow(1 - t, 3.f);
+        case Ease::InOutCubic:
+            return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.f) / 2;
+        case Ease::InQuart:
+            return t * t * t * t;
+        case Ease::OutQuart:
+            return 1 - std::pow(1 - t, 4.f);
+        case Ease::InOutQuart:
+            return t < 0.5f ? 8 * t * t * t * t : 1 - std::pow(-2 * t + 2, 4.f) / 2;
+        case Ease::InQuint:
+            return t * t * t * t * t;
+        case Ease::OutQuint:
+            return 1 - std::pow(1 - t, 5.f);
+        case Ease::InOutQuint:
+            return t < 0.5f ? 16 * t * t * t * t * t : 1 - std::pow(-2 * t + 2, 5.f) / 2;
+        case Ease::InSine:
+            return 1 - std::cos(t * kPi / 2);
+        case Ease::OutSine:
+            return std::sin(t * kPi / 2);
+        case Ease::InOutSine:
+            return -(std::cos(kPi * t) - 1) / 2;
+        case Ease::InExpo:
+            return std::pow(2.f, 10 * t - 10);
+        case Ease::OutExpo:
+            return 1 - std::pow(2.f, -10 * t);
         case Ease::InOutExpo:
             return t < 0.5f ? std::pow(2.f, 20 * t - 10) / 2 : (2 - std::pow(2.f, -20 * t + 10)) / 2;
-        case Ease::InCirc: return 1 - std::sqrt(1 - t * t);
-        case Ease::OutCirc: return std::sqrt(1 - (t - 1) * (t - 1));
+        case Ease::InCirc:
+            return 1 - std::sqrt(1 - t * t);
+        case Ease::OutCirc:
+            return std::sqrt(1 - (t - 1) * (t - 1));
         case Ease::InOutCirc:
-            return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2 : (std::sqrt(1 - std::pow(-2 * t + 2, 2.f)) + 1) / 2;
+            return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2
+                            : (std::sqrt(1 - std::pow(-2 * t + 2, 2.f)) + 1) / 2;
         case Ease::InElastic: {
             const float c = 2 * kPi / 3;
             return -std::pow(2.f, 10 * t - 10) * std::sin((t * 10 - 10.75f) * c);
@@ -61,10 +89,14 @@ float Evaluate(Ease ease, float t) {
             return t < 0.5f ? -(std::pow(2.f, 20 * t - 10) * std::sin((20 * t - 11.125f) * c)) / 2
                             : (std::pow(2.f, -20 * t + 10) * std::sin((20 * t - 11.125f) * c)) / 2 + 1;
         }
-        case Ease::InBounce: return 1 - OutBounce(1 - t);
-        case Ease::OutBounce: return OutBounce(t);
-        case Ease::InOutBounce: return t < 0.5f ? (1 - OutBounce(1 - 2 * t)) / 2 : (1 + OutBounce(2 * t - 1)) / 2;
-        case Ease::InBack: return (kBack + 1) * t * t * t - kBack * t * t;
+        case Ease::InBounce:
+            return 1 - OutBounce(1 - t);
+        case Ease::OutBounce:
+            return OutBounce(t);
+        case Ease::InOutBounce:
+            return t < 0.5f ? (1 - OutBounce(1 - 2 * t)) / 2 : (1 + OutBounce(2 * t - 1)) / 2;
+        case Ease::InBack:
+            return (kBack + 1) * t * t * t - kBack * t * t;
         case Ease::OutBack: {
             float u = t - 1;
             return 1 + (kBack + 1) * u * u * u + kBack * u * u;

@@ -6,22 +6,44 @@ namespace kyx {
 enum class Ease {
     Linear,
     Spring,
-    InQuad, OutQuad, InOutQuad,
-    InCubic, OutCubic, InOutCubic,
-    InQuart, OutQuart, InOutQuart,
-    InQuint, OutQuint, InOutQuint,
-    InSine, OutSine, InOutSine,
-    InExpo, OutExpo, InOutExpo,
-    InCirc, OutCirc, InOutCirc,
-    InElastic, OutElastic, InOutElastic,
-    InBounce, OutBounce, InOutBounce,
-    InBack, OutBack, InOutBack,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InQuart,
+    OutQuart,
+    InOutQuart,
+    InQuint,
+    OutQuint,
+    InOutQuint,
+    InSine,
+    OutSine,
+    InOutSine,
+    InExpo,
+    OutExpo,
+    InOutExpo,
+    InCirc,
+    OutCirc,
+    InOutCirc,
+    InElastic,
+    OutElastic,
+    InOutElastic,
+    InBounce,
+    OutBounce,
+    InOutBounce,
+    InBack,
+    OutBack,
+    InOutBack,
 };
 
 namespace Easing {
 float Evaluate(Ease ease, float t);
 // The value between start and end at progress t on the curve.
-inline float Interpolate(Ease ease, float start, float end, float t) { return start + (end - start) * Evaluate(ease, t); }
+inline float Interpolate(Ease ease, float start, float end, float t) {
+    return start + (end - start) * Evaluate(ease, t);
+}
 }  // namespace Easing
 
 }  // namespace kyx

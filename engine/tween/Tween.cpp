@@ -39,7 +39,9 @@ TweenRunner::~TweenRunner() {
     for (auto& t : tweens_) t->killed = true;
 }
 
-void TweenRunner::Add(std::shared_ptr<TweenState> tween) { tweens_.push_back(std::move(tween)); }
+void TweenRunner::Add(std::shared_ptr<TweenState> tween) {
+    tweens_.push_back(std::move(tween));
+}
 
 void TweenRunner::KillAll(bool complete) {
     auto copy = tweens_;
@@ -47,7 +49,8 @@ void TweenRunner::KillAll(bool complete) {
 }
 
 size_t TweenRunner::activeCount() const {
-    return static_cast<size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](auto& t) { return !t->killed && !t->finished; }));
+    return static_cast<size_t>(
+        std::count_if(tweens_.begin(), tweens_.end(), [](auto& t) { return !t->killed && !t->finished; }));
 }
 
 void TweenRunner::Update() {
@@ -78,7 +81,8 @@ void TweenRunner::Update() {
 
 namespace Tweens {
 namespace {
-Tween Start(GameObject* target, float duration, std::function<void()> onStart, std::function<void(float)> apply) {
+Tween Start(GameObject* target, float duration, std::function<void()> onStart,
+            std::function<void(float)> apply) {
     if (!target || target->destroyed()) {
         Debug::LogWarning("Tween: no target");
         return {};
@@ -94,7 +98,8 @@ Tween Start(GameObject* target, float duration, std::function<void()> onStart, s
     return Tween(state);
 }
 
-Tween Vector(GameObject* target, float duration, std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 to) {
+Tween Vector(GameObject* target, float duration, std::function<Vector3()> get,
+             std::function<void(Vector3)> set, Vector3 to) {
     auto from = std::make_shared<Vector3>();
     return Start(
         target, duration, [from, get] { *from = get(); },
@@ -103,21 +108,30 @@ Tween Vector(GameObject* target, float duration, std::function<Vector3()> get, s
 }  // namespace
 
 Tween Move(GameObject* t, Vector3 to, float d) {
-    return Vector(t, d, [t] { return t->transform().localPosition; }, [t](Vector3 v) { t->transform().localPosition = v; }, to);
+    return Vector(
+        t, d, [t] { return t->transform().localPosition; },
+        [t](Vector3 v) { t->transform().localPosition = v; }, to);
 }
 Tween MoveWorld(GameObject* t, Vector3 to, float d) {
-    return Vector(t, d, [t] { return t->transform().position(); }, [t](Vector3 v) { t->transform().SetPosition(v); }, to);
+    return Vector(
+        t, d, [t] { return t->transform().position(); }, [t](Vector3 v) { t->transform().SetPosition(v); },
+        to);
 }
 Tween Scale(GameObject* t, Vector3 to, float d) {
-    return Vector(t, d, [t] { return t->transform().localScale; }, [t](Vector3 v) { t->transform().localScale = v; }, to);
+    return Vector(
+        t, d, [t] { return t->transform().localScale; }, [t](Vector3 v) { t->transform().localScale = v; },
+        to);
 }
 Tween ScaleY(GameObject* t, float to, float d) {
     auto from = std::make_shared<float>();
     return Start(
-        t, d, [t, from] { *from = t->transform().localScale.y; }, [t, from, to](float k) { t->transform().localScale.y = Lerp(*from, to, k); });
+        t, d, [t, from] { *from = t->transform().localScale.y; },
+        [t, from, to](float k) { t->transform().localScale.y = Lerp(*from, to, k); });
 }
 Tween Rotate(GameObject* t, Vector3 to, float d) {
-    return Vector(t, d, [t] { return t->transform().localEulerAngles; }, [t](Vector3 v) { t->transform().localEulerAngles = v; }, to);
+    return Vector(
+        t, d, [t] { return t->transform().localEulerAngles; },
+        [t](Vector3 v) { t->transform().localEulerAngles = v; }, to);
 }
 Tween Fade(GameObject* t, std::function<float()> get, std::function<void(float)> set, float to, float d) {
     auto from = std::make_shared<float>();
@@ -129,7 +143,8 @@ Tween ColorTo(GameObject* t, std::function<Color()> get, std::function<void(Colo
     return Start(
         t, d, [from, get] { *from = get(); },
         [from, set, to](float k) {
-            set({Lerp(from->r, to.r, k), Lerp(from->g, to.g, k), Lerp(from->b, to.b, k), Lerp(from->a, to.a, k)});
+            set({Lerp(from->r, to.r, k), Lerp(from->g, to.g, k), Lerp(from->b, to.b, k),
+                 Lerp(from->a, to.a, k)});
         });
 }
 Tween Value(GameObject* owner, float from, float to, float d, std::function<void(float)> set) {

@@ -29,7 +29,7 @@ struct TweenState {
 
 // A handle; copies refer to the same tween.
 class Tween {
-public:
+  public:
     Tween() = default;
     explicit Tween(std::shared_ptr<TweenState> s) : state_(std::move(s)) {}
     Tween& SetEase(Ease ease);
@@ -40,19 +40,19 @@ public:
     void Kill(bool complete = false);
     bool IsActive() const { return state_ && !state_->killed && !state_->finished; }
 
-private:
+  private:
     std::shared_ptr<TweenState> state_;
 };
 
 class TweenRunner : public Component {
-public:
+  public:
     ~TweenRunner() override;
     void Add(std::shared_ptr<TweenState> tween);
     void KillAll(bool complete = false);
     size_t activeCount() const;
     void Update() override;
 
-private:
+  private:
     std::vector<std::shared_ptr<TweenState>> tweens_;
 };
 
@@ -64,8 +64,10 @@ Tween Scale(GameObject* target, Vector3 to, float duration);
 Tween ScaleY(GameObject* target, float to, float duration);
 Tween Rotate(GameObject* target, Vector3 eulerTo, float duration);
 // Alpha and colour of whatever the target shows, through getter and setter.
-Tween Fade(GameObject* target, std::function<float()> get, std::function<void(float)> set, float to, float duration);
-Tween ColorTo(GameObject* target, std::function<Color()> get, std::function<void(Color)> set, Color to, float duration);
+Tween Fade(GameObject* target, std::function<float()> get, std::function<void(float)> set, float to,
+           float duration);
+Tween ColorTo(GameObject* target, std::function<Color()> get, std::function<void(Color)> set, Color to,
+              float duration);
 // Any value: from and to are fixed when created.
 Tween Value(GameObject* owner, float from, float to, float duration, std::function<void(float)> set);
 // Kills every tween on the target.

@@ -26,8 +26,10 @@ bool DrawnElsewhere(const GameObject& o, const Canvas& owner) {
 // The object's graphics redrawn in the effect colour at the offsets, behind the real ones.
 void DrawEffect(GameObject& o, RectTransform& rt, const Outline& effect, UIDrawContext& ui) {
     Vector2 d = effect.effectDistance;
-    std::vector<Vector2> offsets = dynamic_cast<const Shadow*>(&effect) ? std::vector<Vector2>{d}
-                                                                         : std::vector<Vector2>{{d.x, d.y}, {-d.x, d.y}, {d.x, -d.y}, {-d.x, -d.y}};
+    std::vector<Vector2> offsets =
+        dynamic_cast<const Shadow*>(&effect)
+            ? std::vector<Vector2>{d}
+            : std::vector<Vector2>{{d.x, d.y}, {-d.x, d.y}, {d.x, -d.y}, {-d.x, -d.y}};
     Vector2 scale = rt.parentRect() ? rt.parentRect()->CanvasScale() : Vector2{1, 1};
     Vector2 saved = rt.anchoredPosition;
     for (auto& c : o.components()) {
@@ -40,7 +42,8 @@ void DrawEffect(GameObject& o, RectTransform& rt, const Outline& effect, UIDrawC
         g->tint = Color::White();
         for (Vector2 off : offsets) {
             // Offsets are in canvas units whatever the object's own scale.
-            rt.anchoredPosition = {saved.x + (scale.x != 0 ? off.x / scale.x : 0), saved.y + (scale.y != 0 ? off.y / scale.y : 0)};
+            rt.anchoredPosition = {saved.x + (scale.x != 0 ? off.x / scale.x : 0),
+                                   saved.y + (scale.y != 0 ? off.y / scale.y : 0)};
             g->DrawUI(ui);
         }
         rt.anchoredPosition = saved;
@@ -51,22 +54,26 @@ void DrawEffect(GameObject& o, RectTransform& rt, const Outline& effect, UIDrawC
 
 void DrawTree(GameObject& o, const Canvas& canvas, RenderContext& ctx, float alpha) {
     if (!o.activeInHierarchy() || o.destroyed() || DrawnElsewhere(o, canvas)) return;
-    if (auto* g = o.GetComponent<CanvasGroup>(); g && g->enabled()) alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+    if (auto* g = o.GetComponent<CanvasGroup>(); g && g->enabled())
+        alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
     if (alpha <= 0.001f) return;
     RectMask2D* mask = o.GetComponent<RectMask2D>();
     RectTransform* rt = o.GetComponent<RectTransform>();
     bool clip = mask && mask->enabled() && rt;
     if (clip) ctx.PushClip(canvas.ToScreen(rt->CanvasRect()));
     UIDrawContext ui{ctx, canvas, alpha};
-    if (auto* outline = o.GetComponent<Outline>(); outline && outline->enabled() && rt && outline->effectColor.a > 0) DrawEffect(o, *rt, *outline, ui);
+    if (auto* outline = o.GetComponent<Outline>();
+        outline && outline->enabled() && rt && outline->effectColor.a > 0)
+        DrawEffect(o, *rt, *outline, ui);
     for (size_t i = 0; i < o.components().size(); ++i)
-        if (auto* g = dynamic_cast<Graphic*>(o.components()[i].get()); g && g->isActiveAndEnabled()) g->DrawUI(ui);
+        if (auto* g = dynamic_cast<Graphic*>(o.components()[i].get()); g && g->isActiveAndEnabled())
+            g->DrawUI(ui);
     for (size_t i = 0; i < o.children().size(); ++i) DrawTree(*o.children()[i], canvas, ctx, alpha);
     if (clip) ctx.PopClip();
 }
 
-void HitTree(GameObject& o, const Canvas& canvas, Vector2 point, bool hasClip, Rect clip, int& depth, int order,
-             std::vector<RaycastResult>& out) {
+void HitTree(GameObject& o, const Canvas& canvas, Vector2 point, bool hasClip, Rect clip, int& depth,
+             int order, std::vector<RaycastResult>& out) {
     if (!o.activeInHierarchy() || o.destroyed() || DrawnElsewhere(o, canvas)) return;
     if (auto* g = o.GetComponent<CanvasGroup>(); g && g->enabled() && !g->blocksRaycasts) return;
     RectTransform* rt = o.GetComponent<RectTransform>();
@@ -78,7 +85,8 @@ void HitTree(GameObject& o, const Canvas& canvas, Vector2 point, bool hasClip, R
         auto* g = dynamic_cast<Graphic*>(c.get());
         if (!g || !g->isActiveAndEnabled() || !g->raycastTarget || !rt) continue;
         ++depth;
-        if (rt->ContainsCanvasPoint(point) && (!hasClip || clip.Contains(point))) out.push_back({&o, order, depth, {point.x, point.y, 0}});
+        if (rt->ContainsCanvasPoint(point) && (!hasClip || clip.Contains(point)))
+            out.push_back({&o, order, depth, {point.x, point.y, 0}});
     }
     for (auto& child : o.children()) HitTree(*child, canvas, point, hasClip, clip, depth, order, out);
 }

@@ -18,7 +18,7 @@ enum class RenderModeUI { ScreenSpaceOverlay, WorldSpace };
 class Camera;
 
 class Canvas : public ScreenLayer {
-public:
+  public:
     RenderModeUI renderMode = RenderModeUI::ScreenSpaceOverlay;
     int sortingOrder = 0;
     int sortingLayer = 0;          // world space: sorted with the world renderers
@@ -43,7 +43,7 @@ public:
     Vector2 ScreenToCanvas(Vector2 screen) const;
     Vector2 CanvasToScreen(Vector2 canvasPoint) const;
 
-private:
+  private:
     const Canvas& Root() const;
     Camera* EventCamera() const;
     // World space: where canvas point (0, 0) is in the world, and world units per canvas unit.
@@ -54,7 +54,7 @@ private:
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
 class CanvasScaler : public Component {
-public:
+  public:
     ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
     float scaleFactor = 1;
     Vector2 referenceResolution{1920, 1080};
@@ -63,7 +63,7 @@ public:
 };
 
 class CanvasGroup : public Component {
-public:
+  public:
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;
@@ -74,7 +74,7 @@ class RectMask2D : public Component {};
 
 // Hits the graphics of its canvas that take pointer hits.
 class GraphicRaycaster : public Raycaster {
-public:
+  public:
     void Raycast(Vector2 screen, std::vector<RaycastResult>& results) override;
 };
 

@@ -9,7 +9,9 @@
 
 namespace kyx {
 
-void Dropdown::Start() { RefreshShownValue(); }
+void Dropdown::Start() {
+    RefreshShownValue();
+}
 
 void Dropdown::OnDisable() {
     Selectable::OnDisable();
@@ -29,8 +31,10 @@ void Dropdown::ClearOptions() {
 }
 
 void Dropdown::Set(int v, bool notify) {
-    if (options.empty()) v = 0;
-    else v = std::clamp(v, 0, static_cast<int>(options.size()) - 1);
+    if (options.empty())
+        v = 0;
+    else
+        v = std::clamp(v, 0, static_cast<int>(options.size()) - 1);
     bool changed = v != value_;
     value_ = v;
     RefreshShownValue();
@@ -38,7 +42,9 @@ void Dropdown::Set(int v, bool notify) {
 }
 
 void Dropdown::RefreshShownValue() {
-    const OptionData* o = (value_ >= 0 && value_ < static_cast<int>(options.size())) ? &options[static_cast<size_t>(value_)] : nullptr;
+    const OptionData* o = (value_ >= 0 && value_ < static_cast<int>(options.size()))
+                              ? &options[static_cast<size_t>(value_)]
+                              : nullptr;
     if (captionText) captionText->text = o ? o->text : std::string();
     if (captionImage) {
         captionImage->sprite = o ? o->image : nullptr;
@@ -52,8 +58,10 @@ void Dropdown::OnPointerClick(PointerEventData& e) {
 
 void Dropdown::OnSubmit() {
     if (!isActiveAndEnabled() || !IsInteractable()) return;
-    if (IsExpanded()) Hide();
-    else Show();
+    if (IsExpanded())
+        Hide();
+    else
+        Show();
 }
 
 void Dropdown::Show() {
@@ -63,8 +71,10 @@ void Dropdown::Show() {
     if (!canvas) return;
     // The root canvas holds the list so it draws over everything on it.
     while (!canvas->isRootCanvas() && canvas->gameObject().parent())
-        if (auto* up = canvas->gameObject().parent()->GetComponent<RectTransform>(); up && up->canvas()) canvas = up->canvas();
-        else break;
+        if (auto* up = canvas->gameObject().parent()->GetComponent<RectTransform>(); up && up->canvas())
+            canvas = up->canvas();
+        else
+            break;
     GameObject* root = &canvas->gameObject();
     Vector2 canvasSize = canvas->canvasSize();
 
@@ -82,7 +92,8 @@ void Dropdown::Show() {
     lrt->anchorMin = lrt->anchorMax = {0, 0};
     lrt->pivot = {0, 1};
     float top = own.y;  // below the dropdown
-    if (top - height < 0 && own.y + own.height + height <= canvasSize.y) top = own.y + own.height + height;  // above when no room
+    if (top - height < 0 && own.y + own.height + height <= canvasSize.y)
+        top = own.y + own.height + height;  // above when no room
     lrt->anchoredPosition = {own.x, top};
     lrt->sizeDelta = {own.width, height};
     list_->AddComponent<Image>()->color = listColor;
@@ -106,7 +117,8 @@ void Dropdown::Show() {
         scroll->scrollSensitivity = itemHeight;
         // Open with the chosen option in view.
         float top = itemHeight * static_cast<float>(std::max(0, value_ - shown / 2));
-        crt->anchoredPosition.y = std::min(top, itemHeight * static_cast<float>(options.size() - static_cast<size_t>(shown)));
+        crt->anchoredPosition.y =
+            std::min(top, itemHeight * static_cast<float>(options.size() - static_cast<size_t>(shown)));
     }
     for (size_t i = 0; i < options.size(); ++i) {
         GameObject* item = GameObject::Create("Item " + std::to_string(i) + ": " + options[i].text, content);

@@ -15,7 +15,7 @@ struct Sprite;
 struct FontAsset;
 
 class Dropdown : public Selectable, public IPointerClickHandler, public ISubmitHandler {
-public:
+  public:
     struct OptionData {
         std::string text;
         std::shared_ptr<Sprite> image;
@@ -50,7 +50,7 @@ public:
     void OnPointerClick(PointerEventData& e) override;
     void OnSubmit() override;
 
-private:
+  private:
     void Set(int v, bool notify);
     int value_ = 0;
     GameObject* list_ = nullptr;

@@ -14,7 +14,9 @@
 
 namespace kyx {
 namespace {
-Color Mul(Color a, Color b, float alpha) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a * alpha}; }
+Color Mul(Color a, Color b, float alpha) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a * alpha};
+}
 
 float AngleUpToCanvas(GameObject& o) {
     float a = 0;
@@ -26,7 +28,9 @@ float AngleUpToCanvas(GameObject& o) {
 }
 }  // namespace
 
-RectTransform* Graphic::rectTransform() { return RectTransform::Of(&gameObject()); }
+RectTransform* Graphic::rectTransform() {
+    return RectTransform::Of(&gameObject());
+}
 
 bool Graphic::PrepareDraw(UIDrawContext& ui, Color& c, Rect& dst, DrawOptions& o) {
     RectTransform* rt = rectTransform();
@@ -49,8 +53,10 @@ void Image::DrawUI(UIDrawContext& ui) {
     if (!PrepareDraw(ui, c, dst, o)) return;
     RectTransform* rt = rectTransform();
     if (!sprite || !sprite->texture) {
-        if (o.angle == 0 && !material) ui.context.FillRect(dst, c);
-        else ui.context.DrawTexture(*Texture::White(), {}, dst, o);
+        if (o.angle == 0 && !material)
+            ui.context.FillRect(dst, c);
+        else
+            ui.context.DrawTexture(*Texture::White(), {}, dst, o);
         return;
     }
     if (type == ImageType::Filled) {
@@ -89,12 +95,17 @@ void Image::DrawUI(UIDrawContext& ui) {
             dst.height = h;
         }
     }
-    float borderScale = ui.canvas.scaleFactor() * rt->CanvasScale().y / std::max(0.01f, pixelsPerUnitMultiplier);
+    float borderScale =
+        ui.canvas.scaleFactor() * rt->CanvasScale().y / std::max(0.01f, pixelsPerUnitMultiplier);
     ui.context.DrawSprite(*sprite, dst, o, type == ImageType::Sliced, borderScale);
 }
 
-float Image::preferredWidth() { return sprite ? sprite->rect.width : 0; }
-float Image::preferredHeight() { return sprite ? sprite->rect.height : 0; }
+float Image::preferredWidth() {
+    return sprite ? sprite->rect.width : 0;
+}
+float Image::preferredHeight() {
+    return sprite ? sprite->rect.height : 0;
+}
 
 void Image::SetNativeSize() {
     if (!sprite) return;
@@ -119,12 +130,18 @@ void RawImage::DrawUI(UIDrawContext& ui) {
     ui.context.DrawTexture(*texture, src, dst, o);
 }
 
-float RawImage::preferredWidth() { return texture ? static_cast<float>(texture->width()) : 0; }
-float RawImage::preferredHeight() { return texture ? static_cast<float>(texture->height()) : 0; }
+float RawImage::preferredWidth() {
+    return texture ? static_cast<float>(texture->width()) : 0;
+}
+float RawImage::preferredHeight() {
+    return texture ? static_cast<float>(texture->height()) : 0;
+}
 
 // ---- Text
 
-void Text::SetPlainText(const std::string& value) { text = richText ? RichText::Escape(value) : value; }
+void Text::SetPlainText(const std::string& value) {
+    text = richText ? RichText::Escape(value) : value;
+}
 
 TextSettings Text::Settings(float scale) {
     TextSettings s;
@@ -151,9 +168,10 @@ TextSettings Text::Settings(float scale) {
 const TextLayout& Text::Layout(float scale) {
     TextSettings s = Settings(scale);
     char buf[256];
-    std::snprintf(buf, sizeof buf, "%p|%g|%d|%d|%d|%d|%g|%g|%d|%g|%d|%g|%g|%g|", static_cast<void*>(font.get()), fontSize,
-                  static_cast<int>(fontStyle), upperCase, richText, enableWordWrapping, s.width, s.height, static_cast<int>(alignment),
-                  lineSpacing, enableAutoSizing, fontSizeMin, fontSizeMax, scale);
+    std::snprintf(buf, sizeof buf, "%p|%g|%d|%d|%d|%d|%g|%g|%d|%g|%d|%g|%g|%g|",
+                  static_cast<void*>(font.get()), fontSize, static_cast<int>(fontStyle), upperCase, richText,
+                  enableWordWrapping, s.width, s.height, static_cast<int>(alignment), lineSpacing,
+                  enableAutoSizing, fontSizeMin, fontSizeMax, scale);
     std::string key = buf + text;
     if (key != cacheKey_) {
         cache_ = LayoutText(text, s);
@@ -178,8 +196,9 @@ void Text::DrawUI(UIDrawContext& ui) {
 Vector2 Text::Preferred() {
     TextSettings s = Settings(1);
     char buf[160];
-    std::snprintf(buf, sizeof buf, "%p|%g|%d|%d|%d|%d|%g|%g|", static_cast<void*>(font.get()), fontSize, static_cast<int>(fontStyle),
-                  upperCase, richText, enableWordWrapping, enableWordWrapping ? s.width : 0.f, lineSpacing);
+    std::snprintf(buf, sizeof buf, "%p|%g|%d|%d|%d|%d|%g|%g|", static_cast<void*>(font.get()), fontSize,
+                  static_cast<int>(fontStyle), upperCase, richText, enableWordWrapping,
+                  enableWordWrapping ? s.width : 0.f, lineSpacing);
     std::string key = buf + text;
     if (key != prefKey_) {
         TextSettings unwrapped = s;
@@ -190,8 +209,12 @@ Vector2 Text::Preferred() {
     return pref_;
 }
 
-float Text::preferredWidth() { return Preferred().x; }
-float Text::preferredHeight() { return Preferred().y; }
+float Text::preferredWidth() {
+    return Preferred().x;
+}
+float Text::preferredHeight() {
+    return Preferred().y;
+}
 
 float Text::CaretX(size_t index) {
     FontLibrary& lib = FontLibrary::Get();
@@ -202,7 +225,8 @@ float Text::CaretX(size_t index) {
     if (!face) return 0;
     std::u32string cps = Utf8::Decode(upperCase ? Utf8::ToUpper(text) : text);
     float full = static_cast<float>(face->Measure(cps));
-    float part = static_cast<float>(face->Measure(std::u32string_view(cps).substr(0, std::min(index, cps.size()))));
+    float part =
+        static_cast<float>(face->Measure(std::u32string_view(cps).substr(0, std::min(index, cps.size()))));
     Vector2 size = rectTransform()->size();
     int h = static_cast<int>(alignment) % 3;
     float start = h == 0 ? 0 : h == 1 ? (size.x - full) / 2 : size.x - full;

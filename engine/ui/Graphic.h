@@ -24,7 +24,7 @@ struct UIDrawContext {
 };
 
 class Graphic : public Component {
-public:
+  public:
     Color color = Color::White();
     bool raycastTarget = true;
     std::shared_ptr<Material> material;
@@ -39,7 +39,7 @@ public:
     // Tint from a selectable's transition, multiplied into color when drawn.
     Color tint = Color::White();
 
-protected:
+  protected:
     // The colour, screen rectangle and draw options of this graphic; false when it is invisible.
     bool PrepareDraw(UIDrawContext& ui, Color& color, Rect& dst, DrawOptions& options);
 };
@@ -48,7 +48,7 @@ enum class ImageType { Simple, Sliced, Filled };
 enum class FillMethod { Horizontal, Vertical };
 
 class Image : public Graphic {
-public:
+  public:
     std::shared_ptr<Sprite> sprite;
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
@@ -66,7 +66,7 @@ public:
 // A whole picture (or its uvRect part, 0..1 from the top-left) stretched over the rectangle:
 // video frames, downloaded images, screen captures.
 class RawImage : public Graphic {
-public:
+  public:
     std::shared_ptr<class Texture> texture;
     Rect uvRect{0, 0, 1, 1};
     void DrawUI(UIDrawContext& ui) override;
@@ -79,7 +79,7 @@ enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldItalic = 3 };
 // A UI text. With richText the markup is interpreted; without, every character shows as typed
 // (the form for player-written text).
 class Text : public Graphic {
-public:
+  public:
     Text() { raycastTarget = false; }
     std::string text;
     std::shared_ptr<FontAsset> font;
@@ -106,7 +106,7 @@ public:
     // Canvas-unit x of the caret before code point index (single-line texts).
     float CaretX(size_t index);
 
-private:
+  private:
     Vector2 Preferred();
     std::string cacheKey_;
     TextLayout cache_;
@@ -117,7 +117,7 @@ private:
 // Draws the graphics of its object again behind them, offset by effectDistance in four directions
 // (an outline) or in one (a shadow), in effectColor.
 class Outline : public Component {
-public:
+  public:
     Color effectColor{0, 0, 0, 0.5f};
     Vector2 effectDistance{1, -1};
     bool useGraphicAlpha = true;
@@ -127,7 +127,7 @@ class Shadow : public Outline {};
 
 // A plain text: no markup.
 class PlainText : public Text {
-public:
+  public:
     PlainText() { richText = false; }
 };
 

@@ -10,7 +10,7 @@
 namespace kyx {
 
 class ImmediateGUI : public ScreenLayer {
-public:
+  public:
     struct Label {
         Rect screen;  // pixels, y down
         std::string text;
@@ -22,7 +22,7 @@ public:
     void Add(Label label) { labels_.push_back(std::move(label)); }
     size_t pending() const { return labels_.size(); }
 
-private:
+  private:
     std::vector<Label> labels_;
 };
 

@@ -12,14 +12,21 @@
 
 namespace kyx {
 namespace {
-bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char32_t c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) || (c >= 0x400 && c <= 0x4FF);
+bool IsDigit(char32_t c) {
+    return c >= '0' && c <= '9';
 }
-bool IsWordChar(char32_t c) { return IsLetter(c) || IsDigit(c) || c == '_'; }
+bool IsLetter(char32_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+           (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) || (c >= 0x400 && c <= 0x4FF);
+}
+bool IsWordChar(char32_t c) {
+    return IsLetter(c) || IsDigit(c) || c == '_';
+}
 }  // namespace
 
-std::u32string InputField::Codes() const { return Utf8::Decode(text_); }
+std::u32string InputField::Codes() const {
+    return Utf8::Decode(text_);
+}
 
 std::string InputField::DisplayText() const {
     if (!isPassword()) return text_;
@@ -40,9 +47,12 @@ bool InputField::Accepts(char32_t c, const std::u32string& cur, int at) const {
         case ContentType::DecimalNumber:
             if (IsDigit(c)) return !(at == 0 && !cur.empty() && cur[0] == '-');
             if (c == '-') return at == 0 && cur.find(U'-') == std::u32string::npos;
-            return (c == '.' || c == ',') && cur.find(U'.') == std::u32string::npos && cur.find(U',') == std::u32string::npos;
-        case ContentType::Pin: return IsDigit(c);
-        case ContentType::Alphanumeric: return IsLetter(c) || IsDigit(c);
+            return (c == '.' || c == ',') && cur.find(U'.') == std::u32string::npos &&
+                   cur.find(U',') == std::u32string::npos;
+        case ContentType::Pin:
+            return IsDigit(c);
+        case ContentType::Alphanumeric:
+            return IsLetter(c) || IsDigit(c);
         case ContentType::Name:
             if (IsLetter(c)) return true;
             if (c == ' ' || c == '\'' || c == '-') {
@@ -158,7 +168,9 @@ void InputField::OnPointerDown(PointerEventData& e) {
     blinkStart_ = Time::unscaledTime();
 }
 
-void InputField::OnBeginDrag(PointerEventData& e) { OnDrag(e); }
+void InputField::OnBeginDrag(PointerEventData& e) {
+    OnDrag(e);
+}
 
 void InputField::OnDrag(PointerEventData& e) {
     if (!focused_ || e.button != PointerButton::Left) return;
@@ -213,8 +225,10 @@ void InputField::Insert(std::u32string_view typed) {
     }
     anchor_ = caret_;
     text_ = Utf8::Encode(cps);
-    if (text_ != before) Changed();
-    else Refresh();
+    if (text_ != before)
+        Changed();
+    else
+        Refresh();
 }
 
 void InputField::Changed() {
@@ -258,7 +272,8 @@ bool InputField::OnKeyDown(const KeyEvent& k) {
             case Keys::V:
                 Insert(Utf8::Decode(Clipboard::Get()));
                 return true;
-            default: break;
+            default:
+                break;
         }
     }
     switch (k.key) {
@@ -266,35 +281,45 @@ bool InputField::OnKeyDown(const KeyEvent& k) {
             if (HasSelection() && !k.shift) return move(std::min(anchor_, caret_));
             int to = caret_ - 1;
             if (k.control)
-                while (to > 0 && !(IsWordChar(cps[static_cast<size_t>(to)]) && !IsWordChar(cps[static_cast<size_t>(to - 1)]))) --to;
+                while (to > 0 && !(IsWordChar(cps[static_cast<size_t>(to)]) &&
+                                   !IsWordChar(cps[static_cast<size_t>(to - 1)])))
+                    --to;
             return move(to);
         }
         case Keys::Right: {
             if (HasSelection() && !k.shift) return move(std::max(anchor_, caret_));
             int to = caret_ + 1;
             if (k.control)
-                while (to < n && !(IsWordChar(cps[static_cast<size_t>(to - 1)]) && !IsWordChar(cps[static_cast<size_t>(to)]))) ++to;
+                while (to < n && !(IsWordChar(cps[static_cast<size_t>(to - 1)]) &&
+                                   !IsWordChar(cps[static_cast<size_t>(to)])))
+                    ++to;
             return move(to);
         }
-        case Keys::Home: return move(0);
-        case Keys::End: return move(n);
+        case Keys::Home:
+            return move(0);
+        case Keys::End:
+            return move(n);
         case Keys::Backspace:
             if (readOnly) return true;
-            if (HasSelection()) DeleteSelection();
+            if (HasSelection())
+                DeleteSelection();
             else if (caret_ > 0) {
                 cps.erase(static_cast<size_t>(caret_ - 1), 1);
                 text_ = Utf8::Encode(cps);
                 anchor_ = --caret_;
-            } else return true;
+            } else
+                return true;
             Changed();
             return true;
         case Keys::Delete:
             if (readOnly) return true;
-            if (HasSelection()) DeleteSelection();
+            if (HasSelection())
+                DeleteSelection();
             else if (caret_ < n) {
                 cps.erase(static_cast<size_t>(caret_), 1);
                 text_ = Utf8::Encode(cps);
-            } else return true;
+            } else
+                return true;
             Changed();
             return true;
         case Keys::Return:
@@ -309,8 +334,10 @@ bool InputField::OnKeyDown(const KeyEvent& k) {
         case Keys::Escape:
             DeactivateInputField();
             return true;
-        case Keys::Tab: return false;  // focus moves on
-        default: return k.key < 128 && k.key >= 32;  // printable keys arrive as text
+        case Keys::Tab:
+            return false;  // focus moves on
+        default:
+            return k.key < 128 && k.key >= 32;  // printable keys arrive as text
     }
 }
 
@@ -326,15 +353,20 @@ void InputField::LateUpdate() {
 
 // A left-aligned single line longer than its box slides sideways so the caret stays visible.
 void InputField::KeepCaretInView() {
-    if (!textComponent || static_cast<int>(textComponent->alignment) % 3 != 0 || lineType != LineType::SingleLine) return;
+    if (!textComponent || static_cast<int>(textComponent->alignment) % 3 != 0 ||
+        lineType != LineType::SingleLine)
+        return;
     RectTransform* rt = textComponent->rectTransform();
     float view = rt->size().x;
     float shift = rt->anchoredPosition.x;
     float caret = textComponent->CaretX(static_cast<size_t>(caret_)) + shift;
     float full = textComponent->CaretX(Utf8::Length(textComponent->text));
-    if (full <= view) shift = 0;
-    else if (caret > view - caretWidth) shift -= caret - (view - caretWidth);
-    else if (caret < 0) shift -= caret;
+    if (full <= view)
+        shift = 0;
+    else if (caret > view - caretWidth)
+        shift -= caret - (view - caretWidth);
+    else if (caret < 0)
+        shift -= caret;
     shift = std::clamp(shift, std::min(0.f, view - caretWidth - full), 0.f);
     rt->anchoredPosition.x = shift;
 }

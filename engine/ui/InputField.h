@@ -18,8 +18,18 @@ class InputField : public Selectable,
                    public IDragHandler,
                    public IKeyboardHandler,
                    public ISubmitHandler {
-public:
-    enum class ContentType { Standard, Autocorrected, IntegerNumber, DecimalNumber, Alphanumeric, Name, EmailAddress, Password, Pin };
+  public:
+    enum class ContentType {
+        Standard,
+        Autocorrected,
+        IntegerNumber,
+        DecimalNumber,
+        Alphanumeric,
+        Name,
+        EmailAddress,
+        Password,
+        Pin
+    };
     enum class LineType { SingleLine, MultiLineSubmit, MultiLineNewline };
 
     Text* textComponent = nullptr;
@@ -42,7 +52,9 @@ public:
     void SetText(const std::string& value);  // filtered and cut to the limit; notifies
     void SetTextWithoutNotify(const std::string& value);
     bool isFocused() const { return focused_; }
-    bool isPassword() const { return contentType == ContentType::Password || contentType == ContentType::Pin; }
+    bool isPassword() const {
+        return contentType == ContentType::Password || contentType == ContentType::Pin;
+    }
     // Code point positions.
     int caretPosition() const { return caret_; }
     void SetCaretPosition(int position);
@@ -72,7 +84,7 @@ public:
     Rect CaretRect() const;
     Rect SelectionRect() const;
 
-private:
+  private:
     void Insert(std::u32string_view typed);
     bool Accepts(char32_t c, const std::u32string& current, int at) const;
     void DeleteSelection();
@@ -92,7 +104,7 @@ private:
 // Draws an input field's selection (on the text's parent, so behind the text) or its caret (as the
 // text's last sibling, so over it); made by the field when it starts.
 class InputCaret : public Graphic {
-public:
+  public:
     InputField* field = nullptr;
     bool selection = false;
     InputCaret() { raycastTarget = false; }

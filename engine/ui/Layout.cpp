@@ -8,8 +8,12 @@
 
 namespace kyx {
 namespace {
-float Get(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
-void Set(Vector2& v, int axis, float value) { (axis == 0 ? v.x : v.y) = value; }
+float Get(Vector2 v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+void Set(Vector2& v, int axis, float value) {
+    (axis == 0 ? v.x : v.y) = value;
+}
 }  // namespace
 
 // ---- sizes
@@ -67,8 +71,10 @@ void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos, f
     Set(child->anchorMax, axis, axis == 0 ? 0.f : 1.f);
     Set(child->sizeDelta, axis, size);
     float pivot = Get(child->pivot, axis);
-    if (axis == 0) child->anchoredPosition.x = pos + size * pivot;
-    else child->anchoredPosition.y = -pos - size * (1 - pivot);
+    if (axis == 0)
+        child->anchoredPosition.x = pos + size * pivot;
+    else
+        child->anchoredPosition.y = -pos - size * (1 - pivot);
 }
 
 // ---- horizontal and vertical
@@ -121,7 +127,9 @@ void HorizontalOrVerticalLayoutGroup::SetChildren(int axis) {
         float inner = available - padSum;
         for (RectTransform* c : children) {
             LayoutSizes s = LayoutUtility::GetSizes(c, axis);
-            float size = control ? std::max(s.min, (expand || s.flexible > 0) ? inner : std::min(s.preferred, inner)) : Get(c->size(), axis);
+            float size =
+                control ? std::max(s.min, (expand || s.flexible > 0) ? inner : std::min(s.preferred, inner))
+                        : Get(c->size(), axis);
             SetChildAlongAxis(c, axis, padStart + (inner - size) * align, size);
         }
         return;
@@ -132,7 +140,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildren(int axis) {
     float surplus = available - total.preferred;
     // Between min and preferred when short; flexible shares of what is left when long.
     float minToPref = 0;
-    if (total.preferred > total.min) minToPref = Clamp01((available - total.min) / (total.preferred - total.min));
+    if (total.preferred > total.min)
+        minToPref = Clamp01((available - total.min) / (total.preferred - total.min));
     float flexUnit = (surplus > 0 && total.flexible > 0) ? surplus / total.flexible : 0;
     if (surplus > 0 && total.flexible <= 0) pos += surplus * align;
     for (RectTransform* c : children) {
@@ -169,7 +178,8 @@ std::pair<int, int> GridLayoutGroup::GridShape() const {
         float width = self ? self->size().x : 0;
         float inner = width - padding.left - padding.right + spacing.x + 0.001f;
         float step = cellSize.x + spacing.x;
-        cols = step > 0 ? static_cast<int>(std::clamp(std::floor(inner / step), 1.f, static_cast<float>(n))) : n;
+        cols =
+            step > 0 ? static_cast<int>(std::clamp(std::floor(inner / step), 1.f, static_cast<float>(n))) : n;
         rows = (n + cols - 1) / cols;
     }
     return {cols, rows};
@@ -181,9 +191,12 @@ LayoutSizes GridLayoutGroup::Calculate(int axis) {
     float cell = axis == 0 ? cellSize.x : cellSize.y, gap = axis == 0 ? spacing.x : spacing.y;
     int count = 0;
     if (axis == 0) {
-        if (constraint == Constraint::FixedColumnCount) count = std::min(n, std::max(1, constraintCount));
-        else if (constraint == Constraint::FixedRowCount) count = n == 0 ? 0 : (n + std::max(1, constraintCount) - 1) / std::max(1, constraintCount);
-        else count = n == 0 ? 0 : static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
+        if (constraint == Constraint::FixedColumnCount)
+            count = std::min(n, std::max(1, constraintCount));
+        else if (constraint == Constraint::FixedRowCount)
+            count = n == 0 ? 0 : (n + std::max(1, constraintCount) - 1) / std::max(1, constraintCount);
+        else
+            count = n == 0 ? 0 : static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
         LayoutSizes s;
         float minCount = constraint == Constraint::Flexible ? std::min(1, n) : count;
         s.min = pad + minCount * cell + std::max(0.f, minCount - 1) * gap;
@@ -201,15 +214,18 @@ void GridLayoutGroup::SetChildren(int axis) {
     if (cols == 0) return;
     RectTransform* self = RectTransform::Of(&gameObject());
     Vector2 size = self->size();
-    float usedW = cols * cellSize.x + (cols - 1) * spacing.x, usedH = rows * cellSize.y + (rows - 1) * spacing.y;
+    float usedW = cols * cellSize.x + (cols - 1) * spacing.x,
+          usedH = rows * cellSize.y + (rows - 1) * spacing.y;
     float startX = padding.left + (size.x - padding.left - padding.right - usedW) * AlignmentOnAxis(0);
     float startY = padding.top + (size.y - padding.top - padding.bottom - usedH) * AlignmentOnAxis(1);
     for (size_t i = 0; i < children.size(); ++i) {
         int k = static_cast<int>(i);
         int col = startAxis == Axis::Horizontal ? k % cols : k / rows;
         int row = startAxis == Axis::Horizontal ? k / cols : k % rows;
-        if (axis == 0) SetChildAlongAxis(children[i], 0, startX + col * (cellSize.x + spacing.x), cellSize.x);
-        else SetChildAlongAxis(children[i], 1, startY + row * (cellSize.y + spacing.y), cellSize.y);
+        if (axis == 0)
+            SetChildAlongAxis(children[i], 0, startX + col * (cellSize.x + spacing.x), cellSize.x);
+        else
+            SetChildAlongAxis(children[i], 1, startY + row * (cellSize.y + spacing.y), cellSize.y);
     }
 }
 
@@ -224,7 +240,8 @@ void Pass(RectTransform* rt, int axis) {
         auto mode = axis == 0 ? f->horizontalFit : f->verticalFit;
         if (mode != ContentSizeFitter::FitMode::Unconstrained) {
             LayoutSizes s = LayoutUtility::GetSizes(rt, axis);
-            rt->SetSizeWithCurrentAnchors(axis, mode == ContentSizeFitter::FitMode::MinSize ? s.min : s.preferred);
+            rt->SetSizeWithCurrentAnchors(axis,
+                                          mode == ContentSizeFitter::FitMode::MinSize ? s.min : s.preferred);
         }
     }
     if (auto* g = o.GetComponent<LayoutGroup>(); g && g->enabled()) g->SetChildren(axis);

@@ -11,7 +11,7 @@ namespace kyx {
 class RectTransform;
 
 class LayoutElement : public Component {
-public:
+  public:
     bool ignoreLayout = false;
     float minWidth = -1, minHeight = -1;
     float preferredWidth = -1, preferredHeight = -1;
@@ -28,7 +28,7 @@ struct LayoutSizes {
 };
 
 class LayoutGroup : public Component {
-public:
+  public:
     Padding padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
     // The group's own sizes from its children along an axis (0 x, 1 y).
@@ -36,7 +36,7 @@ public:
     // Places and sizes the children along an axis inside the group's current rectangle.
     virtual void SetChildren(int axis) = 0;
 
-protected:
+  protected:
     std::vector<RectTransform*> LayoutChildren() const;
     float AlignmentOnAxis(int axis) const;  // 0 start .. 1 end
     // Sets a child to the top-left-anchored position and size along one axis.
@@ -44,7 +44,7 @@ protected:
 };
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
-public:
+  public:
     float spacing = 0;
     bool childControlWidth = true, childControlHeight = true;
     bool childForceExpandWidth = true, childForceExpandHeight = true;
@@ -52,25 +52,25 @@ public:
     LayoutSizes Calculate(int axis) override;
     void SetChildren(int axis) override;
 
-protected:
+  protected:
     explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
 
-private:
+  private:
     bool vertical_;
 };
 
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
-public:
+  public:
     HorizontalLayoutGroup() : HorizontalOrVerticalLayoutGroup(false) {}
 };
 
 class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
-public:
+  public:
     VerticalLayoutGroup() : HorizontalOrVerticalLayoutGroup(true) {}
 };
 
 class GridLayoutGroup : public LayoutGroup {
-public:
+  public:
     enum class Axis { Horizontal, Vertical };
     enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
     Vector2 cellSize{100, 100};
@@ -85,7 +85,7 @@ public:
 };
 
 class ContentSizeFitter : public Component {
-public:
+  public:
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;
@@ -99,7 +99,9 @@ LayoutSizes GetSizes(RectTransform* rect, int axis);
 namespace LayoutRebuilder {
 // Rebuilds every group and fitter under root (root included).
 void RebuildTree(RectTransform* root);
-inline void ForceRebuildLayoutImmediate(RectTransform* root) { RebuildTree(root); }
+inline void ForceRebuildLayoutImmediate(RectTransform* root) {
+    RebuildTree(root);
+}
 }  // namespace LayoutRebuilder
 
 }  // namespace kyx

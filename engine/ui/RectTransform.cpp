@@ -8,7 +8,8 @@
 namespace kyx {
 
 RectTransform* RectTransform::parentRect() const {
-    if (gameObject().GetComponent<Canvas>() && gameObject().GetComponent<Canvas>()->isRootCanvas()) return nullptr;
+    if (gameObject().GetComponent<Canvas>() && gameObject().GetComponent<Canvas>()->isRootCanvas())
+        return nullptr;
     GameObject* p = gameObject().parent();
     return p ? p->GetComponent<RectTransform>() : nullptr;
 }
@@ -33,7 +34,8 @@ Vector2 RectTransform::ParentSize() const {
 Vector2 RectTransform::size() const {
     if (auto* c = gameObject().GetComponent<Canvas>(); c && c->isRootCanvas()) return c->canvasSize();
     Vector2 ps = ParentSize();
-    return {ps.x * (anchorMax.x - anchorMin.x) + sizeDelta.x, ps.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+    return {ps.x * (anchorMax.x - anchorMin.x) + sizeDelta.x,
+            ps.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
 }
 
 Rect RectTransform::rect() const {
@@ -59,10 +61,13 @@ RectTransform::Frame RectTransform::CanvasFrame() const {
     float px = x0 + (x1 - x0) * pivot.x + anchoredPosition.x;
     float py = y0 + (y1 - y0) * pivot.y + anchoredPosition.y;
     (void)s;
-    return {{pf.origin.x + px * pf.scale.x, pf.origin.y + py * pf.scale.y}, {pf.scale.x * ls.x, pf.scale.y * ls.y}};
+    return {{pf.origin.x + px * pf.scale.x, pf.origin.y + py * pf.scale.y},
+            {pf.scale.x * ls.x, pf.scale.y * ls.y}};
 }
 
-Vector2 RectTransform::CanvasScale() const { return CanvasFrame().scale; }
+Vector2 RectTransform::CanvasScale() const {
+    return CanvasFrame().scale;
+}
 
 Rect RectTransform::CanvasRect() const {
     Frame f = CanvasFrame();
@@ -74,17 +79,21 @@ Rect RectTransform::CanvasRect() const {
 
 Vector2 RectTransform::CanvasToLocal(Vector2 p) const {
     Frame f = CanvasFrame();
-    return {f.scale.x != 0 ? (p.x - f.origin.x) / f.scale.x : 0, f.scale.y != 0 ? (p.y - f.origin.y) / f.scale.y : 0};
+    return {f.scale.x != 0 ? (p.x - f.origin.x) / f.scale.x : 0,
+            f.scale.y != 0 ? (p.y - f.origin.y) / f.scale.y : 0};
 }
 
-bool RectTransform::ContainsCanvasPoint(Vector2 p) const { return CanvasRect().Contains(p); }
+bool RectTransform::ContainsCanvasPoint(Vector2 p) const {
+    return CanvasRect().Contains(p);
+}
 
 Vector2 RectTransform::offsetMin() const {
     return {anchoredPosition.x - sizeDelta.x * pivot.x, anchoredPosition.y - sizeDelta.y * pivot.y};
 }
 
 Vector2 RectTransform::offsetMax() const {
-    return {anchoredPosition.x + sizeDelta.x * (1 - pivot.x), anchoredPosition.y + sizeDelta.y * (1 - pivot.y)};
+    return {anchoredPosition.x + sizeDelta.x * (1 - pivot.x),
+            anchoredPosition.y + sizeDelta.y * (1 - pivot.y)};
 }
 
 void RectTransform::SetOffsetMin(Vector2 v) {
@@ -101,8 +110,10 @@ void RectTransform::SetOffsetMax(Vector2 v) {
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float s) {
     Vector2 ps = ParentSize();
-    if (axis == 0) sizeDelta.x = s - ps.x * (anchorMax.x - anchorMin.x);
-    else sizeDelta.y = s - ps.y * (anchorMax.y - anchorMin.y);
+    if (axis == 0)
+        sizeDelta.x = s - ps.x * (anchorMax.x - anchorMin.x);
+    else
+        sizeDelta.y = s - ps.y * (anchorMax.y - anchorMin.y);
 }
 
 void RectTransform::Stretch() {

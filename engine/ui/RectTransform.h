@@ -11,7 +11,7 @@ namespace kyx {
 class Canvas;
 
 class RectTransform : public Component {
-public:
+  public:
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};
@@ -45,7 +45,7 @@ public:
     // Finds or adds the RectTransform of an object.
     static RectTransform* Of(GameObject* object);
 
-private:
+  private:
     struct Frame {
         Vector2 origin;  // canvas position of this rectangle's pivot
         Vector2 scale;

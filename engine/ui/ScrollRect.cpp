@@ -35,13 +35,23 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
     return out;
 }
 
-float& Axis(Vector2& v, int a) { return a == 0 ? v.x : v.y; }
-[[maybe_unused]] float Axis(const Vector2& v, int a) { return a == 0 ? v.x : v.y; }
-float MinOf(const Rect& r, int a) { return a == 0 ? r.x : r.y; }
-float SizeOf(const Rect& r, int a) { return a == 0 ? r.width : r.height; }
+float& Axis(Vector2& v, int a) {
+    return a == 0 ? v.x : v.y;
+}
+[[maybe_unused]] float Axis(const Vector2& v, int a) {
+    return a == 0 ? v.x : v.y;
+}
+float MinOf(const Rect& r, int a) {
+    return a == 0 ? r.x : r.y;
+}
+float SizeOf(const Rect& r, int a) {
+    return a == 0 ? r.width : r.height;
+}
 }  // namespace
 
-RectTransform* ScrollRect::viewRect() { return viewport ? viewport : RectTransform::Of(&gameObject()); }
+RectTransform* ScrollRect::viewRect() {
+    return viewport ? viewport : RectTransform::Of(&gameObject());
+}
 
 // Scroll bars may be set after the view starts: bind whichever is set now.
 void ScrollRect::BindScrollbars() {
@@ -49,13 +59,15 @@ void ScrollRect::BindScrollbars() {
         if (boundHorizontal_) boundHorizontal_->onValueChanged.RemoveListener(horizontalListener_);
         boundHorizontal_ = horizontalScrollbar;
         if (boundHorizontal_)
-            horizontalListener_ = boundHorizontal_->onValueChanged.AddListener([this](float v) { SetNormalizedPositionAxis(v, 0); });
+            horizontalListener_ = boundHorizontal_->onValueChanged.AddListener(
+                [this](float v) { SetNormalizedPositionAxis(v, 0); });
     }
     if (verticalScrollbar != boundVertical_) {
         if (boundVertical_) boundVertical_->onValueChanged.RemoveListener(verticalListener_);
         boundVertical_ = verticalScrollbar;
         if (boundVertical_)
-            verticalListener_ = boundVertical_->onValueChanged.AddListener([this](float v) { SetNormalizedPositionAxis(v, 1); });
+            verticalListener_ = boundVertical_->onValueChanged.AddListener(
+                [this](float v) { SetNormalizedPositionAxis(v, 1); });
     }
 }
 
@@ -99,8 +111,10 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
         if (!(a == 0 ? horizontal : vertical)) continue;
         float mn = MinOf(contentBounds_, a) + Axis(delta, a), mx = mn + SizeOf(contentBounds_, a);
         float vmn = MinOf(viewBounds_, a), vmx = vmn + SizeOf(viewBounds_, a);
-        if (mn > vmn) Axis(offset, a) = vmn - mn;
-        else if (mx < vmx) Axis(offset, a) = vmx - mx;
+        if (mn > vmn)
+            Axis(offset, a) = vmn - mn;
+        else if (mx < vmx)
+            Axis(offset, a) = vmx - mx;
     }
     return offset;
 }
@@ -167,7 +181,8 @@ void ScrollRect::OnScroll(PointerEventData& e) {
     }
     // Wheel up shows what is above: the content moves down.
     Vector2 position = content->anchoredPosition + Vector2{-delta.x, delta.y} * scrollSensitivity;
-    if (movementType == MovementType::Clamped) position = position + CalculateOffset(position - content->anchoredPosition);
+    if (movementType == MovementType::Clamped)
+        position = position + CalculateOffset(position - content->anchoredPosition);
     SetContentPosition(position);
 }
 
@@ -182,8 +197,9 @@ void ScrollRect::LateUpdate() {
         for (int a = 0; a < 2; ++a) {
             if (movementType == MovementType::Elastic && Axis(offset, a) != 0) {
                 float speed = Axis(velocity, a);
-                Axis(position, a) = SmoothDamp(Axis(content->anchoredPosition, a), Axis(content->anchoredPosition, a) + Axis(offset, a),
-                                               speed, elasticity, dt);
+                Axis(position, a) =
+                    SmoothDamp(Axis(content->anchoredPosition, a),
+                               Axis(content->anchoredPosition, a) + Axis(offset, a), speed, elasticity, dt);
                 if (std::fabs(speed) < 1) speed = 0;
                 Axis(velocity, a) = speed;
             } else if (inertia) {
@@ -205,7 +221,8 @@ void ScrollRect::LateUpdate() {
         float k = std::min(1.f, dt * 10);
         velocity = {Lerp(velocity.x, v.x, k), Lerp(velocity.y, v.y, k)};
     }
-    if (!(viewBounds_ == prevViewBounds_) || !(contentBounds_ == prevContentBounds_) || content->anchoredPosition != prevPosition_) {
+    if (!(viewBounds_ == prevViewBounds_) || !(contentBounds_ == prevContentBounds_) ||
+        content->anchoredPosition != prevPosition_) {
         UpdateScrollbars(offset);
         onValueChanged.Invoke(normalizedPosition());
         prevPosition_ = content->anchoredPosition;
@@ -217,12 +234,16 @@ void ScrollRect::LateUpdate() {
 void ScrollRect::UpdateScrollbars(Vector2 offset) {
     Vector2 n = normalizedPosition();
     if (horizontalScrollbar) {
-        float size = contentBounds_.width > 0 ? Clamp01((viewBounds_.width - std::fabs(offset.x)) / contentBounds_.width) : 1;
+        float size = contentBounds_.width > 0
+                         ? Clamp01((viewBounds_.width - std::fabs(offset.x)) / contentBounds_.width)
+                         : 1;
         horizontalScrollbar->SetSize(size);
         horizontalScrollbar->SetValueWithoutNotify(n.x);
     }
     if (verticalScrollbar) {
-        float size = contentBounds_.height > 0 ? Clamp01((viewBounds_.height - std::fabs(offset.y)) / contentBounds_.height) : 1;
+        float size = contentBounds_.height > 0
+                         ? Clamp01((viewBounds_.height - std::fabs(offset.y)) / contentBounds_.height)
+                         : 1;
         verticalScrollbar->SetSize(size);
         verticalScrollbar->SetValueWithoutNotify(n.y);
     }

@@ -16,7 +16,7 @@ class ScrollRect : public Component,
                    public IDragHandler,
                    public IEndDragHandler,
                    public IScrollHandler {
-public:
+  public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
     RectTransform* content = nullptr;
@@ -50,7 +50,7 @@ public:
     void OnEndDrag(PointerEventData& e) override;
     void OnScroll(PointerEventData& e) override;
 
-private:
+  private:
     RectTransform* viewRect();
     void UpdateBounds();
     Vector2 CalculateOffset(Vector2 delta) const;

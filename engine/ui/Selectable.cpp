@@ -10,12 +10,15 @@
 
 namespace kyx {
 namespace {
-Color Scale(Color c, float k) { return {std::min(1.f, c.r * k), std::min(1.f, c.g * k), std::min(1.f, c.b * k), std::min(1.f, c.a * k)}; }
+Color Scale(Color c, float k) {
+    return {std::min(1.f, c.r * k), std::min(1.f, c.g * k), std::min(1.f, c.b * k), std::min(1.f, c.a * k)};
+}
 
 void CollectSelectables(GameObject& o, std::vector<Selectable*>& out) {
     if (!o.activeInHierarchy()) return;
     for (auto& c : o.components())
-        if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->isActiveAndEnabled() && s->IsInteractable()) out.push_back(s);
+        if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->isActiveAndEnabled() && s->IsInteractable())
+            out.push_back(s);
     for (auto& child : o.children()) CollectSelectables(*child, out);
 }
 }  // namespace
@@ -26,7 +29,9 @@ void Selectable::Awake() {
     if (!targetGraphic) targetGraphic = gameObject().GetComponent<Graphic>();
 }
 
-bool Selectable::IsInteractable() const { return interactable && CanvasGroups::Interactable(&gameObject()); }
+bool Selectable::IsInteractable() const {
+    return interactable && CanvasGroups::Interactable(&gameObject());
+}
 
 Selectable::State Selectable::currentState() const {
     if (!IsInteractable()) return State::Disabled;
@@ -40,11 +45,21 @@ void Selectable::LateUpdate() {
     if (!targetGraphic) return;
     Color c;
     switch (currentState()) {
-        case State::Normal: c = colors.normalColor; break;
-        case State::Highlighted: c = colors.highlightedColor; break;
-        case State::Pressed: c = colors.pressedColor; break;
-        case State::Selected: c = colors.selectedColor; break;
-        case State::Disabled: c = colors.disabledColor; break;
+        case State::Normal:
+            c = colors.normalColor;
+            break;
+        case State::Highlighted:
+            c = colors.highlightedColor;
+            break;
+        case State::Pressed:
+            c = colors.pressedColor;
+            break;
+        case State::Selected:
+            c = colors.selectedColor;
+            break;
+        case State::Disabled:
+            c = colors.disabledColor;
+            break;
     }
     targetGraphic->tint = Scale(c, colors.colorMultiplier);
 }
@@ -55,11 +70,16 @@ void Selectable::OnDisable() {
 }
 
 void Selectable::Select() {
-    if (auto* es = EventSystem::current(); es && !es->alreadySelecting()) es->SetSelectedGameObject(&gameObject());
+    if (auto* es = EventSystem::current(); es && !es->alreadySelecting())
+        es->SetSelectedGameObject(&gameObject());
 }
 
-void Selectable::OnPointerEnter(PointerEventData&) { pointerInside_ = true; }
-void Selectable::OnPointerExit(PointerEventData&) { pointerInside_ = false; }
+void Selectable::OnPointerEnter(PointerEventData&) {
+    pointerInside_ = true;
+}
+void Selectable::OnPointerExit(PointerEventData&) {
+    pointerInside_ = false;
+}
 void Selectable::OnPointerDown(PointerEventData& e) {
     if (e.button != PointerButton::Left || !IsInteractable()) return;
     pointerDown_ = true;
@@ -68,8 +88,12 @@ void Selectable::OnPointerDown(PointerEventData& e) {
 void Selectable::OnPointerUp(PointerEventData& e) {
     if (e.button == PointerButton::Left) pointerDown_ = false;
 }
-void Selectable::OnSelect() { selected_ = true; }
-void Selectable::OnDeselect() { selected_ = false; }
+void Selectable::OnSelect() {
+    selected_ = true;
+}
+void Selectable::OnDeselect() {
+    selected_ = false;
+}
 
 GameObject* Selectable::FindNextSelectable(bool backwards) {
     Engine* engine = Engine::Current();
@@ -94,8 +118,9 @@ Selectable* Selectable::FindSelectableInDirection(MoveDirection direction) {
         for (auto& root : scene->roots()) CollectSelectables(*root, all);
     Rect r = self->CanvasRect();
     Vector2 from{r.x + r.width / 2, r.y + r.height / 2};
-    Vector2 dir = direction == MoveDirection::Left ? Vector2{-1, 0} : direction == MoveDirection::Right ? Vector2{1, 0}
-                  : direction == MoveDirection::Up   ? Vector2{0, 1}
+    Vector2 dir = direction == MoveDirection::Left    ? Vector2{-1, 0}
+                  : direction == MoveDirection::Right ? Vector2{1, 0}
+                  : direction == MoveDirection::Up    ? Vector2{0, 1}
                                                       : Vector2{0, -1};
     Selectable* best = nullptr;
     float bestScore = 0;
@@ -128,7 +153,9 @@ void Button::OnPointerClick(PointerEventData& e) {
     Press();
 }
 
-void Button::OnSubmit() { Press(); }
+void Button::OnSubmit() {
+    Press();
+}
 
 void Button::Press() {
     if (!isActiveAndEnabled() || !IsInteractable()) return;
@@ -137,7 +164,9 @@ void Button::Press() {
 
 // ---- Toggle
 
-void Toggle::Start() { UpdateGraphic(); }
+void Toggle::Start() {
+    UpdateGraphic();
+}
 
 Toggle::~Toggle() {
     if (group_) group_->UnregisterToggle(this);
@@ -152,8 +181,12 @@ void Toggle::SetGroup(ToggleGroup* g) {
     }
 }
 
-void Toggle::SetIsOn(bool on) { Apply(on, true); }
-void Toggle::SetIsOnWithoutNotify(bool on) { Apply(on, false); }
+void Toggle::SetIsOn(bool on) {
+    Apply(on, true);
+}
+void Toggle::SetIsOnWithoutNotify(bool on) {
+    Apply(on, false);
+}
 
 void Toggle::Apply(bool on, bool notify) {
     if (isOn_ == on) return;
@@ -189,15 +222,19 @@ void ToggleGroup::RegisterToggle(Toggle* t) {
     if (std::find(toggles_.begin(), toggles_.end(), t) == toggles_.end()) toggles_.push_back(t);
 }
 
-void ToggleGroup::UnregisterToggle(Toggle* t) { std::erase(toggles_, t); }
+void ToggleGroup::UnregisterToggle(Toggle* t) {
+    std::erase(toggles_, t);
+}
 
 void ToggleGroup::NotifyToggleOn(Toggle* toggle, bool notify) {
     for (Toggle* t : toggles_) {
         if (t == toggle || !t->isOn()) continue;
         bool keep = allowSwitchOff;
         allowSwitchOff = true;  // let the others switch off
-        if (notify) t->SetIsOn(false);
-        else t->SetIsOnWithoutNotify(false);
+        if (notify)
+            t->SetIsOn(false);
+        else
+            t->SetIsOnWithoutNotify(false);
         allowSwitchOff = keep;
     }
 }
@@ -217,8 +254,10 @@ void ToggleGroup::SetAllTogglesOff(bool notify) {
     bool keep = allowSwitchOff;
     allowSwitchOff = true;
     for (Toggle* t : toggles_) {
-        if (notify) t->SetIsOn(false);
-        else t->SetIsOnWithoutNotify(false);
+        if (notify)
+            t->SetIsOn(false);
+        else
+            t->SetIsOnWithoutNotify(false);
     }
     allowSwitchOff = keep;
 }

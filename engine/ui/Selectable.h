@@ -29,7 +29,7 @@ class Selectable : public Component,
                    public IDeselectHandler,
                    public INavigationHandler,
                    public IMoveHandler {
-public:
+  public:
     bool interactable = true;
     Graphic* targetGraphic = nullptr;
     ColorBlock colors;
@@ -57,12 +57,12 @@ public:
     void OnMove(MoveDirection direction) override;
     Selectable* FindSelectableInDirection(MoveDirection direction);
 
-protected:
+  protected:
     bool pointerInside_ = false, pointerDown_ = false, selected_ = false;
 };
 
 class Button : public Selectable, public IPointerClickHandler, public ISubmitHandler {
-public:
+  public:
     UIEvent<> onClick;
     void OnPointerClick(PointerEventData& e) override;
     void OnSubmit() override;
@@ -73,7 +73,7 @@ public:
 class ToggleGroup;
 
 class Toggle : public Selectable, public IPointerClickHandler, public ISubmitHandler {
-public:
+  public:
     Graphic* graphic = nullptr;  // the check mark, shown while on
     UIEvent<bool> onValueChanged;
 
@@ -88,7 +88,7 @@ public:
     void Start() override;
     ~Toggle() override;
 
-private:
+  private:
     friend class ToggleGroup;
     void Apply(bool on, bool notify);
     void UpdateGraphic();
@@ -97,7 +97,7 @@ private:
 };
 
 class ToggleGroup : public Component {
-public:
+  public:
     bool allowSwitchOff = false;
     void NotifyToggleOn(Toggle* toggle, bool notify = true);
     void RegisterToggle(Toggle* t);
@@ -108,7 +108,7 @@ public:
     void EnsureValidState();
     ~ToggleGroup() override;
 
-private:
+  private:
     std::vector<Toggle*> toggles_;
 };
 

@@ -7,8 +7,12 @@
 
 namespace kyx {
 namespace {
-int AxisOf(SliderDirection d) { return (d == SliderDirection::LeftToRight || d == SliderDirection::RightToLeft) ? 0 : 1; }
-bool Reversed(SliderDirection d) { return d == SliderDirection::RightToLeft || d == SliderDirection::TopToBottom; }
+int AxisOf(SliderDirection d) {
+    return (d == SliderDirection::LeftToRight || d == SliderDirection::RightToLeft) ? 0 : 1;
+}
+bool Reversed(SliderDirection d) {
+    return d == SliderDirection::RightToLeft || d == SliderDirection::TopToBottom;
+}
 
 // Position of the pointer along the track rectangle, 0..1 in the slider's direction.
 float TrackFraction(RectTransform* track, const PointerEventData& e, SliderDirection d) {
@@ -37,7 +41,9 @@ void SetAnchorsAlong(RectTransform* rt, int axis, float from, float to) {
 
 // ---- Slider
 
-float Slider::normalizedValue() const { return maxValue == minValue ? 0 : Clamp01((value_ - minValue) / (maxValue - minValue)); }
+float Slider::normalizedValue() const {
+    return maxValue == minValue ? 0 : Clamp01((value_ - minValue) / (maxValue - minValue));
+}
 
 void Slider::Set(float v, bool notify) {
     float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
@@ -52,7 +58,9 @@ void Slider::Set(float v, bool notify) {
     if (notify) onValueChanged.Invoke(value_);
 }
 
-void Slider::Start() { UpdateVisuals(); }
+void Slider::Start() {
+    UpdateVisuals();
+}
 
 void Slider::UpdateVisuals() {
     int axis = AxisOf(direction);
@@ -64,8 +72,8 @@ void Slider::UpdateVisuals() {
 
 void Slider::UpdateFromPointer(const PointerEventData& e) {
     RectTransform* track = handleRect && handleRect->parentRect() ? handleRect->parentRect()
-                           : fillRect && fillRect->parentRect() ? fillRect->parentRect()
-                                                                 : RectTransform::Of(&gameObject());
+                           : fillRect && fillRect->parentRect()   ? fillRect->parentRect()
+                                                                  : RectTransform::Of(&gameObject());
     SetNormalizedValue(TrackFraction(track, e, direction));
 }
 
@@ -109,18 +117,23 @@ void Scrollbar::SetSize(float s) {
     UpdateVisuals();
 }
 
-void Scrollbar::Start() { UpdateVisuals(); }
+void Scrollbar::Start() {
+    UpdateVisuals();
+}
 
 void Scrollbar::UpdateVisuals() {
     if (!handleRect) return;
     int axis = AxisOf(direction);
     float start = value_ * (1 - size_);
-    if (Reversed(direction)) SetAnchorsAlong(handleRect, axis, 1 - start - size_, 1 - start);
-    else SetAnchorsAlong(handleRect, axis, start, start + size_);
+    if (Reversed(direction))
+        SetAnchorsAlong(handleRect, axis, 1 - start - size_, 1 - start);
+    else
+        SetAnchorsAlong(handleRect, axis, start, start + size_);
 }
 
 void Scrollbar::UpdateFromPointer(const PointerEventData& e) {
-    RectTransform* track = handleRect && handleRect->parentRect() ? handleRect->parentRect() : RectTransform::Of(&gameObject());
+    RectTransform* track =
+        handleRect && handleRect->parentRect() ? handleRect->parentRect() : RectTransform::Of(&gameObject());
     float f = TrackFraction(track, e, direction);
     // The handle's centre follows the pointer.
     float free = 1 - size_;

@@ -10,7 +10,7 @@ class RectTransform;
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
 class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
-public:
+  public:
     RectTransform* fillRect = nullptr;
     RectTransform* handleRect = nullptr;
     SliderDirection direction = SliderDirection::LeftToRight;
@@ -31,14 +31,14 @@ public:
     void OnMove(MoveDirection d) override;
     void UpdateVisuals();
 
-private:
+  private:
     void Set(float v, bool notify);
     void UpdateFromPointer(const PointerEventData& e);
     float value_ = 0;
 };
 
 class Scrollbar : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
-public:
+  public:
     RectTransform* handleRect = nullptr;
     SliderDirection direction = SliderDirection::BottomToTop;
     int numberOfSteps = 0;
@@ -56,7 +56,7 @@ public:
     void OnInitializePotentialDrag(PointerEventData&) override {}
     void UpdateVisuals();
 
-private:
+  private:
     void Set(float v, bool notify);
     void UpdateFromPointer(const PointerEventData& e);
     float value_ = 0, size_ = 0.2f;

@@ -8,14 +8,16 @@ namespace kyx {
 
 template <class... Args>
 class UIEvent {
-public:
+  public:
     using Listener = std::function<void(Args...)>;
     // Returns an id for RemoveListener.
     int AddListener(Listener f) {
         listeners_.emplace_back(++nextId_, std::move(f));
         return nextId_;
     }
-    void RemoveListener(int id) { std::erase_if(listeners_, [id](auto& l) { return l.first == id; }); }
+    void RemoveListener(int id) {
+        std::erase_if(listeners_, [id](auto& l) { return l.first == id; });
+    }
     void RemoveAllListeners() { listeners_.clear(); }
     size_t listenerCount() const { return listeners_.size(); }
     void Invoke(Args... args) const {
@@ -25,7 +27,7 @@ public:
             if (f) f(args...);
     }
 
-private:
+  private:
     std::vector<std::pair<int, Listener>> listeners_;
     int nextId_ = 0;
 };

@@ -52,8 +52,8 @@ Image* CreateImage(GameObject* parent, const std::string& name, Color color, con
     return image;
 }
 
-Text* CreateText(GameObject* parent, const std::string& name, const std::string& text, float fontSize, const Placement& at, Color color,
-                 TextAnchor alignment) {
+Text* CreateText(GameObject* parent, const std::string& name, const std::string& text, float fontSize,
+                 const Placement& at, Color color, TextAnchor alignment) {
     auto* t = CreateRect(parent, name, at)->gameObject().AddComponent<Text>();
     t->text = text;
     t->fontSize = fontSize;
@@ -62,7 +62,8 @@ Text* CreateText(GameObject* parent, const std::string& name, const std::string&
     return t;
 }
 
-Button* CreateButton(GameObject* parent, const std::string& name, const std::string& label, const Placement& at, Color background) {
+Button* CreateButton(GameObject* parent, const std::string& name, const std::string& label,
+                     const Placement& at, Color background) {
     Image* bg = CreateImage(parent, name, background, at);
     auto* button = bg->gameObject().AddComponent<Button>();
     button->targetGraphic = bg;
@@ -71,8 +72,8 @@ Button* CreateButton(GameObject* parent, const std::string& name, const std::str
     return button;
 }
 
-InputField* CreateInputField(GameObject* parent, const std::string& name, const std::string& placeholder, const Placement& at,
-                             InputField::ContentType type) {
+InputField* CreateInputField(GameObject* parent, const std::string& name, const std::string& placeholder,
+                             const Placement& at, InputField::ContentType type) {
     Image* bg = CreateImage(parent, name, kField, at);
     auto* field = bg->gameObject().AddComponent<InputField>();
     field->targetGraphic = bg;
@@ -81,12 +82,13 @@ InputField* CreateInputField(GameObject* parent, const std::string& name, const 
     area->SetOffsetMin({10, 4});
     area->SetOffsetMax({-10, -4});
     area->gameObject().AddComponent<RectMask2D>();
-    Text* hint = CreateText(&area->gameObject(), "Placeholder", placeholder, at.size.y * 0.45f, {}, {0.5f, 0.5f, 0.55f, 1},
-                            TextAnchor::MiddleLeft);
+    Text* hint = CreateText(&area->gameObject(), "Placeholder", placeholder, at.size.y * 0.45f, {},
+                            {0.5f, 0.5f, 0.55f, 1}, TextAnchor::MiddleLeft);
     RectTransform::Of(&hint->gameObject())->Stretch();
     hint->fontStyle = FontStyle::Italic;
     hint->enableWordWrapping = false;
-    Text* text = CreateText(&area->gameObject(), "Text", "", at.size.y * 0.45f, {}, kDarkText, TextAnchor::MiddleLeft);
+    Text* text =
+        CreateText(&area->gameObject(), "Text", "", at.size.y * 0.45f, {}, kDarkText, TextAnchor::MiddleLeft);
     RectTransform::Of(&text->gameObject())->Stretch();
     text->enableWordWrapping = false;
     text->richText = false;
@@ -95,12 +97,15 @@ InputField* CreateInputField(GameObject* parent, const std::string& name, const 
     return field;
 }
 
-Toggle* CreateToggle(GameObject* parent, const std::string& name, const std::string& label, const Placement& at, bool on) {
+Toggle* CreateToggle(GameObject* parent, const std::string& name, const std::string& label,
+                     const Placement& at, bool on) {
     RectTransform* root = CreateRect(parent, name, at);
     float box = at.size.y;
     Image* bg = CreateImage(&root->gameObject(), "Background", kField, {{0, 0.5f}, {box / 2, 0}, {box, box}});
-    Image* mark = CreateImage(&bg->gameObject(), "Checkmark", kAccent, {{0.5f, 0.5f}, {0, 0}, {box * 0.6f, box * 0.6f}});
-    Text* t = CreateText(&root->gameObject(), "Label", label, box * 0.6f, {}, Color::White(), TextAnchor::MiddleLeft);
+    Image* mark = CreateImage(&bg->gameObject(), "Checkmark", kAccent,
+                              {{0.5f, 0.5f}, {0, 0}, {box * 0.6f, box * 0.6f}});
+    Text* t = CreateText(&root->gameObject(), "Label", label, box * 0.6f, {}, Color::White(),
+                         TextAnchor::MiddleLeft);
     auto* trt = RectTransform::Of(&t->gameObject());
     trt->Stretch();
     trt->SetOffsetMin({box + 10, 0});
@@ -115,7 +120,8 @@ Toggle* CreateToggle(GameObject* parent, const std::string& name, const std::str
     return toggle;
 }
 
-Slider* CreateSlider(GameObject* parent, const std::string& name, const Placement& at, float min, float max, float value) {
+Slider* CreateSlider(GameObject* parent, const std::string& name, const Placement& at, float min, float max,
+                     float value) {
     RectTransform* root = CreateRect(parent, name, at);
     auto* hit = root->gameObject().AddComponent<Image>();
     hit->color = Color::Clear();
@@ -148,17 +154,20 @@ Slider* CreateSlider(GameObject* parent, const std::string& name, const Placemen
     return slider;
 }
 
-Dropdown* CreateDropdown(GameObject* parent, const std::string& name, const std::vector<std::string>& options, const Placement& at) {
+Dropdown* CreateDropdown(GameObject* parent, const std::string& name, const std::vector<std::string>& options,
+                         const Placement& at) {
     Image* bg = CreateImage(parent, name, kField, at);
     auto* dropdown = bg->gameObject().AddComponent<Dropdown>();
     dropdown->targetGraphic = bg;
-    Text* caption = CreateText(&bg->gameObject(), "Label", "", at.size.y * 0.45f, {}, kDarkText, TextAnchor::MiddleLeft);
+    Text* caption =
+        CreateText(&bg->gameObject(), "Label", "", at.size.y * 0.45f, {}, kDarkText, TextAnchor::MiddleLeft);
     auto* crt = RectTransform::Of(&caption->gameObject());
     crt->Stretch();
     crt->SetOffsetMin({10, 0});
     crt->SetOffsetMax({-30, 0});
     caption->richText = false;
-    Text* arrow = CreateText(&bg->gameObject(), "Arrow", "\u25BC", at.size.y * 0.35f, {{1, 0.5f}, {-15, 0}, {20, at.size.y}}, kDarkText);
+    Text* arrow = CreateText(&bg->gameObject(), "Arrow", "\u25BC", at.size.y * 0.35f,
+                             {{1, 0.5f}, {-15, 0}, {20, at.size.y}}, kDarkText);
     (void)arrow;
     dropdown->captionText = caption;
     dropdown->itemHeight = at.size.y;
@@ -175,7 +184,8 @@ ScrollRect* CreateScrollView(GameObject* parent, const std::string& name, const 
     viewport->gameObject().AddComponent<RectMask2D>();
     auto* vhit = viewport->gameObject().AddComponent<Image>();
     vhit->color = Color::Clear();
-    RectTransform* content = CreateRect(&viewport->gameObject(), "Content", {{0.5f, 1}, {0, 0}, {0, 0}, {0.5f, 1}});
+    RectTransform* content =
+        CreateRect(&viewport->gameObject(), "Content", {{0.5f, 1}, {0, 0}, {0, 0}, {0.5f, 1}});
     content->anchorMin = {0, 1};
     content->anchorMax = {1, 1};
     auto* layout = content->gameObject().AddComponent<VerticalLayoutGroup>();
@@ -185,7 +195,8 @@ ScrollRect* CreateScrollView(GameObject* parent, const std::string& name, const 
     layout->padding = {6, 6, 6, 6};
     auto* fitter = content->gameObject().AddComponent<ContentSizeFitter>();
     fitter->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
-    Image* bar = CreateImage(&bg->gameObject(), "Scrollbar Vertical", kTrack, {{1, 0.5f}, {0, 0}, {16, 0}, {1, 0.5f}});
+    Image* bar =
+        CreateImage(&bg->gameObject(), "Scrollbar Vertical", kTrack, {{1, 0.5f}, {0, 0}, {16, 0}, {1, 0.5f}});
     auto* brt = RectTransform::Of(&bar->gameObject());
     brt->anchorMin = {1, 0};
     brt->anchorMax = {1, 1};

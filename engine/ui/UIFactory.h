@@ -27,19 +27,25 @@ struct Placement {
 };
 
 // A screen-space canvas scaled from a reference resolution, with a raycaster.
-Canvas* CreateCanvas(const std::string& name, Vector2 referenceResolution = {1280, 720}, int sortingOrder = 0);
+Canvas* CreateCanvas(const std::string& name, Vector2 referenceResolution = {1280, 720},
+                     int sortingOrder = 0);
 RectTransform* CreateRect(GameObject* parent, const std::string& name, const Placement& at);
 RectTransform* Stretched(GameObject* parent, const std::string& name);
 Image* CreateImage(GameObject* parent, const std::string& name, Color color, const Placement& at);
-Text* CreateText(GameObject* parent, const std::string& name, const std::string& text, float fontSize, const Placement& at,
-                 Color color = Color::White(), TextAnchor alignment = TextAnchor::MiddleCenter);
-Button* CreateButton(GameObject* parent, const std::string& name, const std::string& label, const Placement& at,
-                     Color background = {0.24f, 0.45f, 0.78f, 1});
-InputField* CreateInputField(GameObject* parent, const std::string& name, const std::string& placeholder, const Placement& at,
+Text* CreateText(GameObject* parent, const std::string& name, const std::string& text, float fontSize,
+                 const Placement& at, Color color = Color::White(),
+                 TextAnchor alignment = TextAnchor::MiddleCenter);
+Button* CreateButton(GameObject* parent, const std::string& name, const std::string& label,
+                     const Placement& at, Color background = {0.24f, 0.45f, 0.78f, 1});
+InputField* CreateInputField(GameObject* parent, const std::string& name, const std::string& placeholder,
+                             const Placement& at,
                              InputField::ContentType type = InputField::ContentType::Standard);
-Toggle* CreateToggle(GameObject* parent, const std::string& name, const std::string& label, const Placement& at, bool on = false);
-Slider* CreateSlider(GameObject* parent, const std::string& name, const Placement& at, float min = 0, float max = 1, float value = 0.5f);
-Dropdown* CreateDropdown(GameObject* parent, const std::string& name, const std::vector<std::string>& options, const Placement& at);
+Toggle* CreateToggle(GameObject* parent, const std::string& name, const std::string& label,
+                     const Placement& at, bool on = false);
+Slider* CreateSlider(GameObject* parent, const std::string& name, const Placement& at, float min = 0,
+                     float max = 1, float value = 0.5f);
+Dropdown* CreateDropdown(GameObject* parent, const std::string& name, const std::vector<std::string>& options,
+                         const Placement& at);
 // A vertical scroll view whose content stacks its children and grows to fit them.
 ScrollRect* CreateScrollView(GameObject* parent, const std::string& name, const Placement& at);
 }  // namespace UIFactory

@@ -30,8 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto& match = Match();
     std::string text(reinterpret_cast<const char*>(data), size);
     // Senders the match knows, so the fuzzer reaches past the sender check.
-    if (!text.empty() && text[0] == 'A') text = "Alice/" + text.substr(1);
-    else if (!text.empty() && text[0] == 'B') text = "Bob/" + text.substr(1);
+    if (!text.empty() && text[0] == 'A')
+        text = "Alice/" + text.substr(1);
+    else if (!text.empty() && text[0] == 'B')
+        text = "Bob/" + text.substr(1);
     MoveDispatcher::handleActions(text);
     match.game().pendingActions.clear();
     match.timers().timerActions.clear();

@@ -15,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto packet = kyx::DecodeSocketPacket(engine->payload);
     if (!packet) return 0;
     auto again = kyx::DecodeSocketPacket(kyx::EncodeSocketPacket(*packet));
-    if (!again || again->type != packet->type || again->nsp != packet->nsp || again->id != packet->id) std::abort();
+    if (!again || again->type != packet->type || again->nsp != packet->nsp || again->id != packet->id)
+        std::abort();
     return 0;
 }

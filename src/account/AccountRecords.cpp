@@ -18,9 +18,9 @@ using nlohmann::json;
 
 // `password` is left out on purpose: an answer never sets it and a dump never shows it.
 KYX_JSON_RECORD(KyxAccount, id, username, mail, name, start_date, mmr, level, experience, common_currency,
-                premium_currency, packages, selected_avatar, basic_tutorial_completed, advanced_tutorial_completed,
-                syndicate_id, first_deck, unlocked_decks, banned, banned_reason, tutorial_completed, next_tutorial,
-                defined_username)
+                premium_currency, packages, selected_avatar, basic_tutorial_completed,
+                advanced_tutorial_completed, syndicate_id, first_deck, unlocked_decks, banned, banned_reason,
+                tutorial_completed, next_tutorial, defined_username)
 KYX_JSON_RECORD(factionPlay, id, cardName, faction, rarity, factionScore)
 KYX_JSON_RECORD(KyxUnlockedCards, username, faction, last_update, legendaries, actions, epics, neutrals)
 KYX_JSON_RECORD(PendingPack, id, random_cards)
@@ -89,7 +89,9 @@ void to_json(json& j, const Stats& record) {
     j = json::object();
     WriteCounters(j, record);
 }
-void from_json(const json& j, Stats& record) { ReadCounters(j, record); }
+void from_json(const json& j, Stats& record) {
+    ReadCounters(j, record);
+}
 
 void to_json(json& j, const KyxPlayerStats& record) {
     j = json::object();
@@ -162,7 +164,8 @@ void from_json(const json& j, KyxPlayer& p) {
     p.packages = j.value("packages", d.packages);
     p.room = j.value("room", d.room);
     p.currentSyndicate.reset();
-    if (auto it = j.find("currentSyndicate"); it != j.end() && !it->is_null()) p.currentSyndicate = it->get<SyndicateInfo>();
+    if (auto it = j.find("currentSyndicate"); it != j.end() && !it->is_null())
+        p.currentSyndicate = it->get<SyndicateInfo>();
     p.redrawCards = j.value("redrawCards", d.redrawCards);
     p.hasLoaded = j.value("hasLoaded", d.hasLoaded);
     p.isReady = j.value("isReady", d.isReady);
@@ -182,11 +185,14 @@ factionPlay::factionPlay(const FactionCardData& card)
 bool KyxDeck::CheckIfHasEnoughCards() const {
     std::array<int, 4> byRarity{};
     for (auto& id : factionCardsID) {
-        const FactionCardData* card = PlayerData::instance ? PlayerData::instance->GetFactionCardFromID(id) : nullptr;
+        const FactionCardData* card =
+            PlayerData::instance ? PlayerData::instance->GetFactionCardFromID(id) : nullptr;
         if (card) ++byRarity[static_cast<int>(card->rarity)];
     }
-    return byRarity[static_cast<int>(Rarities::legendary)] == 2 && byRarity[static_cast<int>(Rarities::epic)] == 5 &&
-           byRarity[static_cast<int>(Rarities::neutral)] == 5 && byRarity[static_cast<int>(Rarities::action)] > 7;
+    return byRarity[static_cast<int>(Rarities::legendary)] == 2 &&
+           byRarity[static_cast<int>(Rarities::epic)] == 5 &&
+           byRarity[static_cast<int>(Rarities::neutral)] == 5 &&
+           byRarity[static_cast<int>(Rarities::action)] > 7;
 }
 
 }  // namespace kyx

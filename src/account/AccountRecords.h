@@ -99,7 +99,7 @@ struct Stats {
 
 // One entry of the faction-play log.
 struct factionPlay {
-    std::string id;        // the first eight characters of the card's identifier
+    std::string id;  // the first eight characters of the card's identifier
     std::string cardName;
     std::string faction;   // wire text ("veravudare", ...)
     std::string rarity;    // "action", "neutral", "epic", "legendary"

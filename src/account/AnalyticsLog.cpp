@@ -14,8 +14,7 @@ void AnalyticsLog::Record(const std::string& name, const Data& data) {
     if (!engine || engine->persistentDataPath().empty()) return;
     nlohmann::ordered_json line = nlohmann::ordered_json::object();
     line["event"] = name;
-    for (const auto& [key, value] : data)
-        std::visit([&, k = key](const auto& v) { line[k] = v; }, value);
+    for (const auto& [key, value] : data) std::visit([&, k = key](const auto& v) { line[k] = v; }, value);
     std::ofstream out(engine->persistentDataPath() + "/analytics.jsonl", std::ios::app);
     out << line.dump() << '\n';
 }

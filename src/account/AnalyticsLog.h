@@ -9,7 +9,7 @@
 namespace kyx {
 
 class AnalyticsLog {
-public:
+  public:
     using Value = std::variant<double, std::string>;
     using Data = std::vector<std::pair<std::string, Value>>;
     struct Event {
@@ -23,7 +23,7 @@ public:
     static const std::vector<Event>& Recorded() { return recorded_; }
     static void Clear() { recorded_.clear(); }
 
-private:
+  private:
     static inline std::vector<Event> recorded_;
 };
 

@@ -16,7 +16,9 @@ std::string BackendRequests::BaseUrl() {
     return std::string();
 }
 
-std::string BackendRequests::Url(std::string_view endpoint) { return BaseUrl() + std::string(endpoint); }
+std::string BackendRequests::Url(std::string_view endpoint) {
+    return BaseUrl() + std::string(endpoint);
+}
 
 std::string BackendRequests::Url(std::string_view endpoint, std::string_view segment) {
     return Url(endpoint) + PercentEncodePathSegment(segment);
@@ -24,7 +26,8 @@ std::string BackendRequests::Url(std::string_view endpoint, std::string_view seg
 
 bool BackendRequests::Failed(const WebRequest& request, std::string_view what, bool asError) {
     if (request.succeeded()) return false;
-    std::string line = std::string(what) + ": " + (request.error().empty() ? std::string("no answer") : request.error());
+    std::string line =
+        std::string(what) + ": " + (request.error().empty() ? std::string("no answer") : request.error());
     if (asError)
         Debug::LogError(line);
     else

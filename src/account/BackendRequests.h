@@ -10,7 +10,7 @@ namespace kyx {
 class WebRequest;
 
 class BackendRequests {
-public:
+  public:
     // The server link's databaseURL; the link's default when no link exists.
     static std::string BaseUrl();
     // Base URL + endpoint path (no leading "/").

@@ -43,8 +43,8 @@ struct EntryReader {
         }
         auto value = it->get<long long>();
         if (value < min || value > max) {
-            Fail(std::string("\"") + key + "\" is " + std::to_string(value) + ", outside " + std::to_string(min) +
-                 ".." + std::to_string(max));
+            Fail(std::string("\"") + key + "\" is " + std::to_string(value) + ", outside " +
+                 std::to_string(min) + ".." + std::to_string(max));
             return fallback;
         }
         return static_cast<int>(value);
@@ -84,14 +84,17 @@ GameCatalogue CatalogueLoader::LoadFolder(const std::string& folder) {
     };
     std::string text;
     if (read(factionCardsFile, text)) ReadFactionCards(text, factionCardsFile, catalogue.factions);
-    if (read(communityCardsFile, text)) ReadCommunityCards(text, communityCardsFile, catalogue.communityCards);
-    if (read(machineDeckFile, text)) ReadMachineDeck(text, machineDeckFile, catalogue.factions, catalogue.machineDeck);
+    if (read(communityCardsFile, text))
+        ReadCommunityCards(text, communityCardsFile, catalogue.communityCards);
+    if (read(machineDeckFile, text))
+        ReadMachineDeck(text, machineDeckFile, catalogue.factions, catalogue.machineDeck);
     return catalogue;
 }
 
 bool CatalogueLoader::ReadFactionCards(std::string_view text, const std::string& source, FactionArrays& out) {
     json root = json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object() || !root.contains("factions") || !root["factions"].is_array()) {
+    if (root.is_discarded() || !root.is_object() || !root.contains("factions") ||
+        !root["factions"].is_array()) {
         Refuse(source, "file refused: an object with a \"factions\" list expected");
         return false;
     }
@@ -101,7 +104,8 @@ bool CatalogueLoader::ReadFactionCards(std::string_view text, const std::string&
         std::string factionText = group.is_object() ? header.Text("faction") : "";
         auto faction = ParseFactionCodeName(factionText);
         if (!group.is_object() || !faction || !group.contains("cards") || !group["cards"].is_array()) {
-            Refuse(source, "faction " + std::to_string(f) + " refused: needs a known \"faction\" and a \"cards\" list");
+            Refuse(source, "faction " + std::to_string(f) +
+                               " refused: needs a known \"faction\" and a \"cards\" list");
             continue;
         }
         auto& slot = out[static_cast<size_t>(*faction)];
@@ -131,22 +135,31 @@ bool CatalogueLoader::ReadFactionCards(std::string_view text, const std::string&
             if (r.error.empty() && !std::regex_match(card->cardID, FactionIdPattern()))
                 r.Fail("\"cardID\" is not of the form FF-G-NNN (faction 01 to 04, group 1 to 4)");
             if (r.error.empty()) {
-                if (auto v = ParseFactionCodeName(factionName)) card->faction = *v;
-                else r.Fail("unknown faction \"" + factionName + "\"");
+                if (auto v = ParseFactionCodeName(factionName))
+                    card->faction = *v;
+                else
+                    r.Fail("unknown faction \"" + factionName + "\"");
             }
-            if (r.error.empty() && IdentifierPrefix(card->cardID) != "0" + std::to_string(static_cast<int>(card->faction) + 1))
+            if (r.error.empty() &&
+                IdentifierPrefix(card->cardID) != "0" + std::to_string(static_cast<int>(card->faction) + 1))
                 r.Fail("\"cardID\" does not start with the number of faction " + factionName);
             if (r.error.empty()) {
-                if (auto v = ParseRarity(rarity)) card->rarity = *v;
-                else r.Fail("unknown rarity \"" + rarity + "\"");
+                if (auto v = ParseRarity(rarity))
+                    card->rarity = *v;
+                else
+                    r.Fail("unknown rarity \"" + rarity + "\"");
             }
             if (r.error.empty()) {
-                if (auto v = ParseFactionCardKind(kind)) card->kind = *v;
-                else r.Fail("unknown kind \"" + kind + "\"");
+                if (auto v = ParseFactionCardKind(kind))
+                    card->kind = *v;
+                else
+                    r.Fail("unknown kind \"" + kind + "\"");
             }
             if (r.error.empty() && entry.contains("settings")) {
-                if (entry["settings"].is_object()) card->settings = entry["settings"].dump();
-                else r.Fail("\"settings\" is not an object");
+                if (entry["settings"].is_object())
+                    card->settings = entry["settings"].dump();
+                else
+                    r.Fail("\"settings\" is not an object");
             }
             if (!r.error.empty()) {
                 Refuse(source, where + r.error);
@@ -185,30 +198,38 @@ bool CatalogueLoader::ReadCommunityCards(std::string_view text, const std::strin
         if (!entry.contains("value")) r.Fail("missing \"value\"");
         std::string position = r.Text("startingPosition");
         if (r.error.empty()) {
-            if (position == "recruits") card.startingPosition = StartingPosition::recruits;
-            else if (position == "loyalists") card.startingPosition = StartingPosition::loyalists;
-            else if (position == "allies") card.startingPosition = StartingPosition::allies;
-            else r.Fail("unknown startingPosition \"" + position + "\"");
+            if (position == "recruits")
+                card.startingPosition = StartingPosition::recruits;
+            else if (position == "loyalists")
+                card.startingPosition = StartingPosition::loyalists;
+            else if (position == "allies")
+                card.startingPosition = StartingPosition::allies;
+            else
+                r.Fail("unknown startingPosition \"" + position + "\"");
         }
         card.numberOfCopies = r.Int("numberOfCopies", 1, 0, maxCopiesPerMatch);
         std::string color = r.Text("cardColor");
         if (r.error.empty()) {
-            if (auto v = ParseCardColor(color)) card.cardColor = *v;
-            else r.Fail("unknown cardColor \"" + color + "\"");
+            if (auto v = ParseCardColor(color))
+                card.cardColor = *v;
+            else
+                r.Fail("unknown cardColor \"" + color + "\"");
         }
         if (r.error.empty() && entry.contains("movements")) {
             const json& moves = entry["movements"];
-            if (!moves.is_object()) r.Fail("\"movements\" is not an object");
+            if (!moves.is_object())
+                r.Fail("\"movements\" is not an object");
             else {
-                int32_t* counts[8] = {&card.blue, &card.black, &card.brown, &card.green,
-                                      &card.red,  &card.orange, &card.grey, &card.purple};
+                int32_t* counts[8] = {&card.blue, &card.black,  &card.brown, &card.green,
+                                      &card.red,  &card.orange, &card.grey,  &card.purple};
                 for (auto& [name, count] : moves.items()) {
                     auto c = ParseCardColor(name);
                     if (!c) {
                         r.Fail("unknown colour \"" + name + "\" in \"movements\"");
                         break;
                     }
-                    if (!count.is_number_integer() || count.get<long long>() < 0 || count.get<long long>() > 9) {
+                    if (!count.is_number_integer() || count.get<long long>() < 0 ||
+                        count.get<long long>() > 9) {
                         r.Fail("movement count of " + name + " must be a whole number 0..9");
                         break;
                     }
@@ -220,18 +241,26 @@ bool CatalogueLoader::ReadCommunityCards(std::string_view text, const std::strin
         card.factionDraws = r.Int("factionDraws", 0, 0, 9);
         std::string sex = entry.contains("sex") ? r.Text("sex") : "unknown";
         if (r.error.empty()) {
-            if (sex == "unknown") card.sex = Sex::unknown;
-            else if (sex == "male") card.sex = Sex::male;
-            else if (sex == "female") card.sex = Sex::female;
-            else r.Fail("unknown sex \"" + sex + "\"");
+            if (sex == "unknown")
+                card.sex = Sex::unknown;
+            else if (sex == "male")
+                card.sex = Sex::male;
+            else if (sex == "female")
+                card.sex = Sex::female;
+            else
+                r.Fail("unknown sex \"" + sex + "\"");
         }
         if (auto it = entry.find("robot"); r.error.empty() && it != entry.end()) {
-            if (it->is_boolean()) card.robot = it->get<bool>();
-            else r.Fail("\"robot\" is not true or false");
+            if (it->is_boolean())
+                card.robot = it->get<bool>();
+            else
+                r.Fail("\"robot\" is not true or false");
         }
         if (auto it = entry.find("miniHeight"); r.error.empty() && it != entry.end()) {
-            if (it->is_number()) card.miniHeight = it->get<float>();
-            else r.Fail("\"miniHeight\" is not a number");
+            if (it->is_number())
+                card.miniHeight = it->get<float>();
+            else
+                r.Fail("\"miniHeight\" is not a number");
         }
         if (!r.error.empty()) {
             Refuse(source, where + r.error);
@@ -248,8 +277,8 @@ bool CatalogueLoader::ReadCommunityCards(std::string_view text, const std::strin
     return true;
 }
 
-bool CatalogueLoader::ReadMachineDeck(std::string_view text, const std::string& source, const FactionArrays& factions,
-                                      std::vector<std::string>& out) {
+bool CatalogueLoader::ReadMachineDeck(std::string_view text, const std::string& source,
+                                      const FactionArrays& factions, std::vector<std::string>& out) {
     json root = json::parse(text, nullptr, false);
     if (root.is_discarded() || !root.is_object() || !root.contains("cards") || !root["cards"].is_array()) {
         Refuse(source, "file refused: an object with a \"cards\" list expected");
@@ -270,7 +299,8 @@ bool CatalogueLoader::ReadMachineDeck(std::string_view text, const std::string& 
         }
         std::string id = cards[i];
         if (!known(id)) {
-            Refuse(source, "entry " + std::to_string(i) + " (" + id + ") refused: not in the faction catalogue");
+            Refuse(source,
+                   "entry " + std::to_string(i) + " (" + id + ") refused: not in the faction catalogue");
             continue;
         }
         out.push_back(std::move(id));

@@ -18,7 +18,7 @@ struct GameCatalogue {
 };
 
 class CatalogueLoader {
-public:
+  public:
     static constexpr const char* factionCardsFile = "faction_cards.json";
     static constexpr const char* communityCardsFile = "community_cards.json";
     static constexpr const char* machineDeckFile = "machine_deck.json";
@@ -31,12 +31,13 @@ public:
     GameCatalogue LoadFolder(const std::string& folder);
 
     bool ReadFactionCards(std::string_view text, const std::string& source, FactionArrays& out);
-    bool ReadCommunityCards(std::string_view text, const std::string& source, std::vector<CommunityCardValues>& out);
+    bool ReadCommunityCards(std::string_view text, const std::string& source,
+                            std::vector<CommunityCardValues>& out);
     // Ids the faction catalogue does not know are refused.
     bool ReadMachineDeck(std::string_view text, const std::string& source, const FactionArrays& factions,
                          std::vector<std::string>& out);
 
-private:
+  private:
     void Refuse(const std::string& source, const std::string& what);
 };
 

@@ -35,7 +35,8 @@ constexpr const char* kErrorTitle = "loc_tit_store_error";
 constexpr const char* kWrongCredentials = "wrong email or password";
 
 std::string Localized(std::string_view key) {
-    return LocalizationManager::instance ? LocalizationManager::instance->GetLocalizedValue(key) : std::string(key);
+    return LocalizationManager::instance ? LocalizationManager::instance->GetLocalizedValue(key)
+                                         : std::string(key);
 }
 
 double SecondsSinceStart() {
@@ -54,7 +55,9 @@ std::string ErrorMessageOf(const std::string& answer) {
     return message;
 }
 
-bool Contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, std::string_view part) {
+    return text.find(part) != std::string::npos;
+}
 
 KeyValueStore* Store() {
     Engine* engine = Engine::Current();
@@ -73,7 +76,9 @@ Text* FindLabel(std::string_view name) {
 
 }  // namespace
 
-void DataBaseManager::Awake() { instance = this; }
+void DataBaseManager::Awake() {
+    instance = this;
+}
 
 void DataBaseManager::OnDestroy() {
     if (instance == this) instance = nullptr;
@@ -126,7 +131,8 @@ void DataBaseManager::OpenRegister() {
     Show(canvasRecover, false);
     Show(canvasLoading, false);
     Show(canvasLogin, false);
-    for (const char* field : {"Password", "PasswordConfirm", "Username", "Email"}) SetInputFieldText(field, "");
+    for (const char* field : {"Password", "PasswordConfirm", "Username", "Email"})
+        SetInputFieldText(field, "");
 }
 
 void DataBaseManager::OpenPanel(GameObject* panel) {
@@ -190,7 +196,9 @@ bool DataBaseManager::HasSpecialChars(std::string_view text) {
 std::string DataBaseManager::DeviceId() {
     if (!deviceIdentifier.empty()) return deviceIdentifier;
     Engine* engine = Engine::Current();
-    std::string file = engine && !engine->persistentDataPath().empty() ? engine->persistentDataPath() + "/device_id" : std::string();
+    std::string file = engine && !engine->persistentDataPath().empty()
+                           ? engine->persistentDataPath() + "/device_id"
+                           : std::string();
     if (!file.empty()) {
         std::ifstream in(file);
         std::string id;
@@ -200,7 +208,8 @@ std::string DataBaseManager::DeviceId() {
     static const char hex[] = "0123456789abcdef";
     std::string id;
     for (int i = 0; i < 32; ++i) id += hex[random.Range(0, 16)];
-    if (!file.empty() && !WriteFileAtomically(file, id)) Debug::LogWarning("Cannot keep the device identifier");
+    if (!file.empty() && !WriteFileAtomically(file, id))
+        Debug::LogWarning("Cannot keep the device identifier");
     return deviceIdentifier = id;
 }
 
@@ -233,7 +242,8 @@ Sequence DataBaseManager::LoginRequest(std::string username, std::string passwor
     ChooseSocketServer(PlayerData::IsTestServerAccount(username));
     if (PlayerData::IsTestObjectAccount(username) && !GameObject::Find("DebugConsole"))
         GameObject::DontDestroyOnLoad(GameObject::Create("DebugConsole"));
-    auto request = WebRequest::PostForm(BackendRequests::Url("login"), {{"username", username}, {"password", password}});
+    auto request =
+        WebRequest::PostForm(BackendRequests::Url("login"), {{"username", username}, {"password", password}});
     // The name is saved as the request goes out; the password only once the login has succeeded,
     // so a mistyped one never becomes the start-up login's.
     if (KeyValueStore* store = Store()) store->SetString("Username", username);
@@ -291,7 +301,8 @@ bool DataBaseManager::OnAccountAnswer(const std::string& text, bool guest) {
     }
     Debug::Log(BackendRequests::ForLog(text));
     if (account->banned) {
-        ShowAlert(Localized("loc_tit_store_alerttitle"), Localized("loc_txt_login_error_accountban") + ": " + account->banned_reason);
+        ShowAlert(Localized("loc_tit_store_alerttitle"),
+                  Localized("loc_txt_login_error_accountban") + ": " + account->banned_reason);
         return false;
     }
     PlayerData* hub = PlayerData::instance;
@@ -322,12 +333,14 @@ bool DataBaseManager::OnAccountAnswer(const std::string& text, bool guest) {
         StartSequence(SyndicateRequest(account->syndicate_id));
     }
     if (!account->unlocked_decks.empty())
-        for (std::string& piece : SplitText(account->unlocked_decks, ',')) p.unlocked_decks.push_back(std::move(piece));
+        for (std::string& piece : SplitText(account->unlocked_decks, ','))
+            p.unlocked_decks.push_back(std::move(piece));
     hub->hasCompletedBasicTutorial = account->basic_tutorial_completed == 1;
     hub->hasCompletedAdvancedTutorial = account->advanced_tutorial_completed == 1;
 
     if (!guest) {
-        AnalyticsLog::Record("UserLogin", {{"secondsSinceStart", SecondsSinceStart()}, {"signupMethod", std::string("register")}});
+        AnalyticsLog::Record("UserLogin", {{"secondsSinceStart", SecondsSinceStart()},
+                                           {"signupMethod", std::string("register")}});
         hub->guestAccount = false;
         if (link) link->ConnectToServer();
         return true;
@@ -335,7 +348,8 @@ bool DataBaseManager::OnAccountAnswer(const std::string& text, bool guest) {
     AnalyticsLog::SignUp(SecondsSinceStart(), "guest");
     hub->guestAccount = true;
     if (account->defined_username == 1) {
-        AnalyticsLog::Record("UserLogin", {{"secondsSinceStart", SecondsSinceStart()}, {"signupMethod", std::string("guest")}});
+        AnalyticsLog::Record("UserLogin", {{"secondsSinceStart", SecondsSinceStart()},
+                                           {"signupMethod", std::string("guest")}});
         if (link) link->ConnectToServer();
         return true;
     }
@@ -350,8 +364,8 @@ Sequence DataBaseManager::SyndicateRequest(int syndicateId) {
     co_await request->Send();
     if (BackendRequests::Failed(*request, "Syndicate")) co_return;
     auto page = nlohmann::json::parse(request->text(), nullptr, false);
-    if (!page.is_object() || !page.contains("syndicate") || !page["syndicate"].is_array() || page["syndicate"].empty() ||
-        !page["syndicate"][0].is_object()) {
+    if (!page.is_object() || !page.contains("syndicate") || !page["syndicate"].is_array() ||
+        page["syndicate"].empty() || !page["syndicate"][0].is_object()) {
         Debug::LogError("The syndicate answer is not a syndicate page");
         co_return;
     }
@@ -408,8 +422,9 @@ void DataBaseManager::Register() {
 }
 
 Sequence DataBaseManager::RegisterRequest(std::string username, std::string mail, std::string password) {
-    auto request = WebRequest::PostForm(BackendRequests::Url("register"),
-                                        {{"name", ""}, {"username", username}, {"mail", mail}, {"password", password}});
+    auto request =
+        WebRequest::PostForm(BackendRequests::Url("register"),
+                             {{"name", ""}, {"username", username}, {"mail", mail}, {"password", password}});
     co_await request->Send();
     const std::string title = Localized(kErrorTitle);
     const std::string& text = request->text();
@@ -468,9 +483,10 @@ void DataBaseManager::PreAcceptUsername() {
     if (HasSpecialChars(username) || username == "Machine") {
         ShowAlert(title, Localized("loc_lnk_createaccount_nameerror2"));
     } else if (Utf8::Length(username) > 2) {
-        KyxAlertManager::CreateAlert(Localized("loc_tit_termsofuse"), Localized("loc_txt_termsofuse"), [this] {
-            if (instance == this) AcceptUsername();
-        });
+        KyxAlertManager::CreateAlert(Localized("loc_tit_termsofuse"), Localized("loc_txt_termsofuse"),
+                                     [this] {
+                                         if (instance == this) AcceptUsername();
+                                     });
     } else {
         ShowAlert(title, Localized("loc_lnk_createaccount_nameerror1"));
     }
@@ -509,7 +525,8 @@ Sequence DataBaseManager::UsernameRequest(std::string username) {
         if (PlayerData* hub = PlayerData::instance) hub->localPlayer.playerName = username;
         Show(canvasUsername, false);
         Show(canvasLoading, true);
-        AnalyticsLog::Record("UserLogin", {{"secondsSinceStart", SecondsSinceStart()}, {"signupMethod", std::string("guest")}});
+        AnalyticsLog::Record("UserLogin", {{"secondsSinceStart", SecondsSinceStart()},
+                                           {"signupMethod", std::string("guest")}});
         if (NetworkManager* link = NetworkManager::instance) link->ConnectToServer();
     } else if (code.starts_with("0")) {
         Debug::LogError("Username Already Exists");

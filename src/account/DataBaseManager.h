@@ -19,7 +19,7 @@ class KyxAlert;
 struct KyxAccount;
 
 class DataBaseManager : public LoginScreenController {
-public:
+  public:
     static inline DataBaseManager* instance = nullptr;
 
     // Panels of the screen (scene objects); any may be missing.
@@ -68,7 +68,7 @@ public:
     // The device identifier, made on first use.
     std::string DeviceId();
 
-private:
+  private:
     void SetLabel(std::string_view label, const std::string& text, bool red = false);
     void Show(GameObject* panel, bool on);
     void ChooseSocketServer(bool testServer);

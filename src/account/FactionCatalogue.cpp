@@ -4,10 +4,14 @@ namespace kyx {
 
 std::string_view FactionCardKindName(FactionCardKind kind) {
     switch (kind) {
-        case FactionCardKind::faction: return "faction";
-        case FactionCardKind::lastingEffect: return "lastingEffect";
-        case FactionCardKind::roundEffect: return "roundEffect";
-        case FactionCardKind::interruption: return "interruption";
+        case FactionCardKind::faction:
+            return "faction";
+        case FactionCardKind::lastingEffect:
+            return "lastingEffect";
+        case FactionCardKind::roundEffect:
+            return "roundEffect";
+        case FactionCardKind::interruption:
+            return "interruption";
     }
     return "";
 }
@@ -26,7 +30,8 @@ std::optional<Rarities> ParseRarity(std::string_view text) {
 
 std::optional<FactionCardKind> ParseFactionCardKind(std::string_view text) {
     for (int i = 0; i < 4; ++i)
-        if (FactionCardKindName(static_cast<FactionCardKind>(i)) == text) return static_cast<FactionCardKind>(i);
+        if (FactionCardKindName(static_cast<FactionCardKind>(i)) == text)
+            return static_cast<FactionCardKind>(i);
     return std::nullopt;
 }
 
@@ -42,6 +47,8 @@ Factions FactionFromWireText(std::string_view text) {
     return Factions::alphaguard;
 }
 
-std::string_view IdentifierPrefix(std::string_view id) { return id.substr(0, id.find('-')); }
+std::string_view IdentifierPrefix(std::string_view id) {
+    return id.substr(0, id.find('-'));
+}
 
 }  // namespace kyx

@@ -22,7 +22,7 @@ struct FactionCardData {
     Factions faction = Factions::alphaguard;
     Rarities rarity = Rarities::action;
     FactionCardKind kind = FactionCardKind::faction;
-    std::string rule;            // the rule text shown on the card
+    std::string rule;             // the rule text shown on the card
     std::string settings = "{}";  // the script's own editor settings, a JSON object
 };
 
@@ -38,20 +38,28 @@ using FactionArrays = std::array<std::shared_ptr<Faction>, 4>;
 // Code names as the data files spell them ("alphaguard", ...). Wire texts: FactionWireText.
 constexpr std::string_view FactionCodeName(Factions faction) {
     switch (faction) {
-        case Factions::alphaguard: return "alphaguard";
-        case Factions::razorcorp: return "razorcorp";
-        case Factions::shadowcell: return "shadowcell";
-        case Factions::dawnlight: return "dawnlight";
+        case Factions::alphaguard:
+            return "alphaguard";
+        case Factions::razorcorp:
+            return "razorcorp";
+        case Factions::shadowcell:
+            return "shadowcell";
+        case Factions::dawnlight:
+            return "dawnlight";
     }
     return "";
 }
 
 constexpr std::string_view RarityName(Rarities rarity) {
     switch (rarity) {
-        case Rarities::action: return "action";
-        case Rarities::neutral: return "neutral";
-        case Rarities::epic: return "epic";
-        case Rarities::legendary: return "legendary";
+        case Rarities::action:
+            return "action";
+        case Rarities::neutral:
+            return "neutral";
+        case Rarities::epic:
+            return "epic";
+        case Rarities::legendary:
+            return "legendary";
     }
     return "";
 }

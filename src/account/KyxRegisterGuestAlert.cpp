@@ -19,7 +19,8 @@ namespace kyx {
 namespace {
 
 std::string Localized(std::string_view key) {
-    return LocalizationManager::instance ? LocalizationManager::instance->GetLocalizedValue(key) : std::string(key);
+    return LocalizationManager::instance ? LocalizationManager::instance->GetLocalizedValue(key)
+                                         : std::string(key);
 }
 
 std::string ErrorMessageOf(const std::string& answer) {
@@ -45,7 +46,9 @@ void KyxRegisterGuestAlert::SetErrorMessage(const std::string& text) {
     errorShown = true;
 }
 
-void KyxRegisterGuestAlert::Close() { GameObject::Destroy(&gameObject()); }
+void KyxRegisterGuestAlert::Close() {
+    GameObject::Destroy(&gameObject());
+}
 
 void KyxRegisterGuestAlert::Register() {
     errorShown = false;
@@ -62,7 +65,8 @@ void KyxRegisterGuestAlert::Register() {
         SetErrorMessage(Localized("loc_lnk_createaccount_passerror2"));
         return;
     }
-    if (LoadingUI::instance) LoadingUI::instance->OpenLoadingUI(Localized("loc_txt_registerguest_registering"));
+    if (LoadingUI::instance)
+        LoadingUI::instance->OpenLoadingUI(Localized("loc_txt_registerguest_registering"));
     StartSequence(UpgradeRequest(std::move(mail), std::move(password)));
 }
 
@@ -70,18 +74,21 @@ Sequence KyxRegisterGuestAlert::UpgradeRequest(std::string mail, std::string pas
     PlayerData* hub = PlayerData::instance;
     Engine* engine = Engine::Current();
     const std::string device = engine ? engine->store().GetString("Guest_ID") : std::string();
-    auto request = WebRequest::PostForm(BackendRequests::Url("create_account_from_guest"),
-                                        {{"name", ""}, {"mail", mail}, {"password", password}, {"guest_id", device}});
+    auto request =
+        WebRequest::PostForm(BackendRequests::Url("create_account_from_guest"),
+                             {{"name", ""}, {"mail", mail}, {"password", password}, {"guest_id", device}});
     co_await request->Send();
     if (LoadingUI::instance) LoadingUI::instance->CloseLoadingUI();
     const std::string& text = request->text();
     // An empty answer upgraded nothing: it is reported like a lost connection.
     if (BackendRequests::Failed(*request, "Guest upgrade") || text.empty()) {
-        KyxAlertManager::CreateAlert(Localized("loc_tit_store_error"), Localized("loc_txt_serverconnection_error"));
+        KyxAlertManager::CreateAlert(Localized("loc_tit_store_error"),
+                                     Localized("loc_txt_serverconnection_error"));
         co_return;
     }
     if (text.find("Duplicate entry") != std::string::npos) {
-        if (text.find("for key 'email'") != std::string::npos) SetErrorMessage(Localized("loc_lnk_createaccount_emailerror"));
+        if (text.find("for key 'email'") != std::string::npos)
+            SetErrorMessage(Localized("loc_lnk_createaccount_emailerror"));
         co_return;
     }
     if (text.find("error") != std::string::npos) {
@@ -94,7 +101,8 @@ Sequence KyxRegisterGuestAlert::UpgradeRequest(std::string mail, std::string pas
         success.replace(at, 1, name);
     KyxAlertManager::CreateAlert("", success);
     double seconds = engine ? engine->realtimeSinceStartup() : 0.0;
-    AnalyticsLog::Record("guest_user_registered", {{"secondsSinceStart", seconds}, {"signupMethod", std::string("guest")}});
+    AnalyticsLog::Record("guest_user_registered",
+                         {{"secondsSinceStart", seconds}, {"signupMethod", std::string("guest")}});
     if (hub) hub->guestAccount = false;
     if (CheckGuestAccountButton::instance) CheckGuestAccountButton::instance->HideButton();
     if (engine) {

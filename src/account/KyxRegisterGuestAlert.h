@@ -11,7 +11,7 @@ namespace kyx {
 class CredentialStore;
 
 class KyxRegisterGuestAlert : public Component {
-public:
+  public:
     // The dialog's inputs (bound to its fields by the screen) and its error label.
     std::string email;
     std::string password1;
@@ -24,12 +24,12 @@ public:
     void Close();
     void SetErrorMessage(const std::string& text);
 
-private:
+  private:
     Sequence UpgradeRequest(std::string mail, std::string password);
 };
 
 class CheckGuestAccountButton : public Component {
-public:
+  public:
     static inline CheckGuestAccountButton* instance = nullptr;
     void Awake() override { instance = this; }
     void OnDestroy() override {
@@ -40,7 +40,7 @@ public:
     KyxRegisterGuestAlert* OnClick();
     void HideButton() { gameObject().SetActive(false); }
 
-private:
+  private:
     bool checked_ = false;
 };
 

@@ -5,7 +5,7 @@
 namespace kyx {
 
 class LevelingSystem : public Component {
-public:
+  public:
     // The experience total at which a player of this level reaches the next one; 0 outside 0..100.
     static int GetExperienceToNextLevel(int actualLevel);
     void LevelUp(int /*actualLevel*/) {}

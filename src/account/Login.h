@@ -8,7 +8,7 @@
 namespace kyx {
 
 class Login : public Component {
-public:
+  public:
     std::string nombre;  // the text of the panel's name label
     void LogIn();
 };

@@ -8,7 +8,7 @@
 namespace kyx {
 
 class LoginScreenController : public Component {
-public:
+  public:
     // Puts text into one of the screen's input fields ("Username", "Password").
     virtual void SetInputFieldText(std::string_view field, std::string_view text) = 0;
     virtual void Login() = 0;

@@ -16,7 +16,7 @@ namespace kyx {
 namespace {
 // The loader running on a link; a repeated "play" answer does not start a second one.
 class RunningLoader : public Component {
-public:
+  public:
     SequenceHandle handle;
 };
 }  // namespace
@@ -41,9 +41,11 @@ void MainMenuLoader::LoadFriends(NetworkManager& link, PlayerData& hub) {
 }
 
 Sequence MainMenuLoader::LoadFriendRequests(PlayerData& hub) {
-    auto request = WebRequest::Get(BackendRequests::Url("get_pending_invitations/", hub.localPlayer.playerName));
+    auto request =
+        WebRequest::Get(BackendRequests::Url("get_pending_invitations/", hub.localPlayer.playerName));
     co_await request->Send();
-    if (BackendRequests::Failed(*request, "Friend requests") || !JsonHelper::getJsonArray<Friend>(request->text())) {
+    if (BackendRequests::Failed(*request, "Friend requests") ||
+        !JsonHelper::getJsonArray<Friend>(request->text())) {
         Debug::LogWarning("loc_not_notifyarea_friendRequestError");
         co_return;
     }
@@ -53,8 +55,9 @@ Sequence MainMenuLoader::LoadFriendRequests(PlayerData& hub) {
 Sequence MainMenuLoader::LoadFriendList(NetworkManager& link, PlayerData& hub) {
     auto request = WebRequest::Get(BackendRequests::Url("get_all_friends/", hub.localPlayer.playerName));
     co_await request->Send();
-    auto friends = BackendRequests::Failed(*request, "Friend list") ? std::nullopt
-                                                                    : JsonHelper::getJsonArray<Friend>(request->text());
+    auto friends = BackendRequests::Failed(*request, "Friend list")
+                       ? std::nullopt
+                       : JsonHelper::getJsonArray<Friend>(request->text());
     if (!friends) {
         Debug::LogWarning("loc_not_notifyarea_friendListError");
         co_return;

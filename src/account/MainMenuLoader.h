@@ -10,7 +10,7 @@ class NetworkManager;
 class PlayerData;
 
 class MainMenuLoader {
-public:
+  public:
     // Starts the loader on the link (its hook for a "play" answer with the right version).
     static void Start(NetworkManager& link);
     // The friend list and the pending friend requests; each sets its flag when it arrives.
@@ -18,7 +18,7 @@ public:
     // Whether the login watchdog may let the login scene be: every load the menu waits for arrived.
     static bool MenuDataLoaded(const PlayerData& hub);
 
-private:
+  private:
     static Sequence LoadMainMenu(NetworkManager& link);
     static Sequence LoadFriendList(NetworkManager& link, PlayerData& hub);
     static Sequence LoadFriendRequests(PlayerData& hub);

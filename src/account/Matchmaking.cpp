@@ -23,7 +23,8 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 std::string Localized(std::string_view key) {
-    return LocalizationManager::instance ? LocalizationManager::instance->GetLocalizedValue(key) : std::string(key);
+    return LocalizationManager::instance ? LocalizationManager::instance->GetLocalizedValue(key)
+                                         : std::string(key);
 }
 
 Factions FactionOfFirstCard(const std::vector<std::string>& cards) {
@@ -90,9 +91,16 @@ Matchmaking& Matchmaking::Install(NetworkManager& link) {
     link.hooks.loadMainMenu = [&link] { MainMenuLoader::Start(link); };
     auto earlier = link.hooks.laterEvent;
     link.hooks.laterEvent = [mm, earlier](const std::string& event, const Json& args) {
-        static const char* const mine[] = {"joined room", "other joined room", "joined ai room", "received cards",
-                                           "Opponent has loaded", "Opponent is ready", "Already selected starting player",
-                                           "random board generated", "matchmaking canceled", "get all friends status"};
+        static const char* const mine[] = {"joined room",
+                                           "other joined room",
+                                           "joined ai room",
+                                           "received cards",
+                                           "Opponent has loaded",
+                                           "Opponent is ready",
+                                           "Already selected starting player",
+                                           "random board generated",
+                                           "matchmaking canceled",
+                                           "get all friends status"};
         for (const char* e : mine)
             if (event == e) return mm->OnEvent(event, args);
         if (earlier) earlier(event, args);
@@ -110,10 +118,10 @@ void Matchmaking::OnDestroy() {
 }
 
 const std::vector<std::string>& Matchmaking::MachineDeck() {
-    static const std::vector<std::string> deck = {
-        "02-3-004", "02-3-005", "02-2-005", "02-2-006", "02-2-008", "02-2-009", "02-2-012",
-        "02-4-001", "02-4-007", "02-4-009", "02-4-019", "02-4-022", "02-1-002", "02-1-003",
-        "02-1-004", "02-1-005", "02-1-006", "02-1-010", "02-1-011", "02-1-017"};
+    static const std::vector<std::string> deck = {"02-3-004", "02-3-005", "02-2-005", "02-2-006", "02-2-008",
+                                                  "02-2-009", "02-2-012", "02-4-001", "02-4-007", "02-4-009",
+                                                  "02-4-019", "02-4-022", "02-1-002", "02-1-003", "02-1-004",
+                                                  "02-1-005", "02-1-006", "02-1-010", "02-1-011", "02-1-017"};
     return deck;
 }
 
@@ -173,7 +181,8 @@ void Matchmaking::ShuffleDeck(std::vector<std::string>& cards) {
     if (cards.size() < 2) return;
     const int n = static_cast<int>(cards.size());
     for (int pass = 0; pass < 100; ++pass)
-        for (int j = 0; j < n; ++j) std::swap(cards[static_cast<size_t>(j)], cards[static_cast<size_t>(random.Range(j, n))]);
+        for (int j = 0; j < n; ++j)
+            std::swap(cards[static_cast<size_t>(j)], cards[static_cast<size_t>(random.Range(j, n))]);
 }
 
 std::vector<std::string> Matchmaking::BuildCommunityDeck(PlayerData& hub) {
@@ -181,7 +190,8 @@ std::vector<std::string> Matchmaking::BuildCommunityDeck(PlayerData& hub) {
     if (const CommunityDeckOverride* override = hub.GetCommunityDeckOverride())
         for (const CommunityCardValues& card : override->communityDeck) deck.push_back(card.cardID);
     for (const CommunityCardValues& card : hub.communityCards)
-        for (int copy = 0; copy < card.numberOfCopies; ++copy) deck.push_back(card.cardID + std::to_string(copy));
+        for (int copy = 0; copy < card.numberOfCopies; ++copy)
+            deck.push_back(card.cardID + std::to_string(copy));
     return deck;
 }
 
@@ -243,7 +253,9 @@ void Matchmaking::StartAIMatch() {
     if (link_) link_->isInMatchmaking = false;
 }
 
-void Matchmaking::PlayerHasLoaded() { Emit("send hasLoaded", Json::array()); }
+void Matchmaking::PlayerHasLoaded() {
+    Emit("send hasLoaded", Json::array());
+}
 
 void Matchmaking::PlayerIsReady(const std::string& cardPositions) {
     Debug::Log("Send Ready!");
@@ -348,7 +360,8 @@ void Matchmaking::OnOpponentIsReady(const Json& args) {
         Debug::LogError("\"Opponent is ready\" with bad positions: " + positions);
         return;
     }
-    Debug::Log(positions + " " + std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]));
+    Debug::Log(positions + " " + std::to_string(p[0]) + " " + std::to_string(p[1]) + " " +
+               std::to_string(p[2]));
     // The opponent's faction deck lives with the faction manager of the match.
     if (redrawOpponentDeck && !redrawOpponentDeck(positions)) {
         Debug::LogError("\"Opponent is ready\": positions outside the opponent's deck: " + positions);
@@ -374,7 +387,8 @@ void Matchmaking::OnAlreadySelectedStartingPlayer(const Json& args) {
         Debug::LogError("\"Already selected starting player\" with fewer than two fields; dropped");
         return;
     }
-    if (GameManager::instance) GameManager::instance->inverseTurnOrder = fields[1] != hub->localPlayer.playerName;
+    if (GameManager::instance)
+        GameManager::instance->inverseTurnOrder = fields[1] != hub->localPlayer.playerName;
     hub->isWaitingForPlayer = false;
 }
 

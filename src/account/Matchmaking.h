@@ -20,7 +20,7 @@ struct AsyncOperation;
 // The waiting panel: one component on the menu object "Matchmaking UI", whose first child is the
 // panel shown while queued.
 class MatchmakingUI : public Component {
-public:
+  public:
     bool lookingForRoom = false;
     bool matchReady = false;
     int timerTicks = 0;
@@ -39,7 +39,7 @@ public:
 };
 
 class Matchmaking : public Component {
-public:
+  public:
     static inline Matchmaking* instance = nullptr;
 
     // Adds the component to the link's object and takes over the link's match-start events and
@@ -78,7 +78,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     static bool ParsePositions(const std::string& text, int out[3]);
     void EmitPlayerStatus(const char* status);
     void Emit(const std::string& event, const nlohmann::ordered_json& args);

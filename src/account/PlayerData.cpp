@@ -66,15 +66,24 @@ const RankTier& TierOf(int rating) {
 // Art name prefix of a community card by its colour number.
 std::string_view ColorPrefix(CardColors color) {
     switch (color) {
-        case CardColors::blue: return "LawEnforcer_";
-        case CardColors::black: return "Underground_";
-        case CardColors::brown: return "Religion_";
-        case CardColors::green: return "Union_";
-        case CardColors::red: return "Government_";
-        case CardColors::orange: return "Entertainer_";
-        case CardColors::gray: return "Corporation_";
-        case CardColors::purple: return "Activist_";
-        default: return "";
+        case CardColors::blue:
+            return "LawEnforcer_";
+        case CardColors::black:
+            return "Underground_";
+        case CardColors::brown:
+            return "Religion_";
+        case CardColors::green:
+            return "Union_";
+        case CardColors::red:
+            return "Government_";
+        case CardColors::orange:
+            return "Entertainer_";
+        case CardColors::gray:
+            return "Corporation_";
+        case CardColors::purple:
+            return "Activist_";
+        default:
+            return "";
     }
 }
 
@@ -94,12 +103,18 @@ void PlayerData::OnDestroy() {
     if (MatchHub::Get() == this) MatchHub::Set(nullptr);
 }
 
-bool PlayerData::OpponentIsAI() const { return currentMatch.type == TypeOfMatch::AI; }
-TypeOfMatch PlayerData::CurrentMatchType() const { return currentMatch.type; }
+bool PlayerData::OpponentIsAI() const {
+    return currentMatch.type == TypeOfMatch::AI;
+}
+TypeOfMatch PlayerData::CurrentMatchType() const {
+    return currentMatch.type;
+}
 
 void PlayerData::SendAction(const std::string& wire) {
-    if (actionSender) actionSender(wire);
-    else Debug::LogError("No server link to send a move through: " + wire);
+    if (actionSender)
+        actionSender(wire);
+    else
+        Debug::LogError("No server link to send a move through: " + wire);
 }
 
 void PlayerData::Awake() {
@@ -118,8 +133,8 @@ void PlayerData::Awake() {
     factions = std::move(catalogue.factions);
     communityCards = std::move(catalogue.communityCards);
     machineDeck = std::move(catalogue.machineDeck);
-    bool noFactionCards = std::all_of(factions.begin(), factions.end(),
-                                      [](auto& f) { return !f || f->cards.empty(); });
+    bool noFactionCards =
+        std::all_of(factions.begin(), factions.end(), [](auto& f) { return !f || f->cards.empty(); });
     if (noFactionCards || communityCards.empty())
         KyxAlertManager::CreateErrorAlert("The game data is missing or damaged. Please reinstall the game.");
 }
@@ -170,11 +185,16 @@ const FactionCardData* PlayerData::GetFactionCardFromID(std::string_view id) con
     std::string_view cardID = id.substr(0, 8);  // copies carry suffixes after the eighth character
     std::string_view prefix = IdentifierPrefix(cardID);
     const Faction* array = nullptr;
-    if (prefix == "01") array = factions[0].get();
-    else if (prefix == "02") array = factions[1].get();
-    else if (prefix == "03") array = factions[2].get();
-    else if (prefix == "04") array = factions[3].get();
-    else Debug::Log("ERROR: No es alphaguard ni razorcorp");
+    if (prefix == "01")
+        array = factions[0].get();
+    else if (prefix == "02")
+        array = factions[1].get();
+    else if (prefix == "03")
+        array = factions[2].get();
+    else if (prefix == "04")
+        array = factions[3].get();
+    else
+        Debug::Log("ERROR: No es alphaguard ni razorcorp");
     if (array)
         for (auto& card : array->cards)
             if (card && card->cardID == cardID) return card.get();
@@ -182,8 +202,8 @@ const FactionCardData* PlayerData::GetFactionCardFromID(std::string_view id) con
     return nullptr;
 }
 
-std::vector<const FactionCardData*> PlayerData::GetAllFactionCards(const std::vector<Rarities>& rarities,
-                                                                   const std::vector<Factions>& factionList) const {
+std::vector<const FactionCardData*> PlayerData::GetAllFactionCards(
+    const std::vector<Rarities>& rarities, const std::vector<Factions>& factionList) const {
     std::vector<const FactionCardData*> result;
     for (int f = 0; f < 4; ++f) {
         Factions faction = static_cast<Factions>(f);
@@ -204,7 +224,8 @@ CommunityCardValues* PlayerData::GetCommunityCardValuesFromID(std::string_view i
 CommunityCardSkin PlayerData::GetCommunitySkin(std::string_view skinCode) const {
     CommunityCardSkin result;
     for (auto& card : communityCards) {
-        if (card.cardID.empty() || skinCode.find(card.cardID) == std::string_view::npos || !card.skins) continue;
+        if (card.cardID.empty() || skinCode.find(card.cardID) == std::string_view::npos || !card.skins)
+            continue;
         for (auto& skin : *card.skins)
             if (skin.skinCode == skinCode) result = skin;
     }
@@ -241,9 +262,13 @@ Sprite PlayerData::GetAvatarSprite(int index) const {
     return sprites[static_cast<size_t>(index)];
 }
 
-std::string PlayerData::GetRankString(int rating) { return TierOf(rating).name; }
+std::string PlayerData::GetRankString(int rating) {
+    return TierOf(rating).name;
+}
 
-Sprite PlayerData::GetMmrIcon(int rating) { return Resources::LoadSprite(TierOf(rating).icon); }
+Sprite PlayerData::GetMmrIcon(int rating) {
+    return Resources::LoadSprite(TierOf(rating).icon);
+}
 
 Factions PlayerData::FactionOfDeck(const KyxPlayer& player) {
     int number = 0;
@@ -267,7 +292,8 @@ const FactionDeckOverride* PlayerData::GetFactionDeckOverride(int player, std::s
     const TutorialLevel* level = TutorialManagerNew::CurrentLevel(currentMatch.type, tutorialNumber);
     if (!level) return nullptr;
     if (!caller.empty())
-        Debug::Log(std::string(caller) + " wants to know the faction deck override for player " + std::to_string(player));
+        Debug::Log(std::string(caller) + " wants to know the faction deck override for player " +
+                   std::to_string(player));
     if (player == 1) return level->hasPlayerDeckOverride ? &level->playerDeckOverride : nullptr;
     if (player == 2) return level->hasMachineDeckOverride ? &level->machineDeckOverride : nullptr;
     Debug::LogError("Player " + std::to_string(player) + " does not exist, should be 1 or 2.");
@@ -276,14 +302,16 @@ const FactionDeckOverride* PlayerData::GetFactionDeckOverride(int player, std::s
 
 bool PlayerData::IsTestServerAccount(std::string_view userName) {
     std::string name = Lower(userName);
-    return std::any_of(testServerUsers.begin(), testServerUsers.end(), [&](auto& u) { return Lower(u) == name; });
+    return std::any_of(testServerUsers.begin(), testServerUsers.end(),
+                       [&](auto& u) { return Lower(u) == name; });
 }
 
 bool PlayerData::IsTestObjectAccount(std::string_view userName) {
     if (!developmentBuild) return false;
     if (IsTestServerAccount(userName)) return true;
     std::string name = Lower(userName);
-    return std::any_of(testObjectsUsers.begin(), testObjectsUsers.end(), [&](auto& u) { return Lower(u) == name; });
+    return std::any_of(testObjectsUsers.begin(), testObjectsUsers.end(),
+                       [&](auto& u) { return Lower(u) == name; });
 }
 
 std::string PlayerData::Platform() {
@@ -296,8 +324,12 @@ bool PlayerData::Mobile() {
     return platform == "android" || platform == "ios";
 }
 
-bool PlayerData::musicMute() { return SettingsManager::instance && SettingsManager::instance->musicVolume < 0.05f; }
-bool PlayerData::sfxMute() { return SettingsManager::instance && SettingsManager::instance->sfxVolume < 0.05f; }
+bool PlayerData::musicMute() {
+    return SettingsManager::instance && SettingsManager::instance->musicVolume < 0.05f;
+}
+bool PlayerData::sfxMute() {
+    return SettingsManager::instance && SettingsManager::instance->sfxVolume < 0.05f;
+}
 
 void PlayerData::EnableDebugMode() {
     Debug::Log("Debug mode ON");
@@ -305,7 +337,9 @@ void PlayerData::EnableDebugMode() {
     GameObject::Create("AlertDebugMode");
 }
 
-bool PlayerData::OnRecordMatch() { return instance && instance->currentMatch.type == TypeOfMatch::record; }
+bool PlayerData::OnRecordMatch() {
+    return instance && instance->currentMatch.type == TypeOfMatch::record;
+}
 
 // Start-up check of the catalogue arrays. FACTION is the first card's faction, I the position.
 void PlayerData::CheckFactionCatalogue(const FactionArrays& arrays) {
@@ -335,7 +369,8 @@ void PlayerData::CheckFactionCatalogue(const FactionArrays& arrays) {
                 Debug::LogError(faction + " has a code from another faction at position" + at);
             for (size_t j = 0; j < cards.size(); ++j) {
                 if (j == i || !cards[j]) continue;
-                if (cards[j].get() == card) Debug::LogError(faction + " has a duplicated card at position" + at);
+                if (cards[j].get() == card)
+                    Debug::LogError(faction + " has a duplicated card at position" + at);
                 else if (cards[j]->cardID == card->cardID)
                     Debug::LogError(faction + "has a duplicated code at position" + at);
             }
@@ -357,9 +392,11 @@ void PlayerData::selectDeck(int deckIndex) {
 void PlayerData::UpdatePlayerCurrencyAndXP(std::string_view element, int amount) {
     if (element == "experience") {
         const int threshold = LevelingSystem::GetExperienceToNextLevel(localPlayer.level);
-        Debug::Log("Current: " + std::to_string(localPlayer.experience) + " | Earned: " + std::to_string(amount) +
+        Debug::Log("Current: " + std::to_string(localPlayer.experience) +
+                   " | Earned: " + std::to_string(amount) +
                    " | Remaining experience: " + std::to_string(localPlayer.experience - threshold));
-        if (localPlayer.experience + amount >= threshold) localPlayer.level += 1;  // one level per call at most
+        if (localPlayer.experience + amount >= threshold)
+            localPlayer.level += 1;  // one level per call at most
         localPlayer.experience += amount;
         Debug::Log("EXPERIENCIA FINAL: " + std::to_string(localPlayer.experience) +
                    " | NIVEL: " + std::to_string(localPlayer.level));
@@ -401,6 +438,8 @@ void PlayerData::DeleteDeckConfirmation(int deckID, GameObject* deckButton) {
     DeleteDeck(deckID);
 }
 
-void PlayerData::DeleteDeck(int deckID) { PlayerDataLoads::Of(*this).DeleteDeck(deckID); }
+void PlayerData::DeleteDeck(int deckID) {
+    PlayerDataLoads::Of(*this).DeleteDeck(deckID);
+}
 
 }  // namespace kyx

@@ -28,7 +28,7 @@ struct CommunityDeckOverride;
 struct FactionDeckOverride;
 
 class PlayerData : public Singleton<PlayerData>, public ::MatchHub {
-public:
+  public:
     // ---- Static settings
     static inline std::string platformName;
     static inline std::vector<std::string> testServerUsers;
@@ -154,7 +154,7 @@ public:
     void SetFactionCardScore(int score1, int score2);
     void DeleteDeckConfirmation(int deckID, GameObject* deckButton);
 
-private:
+  private:
     std::vector<const FactionCardData*> CardsOf(Factions faction) const;
     static Factions FactionOfDeck(const KyxPlayer& player);
     void AutomaticLogin();

@@ -83,10 +83,13 @@ void PlayerDataLoads::RebuildSkins(PlayerData& hub, const std::vector<CommunityC
 
 // ---- Loads
 
-void PlayerDataLoads::CheckIfPendingPack() { StartSequence(LoadPendingPacks()); }
+void PlayerDataLoads::CheckIfPendingPack() {
+    StartSequence(LoadPendingPacks());
+}
 
 Sequence PlayerDataLoads::LoadPendingPacks() {
-    auto request = WebRequest::Get(BackendRequests::Url("store/get_opened_carbon_packs/", hub().localPlayer.playerName));
+    auto request =
+        WebRequest::Get(BackendRequests::Url("store/get_opened_carbon_packs/", hub().localPlayer.playerName));
     co_await request->Send();
     if (BackendRequests::Failed(*request, "Pending packs")) co_return;
     auto packs = JsonHelper::getJsonArray<PendingPack>(request->text());
@@ -104,10 +107,13 @@ Sequence PlayerDataLoads::LoadUnlockedCards() {
     auto request = WebRequest::Get(BackendRequests::Url("unlocked_cards/", hub().localPlayer.playerName));
     co_await request->Send();
     if (BackendRequests::Failed(*request, "Owned cards")) co_return;
-    if (auto records = JsonHelper::getJsonArray<KyxUnlockedCards>(request->text())) AppendUnlockedCards(hub(), *records);
+    if (auto records = JsonHelper::getJsonArray<KyxUnlockedCards>(request->text()))
+        AppendUnlockedCards(hub(), *records);
 }
 
-void PlayerDataLoads::GetProfileBackgrounds() { StartSequence(LoadBackgrounds()); }
+void PlayerDataLoads::GetProfileBackgrounds() {
+    StartSequence(LoadBackgrounds());
+}
 
 Sequence PlayerDataLoads::LoadBackgrounds() {
     auto all = WebRequest::Get(BackendRequests::Url("bg/available_backgrounds"));
@@ -119,13 +125,17 @@ Sequence PlayerDataLoads::LoadBackgrounds() {
         if (bg.price == 0) bg.unlocked = true;
     hub().profileBackgrounds = std::move(*backgrounds);
 
-    auto owned = WebRequest::Get(BackendRequests::Url("bg/unlocked_backgrounds/", hub().localPlayer.playerName));
+    auto owned =
+        WebRequest::Get(BackendRequests::Url("bg/unlocked_backgrounds/", hub().localPlayer.playerName));
     co_await owned->Send();
     if (BackendRequests::Failed(*owned, "Owned backgrounds")) co_return;
-    if (auto records = JsonHelper::getJsonArray<ProfileBackground>(owned->text())) MarkOwnedBackgrounds(hub(), *records);
+    if (auto records = JsonHelper::getJsonArray<ProfileBackground>(owned->text()))
+        MarkOwnedBackgrounds(hub(), *records);
 }
 
-void PlayerDataLoads::GetPlayerStats() { StartSequence(LoadStats()); }
+void PlayerDataLoads::GetPlayerStats() {
+    StartSequence(LoadStats());
+}
 
 Sequence PlayerDataLoads::LoadStats() {
     auto request = WebRequest::Get(BackendRequests::Url("match_stats/", hub().localPlayer.playerName));
@@ -134,7 +144,9 @@ Sequence PlayerDataLoads::LoadStats() {
     if (auto record = JsonHelper::getSingleRecord<KyxPlayerStats>(request->text())) CopyStats(hub(), *record);
 }
 
-void PlayerDataLoads::GetCommunityCardSkins() { StartSequence(LoadSkins()); }
+void PlayerDataLoads::GetCommunityCardSkins() {
+    StartSequence(LoadSkins());
+}
 
 Sequence PlayerDataLoads::LoadSkins() {
     auto request = WebRequest::Get(BackendRequests::Url("skins"));
@@ -183,7 +195,8 @@ Sequence PlayerDataLoads::LoadDecks() {
 }
 
 void PlayerDataLoads::DeleteDeck(int deckID) {
-    auto it = std::find_if(hub().KyxDecks.begin(), hub().KyxDecks.end(), [&](const KyxDeck& d) { return d.ID == deckID; });
+    auto it = std::find_if(hub().KyxDecks.begin(), hub().KyxDecks.end(),
+                           [&](const KyxDeck& d) { return d.ID == deckID; });
     if (it != hub().KyxDecks.end()) hub().KyxDecks.erase(it);
     StartSequence(Delete(deckID));
 }

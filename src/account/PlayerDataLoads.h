@@ -14,7 +14,7 @@ namespace kyx {
 class PlayerData;
 
 class PlayerDataLoads : public Component {
-public:
+  public:
     // The loads of a hub, added to its object on first use.
     static PlayerDataLoads& Of(PlayerData& hub);
 
@@ -38,7 +38,7 @@ public:
     static void MarkOwnedBackgrounds(PlayerData& hub, const std::vector<ProfileBackground>& owned);
     void RebuildSkins(PlayerData& hub, const std::vector<CommunityCardSkinDatabase>& records);
 
-private:
+  private:
     PlayerData& hub() const { return *hub_; }
     Sequence LoadPendingPacks();
     Sequence LoadUnlockedCards();

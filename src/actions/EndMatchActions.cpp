@@ -18,9 +18,13 @@ using kyx::Debug;
 
 namespace {
 
-TurnActionHooks& Hooks() { return TurnActionHooks::Get(); }
+TurnActionHooks& Hooks() {
+    return TurnActionHooks::Get();
+}
 
-std::string OriginText(ActionOrigins origin) { return std::string(MoveWire::OriginName(origin)); }
+std::string OriginText(ActionOrigins origin) {
+    return std::string(MoveWire::OriginName(origin));
+}
 
 // Both ends of a match wait 50 ticks after their set-up and then act once: true on that tick.
 bool EndDelayOver(int& processTicks) {
@@ -52,20 +56,29 @@ int RowSum(int first, int last) {
 
 std::string_view GameResultName(GameResults result) {
     switch (result) {
-        case GameResults::Victory: return "Victory";
-        case GameResults::Defeat: return "Defeat";
-        case GameResults::Draw: return "Draw";
-        case GameResults::TimeVictory: return "TimeVictory";
-        case GameResults::TimeDefeat: return "TimeDefeat";
-        case GameResults::SurrenderVictory: return "SurrenderVictory";
-        case GameResults::SurrenderDefeat: return "SurrenderDefeat";
+        case GameResults::Victory:
+            return "Victory";
+        case GameResults::Defeat:
+            return "Defeat";
+        case GameResults::Draw:
+            return "Draw";
+        case GameResults::TimeVictory:
+            return "TimeVictory";
+        case GameResults::TimeDefeat:
+            return "TimeDefeat";
+        case GameResults::SurrenderVictory:
+            return "SurrenderVictory";
+        case GameResults::SurrenderDefeat:
+            return "SurrenderDefeat";
     }
     return "Unknown";
 }
 
 // ---- EndMatch
 
-std::string EndMatchRequest::BuildWireString() { return MoveWire::EndMatch(HubLocalName(), origin, originREList); }
+std::string EndMatchRequest::BuildWireString() {
+    return MoveWire::EndMatch(HubLocalName(), origin, originREList);
+}
 
 void EndMatchAction::CustomUpdate() {
     if (!inProcess) {
@@ -196,7 +209,8 @@ void SelectEOGOrderRequest::CustomUpdate() {
         AssignOrigin();
         local_ = true;
         if (GameManager::instance)
-            GameManager::instance->pendingActions.push_back(std::make_shared<SelectedEOGOrderAction>(hub->LocalPlayerName()));
+            GameManager::instance->pendingActions.push_back(
+                std::make_shared<SelectedEOGOrderAction>(hub->LocalPlayerName()));
         return;
     }
     if (local_) return RemoveActionFromList();
@@ -237,7 +251,8 @@ void SelectEOGOrderAction::SelectOrder(const std::string& whoGoesFirst) {
     }
     alreadySelected = true;
     if (GameManager::instance)
-        GameManager::instance->pendingActions.push_back(std::make_shared<SelectedEOGOrderRequest>(whoGoesFirst));
+        GameManager::instance->pendingActions.push_back(
+            std::make_shared<SelectedEOGOrderRequest>(whoGoesFirst));
     Hooks().CloseTurnOrderPicker();
 }
 
@@ -254,7 +269,8 @@ void SelectedEOGOrderAction::CustomUpdate() {
             return RemoveActionFromList();
         }
         if (GameManager::instance)
-            GameManager::instance->gameEndTurnControl->opponentInterruptTurn = whoGoesFirst == HubOpponentName();
+            GameManager::instance->gameEndTurnControl->opponentInterruptTurn =
+                whoGoesFirst == HubOpponentName();
         return;
     }
     RemoveActionFromList();

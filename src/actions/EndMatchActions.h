@@ -12,30 +12,30 @@
 std::string_view GameResultName(GameResults result);
 
 class EndMatchRequest : public KyXRequest {
-public:
+  public:
     std::string TypeName() const override { return "EndMatchRequest"; }
 
-protected:
+  protected:
     std::string BuildWireString() override;
 };
 
 // After 50 ticks compares the two sides' rows and finishes the match, once the game-end round is
 // over. Earlier (a surrender, an early string) it decides nothing and reports no result.
 class EndMatchAction : public KyXAction {
-public:
+  public:
     void CustomUpdate() override;
     std::string TypeName() const override { return "EndMatchAction"; }
     // The result it decided, or none.
     bool decided = false;
 
-private:
+  private:
     void Decide();
 };
 
 // A time bank ran out: TimeVictory or TimeDefeat. Construction clears the match queue, the
 // round-effect mode and the pending faction cards; the creator then appends the action.
 class EndMatchTimeAction : public KyXAction {
-public:
+  public:
     explicit EndMatchTimeAction(GameResults result);
     GameResults result;
     void CustomUpdate() override;
@@ -43,22 +43,22 @@ public:
 };
 
 class SelectEOGOrderRequest : public KyXRequest {
-public:
+  public:
     explicit SelectEOGOrderRequest(std::string whoSelects) : whoSelects(std::move(whoSelects)) {}
     std::string whoSelects;
     void CustomUpdate() override;
     std::string TypeName() const override { return "SelectEOGOrderRequest"; }
 
-protected:
+  protected:
     std::string BuildWireString() override;
 
-private:
+  private:
     bool local_ = false;
 };
 
 // On the chooser's client: the picker is open for 750 ticks, then the order is drawn.
 class SelectEOGOrderAction : public KyXAction {
-public:
+  public:
     static constexpr int kTicks = 750;
     float timeLeftNormalized = 1;
     bool alreadySelected = false;
@@ -69,17 +69,17 @@ public:
 };
 
 class SelectedEOGOrderRequest : public KyXRequest {
-public:
+  public:
     explicit SelectedEOGOrderRequest(std::string whoGoesFirst) : whoGoesFirst(std::move(whoGoesFirst)) {}
     std::string whoGoesFirst;
     std::string TypeName() const override { return "SelectedEOGOrderRequest"; }
 
-protected:
+  protected:
     std::string BuildWireString() override;
 };
 
 class SelectedEOGOrderAction : public KyXAction {
-public:
+  public:
     explicit SelectedEOGOrderAction(std::string whoGoesFirst) : whoGoesFirst(std::move(whoGoesFirst)) {}
     std::string whoGoesFirst;
     void CustomUpdate() override;

@@ -19,12 +19,18 @@ using kyx::Vector3;
 
 namespace {
 
-CardHooks& Hooks() { return CardHooks::Get(); }
+CardHooks& Hooks() {
+    return CardHooks::Get();
+}
 
-int Turn() { return GameManager::instance ? GameManager::instance->turn : 0; }
+int Turn() {
+    return GameManager::instance ? GameManager::instance->turn : 0;
+}
 
 // "null" or nothing asks for the top card of the community deck.
-std::string DeckId(std::string id) { return id.empty() ? std::string("null") : id; }
+std::string DeckId(std::string id) {
+    return id.empty() ? std::string("null") : id;
+}
 
 // The list entry that owns action. A drop completes a pick outside the action's own tick, so
 // nothing else keeps it alive while it takes itself out of its list.
@@ -97,7 +103,8 @@ void CommDrag::CustomUpdate() {
     if (GameManager::instance) GameManager::instance->possiblePicks = possibleDrags;
     for (CommunityCard* card : possibleDrags) {
         if (Turn() == 1)
-            card->cardParticleState = card->properties.factionDraws > 0 ? CardParticleState::yellow : CardParticleState::white;
+            card->cardParticleState =
+                card->properties.factionDraws > 0 ? CardParticleState::yellow : CardParticleState::white;
         else if (Turn() == 2)
             card->cardParticleState = CardParticleState::red;
     }
@@ -131,7 +138,8 @@ void CommDrag::AddActionsAndRemove(CommunityCard* picked) {
                 int count = picked->properties.movements[static_cast<size_t>(color)];
                 if (count == 0) continue;
                 auto cards = board->GetCardsFromColor(static_cast<CardColors>(color), picked);
-                card->actions.push_back(std::make_shared<CommDragConsequence>(cards, count, false, false, false));
+                card->actions.push_back(
+                    std::make_shared<CommDragConsequence>(cards, count, false, false, false));
                 if (!cards.empty()) Hooks().CreateNextMovementUI(static_cast<CardColors>(color), count);
             }
             for (int i = 0; i < picked->properties.communityDraws; ++i)
@@ -146,11 +154,13 @@ void CommDrag::AddActionsAndRemove(CommunityCard* picked) {
         case ActionOrigins::roundEffect:
             for (int color = 7; color >= 0; --color) {
                 int count = picked->properties.movements[static_cast<size_t>(color)];
-                if (count != 0 && board && !board->GetCardsFromColor(static_cast<CardColors>(color), picked).empty())
+                if (count != 0 && board &&
+                    !board->GetCardsFromColor(static_cast<CardColors>(color), picked).empty())
                     Hooks().CreateNextMovementUI(static_cast<CardColors>(color), count);
             }
             return;
-        default: return;
+        default:
+            return;
     }
 }
 
@@ -170,7 +180,8 @@ CommDragConsequence::CommDragConsequence(std::vector<CommunityCard*> drags, int 
     if (skippable) MakeSkippable();
 }
 
-CommDragConsequence::CommDragConsequence(std::vector<CommunityCard*> drags, std::vector<int> positions, bool skippable) {
+CommDragConsequence::CommDragConsequence(std::vector<CommunityCard*> drags, std::vector<int> positions,
+                                         bool skippable) {
     possibleDrags = std::move(drags);
     possiblePositions = std::move(positions);
     assymmetrical = true;
@@ -185,7 +196,8 @@ CommDragConsequence::CommDragConsequence(std::vector<CommunityCard*> drags, std:
 bool CommDragConsequence::WaitingForEcho() const {
     MatchHub* hub = MatchHub::Get();
     if (!hub) return false;
-    return std::any_of(tickets_.begin(), tickets_.end(), [&](ServerEchoes::Ticket t) { return hub->Echoes().IsOutstanding(t); });
+    return std::any_of(tickets_.begin(), tickets_.end(),
+                       [&](ServerEchoes::Ticket t) { return hub->Echoes().IsOutstanding(t); });
 }
 
 void CommDragConsequence::CustomUpdate() {
@@ -237,8 +249,8 @@ void CommDragConsequence::SendMovement(CommunityCard* card, int newRow) {
     MatchHub* hub = MatchHub::Get();
     if (!board || !hub) return;
     int oldRow = board->FindCurrentPosition(card);
-    std::string wire = MoveWire::CommDragConsequence(hub->LocalPlayerName(), card->cardID, oldRow, newRow, origin,
-                                                     originREList, Hooks().CurrentEffectMode());
+    std::string wire = MoveWire::CommDragConsequence(hub->LocalPlayerName(), card->cardID, oldRow, newRow,
+                                                     origin, originREList, Hooks().CurrentEffectMode());
     tickets_.push_back(hub->Echoes().Expect(wire));
     hub->SendAction(wire);
     board->MoveCard(card, newRow);
@@ -277,7 +289,8 @@ bool OtherPlayerMovedCard::Step(int count) {
         if (!HubReplaying()) {
             int c = board->GetCurrentPosition(selectedCard);
             if (origin == ActionOrigins::gameManager) {
-                if (GameManager* gm = GameManager::instance; gm && gm->turnControl) gm->turnControl->SetStartingCard(selectedCard);
+                if (GameManager* gm = GameManager::instance; gm && gm->turnControl)
+                    gm->turnControl->SetStartingCard(selectedCard);
                 if (c == 3) selectedCard->AddDrawsToCounter();
             }
             target = c + movement;
@@ -289,7 +302,8 @@ bool OtherPlayerMovedCard::Step(int count) {
             }
         }
         if (target < 0 || target > 7) {
-            Debug::LogError("OtherPlayerMovedCard: " + cardID + " cannot go to row " + std::to_string(target) + "; not moved.");
+            Debug::LogError("OtherPlayerMovedCard: " + cardID + " cannot go to row " +
+                            std::to_string(target) + "; not moved.");
         } else {
             board->MoveCard(selectedCard, target);
         }
@@ -307,7 +321,8 @@ bool OtherPlayerMovedCard::Step(int count) {
 
 // ---- OtherPlayerMovedFromPlateau
 
-OtherPlayerMovedFromPlateau::OtherPlayerMovedFromPlateau(std::string id, int row) : newPosition(row), cardID(std::move(id)) {}
+OtherPlayerMovedFromPlateau::OtherPlayerMovedFromPlateau(std::string id, int row)
+    : newPosition(row), cardID(std::move(id)) {}
 
 void OtherPlayerMovedFromPlateau::Start() {
     CardManager* board = CardManager::instance;
@@ -321,8 +336,11 @@ bool OtherPlayerMovedFromPlateau::Step(int count) {
     CardManager* board = CardManager::instance;
     if (count == 56 && selectedCard && board) {
         selectedCard->speed = 0.2f;
-        if (newPosition >= 0 && newPosition <= 7) board->MoveCard(selectedCard, newPosition);
-        else Debug::LogError("OtherPlayerMovedFromPlateau: row " + std::to_string(newPosition) + " is not a row.");
+        if (newPosition >= 0 && newPosition <= 7)
+            board->MoveCard(selectedCard, newPosition);
+        else
+            Debug::LogError("OtherPlayerMovedFromPlateau: row " + std::to_string(newPosition) +
+                            " is not a row.");
     } else if (count == 26) {
         SitDown(selectedCard);
     } else if (count <= 0) {
@@ -338,11 +356,16 @@ CommDrawRequestAction::CommDrawRequestAction(int row, std::string id)
     : rowToAddCard(std::clamp(row, 0, 6)), cardToDrawID(DeckId(std::move(id))) {}
 
 CommDrawRequestAction::CommDrawRequestAction(bool sender, bool receiver, std::string id)
-    : rowToAddCard(7), drawToPlateau(true), senderVisib(sender), receiverVisib(receiver), cardToDrawID(DeckId(std::move(id))) {}
+    : rowToAddCard(7),
+      drawToPlateau(true),
+      senderVisib(sender),
+      receiverVisib(receiver),
+      cardToDrawID(DeckId(std::move(id))) {}
 
 std::string CommDrawRequestAction::BuildWireString() {
     if (drawToPlateau)
-        return MoveWire::CommDrawToPlateau(HubLocalName(), origin, senderVisib, receiverVisib, cardToDrawID, originREList);
+        return MoveWire::CommDrawToPlateau(HubLocalName(), origin, senderVisib, receiverVisib, cardToDrawID,
+                                           originREList);
     GameManager* gm = GameManager::instance;
     int phase = gm && gm->turnControl ? gm->turnControl->drawPhase : 0;
     int draws = gm && gm->turnControl ? gm->turnControl->GetDrawsByPhase() : 0;
@@ -357,12 +380,14 @@ CommDrawAction::CommDrawAction(bool visible, std::string id)
     origin = ActionOrigins::faction;
 }
 
-CommDrawAction::CommDrawAction(int row, std::string id) : rowToAddCard(std::clamp(row, 0, 6)), cardToDrawID(DeckId(std::move(id))) {
+CommDrawAction::CommDrawAction(int row, std::string id)
+    : rowToAddCard(std::clamp(row, 0, 6)), cardToDrawID(DeckId(std::move(id))) {
     processTicks = 80;
     origin = ActionOrigins::faction;
 }
 
-CommDrawAction::CommDrawAction(int phase, int draws, int row, std::string id) : CommDrawAction(row, std::move(id)) {
+CommDrawAction::CommDrawAction(int phase, int draws, int row, std::string id)
+    : CommDrawAction(row, std::move(id)) {
     drawPhase = phase;
     phaseDraws = draws;
     hasPhaseCounters_ = true;
@@ -378,7 +403,8 @@ void CommDrawAction::Start() {
     if (drawToPlateau) cardDraw->castedDustParticles = true;
     board->cardToHandle = board->drawnCard = cardDraw;
     cardDraw->position = cardDraw->transform().position();
-    if (Hooks().RecorderExists()) Hooks().RecordCommDraw(cardDraw->cardID, drawToPlateau ? 7 : rowToAddCard, drawToPlateau, visibility);
+    if (Hooks().RecorderExists())
+        Hooks().RecordCommDraw(cardDraw->cardID, drawToPlateau ? 7 : rowToAddCard, drawToPlateau, visibility);
 }
 
 bool CommDrawAction::Step(int count) {
@@ -397,13 +423,23 @@ bool CommDrawAction::Step(int count) {
                     card->SetDisplSize(DisplaySize::big);
                 }
             }
-            if (hasPhaseCounters_ && origin == ActionOrigins::gameManager && Turn() == 2 && gm && gm->turnControl) {
+            if (hasPhaseCounters_ && origin == ActionOrigins::gameManager && Turn() == 2 && gm &&
+                gm->turnControl) {
                 TurnControl& tc = *gm->turnControl;
                 switch (drawPhase) {
-                    case 0: tc.draws0 = phaseDraws; break;
-                    case 1: tc.draws1 = phaseDraws; break;
-                    case 2: tc.draws2 = phaseDraws; break;
-                    default: Debug::LogWarning("CommDrawAction: draw phase " + std::to_string(drawPhase) + " does not exist."); break;
+                    case 0:
+                        tc.draws0 = phaseDraws;
+                        break;
+                    case 1:
+                        tc.draws1 = phaseDraws;
+                        break;
+                    case 2:
+                        tc.draws2 = phaseDraws;
+                        break;
+                    default:
+                        Debug::LogWarning("CommDrawAction: draw phase " + std::to_string(drawPhase) +
+                                          " does not exist.");
+                        break;
                 }
                 MatchHooks::Get().RecorderUIUpdateDraw(0, drawPhase, phaseDraws);
             }
@@ -435,7 +471,9 @@ bool CommDrawAction::Step(int count) {
 
 // ---- CommDrawActionInRowEffect
 
-CommDrawActionInRowEffect::CommDrawActionInRowEffect(int row) : rowNumber(row) { processTicks = 75; }
+CommDrawActionInRowEffect::CommDrawActionInRowEffect(int row) : rowNumber(row) {
+    processTicks = 75;
+}
 
 void CommDrawActionInRowEffect::Start() {
     CardManager* board = CardManager::instance;
@@ -469,7 +507,9 @@ bool CommDrawActionInRowEffect::Step(int count) {
 
 // ---- CommPlaceOnTopDeck
 
-CommPlaceOnTopDeck::CommPlaceOnTopDeck(std::string id) : cardToPlaceID(std::move(id)) { processTicks = 200; }
+CommPlaceOnTopDeck::CommPlaceOnTopDeck(std::string id) : cardToPlaceID(std::move(id)) {
+    processTicks = 200;
+}
 
 void CommPlaceOnTopDeck::Start() {
     CardManager* board = CardManager::instance;
@@ -480,7 +520,8 @@ bool CommPlaceOnTopDeck::Step(int count) {
     CardManager* board = CardManager::instance;
     CommunityCard* card = board ? cardToPlace : nullptr;
     auto topPosition = [&] {
-        return board->deckCards.empty() ? board->deckPosition : board->deckCards.front()->transform().position();
+        return board->deckCards.empty() ? board->deckPosition
+                                        : board->deckCards.front()->transform().position();
     };
     switch (count) {
         case 200:
@@ -537,7 +578,8 @@ void CommPlaceOnTopDeckRequest::CustomUpdate() {
         return;
     }
     // Only a card script's request leaves its list.
-    if (origin == ActionOrigins::faction && (!hub || !hub->Echoes().IsOutstanding(ticket_))) RemoveActionFromList();
+    if (origin == ActionOrigins::faction && (!hub || !hub->Echoes().IsOutstanding(ticket_)))
+        RemoveActionFromList();
 }
 
 // ---- factories

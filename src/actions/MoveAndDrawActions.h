@@ -22,16 +22,16 @@ void RegisterMoveAndDrawFactories();
 // starts it (Start), every later tick runs Step(count) and then lowers the count; Step answers
 // true when the action has left its list.
 class CountdownAction : public KyXAction {
-public:
+  public:
     void CustomUpdate() override;
 
-protected:
+  protected:
     virtual void Start() = 0;
     virtual bool Step(int count) = 0;
 };
 
 class CommDrag : public CommDragBase {
-public:
+  public:
     explicit CommDrag(std::vector<CommunityCard*> drags);
     // Cards offered for a pick or a movement over the whole match, for the statistics.
     static inline int TotalCardMovementsP1 = 0;
@@ -42,9 +42,10 @@ public:
 };
 
 class CommDragConsequence : public CommDragConsequenceBase {
-public:
+  public:
     // Moves by rows: movements > 0 towards row 0.
-    CommDragConsequence(std::vector<CommunityCard*> drags, int movements, bool ambivalent, bool oneCardOnly, bool skippable);
+    CommDragConsequence(std::vector<CommunityCard*> drags, int movements, bool ambivalent, bool oneCardOnly,
+                        bool skippable);
     // Moves to one of the given rows.
     CommDragConsequence(std::vector<CommunityCard*> drags, std::vector<int> positions, bool skippable);
 
@@ -53,7 +54,7 @@ public:
     // A move string is still waiting for its echo.
     bool WaitingForEcho() const;
 
-private:
+  private:
     void GiveUp();
     std::vector<ServerEchoes::Ticket> tickets_;
 };
@@ -61,8 +62,9 @@ private:
 // The other player's move of a card by a number of rows (the target row in a replay), lifted,
 // moved 55 ticks later and set down 30 ticks after that.
 class OtherPlayerMovedCard : public CountdownAction {
-public:
-    OtherPlayerMovedCard(std::string id, int movement, EffectMode effectMode, bool recorderLEC, int recorderLECPos);
+  public:
+    OtherPlayerMovedCard(std::string id, int movement, EffectMode effectMode, bool recorderLEC,
+                         int recorderLECPos);
     CommunityCard* selectedCard = nullptr;
     int movement = 0;
     std::string cardID;
@@ -71,27 +73,27 @@ public:
     int recorderLECPos = 0;
     std::string TypeName() const override { return "OtherPlayerMovedCard"; }
 
-protected:
+  protected:
     void Start() override;
     bool Step(int count) override;
 };
 
 // The other player's move of a card from the staging row to a row of this board.
 class OtherPlayerMovedFromPlateau : public CountdownAction {
-public:
+  public:
     OtherPlayerMovedFromPlateau(std::string id, int newPosition);
     CommunityCard* selectedCard = nullptr;
     int newPosition = -1;
     std::string cardID;
     std::string TypeName() const override { return "OtherPlayerMovedFromPlateau"; }
 
-protected:
+  protected:
     void Start() override;
     bool Step(int count) override;
 };
 
 class CommDrawRequestAction : public KyXRequest {
-public:
+  public:
     // A draw into a row (clamped to 0..6).
     CommDrawRequestAction(int row, std::string cardID);
     // A draw to the staging row, face up or down for each side.
@@ -103,12 +105,12 @@ public:
     std::string cardToDrawID;
     std::string TypeName() const override { return "CommDrawRequestAction"; }
 
-protected:
+  protected:
     std::string BuildWireString() override;
 };
 
 class CommDrawAction : public CountdownAction {
-public:
+  public:
     // A draw to the staging row.
     CommDrawAction(bool visibility, std::string cardID);
     // A draw into a row (clamped to 0..6).
@@ -124,46 +126,46 @@ public:
     int drawPhase = 0;
     std::string TypeName() const override { return "CommDrawAction"; }
 
-protected:
+  protected:
     void Start() override;
     bool Step(int count) override;
 
-private:
+  private:
     bool hasPhaseCounters_ = false;
 };
 
 // A draw made for a lasting-effect card: the card is shown at the row without joining it.
 class CommDrawActionInRowEffect : public CountdownAction {
-public:
+  public:
     explicit CommDrawActionInRowEffect(int row);
     CommunityCard* cardDraw = nullptr;
     int rowNumber = 0;
     std::string TypeName() const override { return "CommDrawActionInRowEffect"; }
 
-protected:
+  protected:
     void Start() override;
     bool Step(int count) override;
 };
 
 class CommPlaceOnTopDeck : public CountdownAction {
-public:
+  public:
     explicit CommPlaceOnTopDeck(std::string cardID);
     CommunityCard* cardToPlace = nullptr;
     std::string cardToPlaceID;
     std::string TypeName() const override { return "CommPlaceOnTopDeck"; }
 
-protected:
+  protected:
     void Start() override;
     bool Step(int count) override;
 };
 
 class CommPlaceOnTopDeckRequest : public KyXAction {
-public:
+  public:
     explicit CommPlaceOnTopDeckRequest(std::string cardID);
     std::string cardID;
     void CustomUpdate() override;
     std::string TypeName() const override { return "CommPlaceOnTopDeckRequest"; }
 
-private:
+  private:
     ServerEchoes::Ticket ticket_ = 0;
 };

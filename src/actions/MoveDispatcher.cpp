@@ -24,7 +24,8 @@ using Stat = MoveDispatcherHooks::Stat;
 
 void MoveReader::Fail(size_t field, std::string_view why) {
     if (!error_.empty()) return;
-    error_ = "field " + std::to_string(field) + " (\"" + std::string(move_[field]) + "\") " + std::string(why);
+    error_ =
+        "field " + std::to_string(field) + " (\"" + std::string(move_[field]) + "\") " + std::string(why);
 }
 
 std::string MoveReader::Text(size_t field) {
@@ -50,7 +51,9 @@ int MoveReader::Row(size_t field, bool keepStaging) {
     return own_ ? row : MoveWire::MirrorRow(row, keepStaging);
 }
 
-std::string MoveReader::ListNameText(size_t field) { return MoveWire::ConvertListName(move_[field], fromOpponent_); }
+std::string MoveReader::ListNameText(size_t field) {
+    return MoveWire::ConvertListName(move_[field], fromOpponent_);
+}
 
 RoundEffectMode MoveReader::ListName(size_t field) {
     auto mode = MoveWire::ParseMode(ListNameText(field));
@@ -80,7 +83,8 @@ enum class ListKind { None, G, F, R, T };
 enum class Place { Back, Front, AfterHead };
 
 struct Route {
-    Route(ActionOrigins o, ListKind l, int re = 0, Place p = Place::Back) : origin(o), list(l), reField(re), place(p) {}
+    Route(ActionOrigins o, ListKind l, int re = 0, Place p = Place::Back)
+        : origin(o), list(l), reField(re), place(p) {}
     ActionOrigins origin;
     ListKind list;
     int reField;  // for R: the field holding the list name
@@ -88,8 +92,8 @@ struct Route {
 };
 
 struct TypeRule {
-    TypeRule(Flags f = Flags::Server, int originAt = -1, std::vector<Route> r = {}, std::optional<Stat> s = {},
-         bool always = false)
+    TypeRule(Flags f = Flags::Server, int originAt = -1, std::vector<Route> r = {},
+             std::optional<Stat> s = {}, bool always = false)
         : flags(f), originField(originAt), routes(std::move(r)), stat(s), statAlways(always) {}
     Flags flags;
     int originField;  // -1: the type has no origin field and takes its first route
@@ -107,27 +111,35 @@ const TypeRule& RuleOf(T type) {
     static const std::array<TypeRule, static_cast<size_t>(T::Count)> rules = [] {
         std::array<TypeRule, static_cast<size_t>(T::Count)> s{};
         auto set = [&](T t, TypeRule rule) { s[static_cast<size_t>(t)] = std::move(rule); };
-        set(T::AINewCommMove, {Flags::Server, 5, {{kF, ListKind::F, 0, Place::Front}, {kG, ListKind::G, 0, Place::Front},
-                                                  {kR, ListKind::G, 0, Place::Front}}});
+        set(T::AINewCommMove, {Flags::Server,
+                               5,
+                               {{kF, ListKind::F, 0, Place::Front},
+                                {kG, ListKind::G, 0, Place::Front},
+                                {kR, ListKind::G, 0, Place::Front}}});
         set(T::InGameMessage, {Flags::None});
         set(T::EndMatchAction, {Flags::Server, 2, {{kG, ListKind::G}}});
         set(T::StartOvertimeAction, {Flags::Server, 2, {{kG, ListKind::G}}});
         set(T::CommDrag, {Flags::None});
-        set(T::CommDragConsequence, {Flags::Server, 5, {{kG, ListKind::G}, {kF, ListKind::F}, {kR, ListKind::R, 6}}});
-        set(T::CommDrawAction, {Flags::Server, 4, {{kG, ListKind::G}, {kF, ListKind::F}, {kR, ListKind::R, 5}}});
+        set(T::CommDragConsequence,
+            {Flags::Server, 5, {{kG, ListKind::G}, {kF, ListKind::F}, {kR, ListKind::R, 6}}});
+        set(T::CommDrawAction,
+            {Flags::Server, 4, {{kG, ListKind::G}, {kF, ListKind::F}, {kR, ListKind::R, 5}}});
         set(T::EndTurnAction, {Flags::Server, -1, {{kG, ListKind::G}}});
         set(T::FactDrawAction, {Flags::Server, 2, {{kG, ListKind::G}, {kF, ListKind::F}}});
         set(T::InsertFactionCardAction, {Flags::Server, -1, {{kG, ListKind::G}}, Stat::FactPlays, true});
         set(T::RoundEffectRevealAction,
             {Flags::Server, 4, {{kF, ListKind::F}, {kR, ListKind::R, 5}}, Stat::RERevealed, true});
-        set(T::PlaceLastingEffectAction, {Flags::Server, 5, {{kG, ListKind::G}, {kF, ListKind::F}}, Stat::FactPlays, true});
+        set(T::PlaceLastingEffectAction,
+            {Flags::Server, 5, {{kG, ListKind::G}, {kF, ListKind::F}}, Stat::FactPlays, true});
         set(T::AddRoundEffectAction, {Flags::Server, -1, {{kF, ListKind::F}}});
         set(T::CheckForMoveTriggeredLEC, {Flags::Server, 2, {{kG, ListKind::G}, {kF, ListKind::F}}});
         set(T::CheckForDrawTriggeredLECAction, {Flags::Server, 2, {{kG, ListKind::G}, {kF, ListKind::F}}});
-        set(T::CardKillAction, {Flags::Server, 3, {{kF, ListKind::F}, {kR, ListKind::R, 4}}, Stat::CommKills, true});
+        set(T::CardKillAction,
+            {Flags::Server, 3, {{kF, ListKind::F}, {kR, ListKind::R, 4}}, Stat::CommKills, true});
         set(T::CommPlaceOnTopDeck, {Flags::Server, 3, {{kF, ListKind::F}}});
         set(T::RemoveFactionCard, {Flags::Server, -1, {{kF, ListKind::F}}});
-        set(T::CardReviveAction, {Flags::Server, 4, {{kF, ListKind::F}, {kR, ListKind::R, 5}}, Stat::CommRevived, true});
+        set(T::CardReviveAction,
+            {Flags::Server, 4, {{kF, ListKind::F}, {kR, ListKind::R, 5}}, Stat::CommRevived, true});
         set(T::SwapWithAfterlifeAction, {Flags::Server, 4, {{kF, ListKind::F}}});
         set(T::SwapCommCardsAction, {Flags::Server, 6, {{kF, ListKind::F}, {kR, ListKind::R, 7}}});
         set(T::CommValueChangeAction,
@@ -135,13 +147,16 @@ const TypeRule& RuleOf(T type) {
         set(T::CommValueAddAction, {Flags::Server, 6, {{kF, ListKind::F}}, Stat::CommModded, false});
         set(T::CommProtectAction,
             {Flags::Server, 5, {{kF, ListKind::F}, {kR, ListKind::R, 6}}, Stat::CommProtected, true});
-        set(T::CommFreezeAction, {Flags::Server, 5, {{kF, ListKind::F}, {kR, ListKind::R, 6}}, Stat::CommFrozen, true});
-        set(T::ChangeColorAction, {Flags::Server, 5, {{kF, ListKind::F}, {kR, ListKind::R, 7}}, Stat::CommModded, true});
+        set(T::CommFreezeAction,
+            {Flags::Server, 5, {{kF, ListKind::F}, {kR, ListKind::R, 6}}, Stat::CommFrozen, true});
+        set(T::ChangeColorAction,
+            {Flags::Server, 5, {{kF, ListKind::F}, {kR, ListKind::R, 7}}, Stat::CommModded, true});
         set(T::CommDrawToPlateau,
             {Flags::Server, 2, {{kF, ListKind::F}, {kG, ListKind::G}, {kR, ListKind::R, 6}}});
         set(T::RemoveCardFromHandAction,
             {Flags::Server, 4, {{kF, ListKind::F, 0, Place::AfterHead}, {kR, ListKind::R, 5}}});
-        set(T::CardShuffleAction, {Flags::Server, 2, {{kF, ListKind::F}, {kR, ListKind::R, 4}}, Stat::CommShuffles, true});
+        set(T::CardShuffleAction,
+            {Flags::Server, 2, {{kF, ListKind::F}, {kR, ListKind::R, 4}}, Stat::CommShuffles, true});
         set(T::EvenDealShuffleAction, {Flags::Server, 2, {{kF, ListKind::F}}, Stat::CommShuffles, true});
         set(T::RemoveLECAction, {Flags::Server, 4, {{kF, ListKind::F}}, Stat::LECKilled, false});
         set(T::RemoveRECAction, {Flags::Server});
@@ -176,7 +191,7 @@ const TypeRule& RuleOf(T type) {
 }
 
 class Dispatch {
-public:
+  public:
     Dispatch(const std::string& text, DecodedMove& move, MatchHub& hub)
         : text_(text),
           move_(move),
@@ -187,7 +202,7 @@ public:
 
     void Run();
 
-private:
+  private:
     MoveDispatcherHooks& hooks() { return MoveDispatcher::Hooks(); }
     GameManager* gm() const { return GameManager::instance; }
     int Turn() const { return gm() ? gm()->turn : 0; }
@@ -208,7 +223,8 @@ private:
                 Debug::LogError("Move " + std::string(move_[1]) + " needs a running match");
                 return nullptr;
             case ListKind::F: {
-                FactionCard* card = FactionManager::instance ? FactionManager::instance->FirstPending() : nullptr;
+                FactionCard* card =
+                    FactionManager::instance ? FactionManager::instance->FirstPending() : nullptr;
                 if (card) return &card->actions;
                 Debug::LogError("Move " + std::string(move_[1]) + " needs a pending faction card; none here");
                 return nullptr;
@@ -222,23 +238,31 @@ private:
                 ActionList* list = card ? card->ActionListFor(mode, gm()->round) : nullptr;
                 if (!list)
                     Debug::LogError("Move " + std::string(move_[1]) + " names the round-effect list " +
-                                    std::string(move_[static_cast<size_t>(route.reField)]) + ", which has no card here");
+                                    std::string(move_[static_cast<size_t>(route.reField)]) +
+                                    ", which has no card here");
                 return list;
             }
             case ListKind::T:
                 if (LocalTimerManager::instance) return &LocalTimerManager::instance->timerActions;
                 Debug::LogError("A timer order arrived without a timer manager");
                 return nullptr;
-            case ListKind::None: return nullptr;
+            case ListKind::None:
+                return nullptr;
         }
         return nullptr;
     }
 
     static void Put(ActionList& list, ActionPtr action, Place place) {
         switch (place) {
-            case Place::Back: list.push_back(std::move(action)); break;
-            case Place::Front: list.insert(list.begin(), std::move(action)); break;
-            case Place::AfterHead: list.insert(list.begin() + (list.empty() ? 0 : 1), std::move(action)); break;
+            case Place::Back:
+                list.push_back(std::move(action));
+                break;
+            case Place::Front:
+                list.insert(list.begin(), std::move(action));
+                break;
+            case Place::AfterHead:
+                list.insert(list.begin() + (list.empty() ? 0 : 1), std::move(action));
+                break;
         }
     }
 
@@ -277,7 +301,8 @@ private:
             Debug::LogWarning("Unknown origin in move: " + text_);
         }
         if (rule.flags == Flags::ServerAfter) ClearFlags(Flags::Server);
-        if (rule.stat && (rule.statAlways || built)) hooks().IncrementMatchStat(*rule.stat, std::string(move_.sender()));
+        if (rule.stat && (rule.statAlways || built))
+            hooks().IncrementMatchStat(*rule.stat, std::string(move_.sender()));
     }
 
     void CommDrag();
@@ -297,7 +322,7 @@ private:
     MoveReader reader_;
     std::optional<bool> waitingForPlayer_;
 
-public:
+  public:
     std::optional<bool> waitingForPlayer() const { return waitingForPlayer_; }
 };
 
@@ -313,7 +338,8 @@ void Dispatch::CommDrag() {
         }
         // Placed at the drop already; the echo raises the event only. The row it came from is
         // the neutral row the starting card is always taken from.
-        if (InGameEvents::instance) InGameEvents::instance->MoveCard(GameManager::LocalTurnNow(), card, 3, newRow);
+        if (InGameEvents::instance)
+            InGameEvents::instance->MoveCard(GameManager::LocalTurnNow(), card, 3, newRow);
         return;
     }
     if (move_.size() > 4 && gm()) {
@@ -339,7 +365,8 @@ void Dispatch::CommDragConsequence(const TypeRule& rule) {
     }
     // The sender moved the card at the drop; repeating it here could pull the card back from a
     // later drop whose echo is still on its way, so the echo only raises the event.
-    if (InGameEvents::instance) InGameEvents::instance->MoveCard(GameManager::LocalTurnNow(), card, oldRow, newRow);
+    if (InGameEvents::instance)
+        InGameEvents::instance->MoveCard(GameManager::LocalTurnNow(), card, oldRow, newRow);
 }
 
 void Dispatch::CheckForMoveTriggeredLEC(const TypeRule& rule) {
@@ -355,8 +382,10 @@ void Dispatch::CheckForMoveTriggeredLEC(const TypeRule& rule) {
 void Dispatch::WaitOrBuild(const TypeRule& rule, size_t chooserField) {
     ClearFlags(rule.flags);
     if (MoveWire::ParseOrigin(move_[chooserField + 1]) != kG) return;
-    if (move_[chooserField] == hub_.LocalPlayerName()) Build({kG, ListKind::G});
-    else SetWaitingForPlayer(true);
+    if (move_[chooserField] == hub_.LocalPlayerName())
+        Build({kG, ListKind::G});
+    else
+        SetWaitingForPlayer(true);
 }
 
 void Dispatch::ActivatedIRFX() {
@@ -372,8 +401,8 @@ void Dispatch::ActivatedIRFX() {
         return;
     }
     // Indexed by the moment's number.
-    static constexpr std::string_view kMoments[] = {"TurnStart", "StartingCard", "MovePhaseEnd", "FactionPhaseStart",
-                                                    "TurnEnd"};
+    static constexpr std::string_view kMoments[] = {"TurnStart", "StartingCard", "MovePhaseEnd",
+                                                    "FactionPhaseStart", "TurnEnd"};
     for (size_t i = 0; i < std::size(kMoments); ++i)
         if (kMoments[i] == moment) {
             gm()->turnControl->opponentSkippedInterrupt[i] = true;
@@ -416,8 +445,10 @@ void Dispatch::Particles(bool begin) {
     if (own_ || move_[2] == hub_.LocalPlayerName()) return;
     auto effect = MoveWire::ParseInt(move_[3]);
     if (!effect) return;
-    if (*effect == 5) hooks().SetBoardEffectMode(begin ? 5 : 0);
-    else if (*effect == 3) begin ? hooks().CastSmokeContainer() : hooks().DestroySmokeContainer();
+    if (*effect == 5)
+        hooks().SetBoardEffectMode(begin ? 5 : 0);
+    else if (*effect == 3)
+        begin ? hooks().CastSmokeContainer() : hooks().DestroySmokeContainer();
 }
 
 void Dispatch::Run() {
@@ -429,8 +460,10 @@ void Dispatch::Run() {
             hooks().RecordMessage(Turn(), message, std::string(move_.sender()));
             return;
         }
-        case T::CommDrag: return CommDrag();
-        case T::CommDragConsequence: return CommDragConsequence(rule);
+        case T::CommDrag:
+            return CommDrag();
+        case T::CommDragConsequence:
+            return CommDragConsequence(rule);
         case T::CommDrawAction: {
             // Only the staging and effect draws name their card; a turn draw is always the top.
             if (MoveWire::ParseOrigin(move_[4]) == kG) {
@@ -446,10 +479,12 @@ void Dispatch::Run() {
                 hooks().RecordTimerAction(static_cast<int>(LocalTimerOrder::StopTimer), "");
             hooks().RecordTurnEnd(Turn());
             return;
-        case T::CheckForMoveTriggeredLEC: return CheckForMoveTriggeredLEC(rule);
+        case T::CheckForMoveTriggeredLEC:
+            return CheckForMoveTriggeredLEC(rule);
         case T::RemoveFactionCard:
             ClearFlags(rule.flags);
-            if (FactionManager::instance && FactionManager::instance->FirstPending()) Build({kF, ListKind::F});
+            if (FactionManager::instance && FactionManager::instance->FirstPending())
+                Build({kF, ListKind::F});
             return;
         case T::RemoveRECAction: {
             ClearFlags(rule.flags);
@@ -467,20 +502,28 @@ void Dispatch::Run() {
             hooks().SyncRandomColorGenerators(*first, *backwards);
             return;
         }
-        case T::SelectEOGOrderAction: return WaitOrBuild(rule, 2);
-        case T::RFXInterruptionAction: return WaitOrBuild(rule, 2);
-        case T::ActivatedIRFXAction: return ActivatedIRFX();
+        case T::SelectEOGOrderAction:
+            return WaitOrBuild(rule, 2);
+        case T::RFXInterruptionAction:
+            return WaitOrBuild(rule, 2);
+        case T::ActivatedIRFXAction:
+            return ActivatedIRFX();
         case T::HideFactionBubble: {
             ClearFlags(rule.flags);
             bool ownerIsLocal = move_[3] == hub_.LocalPlayerName();
             if (own_ == ownerIsLocal) hooks().HideFactionBubble(std::string(move_[2]), std::string(move_[3]));
             return;
         }
-        case T::BeginParticleEffects: return Particles(true);
-        case T::EndparticleEffects: return Particles(false);
-        case T::LocalTimerOrder: return LocalTimer();
-        case T::FactCardOnTop: return FactCardOnTop();
-        default: return Generic(rule);
+        case T::BeginParticleEffects:
+            return Particles(true);
+        case T::EndparticleEffects:
+            return Particles(false);
+        case T::LocalTimerOrder:
+            return LocalTimer();
+        case T::FactCardOnTop:
+            return FactCardOnTop();
+        default:
+            return Generic(rule);
     }
 }
 
@@ -498,7 +541,9 @@ void MoveDispatcher::ClearFactories() {
     for (auto& f : Factories()) f = nullptr;
 }
 
-void MoveDispatcher::SetHooks(MoveDispatcherHooks* hooks) { gHooks = hooks; }
+void MoveDispatcher::SetHooks(MoveDispatcherHooks* hooks) {
+    gHooks = hooks;
+}
 MoveDispatcherHooks& MoveDispatcher::Hooks() {
     static MoveDispatcherHooks none;
     return gHooks ? *gHooks : none;
@@ -520,16 +565,20 @@ void MoveDispatcher::handleActions(const std::string& actionToHandle) {
     std::string why;
     auto move = MoveWire::Decode(actionToHandle, &why);
     if (!move) {
-        if (why.empty()) Debug::Log("Move of an unknown type ignored: " + actionToHandle);
-        else Debug::LogError("Bad move dropped (" + why + "): " + actionToHandle);
+        if (why.empty())
+            Debug::Log("Move of an unknown type ignored: " + actionToHandle);
+        else
+            Debug::LogError("Bad move dropped (" + why + "): " + actionToHandle);
         return;
     }
     std::string replaced;
     if (hub->ReplayingRecord() && GameManager::instance) {
         // A recorded move plays as a move of the player whose turn it is.
         int turn = GameManager::instance->turn;
-        if (turn == 2) move->fields[0] = hub->OpponentName();
-        else if (turn == 1) move->fields[0] = hub->LocalPlayerName();
+        if (turn == 2)
+            move->fields[0] = hub->OpponentName();
+        else if (turn == 1)
+            move->fields[0] = hub->LocalPlayerName();
     }
     std::string_view sender = move->sender();
     if (sender != hub->LocalPlayerName() && sender != hub->OpponentName()) {

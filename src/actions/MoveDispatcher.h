@@ -17,7 +17,7 @@ class CommunityCard;
 // and list names in this client's view; a field that does not hold what is asked marks the move
 // bad, and the dispatcher then drops it whole.
 class MoveReader {
-public:
+  public:
     MoveReader(const MoveWire::DecodedMove& move, bool own, bool fromOpponent)
         : move_(move), own_(own), fromOpponent_(fromOpponent) {}
 
@@ -46,7 +46,7 @@ public:
     const std::string& error() const { return error_; }
     void Fail(size_t field, std::string_view why);
 
-private:
+  private:
     const MoveWire::DecodedMove& move_;
     bool own_;
     bool fromOpponent_;
@@ -55,10 +55,21 @@ private:
 
 // What the dispatcher tells the recorder and the screen; the defaults do nothing.
 class MoveDispatcherHooks {
-public:
+  public:
     virtual ~MoveDispatcherHooks() = default;
-    enum class Stat { CommMoves = 0, CommKills = 1, FactPlays = 2, LECKilled = 3, RERevealed = 5, CommFrozen = 6,
-                      CommRevived = 7, CommProtected = 8, CommAllied = 9, CommModded = 10, CommShuffles = 11 };
+    enum class Stat {
+        CommMoves = 0,
+        CommKills = 1,
+        FactPlays = 2,
+        LECKilled = 3,
+        RERevealed = 5,
+        CommFrozen = 6,
+        CommRevived = 7,
+        CommProtected = 8,
+        CommAllied = 9,
+        CommModded = 10,
+        CommShuffles = 11
+    };
     virtual void IncrementMatchStat(Stat, const std::string& /*playerName*/) {}
     virtual void RecordTurnEnd(int /*turn*/) {}
     virtual void RecordMessage(int /*turn*/, const std::string& /*text*/, const std::string& /*sender*/) {}
@@ -73,7 +84,7 @@ public:
 };
 
 class MoveDispatcher {
-public:
+  public:
     // Builds the action of one move; nullptr builds nothing.
     using Factory = std::function<ActionPtr(MoveReader&)>;
 

@@ -3,7 +3,9 @@
 namespace MoveWire {
 
 namespace {
-int N(auto e) { return static_cast<int>(e); }
+int N(auto e) {
+    return static_cast<int>(e);
+}
 }  // namespace
 
 using W = Writer;
@@ -12,21 +14,28 @@ using T = WireType;
 std::string AINewCommMove(S s, S id, int score, int movement, ActionOrigins o) {
     return W(s, T::AINewCommMove).Add(id).Add(score).Add(movement).Add(o).str();
 }
-std::string InGameMessage(S s, S text) { return W(s, T::InGameMessage).Add(text).str(); }
-std::string EndMatch(S s, ActionOrigins o, RoundEffectMode l) { return W(s, T::EndMatchAction).Add(o).Add(l).str(); }
+std::string InGameMessage(S s, S text) {
+    return W(s, T::InGameMessage).Add(text).str();
+}
+std::string EndMatch(S s, ActionOrigins o, RoundEffectMode l) {
+    return W(s, T::EndMatchAction).Add(o).Add(l).str();
+}
 std::string StartOvertime(S s, ActionOrigins o, RoundEffectMode l) {
     return W(s, T::StartOvertimeAction).Add(o).Add(l).str();
 }
 std::string CommDrag(S s, S id, int newRow, int drawPhase) {
     return W(s, T::CommDrag).Add(id).Add(newRow).Add(drawPhase).str();
 }
-std::string CommDragConsequence(S s, S id, int oldRow, int newRow, ActionOrigins o, RoundEffectMode l, EffectMode e) {
+std::string CommDragConsequence(S s, S id, int oldRow, int newRow, ActionOrigins o, RoundEffectMode l,
+                                EffectMode e) {
     return W(s, T::CommDragConsequence).Add(id).Add(oldRow).Add(newRow).Add(o).Add(l).AddNumber(N(e)).str();
 }
 std::string CommDraw(S s, int row, S id, ActionOrigins o, RoundEffectMode l, int drawPhase, int draws) {
     return W(s, T::CommDrawAction).Add(row).Add(id).Add(o).Add(l).Add(S{}).Add(drawPhase).Add(draws).str();
 }
-std::string EndTurn(S s) { return W(s, T::EndTurnAction).str(); }
+std::string EndTurn(S s) {
+    return W(s, T::EndTurnAction).str();
+}
 std::string FactDraw(S s, ActionOrigins o, S deckOwner, S handOwner) {
     return W(s, T::FactDrawAction).Add(o).Add(deckOwner).Add(handOwner).str();
 }
@@ -42,15 +51,21 @@ std::string PlaceLastingEffect(S s, S id, int row, S handOwner, ActionOrigins o)
 std::string AddRoundEffect(S s, S id, S firstOwner, Face f, S currentOwner) {
     return W(s, T::AddRoundEffectAction).Add(id).Add(firstOwner).Add(f).Add(currentOwner).str();
 }
-std::string CheckForMoveTriggeredLEC(S s, ActionOrigins o) { return W(s, T::CheckForMoveTriggeredLEC).Add(o).str(); }
+std::string CheckForMoveTriggeredLEC(S s, ActionOrigins o) {
+    return W(s, T::CheckForMoveTriggeredLEC).Add(o).str();
+}
 std::string CheckForDrawTriggeredLEC(S s, ActionOrigins o, RoundEffectMode l, S drawnId) {
     return W(s, T::CheckForDrawTriggeredLECAction).Add(o).Add(l).Add(drawnId).str();
 }
 std::string CardKill(S s, S id, ActionOrigins o, RoundEffectMode l, KillMode m) {
     return W(s, T::CardKillAction).Add(id).Add(o).Add(l).AddNumber(N(m)).str();
 }
-std::string CommPlaceOnTopDeck(S s, S id, ActionOrigins o) { return W(s, T::CommPlaceOnTopDeck).Add(id).Add(o).str(); }
-std::string RemoveFactionCard(S s, S id, S owner) { return W(s, T::RemoveFactionCard).Add(id).Add(owner).str(); }
+std::string CommPlaceOnTopDeck(S s, S id, ActionOrigins o) {
+    return W(s, T::CommPlaceOnTopDeck).Add(id).Add(o).str();
+}
+std::string RemoveFactionCard(S s, S id, S owner) {
+    return W(s, T::RemoveFactionCard).Add(id).Add(owner).str();
+}
 std::string CardRevive(S s, S id, int row, ActionOrigins o, RoundEffectMode l) {
     return W(s, T::CardReviveAction).Add(id).Add(row).Add(o).Add(l).str();
 }
@@ -75,7 +90,8 @@ std::string CommFreeze(S s, S id, S fid, S fowner, ActionOrigins o, RoundEffectM
 std::string ChangeColor(S s, S id, S fid, S fowner, ActionOrigins o, CardColors c, RoundEffectMode l) {
     return W(s, T::ChangeColorAction).Add(id).Add(fid).Add(fowner).Add(o).AddNumber(N(c)).Add(l).str();
 }
-std::string CommDrawToPlateau(S s, ActionOrigins o, bool visSender, bool visReceiver, S id, RoundEffectMode l) {
+std::string CommDrawToPlateau(S s, ActionOrigins o, bool visSender, bool visReceiver, S id,
+                              RoundEffectMode l) {
     return W(s, T::CommDrawToPlateau).Add(o).Add(visSender).Add(visReceiver).Add(id).Add(l).str();
 }
 std::string RemoveCardFromHand(S s, S id, S handOwner, ActionOrigins o, RoundEffectMode l) {
@@ -99,10 +115,12 @@ std::string DestroyREC(S s, S id, S owner, ActionOrigins o, RoundEffectMode l) {
 std::string AddRECToList(S s, S id, S owner, RoundEffectMode l, ActionOrigins o, int round, bool all) {
     return W(s, T::AddRECToListAction).Add(id).Add(owner).Add(l).Add(o).Add(round).Add(all).str();
 }
-std::string AddPointsToList(S s, ActionOrigins o, RoundEffectMode l, int points, S fid, S fowner, const Ids& ids) {
+std::string AddPointsToList(S s, ActionOrigins o, RoundEffectMode l, int points, S fid, S fowner,
+                            const Ids& ids) {
     return W(s, T::AddPointsToListAction).Add(o).Add(l).Add(points).Add(fid).Add(fowner).AddAll(ids).str();
 }
-std::string ChangeValuesToList(S s, ActionOrigins o, RoundEffectMode l, int value, S fid, S fowner, const Ids& ids) {
+std::string ChangeValuesToList(S s, ActionOrigins o, RoundEffectMode l, int value, S fid, S fowner,
+                               const Ids& ids) {
     return W(s, T::ChangeValuesToListAction).Add(o).Add(l).Add(value).Add(fid).Add(fowner).AddAll(ids).str();
 }
 std::string DupeCommCard(S s, ActionOrigins o, S id, int row) {
@@ -114,7 +132,9 @@ std::string SyncRandomColorGenerators(S s, int firstIndex, bool backwards) {
 std::string SpawnFactionCard(S s, S id, S owner, ActionOrigins o) {
     return W(s, T::SpawnFactionCardAction).Add(id).Add(owner).Add(o).str();
 }
-std::string SelectedTurnOrder(S s, S first) { return W(s, T::SelectedTurnOrderAction).Add(first).str(); }
+std::string SelectedTurnOrder(S s, S first) {
+    return W(s, T::SelectedTurnOrderAction).Add(first).str();
+}
 std::string SelectEOGOrder(S s, S chooser, ActionOrigins o, RoundEffectMode l) {
     return W(s, T::SelectEOGOrderAction).Add(chooser).Add(o).Add(l).str();
 }
@@ -139,8 +159,12 @@ std::string ChangeRoundEffectMode(S s, ActionOrigins o, RoundEffectMode l, Round
 std::string AIMovedCard(S s, S id, int newRow, ActionOrigins o, RoundEffectMode l) {
     return W(s, T::AIMovedCardAction).Add(id).Add(newRow).Add(o).Add(l).str();
 }
-std::string PhaseStartUI(S s, int phase) { return W(s, T::PhaseStartUIAction).Add(phase).str(); }
-std::string HideFactionBubble(S s, S id, S owner) { return W(s, T::HideFactionBubble).Add(id).Add(owner).str(); }
+std::string PhaseStartUI(S s, int phase) {
+    return W(s, T::PhaseStartUIAction).Add(phase).str();
+}
+std::string HideFactionBubble(S s, S id, S owner) {
+    return W(s, T::HideFactionBubble).Add(id).Add(owner).str();
+}
 std::string BeginParticleEffects(S s, S owner, int effect) {
     return W(s, T::BeginParticleEffects).Add(owner).Add(effect).str();
 }
@@ -150,8 +174,10 @@ std::string EndParticleEffects(S s, S owner, int effect) {
 std::string LocalTimerOrderMove(S s, LocalTimerOrder order, S data, S cardId) {
     W w(s, T::LocalTimerOrder);
     w.AddNumber(N(order)).Add(data);
-    if (cardId.empty()) w.Add(S(" ")).Add(false);
-    else w.Add(cardId).Add(true);
+    if (cardId.empty())
+        w.Add(S(" ")).Add(false);
+    else
+        w.Add(cardId).Add(true);
     return std::move(w).str();
 }
 std::string FactCardOnTop(S s, int playerNumber, S name) {

@@ -41,8 +41,10 @@ std::string SwapCommCards(S sender, S card1, S card2, int row1, int row2, Action
 std::string CommValueChange(S sender, S cardId, int newValue, S fatherId, S fatherOwner, ActionOrigins origin,
                             RoundEffectMode list);
 std::string CommValueAdd(S sender, S cardId, int valueToAdd, S fatherId, S fatherOwner, ActionOrigins origin);
-std::string CommProtect(S sender, S cardId, S fatherId, S fatherOwner, ActionOrigins origin, RoundEffectMode list);
-std::string CommFreeze(S sender, S cardId, S fatherId, S fatherOwner, ActionOrigins origin, RoundEffectMode list);
+std::string CommProtect(S sender, S cardId, S fatherId, S fatherOwner, ActionOrigins origin,
+                        RoundEffectMode list);
+std::string CommFreeze(S sender, S cardId, S fatherId, S fatherOwner, ActionOrigins origin,
+                       RoundEffectMode list);
 std::string ChangeColor(S sender, S cardId, S fatherId, S fatherOwner, ActionOrigins origin, CardColors color,
                         RoundEffectMode list);
 std::string CommDrawToPlateau(S sender, ActionOrigins origin, bool visibleToSender, bool visibleToReceiver,
@@ -70,7 +72,8 @@ std::string AddActiveDrawsStatus(S sender, ActionOrigins origin, RoundEffectMode
 std::string RFXInterruption(S sender, S interrupter, S moment, ActionOrigins origin, RoundEffectMode list);
 std::string ActivatedIRFX(S sender, S cardId, S owner, S turn, ActionOrigins origin, RoundEffectMode list,
                           S moment);
-std::string ChangeRoundEffectMode(S sender, ActionOrigins origin, RoundEffectMode list, RoundEffectMode target);
+std::string ChangeRoundEffectMode(S sender, ActionOrigins origin, RoundEffectMode list,
+                                  RoundEffectMode target);
 std::string AIMovedCard(S sender, S cardId, int newRow, ActionOrigins origin, RoundEffectMode list);
 std::string PhaseStartUI(S sender, int phase);
 std::string HideFactionBubble(S sender, S cardId, S owner);

@@ -126,7 +126,9 @@ std::optional<ActionOrigins> ParseOrigin(std::string_view field) {
     return std::nullopt;
 }
 
-std::optional<RoundEffectMode> ParseMode(std::string_view field) { return RoundEffectModeFromName(field); }
+std::optional<RoundEffectMode> ParseMode(std::string_view field) {
+    return RoundEffectModeFromName(field);
+}
 
 std::optional<Face> ParseFace(std::string_view field) {
     if (field == "up") return Face::up;
@@ -139,14 +141,20 @@ std::string_view OriginName(ActionOrigins origin) {
     return i < kOriginNames.size() ? kOriginNames[i] : "other";
 }
 
-std::string_view FaceName(Face face) { return face == Face::down ? "down" : "up"; }
-std::string_view BoolText(bool value) { return value ? "True" : "False"; }
+std::string_view FaceName(Face face) {
+    return face == Face::down ? "down" : "up";
+}
+std::string_view BoolText(bool value) {
+    return value ? "True" : "False";
+}
 
 std::string ConvertListName(std::string_view listName, bool senderIsOpponent) {
     std::string out(listName);
     if (!senderIsOpponent || out.empty()) return out;
-    if (out.back() == '1') out.back() = '2';
-    else if (out.back() == '2') out.back() = '1';
+    if (out.back() == '1')
+        out.back() = '2';
+    else if (out.back() == '2')
+        out.back() = '1';
     return out;
 }
 
@@ -169,7 +177,9 @@ Writer& Writer::Add(int value) {
     return Add(std::string_view(buffer, static_cast<size_t>(ptr - buffer)));
 }
 
-Writer& Writer::Add(bool value) { return Add(BoolText(value)); }
+Writer& Writer::Add(bool value) {
+    return Add(BoolText(value));
+}
 
 Writer& Writer::AddAll(const std::vector<std::string>& ids) {
     for (auto& id : ids) Add(std::string_view(id));
@@ -195,8 +205,8 @@ std::optional<DecodedMove> Decode(std::string_view text, std::string* why) {
     }
     if (move.fields.size() < MinimumFields(*type)) {
         if (why)
-            *why = "too few fields for " + std::string(move.fields[1]) + " (" + std::to_string(move.fields.size()) +
-                   " of " + std::to_string(MinimumFields(*type)) + ")";
+            *why = "too few fields for " + std::string(move.fields[1]) + " (" +
+                   std::to_string(move.fields.size()) + " of " + std::to_string(MinimumFields(*type)) + ")";
         return std::nullopt;
     }
     return move;

@@ -96,14 +96,16 @@ std::string_view BoolText(bool value);
 
 // A row of the other player in this client's numbering: 6 - row; the staging row 7 stays 7 only
 // where keepStaging is set.
-constexpr int MirrorRow(int row, bool keepStaging) { return keepStaging && row == 7 ? 7 : 6 - row; }
+constexpr int MirrorRow(int row, bool keepStaging) {
+    return keepStaging && row == 7 ? 7 : 6 - row;
+}
 // A list name from the sender's view in the receiver's: a trailing 1 and 2 swap when the sender is
 // the opponent.
 std::string ConvertListName(std::string_view listName, bool senderIsOpponent);
 
 // Builds one move string field by field.
 class Writer {
-public:
+  public:
     Writer(std::string_view sender, WireType type);
     Writer& Add(std::string_view field);
     Writer& Add(int value);
@@ -116,7 +118,7 @@ public:
     std::string str() && { return std::move(text_); }
     const std::string& str() const& { return text_; }
 
-private:
+  private:
     std::string text_;
 };
 

@@ -12,7 +12,7 @@
 #include "src/match/MatchTypes.h"
 
 class TurnActionHooks {
-public:
+  public:
     using AnalyticsValue = std::variant<double, std::string>;
     using AnalyticsData = std::vector<std::pair<std::string, AnalyticsValue>>;
 
@@ -78,6 +78,6 @@ public:
     }
     static void Set(TurnActionHooks* hooks) { current_ = hooks; }
 
-private:
+  private:
     static inline TurnActionHooks* current_ = nullptr;
 };

@@ -16,8 +16,12 @@ using kyx::Debug;
 
 namespace {
 
-TurnActionHooks& Hooks() { return TurnActionHooks::Get(); }
-GameManager* GM() { return GameManager::instance; }
+TurnActionHooks& Hooks() {
+    return TurnActionHooks::Get();
+}
+GameManager* GM() {
+    return GameManager::instance;
+}
 
 // A turn banner, in a replay naming the player instead.
 void Banner(const std::string& key, const std::string& playerName) {
@@ -36,7 +40,9 @@ int ScoreLead() {
 
 // ---- TurnRequest
 
-std::string TurnRequest::Sender() const { return HubLocalName(); }
+std::string TurnRequest::Sender() const {
+    return HubLocalName();
+}
 
 void TurnRequest::CustomUpdate() {
     if (!inProcess) {
@@ -59,7 +65,9 @@ std::string EndTurnRequest::Sender() const {
     return gm && gm->turn == 2 && HubOpponentIsAI() ? HubOpponentName() : HubLocalName();
 }
 
-std::string EndTurnRequest::BuildWireString() { return MoveWire::EndTurn(Sender()); }
+std::string EndTurnRequest::BuildWireString() {
+    return MoveWire::EndTurn(Sender());
+}
 
 void EndTurnAction::CustomUpdate() {
     GameManager* gm = GM();
@@ -67,7 +75,8 @@ void EndTurnAction::CustomUpdate() {
     if (!inProcess) {
         inProcess = true;
         AssignOrigin();
-        if (!HubReplaying()) Hooks().UpdateAchievement("Pt Move Fact", ScoreLead() - Hooks().AchievementAuxValue());
+        if (!HubReplaying())
+            Hooks().UpdateAchievement("Pt Move Fact", ScoreLead() - Hooks().AchievementAuxValue());
         if (gm->turn == 1 || gm->turn == 2) gm->EndTurnEvent(gm->turn == 1);
         Hooks().RoundEffectsEndTurn(gm->turn);
         return;
@@ -100,21 +109,27 @@ void EndTurnAction::PassTurn() {
                 indicators();
                 return;  // the same player stays on turn for the game-end round
             }
-            if (gm.round < limit + 1) Banner("loc_tlt_match_turn_oppturn", HubOpponentName());
-            else indicators();
+            if (gm.round < limit + 1)
+                Banner("loc_tlt_match_turn_oppturn", HubOpponentName());
+            else
+                indicators();
             particlesOff();
             gm.turn = 2;
         } else if (gm.turn == 2) {
             advanceRound();
             gm.turn = 1;
-            if (gm.round < limit + 1) Banner("loc_tlt_match_turn_yourturn", HubLocalName());
-            else indicators();
+            if (gm.round < limit + 1)
+                Banner("loc_tlt_match_turn_yourturn", HubLocalName());
+            else
+                indicators();
         }
         return;
     }
     if (gm.turn == 1) {
-        if (gm.round < limit) Banner("loc_tlt_match_turn_oppturn", HubOpponentName());
-        else indicators();
+        if (gm.round < limit)
+            Banner("loc_tlt_match_turn_oppturn", HubOpponentName());
+        else
+            indicators();
         advanceRound();
         particlesOff();
         gm.turn = 2;
@@ -125,14 +140,18 @@ void EndTurnAction::PassTurn() {
             return;
         }
         gm.turn = 1;
-        if (gm.round < limit + 1) Banner("loc_tlt_match_turn_yourturn", HubLocalName());
-        else indicators();
+        if (gm.round < limit + 1)
+            Banner("loc_tlt_match_turn_yourturn", HubLocalName());
+        else
+            indicators();
     }
 }
 
 // ---- Overtime
 
-std::string StartOvertimeRequest::BuildWireString() { return MoveWire::StartOvertime(HubLocalName(), origin, originREList); }
+std::string StartOvertimeRequest::BuildWireString() {
+    return MoveWire::StartOvertime(HubLocalName(), origin, originREList);
+}
 
 void StartOvertimeAction::CustomUpdate() {
     GameManager* gm = GM();
@@ -180,9 +199,13 @@ void TurnOrderPickAction::CustomUpdate() {
     RemoveActionFromList();
 }
 
-std::string SelectedTurnOrderRequest::Sender() const { return sender_.empty() ? HubLocalName() : sender_; }
+std::string SelectedTurnOrderRequest::Sender() const {
+    return sender_.empty() ? HubLocalName() : sender_;
+}
 
-std::string SelectedTurnOrderRequest::BuildWireString() { return MoveWire::SelectedTurnOrder(Sender(), firstPlayerName); }
+std::string SelectedTurnOrderRequest::BuildWireString() {
+    return MoveWire::SelectedTurnOrder(Sender(), firstPlayerName);
+}
 
 void SelectedTurnOrderAction::CustomUpdate() {
     if (!inProcess) {
@@ -257,21 +280,25 @@ void PhaseStartUIRequest::CustomUpdate() {
         AssignOrigin();
         if (origin != ActionOrigins::gameManager) {
             inProcess = true;
-            Debug::LogError("PHASE START REQUEST IN INCORRECT ORIGIN: " + std::string(MoveWire::OriginName(origin)));
+            Debug::LogError("PHASE START REQUEST IN INCORRECT ORIGIN: " +
+                            std::string(MoveWire::OriginName(origin)));
             return RemoveActionFromList();
         }
     }
     KyXRequest::CustomUpdate();
 }
 
-std::string PhaseStartUIRequest::BuildWireString() { return MoveWire::PhaseStartUI(HubLocalName(), phase); }
+std::string PhaseStartUIRequest::BuildWireString() {
+    return MoveWire::PhaseStartUI(HubLocalName(), phase);
+}
 
 void PhaseStartUIAction::CustomUpdate() {
     inProcess = true;
     AssignOrigin();
     GameManager* gm = GM();
     if (origin != ActionOrigins::gameManager) {
-        Debug::LogError("PHASE START ACTION IN INCORRECT ORIGIN: " + std::string(MoveWire::OriginName(origin)));
+        Debug::LogError("PHASE START ACTION IN INCORRECT ORIGIN: " +
+                        std::string(MoveWire::OriginName(origin)));
     } else if (phase == 0) {
         Hooks().StartTurnDisplay(self);
         // The opponent's turn starts: its last draw phase holds one draw again.
@@ -309,14 +336,18 @@ void GMAction::Finish(const std::string& lastPlayedCardName) {
 
 // ---- End of the move phase
 
-std::string EndMoveDetectRequest::Sender() const { return HubOpponentIsAI() ? HubOpponentName() : HubLocalName(); }
+std::string EndMoveDetectRequest::Sender() const {
+    return HubOpponentIsAI() ? HubOpponentName() : HubLocalName();
+}
 
 void EndMoveDetectRequest::CustomUpdate() {
     if (!inProcess && GM()) GM()->alreadyEndedMovePhase = true;
     TurnRequest::CustomUpdate();
 }
 
-std::string EndMoveDetectRequest::BuildWireString() { return MoveWire::EndMoveDetect(Sender(), origin, originREList); }
+std::string EndMoveDetectRequest::BuildWireString() {
+    return MoveWire::EndMoveDetect(Sender(), origin, originREList);
+}
 
 void EndMoveDetectAction::CustomUpdate() {
     if (!inProcess) {

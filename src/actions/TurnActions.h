@@ -11,46 +11,46 @@
 // strings sent under the local name, so a string sent for the computer does not wait for its
 // echo: the action it makes arrives on the match queue behind it.
 class TurnRequest : public KyXRequest {
-public:
+  public:
     void CustomUpdate() override;
 
-protected:
+  protected:
     // The name the string goes out under.
     virtual std::string Sender() const;
 
-private:
+  private:
     bool sentForOther_ = false;
 };
 
 class EndTurnRequest : public TurnRequest {
-public:
+  public:
     std::string TypeName() const override { return "EndTurnRequest"; }
 
-protected:
+  protected:
     std::string Sender() const override;
     std::string BuildWireString() override;
 };
 
 class EndTurnAction : public KyXAction {
-public:
+  public:
     EndTurnAction() { playerControlled = false; }
     void CustomUpdate() override;
     std::string TypeName() const override { return "EndTurnAction"; }
 
-private:
+  private:
     void PassTurn();
 };
 
 class StartOvertimeRequest : public KyXRequest {
-public:
+  public:
     std::string TypeName() const override { return "StartOvertimeRequest"; }
 
-protected:
+  protected:
     std::string BuildWireString() override;
 };
 
 class StartOvertimeAction : public KyXAction {
-public:
+  public:
     void CustomUpdate() override;
     std::string TypeName() const override { return "StartOvertimeAction"; }
 };
@@ -58,7 +58,7 @@ public:
 // The round-0 leader's choice of who plays first. The picker window ends it early through
 // GameManager::PickTurnOrder; its own time-out makes the same choice by chance and sends it.
 class TurnOrderPickAction : public KyXAction {
-public:
+  public:
     static constexpr int kTicks = 1850;
     TurnOrderPickAction() {
         processTicks = initialProcessTicks = kTicks;
@@ -71,24 +71,25 @@ public:
 };
 
 class SelectedTurnOrderRequest : public TurnRequest {
-public:
+  public:
     // sender empty: the local player; the computer's choice goes out under its own name.
     explicit SelectedTurnOrderRequest(std::string firstPlayerName, std::string sender = {})
         : firstPlayerName(std::move(firstPlayerName)), sender_(std::move(sender)) {}
     std::string firstPlayerName;
     std::string TypeName() const override { return "SelectedTurnOrderRequest"; }
 
-protected:
+  protected:
     std::string Sender() const override;
     std::string BuildWireString() override;
 
-private:
+  private:
     std::string sender_;
 };
 
 class SelectedTurnOrderAction : public KyXAction {
-public:
-    explicit SelectedTurnOrderAction(std::string firstPlayerName) : firstPlayerName(std::move(firstPlayerName)) {}
+  public:
+    explicit SelectedTurnOrderAction(std::string firstPlayerName)
+        : firstPlayerName(std::move(firstPlayerName)) {}
     std::string firstPlayerName;
     void CustomUpdate() override;
     std::string TypeName() const override { return "SelectedTurnOrderAction"; }
@@ -96,20 +97,20 @@ public:
 
 // On the client that lost the leader draw: waits until the other player's choice has arrived.
 class GenericWaitForOtherPlayer : public KyXAction {
-public:
+  public:
     void CustomUpdate() override;
     std::string TypeName() const override { return "GenericWaitForOtherPlayer"; }
 };
 
 class WaitForOpponentReady : public KyXAction {
-public:
+  public:
     void CustomUpdate() override;
     std::string TypeName() const override { return "WaitForOpponentReady"; }
 };
 
 // The opening redraw; the redraw panel removes it (Finish) when its closing animation ends.
 class RedrawAction : public KyXAction {
-public:
+  public:
     RedrawAction() {
         processTicks = 1850;
         playerControlled = true;
@@ -122,18 +123,18 @@ public:
 };
 
 class PhaseStartUIRequest : public KyXRequest {
-public:
+  public:
     explicit PhaseStartUIRequest(int phase) : phase(phase) {}
     int phase;
     void CustomUpdate() override;
     std::string TypeName() const override { return "PhaseStartUIRequest"; }
 
-protected:
+  protected:
     std::string BuildWireString() override;
 };
 
 class PhaseStartUIAction : public KyXAction {
-public:
+  public:
     PhaseStartUIAction(int phase, bool self) : phase(phase), self(self) {}
     int phase;
     bool self;  // the announcement is for the local player
@@ -143,7 +144,7 @@ public:
 
 // Holds the head for delay + 1 ticks (2 for a delay of 0 or less).
 class DelayAction : public KyXAction {
-public:
+  public:
     explicit DelayAction(int delay) : delay(delay) {}
     int delay;
     void CustomUpdate() override;
@@ -153,7 +154,7 @@ public:
 // Hand-back step of a faction card: while it waits in process, the match queue runs (a faction
 // draw) before the card's script resumes.
 class GMAction : public KyXAction {
-public:
+  public:
     bool finishedPick = false;
     bool IsGMAction() const override { return true; }
     void CustomUpdate() override;
@@ -164,17 +165,17 @@ public:
 };
 
 class EndMoveDetectRequest : public TurnRequest {
-public:
+  public:
     void CustomUpdate() override;
     std::string TypeName() const override { return "EndMoveDetectRequest"; }
 
-protected:
+  protected:
     std::string Sender() const override;
     std::string BuildWireString() override;
 };
 
 class EndMoveDetectAction : public KyXAction {
-public:
+  public:
     explicit EndMoveDetectAction(std::string turnOwnerName) : turnOwnerName(std::move(turnOwnerName)) {}
     std::string turnOwnerName;
     void CustomUpdate() override;

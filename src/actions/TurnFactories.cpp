@@ -22,8 +22,10 @@ std::string PlayerField(MoveReader& r, size_t field) {
 
 void RegisterTurnAndEndMatchFactories() {
     using T = WireType;
-    MoveDispatcher::RegisterFactory(T::EndTurnAction, [](MoveReader&) { return std::make_shared<EndTurnAction>(); });
-    MoveDispatcher::RegisterFactory(T::StartOvertimeAction, [](MoveReader&) { return std::make_shared<StartOvertimeAction>(); });
+    MoveDispatcher::RegisterFactory(T::EndTurnAction,
+                                    [](MoveReader&) { return std::make_shared<EndTurnAction>(); });
+    MoveDispatcher::RegisterFactory(T::StartOvertimeAction,
+                                    [](MoveReader&) { return std::make_shared<StartOvertimeAction>(); });
     MoveDispatcher::RegisterFactory(T::SelectedTurnOrderAction, [](MoveReader& r) -> ActionPtr {
         std::string first = PlayerField(r, 2);
         return r.ok() ? std::make_shared<SelectedTurnOrderAction>(first) : nullptr;
@@ -35,8 +37,10 @@ void RegisterTurnAndEndMatchFactories() {
     MoveDispatcher::RegisterFactory(T::EndMoveDetectAction, [](MoveReader& r) {
         return std::make_shared<EndMoveDetectAction>(std::string(r.sender()));
     });
-    MoveDispatcher::RegisterFactory(T::EndMatchAction, [](MoveReader&) { return std::make_shared<EndMatchAction>(); });
-    MoveDispatcher::RegisterFactory(T::SelectEOGOrderAction, [](MoveReader&) { return std::make_shared<SelectEOGOrderAction>(); });
+    MoveDispatcher::RegisterFactory(T::EndMatchAction,
+                                    [](MoveReader&) { return std::make_shared<EndMatchAction>(); });
+    MoveDispatcher::RegisterFactory(T::SelectEOGOrderAction,
+                                    [](MoveReader&) { return std::make_shared<SelectEOGOrderAction>(); });
     MoveDispatcher::RegisterFactory(T::SelectedEOGOrderAction, [](MoveReader& r) -> ActionPtr {
         std::string first = PlayerField(r, 2);
         return r.ok() ? std::make_shared<SelectedEOGOrderAction>(first) : nullptr;
@@ -46,13 +50,19 @@ void RegisterTurnAndEndMatchFactories() {
     graph.endTurnRequest = [] { return std::make_shared<EndTurnRequest>(); };
     graph.startOvertimeRequest = [] { return std::make_shared<StartOvertimeRequest>(); };
     graph.phaseStartUIRequest = [](int phase) { return std::make_shared<PhaseStartUIRequest>(phase); };
-    graph.phaseStartUIAction = [](int phase, bool self) { return std::make_shared<PhaseStartUIAction>(phase, self); };
+    graph.phaseStartUIAction = [](int phase, bool self) {
+        return std::make_shared<PhaseStartUIAction>(phase, self);
+    };
     graph.endMatchRequest = [] { return std::make_shared<EndMatchRequest>(); };
-    graph.selectEOGOrderRequest = [](const std::string& chooser) { return std::make_shared<SelectEOGOrderRequest>(chooser); };
+    graph.selectEOGOrderRequest = [](const std::string& chooser) {
+        return std::make_shared<SelectEOGOrderRequest>(chooser);
+    };
 
     // The graph's draws, starting-card pick and movements are the move family's actions.
     graph.drawRequest = [] { return std::make_shared<CommDrawRequestAction>(3, "null"); };
-    graph.startingCardDrag = [](std::vector<CommunityCard*> possible) { return std::make_shared<CommDrag>(std::move(possible)); };
+    graph.startingCardDrag = [](std::vector<CommunityCard*> possible) {
+        return std::make_shared<CommDrag>(std::move(possible));
+    };
     graph.movementDrag = [](std::vector<CommunityCard*> possible, int movements) {
         return std::make_shared<CommDragConsequence>(std::move(possible), movements, false, false, false);
     };
@@ -62,10 +72,18 @@ TurnMatchSteps::TurnMatchSteps() {
     initialDraw = [] { return std::make_shared<CommDrawAction>(3, "null"); };
 }
 
-ActionPtr TurnMatchSteps::MakeRedrawAction() { return std::make_shared<RedrawAction>(); }
-ActionPtr TurnMatchSteps::MakeWaitForOpponentReady() { return std::make_shared<WaitForOpponentReady>(); }
-ActionPtr TurnMatchSteps::MakeGenericWaitForOtherPlayer() { return std::make_shared<GenericWaitForOtherPlayer>(); }
-ActionPtr TurnMatchSteps::MakeTurnOrderPickAction() { return std::make_shared<TurnOrderPickAction>(); }
+ActionPtr TurnMatchSteps::MakeRedrawAction() {
+    return std::make_shared<RedrawAction>();
+}
+ActionPtr TurnMatchSteps::MakeWaitForOpponentReady() {
+    return std::make_shared<WaitForOpponentReady>();
+}
+ActionPtr TurnMatchSteps::MakeGenericWaitForOtherPlayer() {
+    return std::make_shared<GenericWaitForOtherPlayer>();
+}
+ActionPtr TurnMatchSteps::MakeTurnOrderPickAction() {
+    return std::make_shared<TurnOrderPickAction>();
+}
 ActionPtr TurnMatchSteps::MakeSelectedTurnOrderRequest(const std::string& firstPlayerName) {
     return std::make_shared<SelectedTurnOrderRequest>(firstPlayerName);
 }

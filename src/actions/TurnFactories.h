@@ -13,7 +13,7 @@ void RegisterTurnAndEndMatchFactories();
 // The real start-of-match steps: opening redraw, ready exchange, turn-order pick and the wait for
 // the other player's choice, and the initial draws of the neutral row.
 class TurnMatchSteps : public MatchSteps {
-public:
+  public:
     TurnMatchSteps();
     // One draw from the top of the deck into the neutral row.
     std::function<ActionPtr()> initialDraw;

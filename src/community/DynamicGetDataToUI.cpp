@@ -8,7 +8,9 @@ void DynamicGetDataToUI::OnEnable() {
     if (std::find(active_.begin(), active_.end(), this) == active_.end()) active_.push_back(this);
 }
 
-void DynamicGetDataToUI::OnDisable() { std::erase(active_, this); }
+void DynamicGetDataToUI::OnDisable() {
+    std::erase(active_, this);
+}
 
 void DynamicGetDataToUI::UpdateText(int commonCurrency, int premiumCurrency, int packages) {
     if (key == "Energy") {

@@ -8,7 +8,7 @@
 namespace kyx {
 
 class DynamicGetDataToUI : public Component {
-public:
+  public:
     std::string key;
     std::string text;  // the label's text
 
@@ -22,7 +22,7 @@ public:
     // The counters of the current screen.
     static const std::vector<DynamicGetDataToUI*>& Active() { return active_; }
 
-private:
+  private:
     static inline std::vector<DynamicGetDataToUI*> active_;
 };
 

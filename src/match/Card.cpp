@@ -14,29 +14,49 @@ using kyx::Vector3;
 
 const char* DisplaySizeName(DisplaySize size) {
     switch (size) {
-        case DisplaySize::normal: return "normal";
-        case DisplaySize::big: return "big";
-        case DisplaySize::drag: return "drag";
-        case DisplaySize::iaDrag: return "iaDrag";
-        case DisplaySize::show: return "show";
-        case DisplaySize::showTop: return "showTop";
-        case DisplaySize::showBot: return "showBot";
-        case DisplaySize::bigRight: return "bigRight";
-        case DisplaySize::upAnim: return "upAnim";
-        case DisplaySize::downAnim: return "downAnim";
-        case DisplaySize::smallSlow: return "smallSlow";
-        case DisplaySize::smallCommRow: return "smallCommRow";
-        case DisplaySize::smallFactRow: return "smallFactRow";
-        case DisplaySize::highlight: return "highlight";
-        case DisplaySize::droppedInRow: return "droppedInRow";
-        case DisplaySize::showFactionDraw: return "showFactionDraw";
+        case DisplaySize::normal:
+            return "normal";
+        case DisplaySize::big:
+            return "big";
+        case DisplaySize::drag:
+            return "drag";
+        case DisplaySize::iaDrag:
+            return "iaDrag";
+        case DisplaySize::show:
+            return "show";
+        case DisplaySize::showTop:
+            return "showTop";
+        case DisplaySize::showBot:
+            return "showBot";
+        case DisplaySize::bigRight:
+            return "bigRight";
+        case DisplaySize::upAnim:
+            return "upAnim";
+        case DisplaySize::downAnim:
+            return "downAnim";
+        case DisplaySize::smallSlow:
+            return "smallSlow";
+        case DisplaySize::smallCommRow:
+            return "smallCommRow";
+        case DisplaySize::smallFactRow:
+            return "smallFactRow";
+        case DisplaySize::highlight:
+            return "highlight";
+        case DisplaySize::droppedInRow:
+            return "droppedInRow";
+        case DisplaySize::showFactionDraw:
+            return "showFactionDraw";
     }
     return "?";
 }
 
-float EaseTowards(float a, float b, float rate, float dt) { return a + (b - a) * std::min(1.f, rate * dt); }
+float EaseTowards(float a, float b, float rate, float dt) {
+    return a + (b - a) * std::min(1.f, rate * dt);
+}
 
-Vector3 EaseTowards(Vector3 a, Vector3 b, float rate, float dt) { return a + (b - a) * std::min(1.f, rate * dt); }
+Vector3 EaseTowards(Vector3 a, Vector3 b, float rate, float dt) {
+    return a + (b - a) * std::min(1.f, rate * dt);
+}
 
 float EaseAngleTowards(float degrees, float target, float rate, float dt) {
     float delta = std::remainder(target - degrees, 360.f);  // -180..180: the shorter way
@@ -58,21 +78,31 @@ namespace {
 
 constexpr Vector3 kOne{1, 1, 1};
 
-bool ScaleIsOne(Vector3 scale) { return scale.Length() == kOne.Length(); }
+bool ScaleIsOne(Vector3 scale) {
+    return scale.Length() == kOne.Length();
+}
 
-Vector3 Uniform(float s) { return {s, s, s}; }
+Vector3 Uniform(float s) {
+    return {s, s, s};
+}
 
 float FaceAngle(DisplayFace face) {
     switch (face) {
-        case DisplayFace::front: return 0;
-        case DisplayFace::halfBack: return 90;
-        case DisplayFace::back: return 180;
-        case DisplayFace::halfFront: return 270;
+        case DisplayFace::front:
+            return 0;
+        case DisplayFace::halfBack:
+            return 90;
+        case DisplayFace::back:
+            return 180;
+        case DisplayFace::halfFront:
+            return 270;
     }
     return 0;
 }
 
-EffectMode BoardMode() { return CardHooks::Get().CurrentEffectMode(); }
+EffectMode BoardMode() {
+    return CardHooks::Get().CurrentEffectMode();
+}
 
 }  // namespace
 
@@ -123,7 +153,8 @@ void Card::Update() {
 
 void Card::UpdatePressToDrag() {
     KYX_InputManager* input = KYX_InputManager::instance;
-    if (!input || input->startingMouseCard != this || !input->PrimaryHeld() || input->IsPointerOverUI()) return;
+    if (!input || input->startingMouseCard != this || !input->PrimaryHeld() || input->IsPointerOverUI())
+        return;
     float travel = (input->PointerWorldPosition() - input->startingMousePos).Length();
     float held = static_cast<float>(kyx::Time::time()) - input->startingMouseTime;
     if (travel >= input->mouseTravelHandicap || held >= input->mouseTimeHandicap) TryStartDrag();
@@ -142,8 +173,10 @@ void Card::FrameUpdate(float dt) {
 
     // The computer's moves lift and lower the card through the animation states.
     if (prevDisplaySize != displaySize && gm && gm->waitingForAI) {
-        if (prevDisplaySize == DisplaySize::iaDrag && displaySize == DisplaySize::normal) displaySize = DisplaySize::downAnim;
-        else if (prevDisplaySize == DisplaySize::normal && displaySize == DisplaySize::iaDrag) displaySize = DisplaySize::upAnim;
+        if (prevDisplaySize == DisplaySize::iaDrag && displaySize == DisplaySize::normal)
+            displaySize = DisplaySize::downAnim;
+        else if (prevDisplaySize == DisplaySize::normal && displaySize == DisplaySize::iaDrag)
+            displaySize = DisplaySize::upAnim;
     }
     if (BigSizeOverride() && displaySize != DisplaySize::normal) displaySize = DisplaySize::big;
 
@@ -151,8 +184,10 @@ void Card::FrameUpdate(float dt) {
     Vector3 angles = t.localEulerAngles;
     if (!dragged) {
         angles.y = EaseAngleTowards(angles.y, FaceAngle(displayFace), 4.8f, dt);
-        if (displayRotation == DisplayRotation::straight) angles.z = EaseAngleTowards(angles.z, 0, 4.8f, dt);
-        else if (displayRotation == DisplayRotation::turned) angles.z = EaseAngleTowards(angles.z, 90, 4.8f, dt);
+        if (displayRotation == DisplayRotation::straight)
+            angles.z = EaseAngleTowards(angles.z, 0, 4.8f, dt);
+        else if (displayRotation == DisplayRotation::turned)
+            angles.z = EaseAngleTowards(angles.z, 90, 4.8f, dt);
     }
     t.localEulerAngles = angles;
 
@@ -174,7 +209,8 @@ void Card::FrameUpdate(float dt) {
             HideGenericButton();
             break;
         }
-        default: break;
+        default:
+            break;
     }
     if (displaySize == DisplaySize::iaDrag) {
         here = t.position();
@@ -213,21 +249,45 @@ void Card::SizeState(float dt, float S) {
         if (t.localEulerAngles.x != 0) t.localEulerAngles = {0, 0, 0};
     };
     switch (displaySize) {
-        case DisplaySize::big: ease(front, 6.5f, S, 6.5f); return;
-        case DisplaySize::show: ease(show, 6.5f, S, 6.5f); return;
-        case DisplaySize::showTop: ease(show + Vector3{0, -0.3f, 0}, 6.5f, S, 6.5f); flatten(); return;
-        case DisplaySize::showBot: ease(show + Vector3{0, -8.3f, -0.1f}, 6.5f, S, 6.5f); flatten(); return;
-        case DisplaySize::bigRight: ease(showRight, 6.5f, S, 6.5f); return;
+        case DisplaySize::big:
+            ease(front, 6.5f, S, 6.5f);
+            return;
+        case DisplaySize::show:
+            ease(show, 6.5f, S, 6.5f);
+            return;
+        case DisplaySize::showTop:
+            ease(show + Vector3{0, -0.3f, 0}, 6.5f, S, 6.5f);
+            flatten();
+            return;
+        case DisplaySize::showBot:
+            ease(show + Vector3{0, -8.3f, -0.1f}, 6.5f, S, 6.5f);
+            flatten();
+            return;
+        case DisplaySize::bigRight:
+            ease(showRight, 6.5f, S, 6.5f);
+            return;
         case DisplaySize::smallSlow:
             ease(position, 7.5f, 1.f, 7.5f);
             if (t.localScale.x < 1.01f) OnSmallSlowSettled();
             return;
-        case DisplaySize::smallCommRow: ease(position, 6.5f, 0.85f, 6.5f); return;
-        case DisplaySize::smallFactRow: ease(position, 6.5f, 0.8f, 6.5f); return;
-        case DisplaySize::highlight: ease(position, 6.5f, 1.2f, 3.f); return;
-        case DisplaySize::droppedInRow: displaySize = DisplaySize::downAnim; return;
-        case DisplaySize::showFactionDraw: ease(show + Vector3{0, -5, 0}, 6.5f, 0.8f * S, 6.5f); return;
-        default: RestStates(dt); return;
+        case DisplaySize::smallCommRow:
+            ease(position, 6.5f, 0.85f, 6.5f);
+            return;
+        case DisplaySize::smallFactRow:
+            ease(position, 6.5f, 0.8f, 6.5f);
+            return;
+        case DisplaySize::highlight:
+            ease(position, 6.5f, 1.2f, 3.f);
+            return;
+        case DisplaySize::droppedInRow:
+            displaySize = DisplaySize::downAnim;
+            return;
+        case DisplaySize::showFactionDraw:
+            ease(show + Vector3{0, -5, 0}, 6.5f, 0.8f * S, 6.5f);
+            return;
+        default:
+            RestStates(dt);
+            return;
     }
 }
 
@@ -268,7 +328,8 @@ void Card::RestStates(float dt) {
     if (BoardMode() == EffectMode::PhantomEffect) {
         if (teleportStarted) return;
         const auto& d = customXDivision;
-        bool outermost = (position.x >= d[0] && position.x <= d[1]) || (position.x >= d[6] && position.x <= d[7]);
+        bool outermost =
+            (position.x >= d[0] && position.x <= d[1]) || (position.x >= d[6] && position.x <= d[7]);
         if (outermost) {
             teleportStarted = true;
             teleportRoutine = StartSequence(Teleport(position, kOne));

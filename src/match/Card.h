@@ -45,7 +45,7 @@ float EaseAngleTowards(float degrees, float targetDegrees, float rate, float dt)
 float QuaternionY(kyx::Vector3 eulerDegrees);
 
 class Card : public kyx::Component, public kyx::IPointerEnterHandler, public kyx::IPointerExitHandler {
-public:
+  public:
     static constexpr float dragSize = 1.25f;
     static constexpr float dragPercent = 0.8f;
     static constexpr float bigCardScale = 2.35f;
@@ -100,14 +100,14 @@ public:
     void OnPointerExit(kyx::PointerEventData&) override;
     void OnDestroy() override;
 
-protected:
+  protected:
     // Hooks of the community card: the particle highlight reset and hiding its action button.
     virtual void ParticleReset() {}
     virtual void HideGenericButton() {}
     // smallSlow has settled at its scale.
     virtual void OnSmallSlowSettled() {}
 
-private:
+  private:
     void UpdatePressToDrag();
     void SizeState(float dt, float zoomScale);
     void RestStates(float dt);

@@ -14,7 +14,7 @@ class Card;
 class CommunityCard;
 
 class CardHooks {
-public:
+  public:
     virtual ~CardHooks() = default;
 
     // Board effect mode of the particle manager.
@@ -62,7 +62,8 @@ public:
     // Recorder.
     virtual bool RecorderExists() const { return false; }
     virtual void RecordCommMove(const std::string& /*cardID*/, int /*row*/) {}
-    virtual void RecordCommDraw(const std::string& /*cardID*/, int /*row*/, bool /*plateau*/, bool /*visible*/) {}
+    virtual void RecordCommDraw(const std::string& /*cardID*/, int /*row*/, bool /*plateau*/,
+                                bool /*visible*/) {}
     // stat: "CommMoves" or "CommAllied"; local: counted for the local player, else the opponent.
     virtual void IncrementMatchStat(const std::string& /*stat*/, bool /*local*/) {}
 
@@ -72,7 +73,7 @@ public:
     }
     static void Set(CardHooks* hooks) { current_ = hooks; }
 
-private:
+  private:
     static inline CardHooks* current_ = nullptr;
     EffectMode effectMode_ = EffectMode::Normal;
     bool selectingCardBackground_ = false;

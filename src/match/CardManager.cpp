@@ -34,27 +34,36 @@ void EraseAll(std::vector<T*>& list, const T* item) {
     std::erase(list, item);
 }
 
-int ClampRow(int row, int maxRow) { return std::clamp(row, 0, maxRow); }
+int ClampRow(int row, int maxRow) {
+    return std::clamp(row, 0, maxRow);
+}
 
-bool Matches(const CommunityCard* card, const CardManager::Colors& colors, const CardManager::Values& values) {
-    if (colors && std::find(colors->begin(), colors->end(), card->properties.cardColor) == colors->end()) return false;
-    if (values && std::find(values->begin(), values->end(), card->properties.value) == values->end()) return false;
+bool Matches(const CommunityCard* card, const CardManager::Colors& colors,
+             const CardManager::Values& values) {
+    if (colors && std::find(colors->begin(), colors->end(), card->properties.cardColor) == colors->end())
+        return false;
+    if (values && std::find(values->begin(), values->end(), card->properties.value) == values->end())
+        return false;
     return true;
 }
 
-std::vector<CommunityCard*> Filter(const std::vector<CommunityCard*>& source, const CardManager::Colors& colors,
-                                   const CardManager::Values& values) {
+std::vector<CommunityCard*> Filter(const std::vector<CommunityCard*>& source,
+                                   const CardManager::Colors& colors, const CardManager::Values& values) {
     std::vector<CommunityCard*> result;
     for (CommunityCard* card : source)
         if (Matches(card, colors, values) && !Contains(result, card)) result.push_back(card);
     return result;
 }
 
-bool LocalTurnNow() { return GameManager::LocalTurnNow(); }
+bool LocalTurnNow() {
+    return GameManager::LocalTurnNow();
+}
 
 }  // namespace
 
-CardManager::CardManager() { instance = this; }
+CardManager::CardManager() {
+    instance = this;
+}
 
 CardManager::~CardManager() {
     if (instance == this) instance = nullptr;
@@ -62,7 +71,8 @@ CardManager::~CardManager() {
 
 // ---- Start of match ----
 
-CommunityCard* CardManager::CreateCommunityCard(const CommunityCardValues& values, const std::string& matchID, Vector3 at) {
+CommunityCard* CardManager::CreateCommunityCard(const CommunityCardValues& values, const std::string& matchID,
+                                                Vector3 at) {
     kyx::GameObject* object = kyx::GameObject::Create("CommunityCard " + matchID, &gameObject());
     object->transform().SetPosition(at);
     auto* card = object->AddComponent<CommunityCard>();
@@ -97,7 +107,8 @@ bool CardManager::FillCommunityDeck() {
                 }
         }
         if (!entry) {
-            Debug::LogError("<color=red>Community deck refused: identifier \"" + id + "\" has no catalogue entry.</color>");
+            Debug::LogError("<color=red>Community deck refused: identifier \"" + id +
+                            "\" has no catalogue entry.</color>");
             return false;
         }
         entries.push_back(entry);
@@ -157,8 +168,9 @@ std::vector<CommunityCard*> CardManager::GetAfterlifeCards(const Colors& colors,
     return Filter(afterlifeCards, colors, values);
 }
 
-std::vector<CommunityCard*> CardManager::GetBoardCards(const Colors& colors, const Values& values, const Rows& rows,
-                                                       bool includeProtected, bool includeFrozen) const {
+std::vector<CommunityCard*> CardManager::GetBoardCards(const Colors& colors, const Values& values,
+                                                       const Rows& rows, bool includeProtected,
+                                                       bool includeFrozen) const {
     std::vector<CommunityCard*> result;
     for (int r = 0; r < 7; ++r) {
         if (rows && std::find(rows->begin(), rows->end(), r) == rows->end()) continue;
@@ -192,11 +204,13 @@ std::vector<CommunityCard*> CardManager::GetCardsFromColor(CardColors color) con
     std::vector<CommunityCard*> result;
     for (const auto& row : cardsOnBoard)
         for (CommunityCard* card : row)
-            if (card->properties.cardColor == color && !card->statusManager.allyProtected) result.push_back(card);
+            if (card->properties.cardColor == color && !card->statusManager.allyProtected)
+                result.push_back(card);
     return result;
 }
 
-std::vector<CommunityCard*> CardManager::GetCardsFromColor(CardColors color, const CommunityCard* except) const {
+std::vector<CommunityCard*> CardManager::GetCardsFromColor(CardColors color,
+                                                           const CommunityCard* except) const {
     std::vector<CommunityCard*> result;
     for (int r = 1; r <= 5; ++r)
         for (CommunityCard* card : cardsOnBoard[r])
@@ -206,12 +220,14 @@ std::vector<CommunityCard*> CardManager::GetCardsFromColor(CardColors color, con
     return result;
 }
 
-std::vector<CommunityCard*> CardManager::GetCardsFromColorInRange(int minRow, int maxRow, CardColors color) const {
+std::vector<CommunityCard*> CardManager::GetCardsFromColorInRange(int minRow, int maxRow,
+                                                                  CardColors color) const {
     std::vector<CommunityCard*> result;
     if (maxRow < minRow) return result;
     for (int r = std::max(minRow, 0); r <= std::min(maxRow, 6); ++r)
         for (CommunityCard* card : cardsOnBoard[r])
-            if (card->properties.cardColor == color && !card->statusManager.allyProtected) result.push_back(card);
+            if (card->properties.cardColor == color && !card->statusManager.allyProtected)
+                result.push_back(card);
     return result;
 }
 
@@ -260,7 +276,9 @@ int CardManager::Player2Score() const {
     return sum;
 }
 
-void CardManager::UpdateScoreUI() const { MatchHooks::Get().UpdateScoreUI(Player1Score(), Player2Score()); }
+void CardManager::UpdateScoreUI() const {
+    MatchHooks::Get().UpdateScoreUI(Player1Score(), Player2Score());
+}
 
 // Ties keep the earliest card in scan order; Most never picks a card below -99, Less never one
 // of 100 or more.
@@ -286,10 +304,12 @@ CommunityCard* CardManager::SearchBest(int minRow, int maxRow, SearchRule rule, 
     return choice;
 }
 
-CommunityCard* CardManager::GetMostValueCardFromColorInRangeMove(int minRow, int maxRow, CardColors color, const CommunityCard* except) const {
+CommunityCard* CardManager::GetMostValueCardFromColorInRangeMove(int minRow, int maxRow, CardColors color,
+                                                                 const CommunityCard* except) const {
     return SearchBest(minRow, maxRow, {true, true, true}, color, except);
 }
-CommunityCard* CardManager::GetLessValueCardFromColorInRangeMove(int minRow, int maxRow, CardColors color, const CommunityCard* except) const {
+CommunityCard* CardManager::GetLessValueCardFromColorInRangeMove(int minRow, int maxRow, CardColors color,
+                                                                 const CommunityCard* except) const {
     return SearchBest(minRow, maxRow, {false, true, true}, color, except);
 }
 CommunityCard* CardManager::GetMostValueCardInRangeMove(int minRow, int maxRow) const {
@@ -298,10 +318,12 @@ CommunityCard* CardManager::GetMostValueCardInRangeMove(int minRow, int maxRow) 
 CommunityCard* CardManager::GetLessValueCardInRangeMove(int minRow, int maxRow) const {
     return SearchBest(minRow, maxRow, {false, false, true}, CardColors::none, nullptr);
 }
-CommunityCard* CardManager::GetMostValueCardFromColorInRangeKill(int minRow, int maxRow, CardColors color, const CommunityCard* except) const {
+CommunityCard* CardManager::GetMostValueCardFromColorInRangeKill(int minRow, int maxRow, CardColors color,
+                                                                 const CommunityCard* except) const {
     return SearchBest(minRow, maxRow, {true, true, false}, color, except);
 }
-CommunityCard* CardManager::GetLessValueCardFromColorInRangeKill(int minRow, int maxRow, CardColors color, const CommunityCard* except) const {
+CommunityCard* CardManager::GetLessValueCardFromColorInRangeKill(int minRow, int maxRow, CardColors color,
+                                                                 const CommunityCard* except) const {
     return SearchBest(minRow, maxRow, {false, true, false}, color, except);
 }
 CommunityCard* CardManager::GetMostValueCardInRangeKill(int minRow, int maxRow) const {
@@ -341,10 +363,12 @@ CommunityCard* CardManager::DrawForLeader() {
     return card;
 }
 
-CommunityCard* CardManager::DrawCommunity(bool plateau, int rowToAdd, const std::string& cardID, bool updateArtWork) {
+CommunityCard* CardManager::DrawCommunity(bool plateau, int rowToAdd, const std::string& cardID,
+                                          bool updateArtWork) {
     auto it = deckCards.begin();
     if (cardID != "null")
-        it = std::find_if(deckCards.begin(), deckCards.end(), [&](const CommunityCard* c) { return c->cardID == cardID; });
+        it = std::find_if(deckCards.begin(), deckCards.end(),
+                          [&](const CommunityCard* c) { return c->cardID == cardID; });
     if (it == deckCards.end()) {
         // Nothing to draw: an empty deck, or the identifier is not among the deck cards.
         Debug::LogError(deckCards.empty() ? std::string("CardManager: draw from an empty community deck.")
@@ -428,7 +452,8 @@ void CardManager::MoveCard(CommunityCard* card, int newRow) {
         }
         if (statuses.activeSkinOwner.empty()) {
             MatchHub* hub = MatchHub::Get();
-            if (hub && newRow != 3) statuses.UpdateCommunityCardSkin(newRow <= 2 ? hub->LocalPlayerName() : hub->OpponentName());
+            if (hub && newRow != 3)
+                statuses.UpdateCommunityCardSkin(newRow <= 2 ? hub->LocalPlayerName() : hub->OpponentName());
         }
         statuses.UpdateStatus();
         card->RemoveLastingEffectStatus();
@@ -556,7 +581,8 @@ void CardManager::AlignPlateauCards() {
     const float v = 1.4f * commSeparation;
     for (size_t i = 0; i < n; ++i) {
         const auto& ab = kLayouts[n - 1][i];
-        plateauCards[i]->position = plateauPosition + Vector3{static_cast<float>(ab[0]) * h, static_cast<float>(ab[1]) * v, 0};
+        plateauCards[i]->position =
+            plateauPosition + Vector3{static_cast<float>(ab[0]) * h, static_cast<float>(ab[1]) * v, 0};
     }
 }
 
@@ -608,8 +634,9 @@ void CardManager::StopShowingCard() {
             bool selectable = community->possibleSelect && inPicks;
             if (!selectable) {
                 if (gm && !gm->pendingActions.empty() && gm->pendingActions.front()->IsCommDrag() && inPicks)
-                    community->cardParticleState = community->properties.factionDraws == 0 ? CardParticleState::white
-                                                                                           : CardParticleState::yellow;
+                    community->cardParticleState = community->properties.factionDraws == 0
+                                                       ? CardParticleState::white
+                                                       : CardParticleState::yellow;
                 if (community->displaySize == DisplaySize::show) community->displaySize = DisplaySize::normal;
             } else if (community->displaySize == DisplaySize::show) {
                 community->displaySize = DisplaySize::iaDrag;

@@ -20,7 +20,7 @@ class CommunityCard;
 class FactionCard;
 
 class CardManager : public kyx::Component {
-public:
+  public:
     static inline CardManager* instance = nullptr;
     static constexpr int kPlateau = 7;
 
@@ -84,8 +84,8 @@ public:
     std::vector<CommunityCard*> GetAfterlifeCards(const Colors& colors = {}, const Values& values = {}) const;
     std::vector<CommunityCard*> GetBoardCards(const Colors& colors, const Values& values, const Rows& rows,
                                               bool includeProtected, bool includeFrozen) const;
-    std::vector<CommunityCard*> GetPlateauCards(const Colors& colors, const Values& values, bool includeProtected,
-                                                bool includeFrozen) const;
+    std::vector<CommunityCard*> GetPlateauCards(const Colors& colors, const Values& values,
+                                                bool includeProtected, bool includeFrozen) const;
     static std::vector<CommunityCard*> AfterlifeCards();
     std::vector<CommunityCard*> GetCardsFromColor(CardColors color) const;
     std::vector<CommunityCard*> GetCardsFromColor(CardColors color, const CommunityCard* except) const;
@@ -99,12 +99,16 @@ public:
     void UpdateScoreUI() const;
 
     // Best-card searches over rows minRow..maxRow (see SearchBest).
-    CommunityCard* GetMostValueCardFromColorInRangeMove(int minRow, int maxRow, CardColors color, const CommunityCard* except = nullptr) const;
-    CommunityCard* GetLessValueCardFromColorInRangeMove(int minRow, int maxRow, CardColors color, const CommunityCard* except = nullptr) const;
+    CommunityCard* GetMostValueCardFromColorInRangeMove(int minRow, int maxRow, CardColors color,
+                                                        const CommunityCard* except = nullptr) const;
+    CommunityCard* GetLessValueCardFromColorInRangeMove(int minRow, int maxRow, CardColors color,
+                                                        const CommunityCard* except = nullptr) const;
     CommunityCard* GetMostValueCardInRangeMove(int minRow, int maxRow) const;
     CommunityCard* GetLessValueCardInRangeMove(int minRow, int maxRow) const;
-    CommunityCard* GetMostValueCardFromColorInRangeKill(int minRow, int maxRow, CardColors color, const CommunityCard* except = nullptr) const;
-    CommunityCard* GetLessValueCardFromColorInRangeKill(int minRow, int maxRow, CardColors color, const CommunityCard* except = nullptr) const;
+    CommunityCard* GetMostValueCardFromColorInRangeKill(int minRow, int maxRow, CardColors color,
+                                                        const CommunityCard* except = nullptr) const;
+    CommunityCard* GetLessValueCardFromColorInRangeKill(int minRow, int maxRow, CardColors color,
+                                                        const CommunityCard* except = nullptr) const;
     CommunityCard* GetMostValueCardInRangeKill(int minRow, int maxRow) const;
     CommunityCard* GetLessValueCardInRangeKill(int minRow, int maxRow) const;
 
@@ -131,15 +135,17 @@ public:
 
     // Creates one community card object holding a copy of values (used by the deck fill and the
     // duplication of a card).
-    CommunityCard* CreateCommunityCard(const CommunityCardValues& values, const std::string& matchID, kyx::Vector3 at);
+    CommunityCard* CreateCommunityCard(const CommunityCardValues& values, const std::string& matchID,
+                                       kyx::Vector3 at);
 
-private:
+  private:
     struct SearchRule {
         bool most;
         bool matchColor;
         bool skipFrozen;
     };
-    CommunityCard* SearchBest(int minRow, int maxRow, SearchRule rule, CardColors color, const CommunityCard* except) const;
+    CommunityCard* SearchBest(int minRow, int maxRow, SearchRule rule, CardColors color,
+                              const CommunityCard* except) const;
     void JoinNeutralHalf(CommunityCard* card);
     void ProtectOnEntry(CommunityCard* card);
 };

@@ -15,20 +15,31 @@ using kyx::Vector2;
 
 Color CommCardFaceDrawing::FrameColor(CardColors color) {
     switch (color) {
-        case CardColors::blue: return {0.2f, 0.4f, 0.9f, 1};
-        case CardColors::black: return {0.3f, 0.3f, 0.3f, 1};
-        case CardColors::brown: return {0.55f, 0.35f, 0.2f, 1};
-        case CardColors::green: return {0.2f, 0.7f, 0.3f, 1};
-        case CardColors::red: return {0.85f, 0.2f, 0.2f, 1};
-        case CardColors::orange: return {0.95f, 0.55f, 0.1f, 1};
-        case CardColors::gray: return {0.65f, 0.65f, 0.65f, 1};
-        case CardColors::purple: return {0.6f, 0.3f, 0.8f, 1};
-        case CardColors::none: break;
+        case CardColors::blue:
+            return {0.2f, 0.4f, 0.9f, 1};
+        case CardColors::black:
+            return {0.3f, 0.3f, 0.3f, 1};
+        case CardColors::brown:
+            return {0.55f, 0.35f, 0.2f, 1};
+        case CardColors::green:
+            return {0.2f, 0.7f, 0.3f, 1};
+        case CardColors::red:
+            return {0.85f, 0.2f, 0.2f, 1};
+        case CardColors::orange:
+            return {0.95f, 0.55f, 0.1f, 1};
+        case CardColors::gray:
+            return {0.65f, 0.65f, 0.65f, 1};
+        case CardColors::purple:
+            return {0.6f, 0.3f, 0.8f, 1};
+        case CardColors::none:
+            break;
     }
     return {1, 1, 1, 1};
 }
 
-CommunityCard* CommCardFaceDrawing::Card() const { return gameObject().GetComponent<CommunityCard>(); }
+CommunityCard* CommCardFaceDrawing::Card() const {
+    return gameObject().GetComponent<CommunityCard>();
+}
 
 Vector2 CommCardFaceDrawing::WorldSize() const {
     kyx::Transform& t = transform();
@@ -69,7 +80,8 @@ void CommCardFaceDrawing::Draw(kyx::RenderContext& context, const kyx::Camera& c
     // Status marks: a light strip for a protected card, a dot for lit draws.
     if (statuses.allyProtected) context.FillRect({panel.x, panel.y, panel.width, border / 2}, Color::White());
     if (statuses.activeDraws)
-        context.FillCircle({panel.x + panel.width - border, panel.y + border * 1.5f}, border * 0.6f, {1, 0.85f, 0.2f, 1});
+        context.FillCircle({panel.x + panel.width - border, panel.y + border * 1.5f}, border * 0.6f,
+                           {1, 0.85f, 0.2f, 1});
 
     // Value in the middle, name along the bottom; plain text, never markup from the data.
     kyx::TextSettings value;
@@ -81,12 +93,13 @@ void CommCardFaceDrawing::Draw(kyx::RenderContext& context, const kyx::Camera& c
     value.base.size = std::max(6.f, panel.height * 0.4f);
     value.base.bold = true;
     std::string valueText = std::to_string(card->properties.value);
-    kyx::DrawTextLayout(context, kyx::LayoutText(valueText, value), value, {panel.x, panel.y}, Color::White());
+    kyx::DrawTextLayout(context, kyx::LayoutText(valueText, value), value, {panel.x, panel.y},
+                        Color::White());
 
     kyx::TextSettings name = value;
     name.base.size = std::max(5.f, panel.height * 0.13f);
     name.base.bold = false;
     name.height = panel.height * 0.3f;
-    kyx::DrawTextLayout(context, kyx::LayoutText(card->properties.cardName, name), name, {panel.x, panel.y + panel.height * 0.7f},
-                        Color::White());
+    kyx::DrawTextLayout(context, kyx::LayoutText(card->properties.cardName, name), name,
+                        {panel.x, panel.y + panel.height * 0.7f}, Color::White());
 }

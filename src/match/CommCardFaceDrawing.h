@@ -10,7 +10,7 @@
 class CommunityCard;
 
 class CommCardFaceDrawing : public kyx::Renderer {
-public:
+  public:
     static kyx::Color FrameColor(CardColors color);
     static constexpr kyx::Color kBackColor{0.16f, 0.12f, 0.22f, 1};
     static constexpr kyx::Color kPanelColor{0.08f, 0.08f, 0.1f, 1};
@@ -21,7 +21,7 @@ public:
     void Draw(kyx::RenderContext& context, const kyx::Camera& camera) override;
     kyx::Rect WorldBounds() const override;
 
-private:
+  private:
     CommunityCard* Card() const;
     kyx::Vector2 WorldSize() const;
 };

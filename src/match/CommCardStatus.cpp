@@ -8,14 +8,18 @@
 #include "src/match/GameManager.h"
 #include "src/match/InGameEvents.h"
 
-std::string CommCardStatus::GetDebugLines() const { return "CommCardStatus"; }
+std::string CommCardStatus::GetDebugLines() const {
+    return "CommCardStatus";
+}
 
 bool CommCardStatus::IsValueStatus() const {
     StatusKind k = Kind();
     return k == StatusKind::ChangeValue || k == StatusKind::AddToValue || k == StatusKind::MultiplyValue;
 }
 
-bool CommCardStatus::IsLastingEffectStatus() const { return fatherCard && fatherCard->IsLastingEffectCard(); }
+bool CommCardStatus::IsLastingEffectStatus() const {
+    return fatherCard && fatherCard->IsLastingEffectCard();
+}
 
 std::string ColorChangeStatus::GetDebugLines() const {
     return "ColorChangeStatus\n---" + std::string(CardColorName(newCardColor));
@@ -45,10 +49,17 @@ void CommCardStatusManager::ModifyCardValue() {
     float running = static_cast<float>(communityCard.properties.startingValue);
     for (const auto& s : statusList) {
         switch (s->Kind()) {
-            case StatusKind::ChangeValue: running = static_cast<const ValueChangeStatus&>(*s).number; break;
-            case StatusKind::AddToValue: running += static_cast<const ValueChangeStatus&>(*s).number; break;
-            case StatusKind::MultiplyValue: running *= static_cast<const ValueChangeStatus&>(*s).number; break;
-            default: break;
+            case StatusKind::ChangeValue:
+                running = static_cast<const ValueChangeStatus&>(*s).number;
+                break;
+            case StatusKind::AddToValue:
+                running += static_cast<const ValueChangeStatus&>(*s).number;
+                break;
+            case StatusKind::MultiplyValue:
+                running *= static_cast<const ValueChangeStatus&>(*s).number;
+                break;
+            default:
+                break;
         }
     }
     modifiedValueF = running;
@@ -62,17 +73,26 @@ void CommCardStatusManager::UpdateStatus() {
     int freezes = 0, protections = 0, draws = 0, skins = 0;
     for (const auto& s : statusList) {
         switch (s->Kind()) {
-            case StatusKind::Frozen: ++freezes; break;
-            case StatusKind::Protected: ++protections; break;
-            case StatusKind::ColorChange: color = static_cast<const ColorChangeStatus&>(*s).newCardColor; break;
-            case StatusKind::ActiveDrawIcons: ++draws; break;
+            case StatusKind::Frozen:
+                ++freezes;
+                break;
+            case StatusKind::Protected:
+                ++protections;
+                break;
+            case StatusKind::ColorChange:
+                color = static_cast<const ColorChangeStatus&>(*s).newCardColor;
+                break;
+            case StatusKind::ActiveDrawIcons:
+                ++draws;
+                break;
             case StatusKind::ActiveSkin: {
                 ++skins;
                 const auto& owner = static_cast<const ActiveSkinStatus&>(*s).ownerPlayer;
                 if (owner != activeSkinOwner) activeSkinOwner = owner;
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     if (color != communityCard.properties.cardColor) communityCard.properties.cardColor = color;
@@ -83,14 +103,16 @@ void CommCardStatusManager::UpdateStatus() {
 }
 
 void CommCardStatusManager::UpdateCommunityCardSkin(const std::string& playerName) {
-    if (!activeSkinOwner.empty()) RemoveIf([](const CommCardStatus& s) { return s.Kind() == StatusKind::ActiveSkin; });
+    if (!activeSkinOwner.empty())
+        RemoveIf([](const CommCardStatus& s) { return s.Kind() == StatusKind::ActiveSkin; });
     if (playerName != "null") Add<ActiveSkinStatus>(playerName);
     UpdateStatus();
 }
 
 void CommCardStatusManager::Kill() {
     RemoveIf([](const CommCardStatus& s) {
-        return s.Kind() == StatusKind::Frozen || s.Kind() == StatusKind::ActiveDrawIcons || s.IsLastingEffectStatus();
+        return s.Kind() == StatusKind::Frozen || s.Kind() == StatusKind::ActiveDrawIcons ||
+               s.IsLastingEffectStatus();
     });
     ModifyCardValue();
     UpdateStatus();
@@ -131,7 +153,8 @@ int32_t CommCardStatusManager::GetNoLECValue() {
     if (!last.IsLastingEffectStatus() || !last.IsValueStatus()) return v;
     float number = static_cast<const ValueChangeStatus&>(last).number;
     switch (last.Kind()) {
-        case StatusKind::AddToValue: return v - static_cast<int32_t>(number);
+        case StatusKind::AddToValue:
+            return v - static_cast<int32_t>(number);
         case StatusKind::MultiplyValue: {
             auto divisor = static_cast<int32_t>(number);
             return divisor == 0 ? 0 : v / divisor;
@@ -145,7 +168,8 @@ int32_t CommCardStatusManager::GetNoLECValue() {
             ModifyCardValue();
             return noted;
         }
-        default: return v;
+        default:
+            return v;
     }
 }
 

@@ -24,7 +24,7 @@ enum class StatusKind {
 };
 
 class CommCardStatus {
-public:
+  public:
     explicit CommCardStatus(FactionCard* father) : fatherCard(father) {}
     virtual ~CommCardStatus() = default;
 
@@ -40,10 +40,12 @@ public:
 
 template <StatusKind K, const char* Name>
 class SimpleStatus : public CommCardStatus {
-public:
+  public:
     using CommCardStatus::CommCardStatus;
     StatusKind Kind() const override { return K; }
-    std::unique_ptr<CommCardStatus> Duplicate() const override { return std::make_unique<SimpleStatus>(fatherCard); }
+    std::unique_ptr<CommCardStatus> Duplicate() const override {
+        return std::make_unique<SimpleStatus>(fatherCard);
+    }
     std::string GetDebugLines() const override { return Name; }
 };
 
@@ -55,24 +57,28 @@ using FrozenStatus = SimpleStatus<StatusKind::Frozen, kFrozenStatusName>;
 using AlreadyDidLECEffectStatus = SimpleStatus<StatusKind::AlreadyDidLECEffect, kAlreadyDidName>;
 
 class ActiveDrawIconsStatus : public CommCardStatus {
-public:
+  public:
     ActiveDrawIconsStatus() : CommCardStatus(nullptr) {}
     StatusKind Kind() const override { return StatusKind::ActiveDrawIcons; }
-    std::unique_ptr<CommCardStatus> Duplicate() const override { return std::make_unique<ActiveDrawIconsStatus>(); }
+    std::unique_ptr<CommCardStatus> Duplicate() const override {
+        return std::make_unique<ActiveDrawIconsStatus>();
+    }
     std::string GetDebugLines() const override { return "ActiveDrawIconsStatus"; }
 };
 
 class ActiveSkinStatus : public CommCardStatus {
-public:
+  public:
     explicit ActiveSkinStatus(std::string owner) : CommCardStatus(nullptr), ownerPlayer(std::move(owner)) {}
     std::string ownerPlayer;
     StatusKind Kind() const override { return StatusKind::ActiveSkin; }
-    std::unique_ptr<CommCardStatus> Duplicate() const override { return std::make_unique<ActiveSkinStatus>(ownerPlayer); }
+    std::unique_ptr<CommCardStatus> Duplicate() const override {
+        return std::make_unique<ActiveSkinStatus>(ownerPlayer);
+    }
     std::string GetDebugLines() const override { return "ActiveSkinStatus"; }
 };
 
 class ColorChangeStatus : public CommCardStatus {
-public:
+  public:
     ColorChangeStatus(FactionCard* father, CardColors color) : CommCardStatus(father), newCardColor(color) {}
     CardColors newCardColor;
     StatusKind Kind() const override { return StatusKind::ColorChange; }
@@ -83,38 +89,44 @@ public:
 };
 
 class ValueChangeStatus : public CommCardStatus {
-public:
+  public:
     ValueChangeStatus(FactionCard* father, float n) : CommCardStatus(father), number(n) {}
     float number;
 };
 
 class ChangeValueStatus : public ValueChangeStatus {
-public:
+  public:
     using ValueChangeStatus::ValueChangeStatus;
     StatusKind Kind() const override { return StatusKind::ChangeValue; }
-    std::unique_ptr<CommCardStatus> Duplicate() const override { return std::make_unique<ChangeValueStatus>(fatherCard, number); }
+    std::unique_ptr<CommCardStatus> Duplicate() const override {
+        return std::make_unique<ChangeValueStatus>(fatherCard, number);
+    }
     std::string GetDebugLines() const override { return "ChangeValueStatus"; }
 };
 
 // Creating one (also by duplication) raises the value-change match event.
 class AddToValueStatus : public ValueChangeStatus {
-public:
+  public:
     AddToValueStatus(FactionCard* father, float n);
     StatusKind Kind() const override { return StatusKind::AddToValue; }
-    std::unique_ptr<CommCardStatus> Duplicate() const override { return std::make_unique<AddToValueStatus>(fatherCard, number); }
+    std::unique_ptr<CommCardStatus> Duplicate() const override {
+        return std::make_unique<AddToValueStatus>(fatherCard, number);
+    }
     std::string GetDebugLines() const override { return "AddToValueStatus"; }
 };
 
 class MultiplyValueStatus : public ValueChangeStatus {
-public:
+  public:
     using ValueChangeStatus::ValueChangeStatus;
     StatusKind Kind() const override { return StatusKind::MultiplyValue; }
-    std::unique_ptr<CommCardStatus> Duplicate() const override { return std::make_unique<MultiplyValueStatus>(fatherCard, number); }
+    std::unique_ptr<CommCardStatus> Duplicate() const override {
+        return std::make_unique<MultiplyValueStatus>(fatherCard, number);
+    }
     std::string GetDebugLines() const override { return "MultiplyValueStatus"; }
 };
 
 class CommCardStatusManager {
-public:
+  public:
     explicit CommCardStatusManager(CommunityCard& card) : communityCard(card) {}
 
     CommunityCard& communityCard;

@@ -12,7 +12,7 @@ class CommunityCard;
 
 // The starting-card pick: one card of possibleDrags goes to the row of its starting position.
 class CommDragBase : public KyXAction {
-public:
+  public:
     std::vector<CommunityCard*> possibleDrags;
 
     bool IsDragAction() const override { return true; }
@@ -29,7 +29,7 @@ public:
 // Moving cards of possibleDrags by rows (either way with ambivalentMovement, all in one drop with
 // oneCardOnly) or, when assymmetrical, to one of possiblePositions.
 class CommDragConsequenceBase : public KyXAction {
-public:
+  public:
     std::vector<CommunityCard*> possibleDrags;
     int totalMovements = 0;
     int remainingMovements = 0;

@@ -14,9 +14,13 @@ using kyx::Vector3;
 
 namespace {
 
-bool MenuOpen() { return CardHooks::Get().IsAnyMenuOpen(); }
+bool MenuOpen() {
+    return CardHooks::Get().IsAnyMenuOpen();
+}
 
-bool PointerOverUI() { return KYX_InputManager::instance && KYX_InputManager::instance->IsPointerOverUI(); }
+bool PointerOverUI() {
+    return KYX_InputManager::instance && KYX_InputManager::instance->IsPointerOverUI();
+}
 
 constexpr float kBlinkReach = 1.4f;
 constexpr float kBlinkSpacing = 0.8f;
@@ -36,7 +40,8 @@ void CommunityCard::SetProperties(CommunityCardValues values) {
 void CommunityCard::Awake() {
     displaySize = DisplaySize::normal;
     // The pointer finds the card by its face area.
-    if (!gameObject().GetComponent<kyx::Collider2D>()) gameObject().AddComponent<kyx::BoxCollider2D>()->size = kFaceSize;
+    if (!gameObject().GetComponent<kyx::Collider2D>())
+        gameObject().AddComponent<kyx::BoxCollider2D>()->size = kFaceSize;
     // Until sprite faces exist the face is drawn from the card's data.
     if (!gameObject().GetComponent<kyx::Renderer>()) gameObject().AddComponent<CommCardFaceDrawing>();
 }
@@ -49,22 +54,35 @@ void CommunityCard::Update() {
 
 const char* CommunityCard::CommunityName(CardColors color) {
     switch (color) {
-        case CardColors::blue: return "LawEnforcer";
-        case CardColors::black: return "Underground";
-        case CardColors::brown: return "Religion";
-        case CardColors::green: return "Union";
-        case CardColors::red: return "Government";
-        case CardColors::orange: return "Entertainer";
-        case CardColors::gray: return "Corporation";
-        case CardColors::purple: return "Activist";
-        case CardColors::none: break;
+        case CardColors::blue:
+            return "LawEnforcer";
+        case CardColors::black:
+            return "Underground";
+        case CardColors::brown:
+            return "Religion";
+        case CardColors::green:
+            return "Union";
+        case CardColors::red:
+            return "Government";
+        case CardColors::orange:
+            return "Entertainer";
+        case CardColors::gray:
+            return "Corporation";
+        case CardColors::purple:
+            return "Activist";
+        case CardColors::none:
+            break;
     }
     return "";
 }
 
-void CommunityCard::RemoveLastingEffectStatus() { statusManager.RemoveLastingEffectStatus(); }
+void CommunityCard::RemoveLastingEffectStatus() {
+    statusManager.RemoveLastingEffectStatus();
+}
 
-void CommunityCard::RestartCardValue() { statusManager.RestartCardValue(); }
+void CommunityCard::RestartCardValue() {
+    statusManager.RestartCardValue();
+}
 
 void CommunityCard::AddDrawsToCounter() {
     if (properties.communityDraws > 0 && GameManager::instance)
@@ -91,7 +109,9 @@ void CommunityCard::HideBlinkTrail() {
     if (blinkTrail) blinkTrail->SetActive(false);
 }
 
-void CommunityCard::StartBlinkClone() { StartSequence(BlinkClone()); }
+void CommunityCard::StartBlinkClone() {
+    StartSequence(BlinkClone());
+}
 
 void CommunityCard::RefreshCard() {
     if (CardManager::instance) CardManager::instance->RefreshCardNoDraw(this);
@@ -107,7 +127,9 @@ void CommunityCard::TryZoomIntoCard() {
     GameManager* gm = GameManager::instance;
     CardManager* board = CardManager::instance;
     if (!gm || !board) return;
-    if (gm->round == 0 && (gm->pendingActions.empty() || !gm->pendingActions.front()->IsTurnOrderPickAction())) return;
+    if (gm->round == 0 &&
+        (gm->pendingActions.empty() || !gm->pendingActions.front()->IsTurnOrderPickAction()))
+        return;
     if (transform().localScale.x > 1.2f) return;  // already enlarged
     if (isInRow && factionRelated) {
         board->ShowRowCard(this, factionRelated);
@@ -153,7 +175,8 @@ kyx::Sequence CommunityCard::Teleport(Vector3 to, Vector3 size) {
 kyx::Sequence CommunityCard::BlinkClone() {
     while ((transform().position() - position).Length() > kBlinkReach) {
         Vector3 here = transform().position();
-        if (blinkClones_.empty() || std::abs(blinkClones_.back()->transform().position().x - here.x) >= kBlinkSpacing) {
+        if (blinkClones_.empty() ||
+            std::abs(blinkClones_.back()->transform().position().x - here.x) >= kBlinkSpacing) {
             kyx::GameObject* copy = kyx::GameObject::Create("BlinkClone " + cardID);
             copy->transform().SetPosition(here);
             copy->transform().localEulerAngles = transform().localEulerAngles;
@@ -181,8 +204,10 @@ void CommunityCard::CustomUpdateAsync() {
     if (displaySize == DisplaySize::show) {
         if (board && !board->cardButtonOn) DisableButton();
     } else if (!castedDustParticles && board) {
-        bool inAfterlife = std::find(board->afterlifeCards.begin(), board->afterlifeCards.end(), this) != board->afterlifeCards.end();
-        bool inDeck = std::find(board->deckCards.begin(), board->deckCards.end(), this) != board->deckCards.end();
+        bool inAfterlife = std::find(board->afterlifeCards.begin(), board->afterlifeCards.end(), this) !=
+                           board->afterlifeCards.end();
+        bool inDeck =
+            std::find(board->deckCards.begin(), board->deckCards.end(), this) != board->deckCards.end();
         if (!inAfterlife && !inDeck && transform().localScale.Length() == Vector3{1, 1, 1}.Length() &&
             displayFace == DisplayFace::front) {
             castedDustParticles = true;
@@ -190,6 +215,7 @@ void CommunityCard::CustomUpdateAsync() {
         }
     }
     KYX_InputManager* input = KYX_InputManager::instance;
-    bool hovered = input && input->cardUnderMouse == this && !IsBeingDragged() && CardHooks::Get().IsPC() && !PointerOverUI();
+    bool hovered = input && input->cardUnderMouse == this && !IsBeingDragged() && CardHooks::Get().IsPC() &&
+                   !PointerOverUI();
     obscurerAlpha = hovered ? 0.25f : 0.f;
 }

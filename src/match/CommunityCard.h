@@ -18,7 +18,7 @@ class CommDragBase;
 class CommDragConsequenceBase;
 
 class CommunityCard : public Card {
-public:
+  public:
     CommunityCard() : statusManager(*this) {}
 
     // Raised on every accepted click.
@@ -87,18 +87,19 @@ public:
     };
     RowBounds GetRowBounds(int row, std::span<const float> divisions) const;
     void CheckArrowPos(kyx::Vector3 point, std::span<const float> divisions);
-    void CheckArrowPos(kyx::Vector3 point, std::span<const float> divisions, const std::vector<int>& positions);
+    void CheckArrowPos(kyx::Vector3 point, std::span<const float> divisions,
+                       const std::vector<int>& positions);
     void FinishPickGM(const std::string& endPos);
 
     // Copies of the blink trail left by BlinkClone, oldest first (for tests and the renderer).
     const std::vector<kyx::GameObject*>& BlinkClones() const { return blinkClones_; }
 
-protected:
+  protected:
     void ParticleReset() override { cardParticleState = CardParticleState::none; }
     void HideGenericButton() override { DisableButton(); }
     void OnSmallSlowSettled() override { displaySize = DisplaySize::smallCommRow; }
 
-private:
+  private:
     kyx::Sequence BlinkClone();
     void DragStartingCard(CommDragBase& drag, float x, kyx::Vector3 point);
     void DragConsequence(CommDragConsequenceBase& drag, float x, kyx::Vector3 point);

@@ -22,7 +22,9 @@ using kyx::Vector3;
 
 namespace DropRules {
 
-bool StrictlyInside(float x, float low, float high) { return low < x && x < high; }
+bool StrictlyInside(float x, float low, float high) {
+    return low < x && x < high;
+}
 
 bool InsideRow(std::span<const float> d, int row, float x) {
     return row >= 0 && row <= 6 && d.size() >= 8 && StrictlyInside(x, d[row], d[row + 1]);
@@ -38,9 +40,12 @@ int RowAt(std::span<const float> d, float x) {
 
 int StartingRow(StartingPosition position) {
     switch (position) {
-        case StartingPosition::recruits: return 2;
-        case StartingPosition::loyalists: return 1;
-        case StartingPosition::allies: return 0;
+        case StartingPosition::recruits:
+            return 2;
+        case StartingPosition::loyalists:
+            return 1;
+        case StartingPosition::allies:
+            return 0;
     }
     return -1;
 }
@@ -110,10 +115,13 @@ bool Contains(const std::vector<CommunityCard*>& list, const CommunityCard* card
 }
 
 bool IsArrowMode(EffectMode mode) {
-    return mode == EffectMode::QuattroEffect || mode == EffectMode::VSorrowEffect || mode == EffectMode::PhantomEffect;
+    return mode == EffectMode::QuattroEffect || mode == EffectMode::VSorrowEffect ||
+           mode == EffectMode::PhantomEffect;
 }
 
-bool LocalTurn() { return GameManager::instance && GameManager::instance->turn == 1; }
+bool LocalTurn() {
+    return GameManager::instance && GameManager::instance->turn == 1;
+}
 
 Vector2 PointerWorld() {
     return KYX_InputManager::instance ? KYX_InputManager::instance->PointerWorldPosition() : Vector2{};
@@ -122,10 +130,13 @@ Vector2 PointerWorld() {
 std::span<const float> BoardDivisions() {
     static const std::vector<float> fallback(Card::customXDivision.begin(), Card::customXDivision.end());
     CardManager* board = CardManager::instance;
-    return board && board->xDivisions.size() >= 8 ? std::span<const float>(board->xDivisions) : std::span<const float>(fallback);
+    return board && board->xDivisions.size() >= 8 ? std::span<const float>(board->xDivisions)
+                                                  : std::span<const float>(fallback);
 }
 
-std::span<const float> CustomDivisions() { return {Card::customXDivision.data(), Card::customXDivision.size()}; }
+std::span<const float> CustomDivisions() {
+    return {Card::customXDivision.data(), Card::customXDivision.size()};
+}
 
 // The x and z components of the rotation quaternion of Euler angles (degrees).
 Vector3 QuaternionXZ(Vector3 e) {
@@ -141,8 +152,10 @@ Vector3 QuaternionXZ(Vector3 e) {
 }  // namespace
 
 std::vector<CommunityCard*>* CommunityCard::Picks(const KyXAction& action) const {
-    if (action.origin == ActionOrigins::gameManager && GameManager::instance) return &GameManager::instance->possiblePicks;
-    if (action.origin == ActionOrigins::faction && FactionManager::instance) return &FactionManager::instance->possiblePicks;
+    if (action.origin == ActionOrigins::gameManager && GameManager::instance)
+        return &GameManager::instance->possiblePicks;
+    if (action.origin == ActionOrigins::faction && FactionManager::instance)
+        return &FactionManager::instance->possiblePicks;
     return nullptr;
 }
 
@@ -247,7 +260,8 @@ void CommunityCard::OnDrag() {
         if (drag->inProcess) DragStartingCard(*drag, x, point);
         return;
     }
-    if (auto* consequence = dynamic_cast<CommDragConsequenceBase*>(action); consequence && consequence->IsDragAndCanDrag(this))
+    if (auto* consequence = dynamic_cast<CommDragConsequenceBase*>(action);
+        consequence && consequence->IsDragAndCanDrag(this))
         DragConsequence(*consequence, x, point);
 }
 
@@ -385,7 +399,8 @@ void CommunityCard::DropConsequence(CommDragConsequenceBase& drag, Vector2 point
         card->possibleSelect = true;
         card->SetDisplSize(DisplaySize::iaDrag);
     }
-    int target = arrowOnGoodPos && arrowNewPos >= 0 ? arrowNewPos : DropRules::ToGivenRows(d, drag.possiblePositions, x);
+    int target = arrowOnGoodPos && arrowNewPos >= 0 ? arrowNewPos
+                                                    : DropRules::ToGivenRows(d, drag.possiblePositions, x);
     if (target >= 0 && target <= 6) {
         cardParticleState = CardParticleState::none;
         // Lowered before the picks are emptied: for the match's own drags they are one list.
@@ -393,7 +408,8 @@ void CommunityCard::DropConsequence(CommDragConsequenceBase& drag, Vector2 point
             card->possibleSelect = false;
             if (card != this) card->SetDisplSize(DisplaySize::normal);
         }
-        std::vector<CommunityCard*>* picks = drag.origin == ActionOrigins::roundEffect ? &drag.possibleDrags : Picks(drag);
+        std::vector<CommunityCard*>* picks =
+            drag.origin == ActionOrigins::roundEffect ? &drag.possibleDrags : Picks(drag);
         if (picks) picks->clear();
         drag.SendMovement(this, target);
         drag.moveFinished = true;
@@ -423,8 +439,10 @@ void CommunityCard::DropSpread(CommDragConsequenceBase& drag, Vector2 pointer) {
         } else {
             arrowOnGoodPos = false;
         }
-        if (arrowOnGoodPos && arrowNewPos >= 0 && arrowNewPos != c) drop = {arrowNewPos, m};
-        else drop = DropRules::Ambivalent(d, c, m, x);
+        if (arrowOnGoodPos && arrowNewPos >= 0 && arrowNewPos != c)
+            drop = {arrowNewPos, m};
+        else
+            drop = DropRules::Ambivalent(d, c, m, x);
     } else {
         drop = DropRules::Plain(BoardDivisions(), c, m, drag.oneCardOnly, transform().position().x);
     }

@@ -9,7 +9,7 @@
 #include "src/match/RoundEffectMode.h"
 
 class FactionCard : public Card {
-public:
+  public:
     std::string owner;  // the player name whose card it is
     ActionList actions;
     bool inProcess = false;

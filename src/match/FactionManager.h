@@ -12,7 +12,7 @@ class CommunityCard;
 class FactionCard;
 
 class FactionManager : public kyx::Component {
-public:
+  public:
     static inline FactionManager* instance = nullptr;
 
     std::vector<FactionCard*> pendingFactionCards;
@@ -38,5 +38,7 @@ public:
     virtual void RefreshFirstDeckArt(int /*count*/) {}
     virtual void DrawFaction(const std::string& /*deckOwner*/, const std::string& /*handOwner*/) {}
 
-    FactionCard* FirstPending() const { return pendingFactionCards.empty() ? nullptr : pendingFactionCards.front(); }
+    FactionCard* FirstPending() const {
+        return pendingFactionCards.empty() ? nullptr : pendingFactionCards.front();
+    }
 };

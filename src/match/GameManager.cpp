@@ -70,7 +70,8 @@ void GameManager::Update() {
         FactionManager* fm = FactionManager::instance;
         if (fm && turn == 2 && emptyCardPF) {
             if (FactionCard* placeholder = emptyCardPF()) fm->pendingFactionCards.push_back(placeholder);
-        } else if (fm && turn == 1 && !fm->pendingFactionCards.empty() && fm->pendingFactionCards.front()->IsEmptyFactionCard()) {
+        } else if (fm && turn == 1 && !fm->pendingFactionCards.empty() &&
+                   fm->pendingFactionCards.front()->IsEmptyFactionCard()) {
             FactionCard* placeholder = fm->pendingFactionCards.front();
             fm->pendingFactionCards.erase(fm->pendingFactionCards.begin());
             kyx::GameObject::Destroy(&placeholder->gameObject());
@@ -86,7 +87,8 @@ void GameManager::Update() {
 bool GameManager::MatchQueueMayRun() const {
     FactionManager* fm = FactionManager::instance;
     FactionCard* first = fm ? fm->FirstPending() : nullptr;
-    bool mayRun = !first || InactivePlaceholder(first) || (first->inProcess && HeadIsHandBackInProcess(first));
+    bool mayRun =
+        !first || InactivePlaceholder(first) || (first->inProcess && HeadIsHandBackInProcess(first));
     return mayRun && !waitingForAI && round <= RoundLimit() + 1;
 }
 
@@ -139,7 +141,8 @@ void GameManager::Music() {
             local = board->Player1Score();
             opponent = board->Player2Score();
         }
-        hooks.PlayEndSting(local > opponent ? GameResults::Victory : (local == opponent ? GameResults::Draw : GameResults::Defeat));
+        hooks.PlayEndSting(local > opponent ? GameResults::Victory
+                                            : (local == opponent ? GameResults::Draw : GameResults::Defeat));
     }
 }
 
@@ -197,12 +200,15 @@ void GameManager::StartOfMatchStep() {
             break;
         case 3:
             if (steps)
-                for (int i = 0; i < InitialCommunityCardsToDraw(); ++i) Queue(pendingActions, steps->MakeInitialDraw());
+                for (int i = 0; i < InitialCommunityCardsToDraw(); ++i)
+                    Queue(pendingActions, steps->MakeInitialDraw());
             phase = 4;
             break;
         case 4:
             if (HubReplaying()) {
-                if (steps) Queue(pendingActions, steps->MakeSelectedTurnOrderRequest(MatchHooks::Get().RecorderFirstPlayerName()));
+                if (steps)
+                    Queue(pendingActions,
+                          steps->MakeSelectedTurnOrderRequest(MatchHooks::Get().RecorderFirstPlayerName()));
             } else if (leader != 1) {
                 if (steps) Queue(pendingActions, steps->MakeGenericWaitForOtherPlayer());
             } else if (hub && hub->AutomatedTestMode()) {
@@ -216,11 +222,13 @@ void GameManager::StartOfMatchStep() {
             round = 1;
             phase = 0;
             if (inverseTurnOrder) {
-                Banner("loc_tlt_match_turn_oppturn", "loc_txt_recordplay_turn", hub ? hub->OpponentName() : "");
+                Banner("loc_tlt_match_turn_oppturn", "loc_txt_recordplay_turn",
+                       hub ? hub->OpponentName() : "");
                 turn = 2;
             } else {
                 turn = 1;
-                Banner("loc_tlt_match_turn_yourturn", "loc_txt_recordplay_turn", hub ? hub->LocalPlayerName() : "");
+                Banner("loc_tlt_match_turn_yourturn", "loc_txt_recordplay_turn",
+                       hub ? hub->LocalPlayerName() : "");
             }
             if (HubReplaying()) MatchHooks::Get().RecorderNewRound(turn);
             break;
@@ -236,14 +244,16 @@ void GameManager::LeaderDrawStep() {
     timeCounter -= 1;
     switch (subPhase) {
         case 0:
-            if (hub && !hub->IsHost() && board->deckCards.size() >= 2) std::swap(board->deckCards[0], board->deckCards[1]);
+            if (hub && !hub->IsHost() && board->deckCards.size() >= 2)
+                std::swap(board->deckCards[0], board->deckCards[1]);
             subPhase = 1;
             break;
         case 1:
             if (!alreadyDrawn) {
                 DrawLeaderCard(*board, true);
             }
-            if (timeCounter == 200 && board->commForLeader1) board->commForLeader1->displaySize = DisplaySize::normal;
+            if (timeCounter == 200 && board->commForLeader1)
+                board->commForLeader1->displaySize = DisplaySize::normal;
             if (timeCounter <= 150) {
                 subPhase = 2;
                 alreadyDrawn = false;
@@ -253,7 +263,8 @@ void GameManager::LeaderDrawStep() {
             if (!alreadyDrawn) {
                 DrawLeaderCard(*board, false);
             }
-            if (timeCounter == 50 && board->commForLeader2) board->commForLeader2->displaySize = DisplaySize::normal;
+            if (timeCounter == 50 && board->commForLeader2)
+                board->commForLeader2->displaySize = DisplaySize::normal;
             if (timeCounter <= 0) {
                 alreadyDrawn = false;
                 DecideLeader();
@@ -285,7 +296,8 @@ void GameManager::DecideLeader() {
         leader = host ? 1 : 2;
         MatchHooks::Get().RecorderNotePicker(leader);
     } else if (mine->properties.value > theirs->properties.value) {
-        Banner("loc_tlt_match_turn_youpick", "loc_txt_recordplay_pickorder", hub ? hub->LocalPlayerName() : "");
+        Banner("loc_tlt_match_turn_youpick", "loc_txt_recordplay_pickorder",
+               hub ? hub->LocalPlayerName() : "");
         MatchHooks::Get().RecorderNotePicker(1);
         leader = 1;
     } else if (theirs->properties.value > mine->properties.value) {
@@ -356,7 +368,9 @@ void GameManager::PickTurnOrder(bool inverse) {
     KyXAction& head = *pendingActions.front();
     if (!head.IsTurnOrderPickAction() || !head.inProcess) return;
     MatchHub* hub = MatchHub::Get();
-    if (steps && hub) Queue(pendingActions, steps->MakeSelectedTurnOrderRequest(inverse ? hub->OpponentName() : hub->LocalPlayerName()));
+    if (steps && hub)
+        Queue(pendingActions,
+              steps->MakeSelectedTurnOrderRequest(inverse ? hub->OpponentName() : hub->LocalPlayerName()));
     inverseTurnOrder = inverse;
     head.processTicks = -1;
 }
@@ -376,18 +390,23 @@ KyXAction* GameManager::GetCurrentAction(std::string_view sender) {
         if (cards && !cards->empty()) {
             ActionList* list = cards->front()->ActionListFor(rem->mode, round);
             if (list && !list->empty()) answer = list->front().get();
-            if (wantReport) report += "\npending cards: " + std::to_string(cards->size()) +
-                                      ", actions: " + std::to_string(list ? list->size() : 0);
+            if (wantReport)
+                report += "\npending cards: " + std::to_string(cards->size()) +
+                          ", actions: " + std::to_string(list ? list->size() : 0);
         }
     } else if (!first || InactivePlaceholder(first) || HeadIsHandBackInProcess(first)) {
-        if (wantReport) report += "\nCurrentAction comes from gameManager\npendingActions: " + std::to_string(pendingActions.size());
+        if (wantReport)
+            report += "\nCurrentAction comes from gameManager\npendingActions: " +
+                      std::to_string(pendingActions.size());
         if (!pendingActions.empty()) answer = pendingActions.front().get();
     } else {
-        if (wantReport) report += "\nCurrentAction comes from faction\nactions: " + std::to_string(first->actions.size());
+        if (wantReport)
+            report += "\nCurrentAction comes from faction\nactions: " + std::to_string(first->actions.size());
         if (!first->actions.empty()) answer = first->actions.front().get();
     }
     if (wantReport) {
-        report += answer ? "\nCurrentAction is " + answer->TypeName() : std::string("\nSo currentAction is null.");
+        report +=
+            answer ? "\nCurrentAction is " + answer->TypeName() : std::string("\nSo currentAction is null.");
         report += "\nThis report was solicited by " + std::string(sender);
         Debug::Log(report);
     }
@@ -398,10 +417,17 @@ void GameManager::AddDrawsToTurnControl(int drawsToAdd) {
     if (round >= 1 && round <= RoundLimit()) {
         if (!turnControl) return;
         switch (turnControl->drawPhase) {
-            case 0: turnControl->draws0 += drawsToAdd; break;
-            case 1: turnControl->draws1 += drawsToAdd; break;
-            case 2: turnControl->draws2 += drawsToAdd; break;
-            default: return;
+            case 0:
+                turnControl->draws0 += drawsToAdd;
+                break;
+            case 1:
+                turnControl->draws1 += drawsToAdd;
+                break;
+            case 2:
+                turnControl->draws2 += drawsToAdd;
+                break;
+            default:
+                return;
         }
         MatchHooks::Get().RecorderUIUpdateDraw(turn, turnControl->drawPhase, drawsToAdd);
     } else if (round == RoundLimit() + 1) {
@@ -418,16 +444,23 @@ void GameManager::FinishGame(GameResults result) {
     gameResult = result;
     round = RoundLimit() + 2;
     MatchHub* hub = MatchHub::Get();
-    if (InGameEvents::instance) InGameEvents::instance->EndMatch(hub ? hub->CurrentMatchType() : TypeOfMatch::casual, gameResult);
+    if (InGameEvents::instance)
+        InGameEvents::instance->EndMatch(hub ? hub->CurrentMatchType() : TypeOfMatch::casual, gameResult);
     hooks.MissionsUnsubscribe();
     if (hooks.RecorderIsRecording()) {
         std::string winner;
         switch (result) {
             case GameResults::Victory:
             case GameResults::TimeVictory:
-            case GameResults::SurrenderVictory: winner = hub ? hub->LocalPlayerName() : ""; break;
-            case GameResults::Draw: winner = "None"; break;
-            default: winner = hub ? hub->OpponentName() : ""; break;
+            case GameResults::SurrenderVictory:
+                winner = hub ? hub->LocalPlayerName() : "";
+                break;
+            case GameResults::Draw:
+                winner = "None";
+                break;
+            default:
+                winner = hub ? hub->OpponentName() : "";
+                break;
         }
         hooks.RecorderEndMatch(result, winner);
     }

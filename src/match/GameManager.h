@@ -22,7 +22,7 @@ class CardManager;
 class MatchSteps;
 
 class GameManager : public kyx::Component {
-public:
+  public:
     using GameResults = ::GameResults;
 
     static inline GameManager* instance = nullptr;
@@ -96,7 +96,7 @@ public:
     void Update() override;
     void FixedUpdate() override;
 
-private:
+  private:
     bool MatchQueueMayRun() const;
     void Music();
     void StartOfMatchStep();

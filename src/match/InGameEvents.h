@@ -12,7 +12,7 @@ class CommunityCard;
 class FactionCard;
 
 class InGameEvents : public kyx::Singleton<InGameEvents> {
-public:
+  public:
     static inline MatchEvent<TypeOfMatch> _StartMatch;
     static inline MatchEvent<TypeOfMatch, GameResults> _EndMatch;
     static inline MatchEvent<bool, CommunityCard*, int> _ReviveCard;
@@ -38,21 +38,32 @@ public:
 
     void StartMatch(TypeOfMatch matchType) { _StartMatch.Raise(matchType); }
     void EndMatch(TypeOfMatch matchType, GameResults result) { _EndMatch.Raise(matchType, result); }
-    void ReviveCard(bool localTurn, CommunityCard* card, int newRow) { _ReviveCard.Raise(localTurn, card, newRow); }
+    void ReviveCard(bool localTurn, CommunityCard* card, int newRow) {
+        _ReviveCard.Raise(localTurn, card, newRow);
+    }
     void KillCommCard(bool localTurn, CommunityCard* card) { _KillCommCard.Raise(localTurn, card); }
     void ChangeCardValue(bool localTurn) { _ChangeCardValue.Raise(localTurn); }
-    void SwapCommCard(bool localTurn, CommunityCard* card1, CommunityCard* card2, int position1, int position2) {
+    void SwapCommCard(bool localTurn, CommunityCard* card1, CommunityCard* card2, int position1,
+                      int position2) {
         _SwapCommCard.Raise(localTurn, card1, card2, position1, position2);
     }
-    void FreezeCard(bool localTurn, CommunityCard* card, FactionCard* father, const std::string& fatherOwner) {
+    void FreezeCard(bool localTurn, CommunityCard* card, FactionCard* father,
+                    const std::string& fatherOwner) {
         _FreezeCommCard.Raise(localTurn, card, father, fatherOwner);
     }
-    void ProtectCommCard(bool localTurn, CommunityCard* card, FactionCard* father, const std::string& fatherOwner) {
+    void ProtectCommCard(bool localTurn, CommunityCard* card, FactionCard* father,
+                         const std::string& fatherOwner) {
         _ProtectCommCard.Raise(localTurn, card, father, fatherOwner);
     }
     void RemoveSpecialCard(bool localTurn, FactionCard* card) { _RemoveSpecialCard.Raise(localTurn, card); }
-    void MoveCard(bool localTurn, CommunityCard* card, int oldRow, int newRow) { _MoveCard.Raise(localTurn, card, oldRow, newRow); }
-    void PlaceRoundEffectCard(bool localTurn, FactionCard* card) { _PlaceRoundEffectCard.Raise(localTurn, card); }
-    void PlacelastingEffectCard(bool localTurn, FactionCard* card) { _PlaceLastingEffectCard.Raise(localTurn, card); }
+    void MoveCard(bool localTurn, CommunityCard* card, int oldRow, int newRow) {
+        _MoveCard.Raise(localTurn, card, oldRow, newRow);
+    }
+    void PlaceRoundEffectCard(bool localTurn, FactionCard* card) {
+        _PlaceRoundEffectCard.Raise(localTurn, card);
+    }
+    void PlacelastingEffectCard(bool localTurn, FactionCard* card) {
+        _PlaceLastingEffectCard.Raise(localTurn, card);
+    }
     void CopyEffectCard(FactionCard* card) { _CopyEffectCard.Raise(card); }
 };

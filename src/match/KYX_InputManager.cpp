@@ -12,11 +12,15 @@ namespace {
 // The first finger is the one a touch device uses as the primary pointer.
 constexpr int kPrimaryFinger = 0;
 
-float Now() { return static_cast<float>(kyx::Time::time()); }
+float Now() {
+    return static_cast<float>(kyx::Time::time());
+}
 
 }  // namespace
 
-void KYX_InputManager::Awake() { SingletonAwake(true); }
+void KYX_InputManager::Awake() {
+    SingletonAwake(true);
+}
 
 void KYX_InputManager::OnDestroy() {
     cardUnderMouse = cardBeingDragged = startingMouseCard = secondaryStartingMouseCard = nullptr;
@@ -65,7 +69,8 @@ KYX_InputManager::Buttons KYX_InputManager::ReadButtons() {
     if (!events) return b;
     const bool touching = events->touchCount() > 0;
     if (touching)
-        if (const kyx::PointerEventData* touch = events->pointer(kPrimaryFinger)) lastTouchScreen_ = touch->position;
+        if (const kyx::PointerEventData* touch = events->pointer(kPrimaryFinger))
+            lastTouchScreen_ = touch->position;
     if (events->GetMouseButtonDown(0) || events->GetMouseButtonDown(1)) usingTouch_ = false;
     if (touching) usingTouch_ = true;
     b.primaryDown = events->GetMouseButtonDown(0) || (touching && !touchHeld_);
@@ -79,7 +84,8 @@ KYX_InputManager::Buttons KYX_InputManager::ReadButtons() {
 bool KYX_InputManager::ClickOn(Card* pressed, Card* under, Vector2 start, float startTime) const {
     if (!pressed || pressed != under) return false;
     Vector2 travel = PointerWorldPosition() - start;
-    return travel.Length() < mouseTravelHandicap && Now() - startTime < mouseTimeHandicap && !IsPointerOverUI();
+    return travel.Length() < mouseTravelHandicap && Now() - startTime < mouseTimeHandicap &&
+           !IsPointerOverUI();
 }
 
 void KYX_InputManager::Update() {
@@ -109,7 +115,8 @@ void KYX_InputManager::Update() {
         secondaryStartingMouseTime = Now();
         secondaryStartingMouseCard = cardUnderMouse;
     } else if (b.secondaryUp) {
-        if (ClickOn(secondaryStartingMouseCard, cardUnderMouse, secondaryStartingMousePos, secondaryStartingMouseTime))
+        if (ClickOn(secondaryStartingMouseCard, cardUnderMouse, secondaryStartingMousePos,
+                    secondaryStartingMouseTime))
             secondaryStartingMouseCard->OnSecondaryClick();
     }
 }

@@ -10,7 +10,7 @@
 class Card;
 
 class KYX_InputManager : public kyx::Singleton<KYX_InputManager> {
-public:
+  public:
     Card* cardUnderMouse = nullptr;
     Card* cardBeingDragged = nullptr;
     kyx::Vector2 startingMousePos;
@@ -35,7 +35,7 @@ public:
     // A card that goes away must not stay referenced.
     void Forget(const Card* card);
 
-private:
+  private:
     struct Buttons {
         bool primaryDown = false, primaryUp = false, primaryHeld = false;
         bool secondaryDown = false, secondaryUp = false;

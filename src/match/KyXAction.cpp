@@ -12,7 +12,8 @@
 #include "src/match/RoundEffectManager.h"
 
 void RemoveFromActionList(ActionList& list, const KyXAction* action) {
-    auto it = std::find_if(list.begin(), list.end(), [action](const ActionPtr& a) { return a.get() == action; });
+    auto it =
+        std::find_if(list.begin(), list.end(), [action](const ActionPtr& a) { return a.get() == action; });
     if (it != list.end()) list.erase(it);
 }
 

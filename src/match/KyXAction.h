@@ -20,7 +20,7 @@ using ActionPtr = std::shared_ptr<KyXAction>;
 using ActionList = std::vector<ActionPtr>;
 
 class KyXAction {
-public:
+  public:
     KyXAction() = default;
     virtual ~KyXAction() = default;
 
@@ -51,7 +51,7 @@ public:
     virtual bool IsDragAndCanDrag(const CommunityCard*) const { return false; }
     virtual std::string TypeName() const { return "KyXAction"; }
 
-private:
+  private:
     bool skippable_ = false;
 };
 
@@ -63,10 +63,10 @@ void RemoveFromActionList(ActionList& list, const KyXAction* action);
 // keyed by the lowered value; the step at 0 is the last, after which the action removes itself.
 // Card scripts that watch another action's counter rely on this order.
 class AnimatedAction : public KyXAction {
-public:
+  public:
     void CustomUpdate() override;
 
-protected:
+  protected:
     // Returns the tick budget.
     virtual int Setup() = 0;
     virtual void Step(int ticksLeft) = 0;
@@ -74,17 +74,17 @@ protected:
 
 // A request sends one move string and waits at the head of its list for the echo of that string.
 class KyXRequest : public KyXAction {
-public:
+  public:
     void CustomUpdate() override;
     std::string TypeName() const override { return "KyXRequest"; }
 
-protected:
+  protected:
     // The wire string of the move, built at the first tick.
     virtual std::string BuildWireString() = 0;
     // Requests that find nothing to send answer false and leave at once.
     virtual bool ShouldSend() { return true; }
 
-private:
+  private:
     ServerEchoes::Ticket ticket_ = 0;
     bool sent_ = false;
 };

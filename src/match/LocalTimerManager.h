@@ -5,7 +5,7 @@
 #include "src/match/KyXAction.h"
 
 class LocalTimerManager : public kyx::Component {
-public:
+  public:
     static inline LocalTimerManager* instance = nullptr;
 
     ActionList timerActions;

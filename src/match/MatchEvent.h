@@ -7,7 +7,7 @@
 
 template <class... Args>
 class MatchEvent {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     int Add(Handler handler) {
@@ -26,7 +26,7 @@ public:
         for (auto& entry : copy) entry.second(args...);
     }
 
-private:
+  private:
     std::vector<std::pair<int, Handler>> handlers_;
     int lastId_ = 0;
 };

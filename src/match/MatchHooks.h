@@ -11,7 +11,7 @@
 class CommunityCard;
 
 class MatchHooks {
-public:
+  public:
     virtual ~MatchHooks() = default;
 
     // Sound and music
@@ -54,6 +54,6 @@ public:
     }
     static void Set(MatchHooks* hooks) { current_ = hooks; }
 
-private:
+  private:
     static inline MatchHooks* current_ = nullptr;
 };

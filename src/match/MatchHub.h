@@ -12,7 +12,7 @@
 #include "src/match/ServerEchoes.h"
 
 class MatchHub {
-public:
+  public:
     virtual ~MatchHub() = default;
 
     virtual const std::string& LocalPlayerName() const = 0;
@@ -43,7 +43,7 @@ public:
     static MatchHub* Get() { return current_; }
     static void Set(MatchHub* hub) { current_ = hub; }
 
-private:
+  private:
     static inline MatchHub* current_ = nullptr;
 };
 

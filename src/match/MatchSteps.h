@@ -7,7 +7,7 @@
 #include "src/match/KyXAction.h"
 
 class MatchSteps {
-public:
+  public:
     virtual ~MatchSteps() = default;
     virtual ActionPtr MakeRedrawAction() { return nullptr; }
     virtual ActionPtr MakeWaitForOpponentReady() { return nullptr; }

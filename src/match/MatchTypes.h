@@ -130,10 +130,14 @@ enum class GameResults : int {
 // keys. Faction 0 is "veravudare" outside the code.
 constexpr std::string_view FactionWireText(Factions faction) {
     switch (faction) {
-        case Factions::alphaguard: return "veravudare";
-        case Factions::razorcorp: return "razorcorp";
-        case Factions::shadowcell: return "shadowcell";
-        case Factions::dawnlight: return "dawnlight";
+        case Factions::alphaguard:
+            return "veravudare";
+        case Factions::razorcorp:
+            return "razorcorp";
+        case Factions::shadowcell:
+            return "shadowcell";
+        case Factions::dawnlight:
+            return "dawnlight";
     }
     return "";
 }
@@ -141,15 +145,24 @@ constexpr std::string_view FactionWireText(Factions faction) {
 // Lower-case name of a colour ("blue", ..., "none"), for labels and logs.
 constexpr std::string_view CardColorName(CardColors color) {
     switch (color) {
-        case CardColors::none: return "none";
-        case CardColors::blue: return "blue";
-        case CardColors::black: return "black";
-        case CardColors::brown: return "brown";
-        case CardColors::green: return "green";
-        case CardColors::red: return "red";
-        case CardColors::orange: return "orange";
-        case CardColors::gray: return "gray";
-        case CardColors::purple: return "purple";
+        case CardColors::none:
+            return "none";
+        case CardColors::blue:
+            return "blue";
+        case CardColors::black:
+            return "black";
+        case CardColors::brown:
+            return "brown";
+        case CardColors::green:
+            return "green";
+        case CardColors::red:
+            return "red";
+        case CardColors::orange:
+            return "orange";
+        case CardColors::gray:
+            return "gray";
+        case CardColors::purple:
+            return "purple";
     }
     return "none";
 }

@@ -11,7 +11,7 @@
 class FactionCard;
 
 class RoundEffectManager : public kyx::Component {
-public:
+  public:
     static inline RoundEffectManager* instance = nullptr;
     static constexpr int kRounds = 20;
 
@@ -29,7 +29,7 @@ public:
     // One tick of the current moment: the first pending card acts; an empty list ends the moment.
     virtual void CustomUpdate();
 
-private:
+  private:
     std::array<std::array<std::vector<FactionCard*>, kRounds>, 30> pendingRECLists_{};
     std::vector<FactionCard*> gameEndList_;
 };

@@ -9,7 +9,7 @@
 #include <string_view>
 
 class ServerEchoes {
-public:
+  public:
     using Ticket = uint64_t;
 
     Ticket Expect(std::string text) {
@@ -36,7 +36,7 @@ public:
     // The match state is cleaned (end of match, room change, lost link): nothing waits any more.
     void Clear() { outstanding_.clear(); }
 
-private:
+  private:
     struct Entry {
         Ticket ticket;
         std::string text;

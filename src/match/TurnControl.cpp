@@ -19,9 +19,12 @@ void TurnControl::SetStartingCard(CommunityCard* card) {
 
 int TurnControl::GetDrawsByPhase() const {
     switch (static_cast<DrawPhase>(drawPhase)) {
-        case DrawPhase::draws0: return draws0;
-        case DrawPhase::draws1: return draws1;
-        case DrawPhase::draws2: return draws2;
+        case DrawPhase::draws0:
+            return draws0;
+        case DrawPhase::draws1:
+            return draws1;
+        case DrawPhase::draws2:
+            return draws2;
     }
     return 0;
 }

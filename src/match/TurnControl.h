@@ -18,7 +18,7 @@ enum class InterruptionMoment : int {
 };
 
 class TurnControl {
-public:
+  public:
     enum class DrawPhase : int { draws0 = 0, draws1 = 1, draws2 = 2 };
 
     bool startingCardHasFaction = false;
@@ -44,7 +44,7 @@ public:
 };
 
 class EOGTurnControl {
-public:
+  public:
     int draws = 0;
     bool skippedInterrupt = false;
     bool opponentSkippedInterrupt = false;

@@ -38,7 +38,9 @@ std::vector<std::string_view> Fields(std::string_view text) {
     return out;
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
 
 std::vector<std::string_view> SplitAt(std::string_view text, std::string_view separator) {
     std::vector<std::string_view> parts;
@@ -94,11 +96,14 @@ bool Have(const F& maker, std::string_view action) {
     if (maker) return true;
     static std::set<std::string, std::less<>> reported;
     if (reported.insert(std::string(action)).second)
-        Debug::LogWarning("Action " + std::string(action) + " has nothing to run it in this build; it queues nothing");
+        Debug::LogWarning("Action " + std::string(action) +
+                          " has nothing to run it in this build; it queues nothing");
     return false;
 }
 
-TurnGraphServices& S() { return TurnGraphServices::Get(); }
+TurnGraphServices& S() {
+    return TurnGraphServices::Get();
+}
 
 bool HasIRFX(const std::string& player, InterruptionMoment moment, int turn) {
     return S().hasInterruptionCard && S().hasInterruptionCard(player, moment, turn);
@@ -116,19 +121,23 @@ void PhaseNode::Connect(Port& from, PhaseNode& to) {
     to.inputConnections += 1;
 }
 
-void PhaseNode::Trigger() { graph_.current = this; }
+void PhaseNode::Trigger() {
+    graph_.current = this;
+}
 
 void PhaseNode::DoActions() {
     for (const std::string& a : action) DoAction(a);
 }
 
-void PhaseNode::LogNoCondition() const { Debug::LogError("Phase " + name_ + " No condition was met"); }
+void PhaseNode::LogNoCondition() const {
+    Debug::LogError("Phase " + name_ + " No condition was met");
+}
 
 void PhaseNode::LessonArgumentError() const {
     GameManager* gm = GameManager::instance;
     int lesson = S().lessonNumber ? S().lessonNumber() : -1;
-    Debug::LogError("Lesson " + std::to_string(lesson) + ", round " + std::to_string(gm ? gm->round : 0) + ", " +
-                    (gm && gm->turn == 1 ? "Player" : "Machine") + " turn, node " + name_ +
+    Debug::LogError("Lesson " + std::to_string(lesson) + ", round " + std::to_string(gm ? gm->round : 0) +
+                    ", " + (gm && gm->turn == 1 ? "Player" : "Machine") + " turn, node " + name_ +
                     ": the lesson text index must be the only argument");
 }
 
@@ -182,7 +191,8 @@ bool PhaseNode::CheckName(std::string_view c) {
     EOGTurnControl* eog = gm ? gm->gameEndTurnControl.get() : nullptr;
     auto after = [&c](std::string_view prefix) { return c.substr(prefix.size()); };
     auto skipped = [&](InterruptionMoment m, bool opponent) {
-        if (m == InterruptionMoment::GameEnd) return eog && (opponent ? eog->opponentSkippedInterrupt : eog->skippedInterrupt);
+        if (m == InterruptionMoment::GameEnd)
+            return eog && (opponent ? eog->opponentSkippedInterrupt : eog->skippedInterrupt);
         auto i = static_cast<size_t>(m);
         return tc && (opponent ? tc->opponentSkippedInterrupt[i] : tc->skippedInterrupt[i]);
     };
@@ -249,8 +259,10 @@ bool PhaseNode::CheckName(std::string_view c) {
     if (c == "NoDraws0") return tc && tc->draws0 == 0;
     if (c == "NoDraws1") return tc && tc->draws1 == 0;
     if (c == "NoDraws2") return tc && tc->draws2 == 0;
-    if (c == "NoneHaveEOGCards") return noIRFX(InterruptionMoment::GameEnd) && noOppIRFX(InterruptionMoment::GameEnd);
-    if (c == "BothHaveEOGCards") return !noIRFX(InterruptionMoment::GameEnd) && !noOppIRFX(InterruptionMoment::GameEnd);
+    if (c == "NoneHaveEOGCards")
+        return noIRFX(InterruptionMoment::GameEnd) && noOppIRFX(InterruptionMoment::GameEnd);
+    if (c == "BothHaveEOGCards")
+        return !noIRFX(InterruptionMoment::GameEnd) && !noOppIRFX(InterruptionMoment::GameEnd);
     if (c == "LocalIsLeader") return gm && gm->LocalIsLeader();
     if (c == "3Neutrals") return board && board->cardsOnBoard[3].size() > 2;
     Debug::LogError("Condition " + std::string(c) + " does not exist");
@@ -277,7 +289,8 @@ void PhaseNode::DoAction(const std::string& a) {
         return;
     }
     if (StartsWith(view, "InterruptRFX_")) {
-        if (Have(s.interruptionRequest, a)) Queue(s.interruptionRequest(OnTurnName(), MomentFromName(after("InterruptRFX_"))));
+        if (Have(s.interruptionRequest, a))
+            Queue(s.interruptionRequest(OnTurnName(), MomentFromName(after("InterruptRFX_"))));
         return;
     }
     if (StartsWith(view, "OppInterruptRFX_")) {
@@ -295,7 +308,8 @@ void PhaseNode::DoAction(const std::string& a) {
         auto fields = Fields(after("TutorialAction_"));
         auto index = ParseWhole(fields[0]);
         if (fields.size() > 1 || !index) return LessonArgumentError();
-        if (Have(s.lessonTextStep, a)) Queue(s.lessonTextStep(s.lessonNumber ? s.lessonNumber() : -1, *index));
+        if (Have(s.lessonTextStep, a))
+            Queue(s.lessonTextStep(s.lessonNumber ? s.lessonNumber() : -1, *index));
         return;
     }
     if (StartsWith(view, "ShowStartingCard_")) {
@@ -311,7 +325,8 @@ void PhaseNode::DoAction(const std::string& a) {
     if (StartsWith(view, "ShowRandomInRow_")) {
         auto fields = Fields(after("ShowRandomInRow_"));
         auto row = ParseWhole(fields[0]);
-        if (!row || *row < 0 || *row > 6 || !board) return Debug::LogError("Action " + a + " names no board row");
+        if (!row || *row < 0 || *row > 6 || !board)
+            return Debug::LogError("Action " + a + " names no board row");
         auto& cards = board->cardsOnBoard[static_cast<size_t>(*row)];
         if (cards.empty()) return;
         CommunityCard* card = cards[static_cast<size_t>(gm->random.Range(0, static_cast<int>(cards.size())))];
@@ -348,7 +363,10 @@ void PhaseNode::DoAction(const std::string& a) {
         return;
     }
     // The graph tests the counter before it spends a draw; a draw is queued whatever it reads.
-    int* spent = a == "DoDraw0" ? &tc.draws0 : a == "DoDraw1" ? &tc.draws1 : a == "DoDraw2" ? &tc.draws2 : nullptr;
+    int* spent = a == "DoDraw0"   ? &tc.draws0
+                 : a == "DoDraw1" ? &tc.draws1
+                 : a == "DoDraw2" ? &tc.draws2
+                                  : nullptr;
     if (spent) {
         addDraw(*spent, a.back() - '0', -1);
         return queueDraw();
@@ -358,7 +376,8 @@ void PhaseNode::DoAction(const std::string& a) {
         return queueDraw();
     }
     if (a == "SelectOrderEOG" || a == "OppSelectOrderEOG") {
-        if (Have(s.selectEOGOrderRequest, a)) Queue(s.selectEOGOrderRequest(a == "SelectOrderEOG" ? OnTurnName() : OffTurnName()));
+        if (Have(s.selectEOGOrderRequest, a))
+            Queue(s.selectEOGOrderRequest(a == "SelectOrderEOG" ? OnTurnName() : OffTurnName()));
         return;
     }
     if (a == "PlayFaction") {
@@ -375,7 +394,8 @@ void PhaseNode::DoAction(const std::string& a) {
         gm->turnControl = std::make_unique<TurnControl>();
         const bool humanMatch = hub && hub->CurrentMatchType() != TypeOfMatch::friendMatch &&
                                 hub->CurrentMatchType() != TypeOfMatch::AI && !hub->OpponentIsAI();
-        if (humanMatch && LocalTimerManager::instance && gm->IsLocalTurn() && s.startTurnTimer) s.startTurnTimer();
+        if (humanMatch && LocalTimerManager::instance && gm->IsLocalTurn() && s.startTurnTimer)
+            s.startTurnTimer();
         if (s.recordPhaseAction) s.recordPhaseAction(0, gm->turn);
         return;
     }

@@ -11,7 +11,7 @@
 class TurnGraph;
 
 class PhaseNode {
-public:
+  public:
     struct Connection {};  // port marker
     struct ConditionCheck {
         std::string condition;  // an expression, or "default"
@@ -46,7 +46,7 @@ public:
     // Links this node's port to another node's input.
     void Connect(Port& from, PhaseNode& to);
 
-private:
+  private:
     bool CheckName(std::string_view condition);
     void TakePort(Port* port, const std::vector<std::string>* actions);
     void LogNoCondition() const;
@@ -57,7 +57,7 @@ private:
 };
 
 class TurnGraph {
-public:
+  public:
     virtual ~TurnGraph() = default;
 
     std::string name;

@@ -18,20 +18,45 @@ using nlohmann::json;
 namespace {
 
 constexpr std::array kExactActions = {
-    "AddDraw0", "AddDraw1", "AddDraw2", "AddDrawEOG", "DoDraw0", "DoDraw1", "DoDraw2", "DoDrawEOG",
-    "SelectOrderEOG", "OppSelectOrderEOG", "PlayFaction", "CreateTurnControl", "SelectStartingCard",
-    "CheckDrawLEC", "UpdateRoundUI", "AddMovements", "StartOvertime", "DrawFaction", "ActiveDraws",
-    "UpdateScoreUI", "WaitForTutorialSkip", "EndTurn", "EndMatch", "CheckMoveLEC", "DisableTutorialText",
+    "AddDraw0",
+    "AddDraw1",
+    "AddDraw2",
+    "AddDrawEOG",
+    "DoDraw0",
+    "DoDraw1",
+    "DoDraw2",
+    "DoDrawEOG",
+    "SelectOrderEOG",
+    "OppSelectOrderEOG",
+    "PlayFaction",
+    "CreateTurnControl",
+    "SelectStartingCard",
+    "CheckDrawLEC",
+    "UpdateRoundUI",
+    "AddMovements",
+    "StartOvertime",
+    "DrawFaction",
+    "ActiveDraws",
+    "UpdateScoreUI",
+    "WaitForTutorialSkip",
+    "EndTurn",
+    "EndMatch",
+    "CheckMoveLEC",
+    "DisableTutorialText",
 };
 constexpr std::array kExactConditions = {
-    "Faction", "NoDrawsEOG", "NoDraws0", "NoDraws1", "NoDraws2", "NoneHaveEOGCards", "BothHaveEOGCards",
-    "LocalIsLeader", "3Neutrals",
+    "Faction",          "NoDrawsEOG",       "NoDraws0",      "NoDraws1",  "NoDraws2",
+    "NoneHaveEOGCards", "BothHaveEOGCards", "LocalIsLeader", "3Neutrals",
 };
-constexpr std::array kMoments = {"TurnStart", "StartingCard", "MovePhaseEnd", "FactionPhaseStart", "TurnEnd", "GameEnd"};
-constexpr std::array kMomentConditions = {"NoIRFX_", "NoOppIRFX_", "BothNoIRFX_", "SkippedIRFX_", "OppSkippedIRFX_",
-                                          "BothSkippedIRFX_", "IRFXMomentFinished_", "OppInterruptTurn_"};
+constexpr std::array kMoments = {"TurnStart",         "StartingCard", "MovePhaseEnd",
+                                 "FactionPhaseStart", "TurnEnd",      "GameEnd"};
+constexpr std::array kMomentConditions = {
+    "NoIRFX_",         "NoOppIRFX_",       "BothNoIRFX_",         "SkippedIRFX_",
+    "OppSkippedIRFX_", "BothSkippedIRFX_", "IRFXMomentFinished_", "OppInterruptTurn_"};
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
 
 template <size_t N>
 bool OneOf(std::string_view text, const std::array<const char*, N>& names) {
@@ -134,7 +159,8 @@ bool IsKnownCondition(std::string_view expression, std::string* why) {
         size_t start = 0;
         while (true) {
             size_t at = text.find(sep, start);
-            out.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+            out.push_back(
+                text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
             if (at == std::string_view::npos) return;
             start = at + sep.size();
         }
@@ -144,7 +170,8 @@ bool IsKnownCondition(std::string_view expression, std::string* why) {
     for (std::string_view part : ands) split(part, "||", parts);
     for (std::string_view part : parts) {
         while (!part.empty() && part.front() == '!') part.remove_prefix(1);
-        if (part == "default") return Fail(why, "\"default\" cannot be part of \"" + std::string(expression) + "\"");
+        if (part == "default")
+            return Fail(why, "\"default\" cannot be part of \"" + std::string(expression) + "\"");
         if (part.empty()) return Fail(why, "condition \"" + std::string(expression) + "\" has an empty part");
         if (!KnownConditionName(part, why)) return false;
     }
@@ -158,7 +185,7 @@ struct Refusal {
 };
 
 class Reader {
-public:
+  public:
     Reader(std::string_view source, TurnGraphKind kind) : source_(source), kind_(kind) {}
 
     std::unique_ptr<TurnGraph> Read(const json& doc) {
@@ -173,7 +200,8 @@ public:
         // First pass: names, so links can point forward.
         for (size_t i = 0; i < nodes.size(); ++i) {
             const json& n = nodes[i];
-            if (!n.is_object() || !n.contains("name")) Refuse("node " + std::to_string(i) + " has no \"name\"");
+            if (!n.is_object() || !n.contains("name"))
+                Refuse("node " + std::to_string(i) + " has no \"name\"");
             std::string name = Text(n["name"], "the name of node " + std::to_string(i));
             if (name.empty()) Refuse("node " + std::to_string(i) + " has an empty name");
             if (graph->FindNode(name)) Refuse("two nodes are called \"" + name + "\"");
@@ -184,8 +212,10 @@ public:
         return graph;
     }
 
-private:
-    [[noreturn]] void Refuse(const std::string& why) const { throw Refusal{std::string(source_) + ": " + why}; }
+  private:
+    [[noreturn]] void Refuse(const std::string& why) const {
+        throw Refusal{std::string(source_) + ": " + why};
+    }
 
     std::string Text(const json& value, const std::string& what) const {
         if (!value.is_string()) Refuse(what + " must be a string");
@@ -199,7 +229,8 @@ private:
             std::string text = Text(a, where + ": every action");
             std::string why;
             if (!IsKnownNodeAction(text, &why)) Refuse(where + ": " + why);
-            if (kind_ != TurnGraphKind::Lesson && IsLessonOnly(text)) Refuse(where + ": action \"" + text + "\" belongs in lesson graphs only");
+            if (kind_ != TurnGraphKind::Lesson && IsLessonOnly(text))
+                Refuse(where + ": action \"" + text + "\" belongs in lesson graphs only");
             out.push_back(std::move(text));
         }
         return out;
@@ -208,16 +239,19 @@ private:
     static bool IsLessonOnly(std::string_view a) {
         return StartsWith(a, "TutorialAction_") || StartsWith(a, "ShowStartingCard_") ||
                StartsWith(a, "ShowCommunityCard_") || StartsWith(a, "ShowRandomInRow_") ||
-               StartsWith(a, "HighlightUIElement_") || a == "WaitForTutorialSkip" || a == "DisableTutorialText";
+               StartsWith(a, "HighlightUIElement_") || a == "WaitForTutorialSkip" ||
+               a == "DisableTutorialText";
     }
 
-    void Link(const json& list, PhaseNode& from, PhaseNode::Port& port, TurnGraph& graph, const std::string& where) {
+    void Link(const json& list, PhaseNode& from, PhaseNode::Port& port, TurnGraph& graph,
+              const std::string& where) {
         if (!list.is_array()) Refuse(where + " must be an array of node names");
         for (const json& target : list) {
             std::string name = Text(target, where + ": every link");
             PhaseNode* to = graph.FindNode(name);
             if (!to) Refuse(where + " links to \"" + name + "\", which is not a node of this graph");
-            if (to == &from) Refuse(where + " links node \"" + name + "\" to itself, which would end the turn there");
+            if (to == &from)
+                Refuse(where + " links node \"" + name + "\" to itself, which would end the turn there");
             from.Connect(port, *to);
         }
     }
@@ -230,24 +264,28 @@ private:
         if (n.contains("action")) node.action = Actions(n["action"], where);
         const bool hasChecks = n.contains("conditionChecks");
         if (hasChecks && n.contains("output"))
-            Refuse(where + " has both \"output\" and \"conditionChecks\"; a node with checks never uses its output");
+            Refuse(where +
+                   " has both \"output\" and \"conditionChecks\"; a node with checks never uses its output");
         if (n.contains("output")) Link(n["output"], node, *node.output, graph, where + " \"output\"");
         if (!hasChecks) return;
         const json& checks = n["conditionChecks"];
-        if (!checks.is_array() || checks.empty()) Refuse(where + ": \"conditionChecks\" must be a non-empty array");
+        if (!checks.is_array() || checks.empty())
+            Refuse(where + ": \"conditionChecks\" must be a non-empty array");
         int defaults = 0;
         for (size_t i = 0; i < checks.size(); ++i) {
             const json& c = checks[i];
             const std::string at = where + " check " + std::to_string(i);
             if (!c.is_object()) Refuse(at + " is not an object");
             for (auto& [key, _] : c.items())
-                if (key != "condition" && key != "action" && key != "next") Refuse(at + " has an unknown key \"" + key + "\"");
+                if (key != "condition" && key != "action" && key != "next")
+                    Refuse(at + " has an unknown key \"" + key + "\"");
             if (!c.contains("condition")) Refuse(at + " has no \"condition\"");
             PhaseNode::ConditionCheck check;
             check.condition = Text(c["condition"], at + ": \"condition\"");
             std::string why;
             if (!IsKnownCondition(check.condition, &why)) Refuse(at + ": " + why);
-            if (check.condition == "default" && ++defaults > 1) Refuse(where + " has more than one \"default\" check");
+            if (check.condition == "default" && ++defaults > 1)
+                Refuse(where + " has more than one \"default\" check");
             if (c.contains("action")) check.action = Actions(c["action"], at);
             node.conditionChecks.push_back(std::move(check));
             node.checkPorts.push_back(std::make_unique<PhaseNode::Port>());
@@ -276,7 +314,8 @@ private:
         const char* ending = kind_ == TurnGraphKind::GameEnd ? "EndMatch" : "EndTurn";
         auto endsHere = [&](const std::vector<std::string>& actions) {
             for (const auto& a : actions)
-                if (a == ending || (kind_ == TurnGraphKind::Lesson && (a == "EndTurn" || a == "EndMatch"))) ends = true;
+                if (a == ending || (kind_ == TurnGraphKind::Lesson && (a == "EndTurn" || a == "EndMatch")))
+                    ends = true;
         };
         while (!todo.empty()) {
             const PhaseNode* node = todo.back();
@@ -287,8 +326,12 @@ private:
             for (const auto& port : node->checkPorts) visit(port.get());
         }
         for (auto& node : graph.nodes)
-            if (!seen.count(node.get())) Refuse("node \"" + node->name() + "\" cannot be reached from the start node \"" + start->name() + "\"");
-        if (!ends) Refuse(std::string("no node runs \"") + ending + "\", so the " + (kind_ == TurnGraphKind::GameEnd ? "match" : "turn") + " would never end");
+            if (!seen.count(node.get()))
+                Refuse("node \"" + node->name() + "\" cannot be reached from the start node \"" +
+                       start->name() + "\"");
+        if (!ends)
+            Refuse(std::string("no node runs \"") + ending + "\", so the " +
+                   (kind_ == TurnGraphKind::GameEnd ? "match" : "turn") + " would never end");
         if (kind_ == TurnGraphKind::Turn &&
             std::find(start->action.begin(), start->action.end(), "CreateTurnControl") == start->action.end())
             Refuse("the start node \"" + start->name() + "\" must run \"CreateTurnControl\"");

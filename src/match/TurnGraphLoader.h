@@ -21,7 +21,8 @@ struct TurnGraphLoad {
     std::string error;                 // why it was refused
 };
 
-TurnGraphLoad LoadTurnGraph(std::string_view jsonText, TurnGraphKind kind, std::string_view source = "turn graph");
+TurnGraphLoad LoadTurnGraph(std::string_view jsonText, TurnGraphKind kind,
+                            std::string_view source = "turn graph");
 TurnGraphLoad LoadTurnGraphFile(const std::string& path, TurnGraphKind kind);
 
 // Vocabulary checks, shared with tools that write graphs; why tells what is wrong.

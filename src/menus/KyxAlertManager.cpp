@@ -5,7 +5,8 @@
 namespace kyx {
 
 namespace {
-KyxAlert* Make(const char* templateName, std::string_view title, std::string_view description, KyxCallback callback) {
+KyxAlert* Make(const char* templateName, std::string_view title, std::string_view description,
+               KyxCallback callback) {
     GameObject* object = GameObject::Create(templateName);
     auto* alert = object->AddComponent<KyxAlert>();
     alert->title = std::string(title);
@@ -22,7 +23,8 @@ void KyxAlert::Confirm() {
     if (callback) callback();
 }
 
-KyxAlert* KyxAlertManager::CreateAlert(std::string_view title, std::string_view description, KyxCallback callback) {
+KyxAlert* KyxAlertManager::CreateAlert(std::string_view title, std::string_view description,
+                                       KyxCallback callback) {
     return Make("Alert", title, description, std::move(callback));
 }
 

@@ -13,7 +13,7 @@ using KyxCallback = std::function<void()>;
 
 // The shown dialog; Confirm runs the callback once and closes it.
 class KyxAlert : public Component {
-public:
+  public:
     std::string title;
     std::string description;
     KyxCallback onConfirm;
@@ -21,8 +21,9 @@ public:
 };
 
 class KyxAlertManager {
-public:
-    static KyxAlert* CreateAlert(std::string_view title, std::string_view description, KyxCallback callback = {});
+  public:
+    static KyxAlert* CreateAlert(std::string_view title, std::string_view description,
+                                 KyxCallback callback = {});
     static KyxAlert* CreateErrorAlert(std::string_view description);
 };
 

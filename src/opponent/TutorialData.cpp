@@ -14,7 +14,8 @@ namespace {
 
 using nlohmann::json;
 
-const CommunityCardValues* FindCard(const std::vector<CommunityCardValues>& catalogue, const std::string& id) {
+const CommunityCardValues* FindCard(const std::vector<CommunityCardValues>& catalogue,
+                                    const std::string& id) {
     for (auto& card : catalogue)
         if (card.cardID == id) return &card;
     return nullptr;
@@ -23,7 +24,8 @@ const CommunityCardValues* FindCard(const std::vector<CommunityCardValues>& cata
 // A deck override: {"faction": "razorcorp", "cards": ["02-1-002", ...]}. Returns an error text or "".
 std::string ReadFactionDeck(const json& j, FactionDeckOverride& out) {
     static constexpr std::array<const char*, 4> names{"alphaguard", "razorcorp", "shadowcell", "dawnlight"};
-    if (!j.is_object() || !j.contains("faction") || !j["faction"].is_string()) return "deck without a faction";
+    if (!j.is_object() || !j.contains("faction") || !j["faction"].is_string())
+        return "deck without a faction";
     const std::string faction = j["faction"];
     bool known = false;
     for (size_t i = 0; i < names.size(); ++i)
@@ -46,7 +48,8 @@ bool TutorialData::LoadFromText(std::string_view text, const std::vector<Communi
                                 const std::string& source) {
     tutorialLevels.clear();
     json root = json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object() || !root.contains("lessons") || !root["lessons"].is_array()) {
+    if (root.is_discarded() || !root.is_object() || !root.contains("lessons") ||
+        !root["lessons"].is_array()) {
         Debug::LogError(source + ": not a lessons file (an object with a \"lessons\" array expected)");
         return false;
     }
@@ -71,9 +74,12 @@ bool TutorialData::LoadFromText(std::string_view text, const std::vector<Communi
             if (!entry["communityDeck"].is_array()) error = "communityDeck is not a list";
             for (size_t i = 0; error.empty() && i < entry["communityDeck"].size(); ++i) {
                 const json& id = entry["communityDeck"][i];
-                const CommunityCardValues* card = id.is_string() ? FindCard(catalogue, id.get<std::string>()) : nullptr;
-                if (!card) error = "community card " + id.dump() + " is not in the catalogue";
-                else level.communityDeckOverride.communityDeck.push_back(*card);
+                const CommunityCardValues* card =
+                    id.is_string() ? FindCard(catalogue, id.get<std::string>()) : nullptr;
+                if (!card)
+                    error = "community card " + id.dump() + " is not in the catalogue";
+                else
+                    level.communityDeckOverride.communityDeck.push_back(*card);
             }
             level.hasCommunityDeckOverride = true;
         }

@@ -11,7 +11,7 @@
 namespace kyx {
 
 class TutorialData : public Singleton<TutorialData> {
-public:
+  public:
     // Unset levels (std::nullopt) are allowed: a lesson number may have no level yet.
     std::vector<std::optional<TutorialLevel>> tutorialLevels;
 

@@ -6,7 +6,7 @@
 namespace kyx {
 
 class TutorialManagerNew {
-public:
+  public:
     // True only in a match against the computer whose lesson number names a set level.
     static bool PlayingTutorial(TypeOfMatch type, int tutorialNumber);
     // The level being played, or none.

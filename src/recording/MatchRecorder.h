@@ -6,7 +6,7 @@
 namespace kyx {
 
 class MatchRecorder : public Singleton<MatchRecorder> {
-public:
+  public:
     static MatchRecorder* INS() { return instance; }
     void Awake() override { SingletonAwake(); }
 
@@ -17,7 +17,7 @@ public:
     // Puts the real local player back, with a fresh current match and an empty opponent.
     void LeaveReplay();
 
-private:
+  private:
     bool replaying_ = false;
 };
 

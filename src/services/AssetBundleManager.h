@@ -8,7 +8,7 @@
 namespace kyx {
 
 class AssetBundleManager : public Singleton<AssetBundleManager> {
-public:
+  public:
     static constexpr int bundleCount = 5;
     void Awake() override { SingletonAwake(); }
     // The named asset of a bundle; no sprite for a bundle index out of range.

@@ -11,7 +11,7 @@
 namespace kyx {
 
 class JsonHelper {
-public:
+  public:
     // The answer text of a top-level array, read through a one-member wrapper object {"array": ...}.
     template <class T>
     static std::optional<std::vector<T>> getJsonArray(std::string_view text) {
@@ -54,7 +54,7 @@ public:
     }
     static std::string_view Trim(std::string_view text);
 
-private:
+  private:
     static void Fail(std::string_view why, std::string_view text);
 };
 

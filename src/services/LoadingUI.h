@@ -8,7 +8,7 @@
 namespace kyx {
 
 class LoadingUI : public Singleton<LoadingUI> {
-public:
+  public:
     void Awake() override { SingletonAwake(); }
     void OpenLoadingUI(std::string_view text) {
         isOpen = true;

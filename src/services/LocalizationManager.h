@@ -9,7 +9,7 @@
 namespace kyx {
 
 class LocalizationManager : public Singleton<LocalizationManager> {
-public:
+  public:
     std::map<std::string, std::string, std::less<>> texts;  // key -> text of the current language
     void Awake() override { SingletonAwake(); }
     std::string GetLocalizedValue(std::string_view key) const;

@@ -16,7 +16,9 @@ std::string DefaultRoot() {
 
 std::string Resources::root = DefaultRoot();
 
-Sprite Resources::LoadSprite(std::string_view path) { return Sprite{std::string(path)}; }
+Sprite Resources::LoadSprite(std::string_view path) {
+    return Sprite{std::string(path)};
+}
 
 std::vector<Sprite> Resources::LoadAllSprites(std::string_view folder) {
     namespace fs = std::filesystem;
@@ -27,7 +29,8 @@ std::vector<Sprite> Resources::LoadAllSprites(std::string_view folder) {
         if (it->is_regular_file(ec) && it->path().extension() == ".png")
             sprites.push_back({(fs::path(folder) / it->path().stem()).generic_string()});
     }
-    std::sort(sprites.begin(), sprites.end(), [](const Sprite& a, const Sprite& b) { return a.name < b.name; });
+    std::sort(sprites.begin(), sprites.end(),
+              [](const Sprite& a, const Sprite& b) { return a.name < b.name; });
     return sprites;
 }
 

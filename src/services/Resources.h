@@ -13,7 +13,7 @@ struct Sprite {
 };
 
 class Resources {
-public:
+  public:
     // Folder that holds the packed resources (assets/ of the install).
     static std::string root;
 

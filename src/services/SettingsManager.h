@@ -5,7 +5,7 @@
 namespace kyx {
 
 class SettingsManager : public Singleton<SettingsManager> {
-public:
+  public:
     float musicVolume = 1.0f;  // 0 to 1
     float sfxVolume = 1.0f;    // 0 to 1
     void Awake() override { SingletonAwake(); }

@@ -13,13 +13,15 @@
 
 namespace kyx::test {
 
-inline std::string ShippedData() { return std::string(KYX_SOURCE_DIR) + "/assets/data"; }
+inline std::string ShippedData() {
+    return std::string(KYX_SOURCE_DIR) + "/assets/data";
+}
 inline std::string Fixture(const std::string& name) {
     return std::string(KYX_SOURCE_DIR) + "/tests/account/fixtures/" + name;
 }
 
 class LogCollector {
-public:
+  public:
     LogCollector() {
         id_ = Debug::AddSink([this](LogLevel level, std::string_view text) {
             lines.push_back({level, std::string(text)});
@@ -32,19 +34,21 @@ public:
     };
     std::vector<Line> lines;
     bool Has(const std::string& text, LogLevel level) const {
-        return std::any_of(lines.begin(), lines.end(), [&](auto& l) { return l.text == text && l.level == level; });
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](auto& l) { return l.text == text && l.level == level; });
     }
     size_t CountContaining(const std::string& part) const {
-        return std::count_if(lines.begin(), lines.end(), [&](auto& l) { return l.text.find(part) != std::string::npos; });
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](auto& l) { return l.text.find(part) != std::string::npos; });
     }
     void Clear() { lines.clear(); }
 
-private:
+  private:
     int id_;
 };
 
 class HubTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { PlayerData::dataFolder = ShippedData(); }
     PlayerData& MakeHub() {
         hubObject = GameObject::Create("PlayerData");

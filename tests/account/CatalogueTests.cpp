@@ -30,13 +30,14 @@ TEST(CatalogueLoading, BadFactionCardsAreRefusedWithTheirReason) {
          "\"settings\" is not an object"},
     };
     for (auto& c : cases) {
-        std::string text = std::string(R"({"factions":[{"faction":"alphaguard","cards":[)") + kGoodCard + "," +
-                           c.entry + "]}]}";
+        std::string text = std::string(R"({"factions":[{"faction":"alphaguard","cards":[)") + kGoodCard +
+                           "," + c.entry + "]}]}";
         CatalogueLoader loader;
         FactionArrays arrays;
         EXPECT_TRUE(loader.ReadFactionCards(text, "cards.json", arrays));
         ASSERT_EQ(loader.errors.size(), 1u) << c.entry;
-        EXPECT_NE(loader.errors[0].find("Catalogue cards.json: alphaguard "), std::string::npos) << loader.errors[0];
+        EXPECT_NE(loader.errors[0].find("Catalogue cards.json: alphaguard "), std::string::npos)
+            << loader.errors[0];
         EXPECT_NE(loader.errors[0].find(c.reason), std::string::npos) << loader.errors[0];
         ASSERT_TRUE(arrays[0]);
         ASSERT_EQ(arrays[0]->cards.size(), 1u) << "the good entry stays";
@@ -54,14 +55,16 @@ TEST(CatalogueLoading, BadCommunityCardsAndMalformedFiles) {
          "used by an earlier card"},
         {R"({"cardID":"00-0-002","cardName":"N","cardColor":"red","value":1,"startingPosition":"recruits","movements":{"pink":1}})",
          "unknown colour \"pink\""},
-        {R"({"cardID":"00-0-002","cardName":"N","cardColor":"red","startingPosition":"recruits"})", "missing \"value\""},
+        {R"({"cardID":"00-0-002","cardName":"N","cardColor":"red","startingPosition":"recruits"})",
+         "missing \"value\""},
     };
     const char* good =
         R"({"cardID":"00-0-001","cardName":"G","cardColor":"gray","value":5,"startingPosition":"allies","movements":{"gray":2,"blue":1}})";
     for (auto& c : cases) {
         CatalogueLoader loader;
         std::vector<CommunityCardValues> cards;
-        loader.ReadCommunityCards(std::string(R"({"communityCards":[)") + good + "," + c.entry + "]}", "comm.json", cards);
+        loader.ReadCommunityCards(std::string(R"({"communityCards":[)") + good + "," + c.entry + "]}",
+                                  "comm.json", cards);
         ASSERT_EQ(loader.errors.size(), 1u) << c.entry;
         EXPECT_NE(loader.errors[0].find(c.reason), std::string::npos) << loader.errors[0];
         ASSERT_EQ(cards.size(), 1u);
@@ -78,7 +81,8 @@ TEST(CatalogueLoading, BadCommunityCardsAndMalformedFiles) {
     std::vector<std::string> deck;
     EXPECT_TRUE(loader.ReadMachineDeck(R"({"cards":["01-9-001"]})", "deck.json", arrays, deck));
     EXPECT_TRUE(deck.empty());
-    EXPECT_NE(loader.errors.back().find("(01-9-001) refused: not in the faction catalogue"), std::string::npos);
+    EXPECT_NE(loader.errors.back().find("(01-9-001) refused: not in the faction catalogue"),
+              std::string::npos);
 }
 
 // The shipped data: complete, clean, and able to make a legal deck in every faction.
@@ -103,13 +107,15 @@ TEST_F(ShippedCatalogue, LoadsCleanlyAndPassesTheStartupCheck) {
         EXPECT_GE(byRarity[static_cast<int>(Rarities::neutral)], 5) << f;
         EXPECT_GE(byRarity[static_cast<int>(Rarities::action)], 8) << f;
     }
-    for (const char* name : {"BlackMirror", "ThirdEye", "Quattro", "PhantomMoon", "Reversi", "Assembler", "EscapePlan",
-                             "Pseudocide_WRONG", "GiveAndTake_NEW", "LifeDealer_TUTORIAL", "KillCard", "MoveCards"})
+    for (const char* name :
+         {"BlackMirror", "ThirdEye", "Quattro", "PhantomMoon", "Reversi", "Assembler", "EscapePlan",
+          "Pseudocide_WRONG", "GiveAndTake_NEW", "LifeDealer_TUTORIAL", "KillCard", "MoveCards"})
         EXPECT_TRUE(classes.count(name)) << name;
     EXPECT_EQ(hub.GetFactionCardFromID("03-4-007")->className, "BlackMirror");
     EXPECT_EQ(hub.GetFactionCardFromID("02-3-004")->cardName, "Third Eye");
-    EXPECT_FALSE(hub.GetAllFactionCards({Rarities::legendary}, {Factions::alphaguard, Factions::shadowcell,
-                                                                  Factions::dawnlight}).empty());
+    EXPECT_FALSE(hub.GetAllFactionCards({Rarities::legendary},
+                                        {Factions::alphaguard, Factions::shadowcell, Factions::dawnlight})
+                     .empty());
 
     KyxDeck machine{0, "machine", Factions::razorcorp, hub.machineDeck};
     EXPECT_EQ(hub.machineDeck.size(), 20u);
@@ -133,8 +139,9 @@ TEST(LessonData, FixedDecksAreNumberedAndUnknownCardsRefuseTheLesson) {
     for (int i = 0; i < 100; ++i) deck += std::string(i ? "," : "") + "\"00-0-001\"";
     deck += "]";
     LogCollector log;
-    ASSERT_TRUE(data->LoadFromText(R"({"lessons":[{"communityDeck":)" + deck + R"(},{"communityDeck":["00-9-999"]}]})",
-                                   catalogue, "lessons.json"));
+    ASSERT_TRUE(data->LoadFromText(
+        R"({"lessons":[{"communityDeck":)" + deck + R"(},{"communityDeck":["00-9-999"]}]})", catalogue,
+        "lessons.json"));
     ASSERT_EQ(data->tutorialLevels.size(), 2u);
     auto& cards = data->tutorialLevels[0]->communityDeckOverride.communityDeck;
     EXPECT_EQ(cards[2].cardID, "99-1-0030");
@@ -142,7 +149,8 @@ TEST(LessonData, FixedDecksAreNumberedAndUnknownCardsRefuseTheLesson) {
     EXPECT_EQ(cards[0].numberOfCopies, 1);
     EXPECT_EQ(catalogue[0].cardID, "00-0-001") << "the catalogue entry itself is untouched";
     EXPECT_FALSE(data->tutorialLevels[1]);
-    EXPECT_EQ(log.CountContaining("lesson 1 refused: community card \"00-9-999\" is not in the catalogue"), 1u);
+    EXPECT_EQ(log.CountContaining("lesson 1 refused: community card \"00-9-999\" is not in the catalogue"),
+              1u);
 }
 
 }  // namespace

@@ -20,10 +20,14 @@ struct RankCase {
 
 TEST(RankTiers, BoundsPickTheFirstTierReached) {
     const RankCase cases[] = {
-        {3600, "GrandMaster", "RankIcons/7_grandmaster"}, {3599, "Master", "RankIcons/6_master"},
-        {3400, "Master", "RankIcons/6_master"},           {3200, "Diamond", "RankIcons/5_diamond"},
-        {3000, "Platinum", "RankIcons/4_platinum"},       {2800, "Gold", "RankIcons/3_gold"},
-        {2600, "Silver", "RankIcons/2_silver"},           {2599, "Bronze", "RankIcons/1_bronze"},
+        {3600, "GrandMaster", "RankIcons/7_grandmaster"},
+        {3599, "Master", "RankIcons/6_master"},
+        {3400, "Master", "RankIcons/6_master"},
+        {3200, "Diamond", "RankIcons/5_diamond"},
+        {3000, "Platinum", "RankIcons/4_platinum"},
+        {2800, "Gold", "RankIcons/3_gold"},
+        {2600, "Silver", "RankIcons/2_silver"},
+        {2599, "Bronze", "RankIcons/1_bronze"},
         {-40, "Bronze", "RankIcons/1_bronze"},
     };
     for (auto& c : cases) {
@@ -33,12 +37,13 @@ TEST(RankTiers, BoundsPickTheFirstTierReached) {
 }
 
 TEST(LevelCurve, ReferenceValuesAndBounds) {
-    const std::pair<int, int> cases[] = {{0, 100},      {1, 300},      {19, 21000},   {20, 23150},
-                                         {39, 92500},   {40, 97750},   {59, 245000},  {60, 255400},
-                                         {79, 529000},  {80, 547500},  {100, 1022500}, {-1, 0}, {101, 0}};
+    const std::pair<int, int> cases[] = {
+        {0, 100},     {1, 300},     {19, 21000},  {20, 23150},    {39, 92500}, {40, 97750}, {59, 245000},
+        {60, 255400}, {79, 529000}, {80, 547500}, {100, 1022500}, {-1, 0},     {101, 0}};
     for (auto [level, xp] : cases) EXPECT_EQ(LevelingSystem::GetExperienceToNextLevel(level), xp) << level;
     for (int level = 1; level <= 100; ++level)
-        EXPECT_GT(LevelingSystem::GetExperienceToNextLevel(level), LevelingSystem::GetExperienceToNextLevel(level - 1));
+        EXPECT_GT(LevelingSystem::GetExperienceToNextLevel(level),
+                  LevelingSystem::GetExperienceToNextLevel(level - 1));
 }
 
 using FactionCardLookup = HubTest;
@@ -120,8 +125,10 @@ TEST(RecordMatch, FalseWithoutHubTrueOnlyForRecordMatches) {
 // ---- automatic login at start-up
 
 class FakeLoginScreen : public LoginScreenController {
-public:
-    void SetInputFieldText(std::string_view field, std::string_view text) override { fields[std::string(field)] = text; }
+  public:
+    void SetInputFieldText(std::string_view field, std::string_view text) override {
+        fields[std::string(field)] = text;
+    }
     void Login() override { ++logins; }
     void GuestLogin() override { ++guestLogins; }
     std::map<std::string, std::string> fields;
@@ -130,7 +137,7 @@ public:
 };
 
 class StartupLogin : public HubTest {
-protected:
+  protected:
     void SetUp() override {
         HubTest::SetUp();
         folder = std::filesystem::temp_directory_path() /
@@ -186,7 +193,8 @@ TEST_F(HubTest, StartupCheckReportsABrokenCatalogue) {
     MakeHub();
     engine.RunFrames(1);
     EXPECT_TRUE(log.Has("Checking a null faction card array.", LogLevel::Error));
-    EXPECT_TRUE(log.Has("alphaguard has a code from another faction at position1 card: Stray Courier", LogLevel::Error));
+    EXPECT_TRUE(log.Has("alphaguard has a code from another faction at position1 card: Stray Courier",
+                        LogLevel::Error));
     EXPECT_TRUE(log.Has("alphaguardhas a duplicated code at position2 card: Twin A", LogLevel::Error));
     EXPECT_TRUE(log.Has("alphaguardhas a duplicated code at position3 card: Twin B", LogLevel::Error));
 }

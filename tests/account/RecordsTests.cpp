@@ -97,7 +97,7 @@ TEST(Records, BackendListsMapThroughTheArrayHelper) {
 
 // Deck validity counts rarities through the catalogue.
 class DeckValidity : public HubTest {
-protected:
+  protected:
     KyxDeck Deck(int legendary, int epic, int neutral, int action) {
         KyxDeck deck;
         auto add = [&](int count, int group) {

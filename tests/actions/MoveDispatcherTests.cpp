@@ -26,7 +26,7 @@ struct Probe : KyXAction {
 };
 
 class RoundEffectProbeCard : public FactionCard {
-public:
+  public:
     ActionList list;
     ActionList* ActionListFor(RoundEffectMode, int) override { return &list; }
 };
@@ -39,7 +39,7 @@ struct StatCounter : MoveDispatcherHooks {
 };
 
 class DispatcherTest : public ::testing::Test {
-protected:
+  protected:
     DispatcherTest() : match(Config()) {}
     static MatchConfig Config() {
         MatchConfig c;
@@ -63,7 +63,8 @@ protected:
     }
 
     // Registers a factory that notes the rows and texts read at the given fields.
-    void Probe(WireType type, std::vector<std::pair<size_t, bool>> rowFields, std::vector<size_t> listFields = {}) {
+    void Probe(WireType type, std::vector<std::pair<size_t, bool>> rowFields,
+               std::vector<size_t> listFields = {}) {
         MoveDispatcher::RegisterFactory(type, [=](MoveReader& r) -> ActionPtr {
             auto p = std::make_shared<::Probe>();
             p->type = std::string(MoveWire::TypeName(type));
@@ -93,8 +94,10 @@ TEST_F(DispatcherTest, RowsOfTheOtherPlayerAreMirrored) {
         bool keepStaging;
         int expectedRow;
     } cases[] = {
-        {WireType::PlaceLastingEffectAction, "Bob/PlaceLastingEffectAction/04-1-001/1/Bob/faction", 3, false, 5},
-        {WireType::PlaceLastingEffectAction, "Alice/PlaceLastingEffectAction/04-1-001/1/Alice/faction", 3, false, 1},
+        {WireType::PlaceLastingEffectAction, "Bob/PlaceLastingEffectAction/04-1-001/1/Bob/faction", 3, false,
+         5},
+        {WireType::PlaceLastingEffectAction, "Alice/PlaceLastingEffectAction/04-1-001/1/Alice/faction", 3,
+         false, 1},
         {WireType::SwapCommCardsAction, "Bob/SwapCommCardsAction/a0/b0/1/6/faction/None", 4, false, 5},
         {WireType::CardShuffleAction, "Bob/CardShuffleAction/faction/1/None", 3, false, 5},
         {WireType::DupeCommCardAction, "Bob/DupeCommCardAction/faction/a0/7", 4, true, 7},
@@ -146,7 +149,8 @@ TEST_F(DispatcherTest, OwnEchoCompletesOnlyItsOwnRequest) {
     MoveDispatcher::handleActions("Bob/EndMoveDetectAction/gameManager/None");
     EXPECT_TRUE(match.hub().IsWaitingForServer()) << "the other player's echo completes nothing of ours";
     MoveDispatcher::handleActions(own);
-    EXPECT_FALSE(match.hub().IsWaitingForServer()) << "refused for want of an action, but the echo still completes";
+    EXPECT_FALSE(match.hub().IsWaitingForServer())
+        << "refused for want of an action, but the echo still completes";
 }
 
 TEST_F(DispatcherTest, AgainstTheComputerItsStringsAreOursToo) {
@@ -161,12 +165,12 @@ TEST_F(DispatcherTest, AgainstTheComputerItsStringsAreOursToo) {
 TEST_F(DispatcherTest, BadStringsChangeNothing) {
     Probe(WireType::CardReviveAction, {{3, true}});
     const char* bad[] = {
-        "Eve/CardReviveAction/a0/2/faction/None",     // a sender not in this match
-        "Bob/CardReviveAction/a0/x/faction/None",     // not a number
-        "Bob/CardReviveAction/a0/9/faction/None",     // not a row
-        "Bob/CardReviveAction/a0/2/faction",          // too few fields
-        "Bob/CardReviveAction/a0/2/nowhere/None",     // unknown origin
-        "Bob/NoSuchMove/a0/2/faction/None",           // unknown type
+        "Eve/CardReviveAction/a0/2/faction/None",  // a sender not in this match
+        "Bob/CardReviveAction/a0/x/faction/None",  // not a number
+        "Bob/CardReviveAction/a0/9/faction/None",  // not a row
+        "Bob/CardReviveAction/a0/2/faction",       // too few fields
+        "Bob/CardReviveAction/a0/2/nowhere/None",  // unknown origin
+        "Bob/NoSuchMove/a0/2/faction/None",        // unknown type
         "",
     };
     for (const char* wire : bad) MoveDispatcher::handleActions(wire);
@@ -220,7 +224,8 @@ TEST_F(DispatcherTest, SkippedInterruptionIsNotedInTheLocalTurn) {
     EXPECT_TRUE(match.game().turnControl->opponentSkippedInterrupt[2]);
     match.game().turn = 2;
     MoveDispatcher::handleActions("Bob/ActivatedIRFXAction/null/null/Self/gameManager/None/TurnStart");
-    EXPECT_FALSE(match.game().turnControl->opponentSkippedInterrupt[0]) << "in the opponent's turn of a human match";
+    EXPECT_FALSE(match.game().turnControl->opponentSkippedInterrupt[0])
+        << "in the opponent's turn of a human match";
 }
 
 TEST_F(DispatcherTest, ReplayPlaysMovesAsThePlayerOnTurn) {

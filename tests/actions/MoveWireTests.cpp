@@ -15,7 +15,8 @@ TEST(MoveWireTest, SplitKeepsEveryEmptyField) {
 TEST(MoveWireTest, StrictValueReaders) {
     EXPECT_EQ(ParseInt("-3"), -3);
     EXPECT_EQ(ParseInt("12"), 12);
-    for (const char* bad : {"", " 1", "1 ", "+1", "1.5", "x", "99999999999"}) EXPECT_FALSE(ParseInt(bad)) << bad;
+    for (const char* bad : {"", " 1", "1 ", "+1", "1.5", "x", "99999999999"})
+        EXPECT_FALSE(ParseInt(bad)) << bad;
     EXPECT_EQ(ParseBool("True"), true);
     EXPECT_EQ(ParseBool("False"), false);
     EXPECT_FALSE(ParseBool("true"));
@@ -34,7 +35,7 @@ TEST(MoveWireTest, RowMirrorAndListNames) {
         const char* name;
         bool fromOpponent;
         const char* local;
-    } cases[] = {{"TurnSt1", true, "TurnSt2"}, {"TurnSt2", true, "TurnSt1"}, {"GameEnd", true, "GameEnd"},
+    } cases[] = {{"TurnSt1", true, "TurnSt2"},  {"TurnSt2", true, "TurnSt1"}, {"GameEnd", true, "GameEnd"},
                  {"TurnSt1", false, "TurnSt1"}, {"None", true, "None"},       {"", true, ""}};
     for (auto& c : cases) EXPECT_EQ(ConvertListName(c.name, c.fromOpponent), c.local) << c.name;
 }
@@ -52,13 +53,16 @@ TEST(MoveWireTest, EncodersWriteTheFieldsInOrder) {
          "bo/CardShuffleAction/roundEffect/1/TurnSt1"},
         {CardShuffle("bo", ActionOrigins::faction, 2, RoundEffectMode::None, {"a0", "b1"}),
          "bo/CardShuffleAction/faction/2/None/a0/b1"},
-        {LocalTimerOrderMove("ana", LocalTimerOrder::Sync, "1,2,3", ""), "ana/LocalTimerOrder/8/1,2,3/ /False"},
+        {LocalTimerOrderMove("ana", LocalTimerOrder::Sync, "1,2,3", ""),
+         "ana/LocalTimerOrder/8/1,2,3/ /False"},
         {LocalTimerOrderMove("ana", LocalTimerOrder::StartTimer, "30", "02-1-004"),
          "ana/LocalTimerOrder/0/30/02-1-004/True"},
         {SyncRandomColorGenerators("ana", -4, true), "ana/SyncRandomColorGenerators/-4/True"},
-        {AddRoundEffect("ana", "03-2-001", "ana", Face::down, "bo"), "ana/AddRoundEffectAction/03-2-001/ana/down/bo"},
+        {AddRoundEffect("ana", "03-2-001", "ana", Face::down, "bo"),
+         "ana/AddRoundEffectAction/03-2-001/ana/down/bo"},
         {EndTurn("Machine"), "Machine/EndTurnAction"},
-        {ChangeColor("ana", "c0", "f", "ana", ActionOrigins::faction, CardColors::purple, RoundEffectMode::None),
+        {ChangeColor("ana", "c0", "f", "ana", ActionOrigins::faction, CardColors::purple,
+                     RoundEffectMode::None),
          "ana/ChangeColorAction/c0/f/ana/faction/7/None"},
         {EndParticleEffects("ana", "ana", 5), "ana/EndparticleEffects/ana/5"},
     };

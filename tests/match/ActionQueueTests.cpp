@@ -20,8 +20,9 @@ namespace {
 
 // Counts its ticks; leaves its list once told to.
 class Probe : public KyXAction {
-public:
-    explicit Probe(std::vector<std::string>* log = nullptr, std::string name = "probe") : log_(log), name_(std::move(name)) {}
+  public:
+    explicit Probe(std::vector<std::string>* log = nullptr, std::string name = "probe")
+        : log_(log), name_(std::move(name)) {}
     int ticks = 0;
     bool leave = false;
     void CustomUpdate() override {
@@ -34,18 +35,18 @@ public:
         if (leave) RemoveActionFromList();
     }
 
-private:
+  private:
     std::vector<std::string>* log_;
     std::string name_;
 };
 
 class HandBack : public Probe {
-public:
+  public:
     bool IsGMAction() const override { return true; }
 };
 
 class ScriptCard : public FactionCard {
-public:
+  public:
     int steps = 0;
     int recSteps = 0;
     void CustomUpdate() override { ++steps; }
@@ -79,8 +80,20 @@ struct LoopFixture {
 }  // namespace
 
 TEST(MatchLoop, ServesExactlyOneQueuePerTickInOrder) {
-    enum Setup { ModeSet, ModeSetInactive, ModeSetFinished, FactionPending, InactivePlaceholder, ActivePlaceholder,
-                 HandBackInProcess, HandBackNotStarted, WaitingForAI, Inactive, EmptyQueue, Finished };
+    enum Setup {
+        ModeSet,
+        ModeSetInactive,
+        ModeSetFinished,
+        FactionPending,
+        InactivePlaceholder,
+        ActivePlaceholder,
+        HandBackInProcess,
+        HandBackNotStarted,
+        WaitingForAI,
+        Inactive,
+        EmptyQueue,
+        Finished
+    };
     struct Case {
         const char* name;
         Setup setup;
@@ -116,7 +129,9 @@ TEST(MatchLoop, ServesExactlyOneQueuePerTickInOrder) {
                 if (c.setup == ModeSetInactive) f.gm->active = false;
                 if (c.setup == ModeSetFinished) {
                     f.gm->FinishGame(GameResults::Victory);
-                    f.match.roundEffects().PendingList(RoundEffectMode::TurnSt1, f.gm->round)->push_back(card);
+                    f.match.roundEffects()
+                        .PendingList(RoundEffectMode::TurnSt1, f.gm->round)
+                        ->push_back(card);
                 }
                 pend(f.NewCard());
                 break;
@@ -147,9 +162,15 @@ TEST(MatchLoop, ServesExactlyOneQueuePerTickInOrder) {
                 card = f.NewCard();
                 f.gm->waitingForAI = true;
                 break;
-            case Inactive: f.gm->active = false; break;
-            case EmptyQueue: break;
-            case Finished: f.gm->FinishGame(GameResults::Defeat); f.gm->pendingActions.push_back(head); break;
+            case Inactive:
+                f.gm->active = false;
+                break;
+            case EmptyQueue:
+                break;
+            case Finished:
+                f.gm->FinishGame(GameResults::Defeat);
+                f.gm->pendingActions.push_back(head);
+                break;
         }
         f.match.Tick();
         EXPECT_EQ(f.gm->lastServed, c.served) << c.name;
@@ -208,10 +229,10 @@ namespace {
 
 // Three-step animation; records the counter its step sees and what a watcher sees after it.
 class Animation : public AnimatedAction {
-public:
+  public:
     std::vector<int> steps;
 
-protected:
+  protected:
     int Setup() override { return 3; }
     void Step(int ticksLeft) override { steps.push_back(ticksLeft); }
 };
@@ -261,7 +282,7 @@ TEST(KyXAction, AssignOriginFollowsTheListBeingServedOnce) {
 
 TEST(KyXAction, ARequestWaitsForTheEchoOfItsOwnString) {
     class Move : public KyXRequest {
-    protected:
+      protected:
         std::string BuildWireString() override { return "Alice/CommKill/05-1-0010"; }
     };
     LoopFixture f;

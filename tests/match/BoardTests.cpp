@@ -16,7 +16,7 @@ namespace {
 
 // A board with hand-placed cards; no engine needed.
 class BoardTest : public ::testing::Test {
-protected:
+  protected:
     CardManager board;
     std::vector<std::unique_ptr<CommunityCard>> cards;
     std::vector<std::string> errors;

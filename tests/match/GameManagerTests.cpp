@@ -130,16 +130,21 @@ struct RecordingHooks : MatchHooks {
     void RecorderEndMatch(GameResults result, const std::string& winner) override {
         calls.push_back(std::to_string(int(result)) + ":" + winner);
     }
-    void PlayEndSting(GameResults result) override { calls.push_back("sting:" + std::to_string(int(result))); }
+    void PlayEndSting(GameResults result) override {
+        calls.push_back("sting:" + std::to_string(int(result)));
+    }
 };
 
 }  // namespace
 
 TEST(FinishGame, EndsTheMatchAndNamesTheWinner) {
     const std::pair<GameResults, const char*> cases[] = {
-        {GameResults::Victory, "Alice"},       {GameResults::TimeVictory, "Alice"},
-        {GameResults::SurrenderVictory, "Alice"}, {GameResults::Draw, "None"},
-        {GameResults::Defeat, "Bob"},          {GameResults::TimeDefeat, "Bob"},
+        {GameResults::Victory, "Alice"},
+        {GameResults::TimeVictory, "Alice"},
+        {GameResults::SurrenderVictory, "Alice"},
+        {GameResults::Draw, "None"},
+        {GameResults::Defeat, "Bob"},
+        {GameResults::TimeDefeat, "Bob"},
         {GameResults::SurrenderDefeat, "Bob"},
     };
     for (auto [result, winner] : cases) {

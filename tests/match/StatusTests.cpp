@@ -26,7 +26,7 @@ struct Card4 {
 };
 
 LastingEffectCard lasting;  // father of lasting-effect statuses
-FactionCard actionCard;      // an ordinary faction card
+FactionCard actionCard;     // an ordinary faction card
 
 enum class Op { Set, Add, Mul };
 struct Step {
@@ -38,9 +38,12 @@ struct Step {
 std::unique_ptr<CommCardStatus> Make(const Step& step) {
     FactionCard* father = step.fromLasting ? static_cast<FactionCard*>(&lasting) : nullptr;
     switch (step.op) {
-        case Op::Set: return std::make_unique<ChangeValueStatus>(father, step.number);
-        case Op::Add: return std::make_unique<AddToValueStatus>(father, step.number);
-        case Op::Mul: return std::make_unique<MultiplyValueStatus>(father, step.number);
+        case Op::Set:
+            return std::make_unique<ChangeValueStatus>(father, step.number);
+        case Op::Add:
+            return std::make_unique<AddToValueStatus>(father, step.number);
+        case Op::Mul:
+            return std::make_unique<MultiplyValueStatus>(father, step.number);
     }
     return nullptr;
 }
@@ -79,7 +82,8 @@ TEST(CommCardStatusManager, ColourIsTheLastColourChangeElseStarting) {
     EXPECT_EQ(card.card.properties.cardColor, CardColors::green);
 
     card.s.RemoveIf([](const CommCardStatus& st) {
-        return st.Kind() == StatusKind::ColorChange && static_cast<const ColorChangeStatus&>(st).newCardColor == CardColors::green;
+        return st.Kind() == StatusKind::ColorChange &&
+               static_cast<const ColorChangeStatus&>(st).newCardColor == CardColors::green;
     });
     card.Derive();
     EXPECT_EQ(card.card.properties.cardColor, CardColors::red);

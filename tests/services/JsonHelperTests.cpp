@@ -13,7 +13,8 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Item, name, amount)
 }  // namespace
 
 TEST(JsonHelperTest, ReadsTopLevelArrays) {
-    auto items = JsonHelper::getJsonArray<Item>("  [{\"name\":\"a\",\"amount\":2,\"extra\":true},{\"name\":\"b\"}]\n");
+    auto items =
+        JsonHelper::getJsonArray<Item>("  [{\"name\":\"a\",\"amount\":2,\"extra\":true},{\"name\":\"b\"}]\n");
     ASSERT_TRUE(items);
     ASSERT_EQ(items->size(), 2u);
     EXPECT_EQ((*items)[0].amount, 2) << "members the record lacks are ignored";
@@ -33,7 +34,8 @@ TEST(JsonHelperTest, WrapperRoundTrip) {
 }
 
 TEST(JsonHelperTest, MalformedAnswersGiveNoValue) {
-    for (const char* bad : {"", "<html>500</html>", "[{\"name\":1}]", "{\"name\":\"a\"}", "[{\"name\":\"a\"", "null"}) {
+    for (const char* bad :
+         {"", "<html>500</html>", "[{\"name\":1}]", "{\"name\":\"a\"}", "[{\"name\":\"a\"", "null"}) {
         EXPECT_FALSE(JsonHelper::getJsonArray<Item>(bad)) << bad;
     }
 }

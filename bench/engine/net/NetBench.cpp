@@ -62,8 +62,9 @@ void BM_SocketIORoundTrip(benchmark::State& state) {
     Engine engine;
     NetSystem net;
     engine.AddSystem(&net);
-    auto reg = WebRequest::PostForm(server.apiBase() + "register",
-                                    {{"name", ""}, {"username", "Bench"}, {"mail", ""}, {"password", "pw1234"}});
+    auto reg =
+        WebRequest::PostForm(server.apiBase() + "register",
+                             {{"name", ""}, {"username", "Bench"}, {"mail", ""}, {"password", "pw1234"}});
     reg->Send();
     PumpUntil(engine, net, [&] { return reg->isDone(); });
     SocketIOOptions o;

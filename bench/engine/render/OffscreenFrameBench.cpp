@@ -30,7 +30,8 @@ static void BM_OffscreenFrame(benchmark::State& state) {
     std::vector<uint32_t> pixels(64 * 96);
     for (int y = 0; y < 96; ++y)
         for (int x = 0; x < 64; ++x)
-            pixels[static_cast<size_t>(y * 64 + x)] = (x < 3 || y < 3 || x > 60 || y > 92) ? 0x202020FFu : 0xD0C8B0FFu;
+            pixels[static_cast<size_t>(y * 64 + x)] =
+                (x < 3 || y < 3 || x > 60 || y > 92) ? 0x202020FFu : 0xD0C8B0FFu;
     auto sprite = Sprite::Create(Texture::FromPixels(64, 96, pixels));
     for (int i = 0; i < 200; ++i) {
         GameObject* o = GameObject::Create("Sprite");
@@ -51,7 +52,8 @@ static void BM_OffscreenFrame(benchmark::State& state) {
         rt->anchoredPosition = {20.f + (i % 5) * 250, 20.f + (i / 5) * 68};
         rt->sizeDelta = {240, 60};
         auto* t = label->AddComponent<Text>();
-        t->text = "<color=#00FF00>" + std::to_string(i + 3) + "</color> Label " + std::to_string(i) + " <b>Текст</b>";
+        t->text = "<color=#00FF00>" + std::to_string(i + 3) + "</color> Label " + std::to_string(i) +
+                  " <b>Текст</b>";
         t->fontSize = 22;
         t->alignment = TextAnchor::MiddleLeft;
     }

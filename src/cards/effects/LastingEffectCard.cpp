@@ -5,11 +5,17 @@
 
 int LastingEffectCard::ConvertRowNumberToIndex(int row) {
     switch (row) {
-        case 1: return 0;
-        case 2: return 1;
-        case 4: return 2;
-        case 5: return 3;
-        default: kyx::Debug::LogError("INVALID ROW NUMBER: " + std::to_string(row)); return -1;
+        case 1:
+            return 0;
+        case 2:
+            return 1;
+        case 4:
+            return 2;
+        case 5:
+            return 3;
+        default:
+            kyx::Debug::LogError("INVALID ROW NUMBER: " + std::to_string(row));
+            return -1;
     }
 }
 

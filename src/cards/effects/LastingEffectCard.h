@@ -11,7 +11,7 @@
 class CommunityCard;
 
 class LastingEffectCard : public FactionCard {
-public:
+  public:
     enum class Trigger : int { commMove = 0, commDraw = 1, removeRowEffect = 2 };
 
     bool requiresDraw = false;

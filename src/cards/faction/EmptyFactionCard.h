@@ -5,7 +5,7 @@
 #include "src/match/FactionCard.h"
 
 class EmptyFactionCard : public FactionCard {
-public:
+  public:
     bool cardFinished = false;
     bool active = false;
 

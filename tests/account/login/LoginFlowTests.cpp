@@ -44,14 +44,16 @@ TEST(BackendUrls, OutsideTextIsOnePercentEncodedPathSegment) {
     Engine engine;
     auto* link = GameObject::Create("NetworkManager")->AddComponent<NetworkManager>();
     link->databaseURL = "https://api.example.test/apikyx/public/api/";
-    EXPECT_EQ(BackendRequests::Url("gamedecks/", "a/b c?"), "https://api.example.test/apikyx/public/api/gamedecks/a%2Fb%20c%3F");
+    EXPECT_EQ(BackendRequests::Url("gamedecks/", "a/b c?"),
+              "https://api.example.test/apikyx/public/api/gamedecks/a%2Fb%20c%3F");
     EXPECT_EQ(BackendRequests::Url("skins"), "https://api.example.test/apikyx/public/api/skins");
     // Answers are logged without their password and token.
-    EXPECT_EQ(BackendRequests::ForLog(R"([{"username":"Ann","password":"x","token":"t"}])"), R"([{"username":"Ann"}])");
+    EXPECT_EQ(BackendRequests::ForLog(R"([{"username":"Ann","password":"x","token":"t"}])"),
+              R"([{"username":"Ann"}])");
 }
 
 class LoginScreen : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine.RegisterScene("Login", [](Scene&) {});
         engine.LoadScene("Login");
@@ -114,7 +116,8 @@ TEST(PlayerDataAnswers, DecksOwnedCardsAndBackgrounds) {
     EXPECT_EQ(hub.KyxDecks[1].factions, Factions::alphaguard);
     EXPECT_EQ(hub.KyxDecks[2].factions, Factions::razorcorp);
     // Legendaries, epics (empty: one empty id), actions, neutrals; nothing trimmed.
-    EXPECT_THAT(hub.KyxDecks[0].factionCardsID, ElementsAre("03-3-001", "03-3-002", "", "03-1-001", "03-4-001"));
+    EXPECT_THAT(hub.KyxDecks[0].factionCardsID,
+                ElementsAre("03-3-001", "03-3-002", "", "03-1-001", "03-4-001"));
 
     KyxUnlockedCards owned;
     owned.actions = "02-1-010,   , 02-1-011";
@@ -122,9 +125,11 @@ TEST(PlayerDataAnswers, DecksOwnedCardsAndBackgrounds) {
     PlayerDataLoads::AppendUnlockedCards(hub, {owned});
     EXPECT_THAT(hub.unlockedCards, ElementsAre("02-1-010", "02-1-011", "02-3-001"));
 
-    hub.profileBackgrounds = {{"Free", "0", 1, "common", 1, 0, true}, {"Night", "1", 0, "rare", 1, 300, false},
+    hub.profileBackgrounds = {{"Free", "0", 1, "common", 1, 0, true},
+                              {"Night", "1", 0, "rare", 1, 300, false},
                               {"Dawn", "2", 0, "rare", 1, 300, false}};
-    PlayerDataLoads::MarkOwnedBackgrounds(hub, {{"", "2", 0, "", 0, 0, false}, {"", "9", 0, "", 0, 0, false}});
+    PlayerDataLoads::MarkOwnedBackgrounds(hub,
+                                          {{"", "2", 0, "", 0, 0, false}, {"", "9", 0, "", 0, 0, false}});
     EXPECT_TRUE(hub.profileBackgrounds[0].unlocked);
     EXPECT_FALSE(hub.profileBackgrounds[1].unlocked);
     EXPECT_TRUE(hub.profileBackgrounds[2].unlocked);
@@ -153,7 +158,7 @@ TEST(PlayerDataAnswers, AFailedDeletionLeavesTheDeckOutAndClosesTheOverlay) {
 // The watchdog fires 30 seconds after connecting, on the login scene, unless every load the
 // menu needs has arrived.
 class Watchdog : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (const char* s : {"Login", "MainMenuNew"}) engine.RegisterScene(s, [](Scene&) {});
         engine.LoadScene("Login");

@@ -23,7 +23,8 @@ TEST(MatchmakingClock, MinutesAndSecondsOfTheTicks) {
     struct Case {
         int ticks;
         const char* text;
-    } cases[] = {{1, "00:00"}, {49, "00:00"}, {50, "00:01"}, {3250, "01:05"}, {29950, "09:59"}, {30000, "10:00"}};
+    } cases[] = {{1, "00:00"},    {49, "00:00"},    {50, "00:01"},
+                 {3250, "01:05"}, {29950, "09:59"}, {30000, "10:00"}};
     for (const Case& c : cases) EXPECT_EQ(MatchmakingUI::ClockOf(c.ticks), c.text) << c.ticks;
 }
 
@@ -44,9 +45,10 @@ TEST(OpponentRedraw, TheFirstThreeCardsGoToTheirPositionsInCardOrder) {
 }
 
 class MatchStart : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        for (const char* s : {"MainMenuNew", "EmptyScene", "OnlineMatch"}) engine.RegisterScene(s, [](Scene&) {});
+        for (const char* s : {"MainMenuNew", "EmptyScene", "OnlineMatch"})
+            engine.RegisterScene(s, [](Scene&) {});
         engine.LoadScene("MainMenuNew");
         GameObject* hubObject = GameObject::Create("PlayerData");
         hub = hubObject->AddComponent<PlayerData>();
@@ -73,8 +75,8 @@ protected:
     }
 
     Json Other(const std::string& name, const std::string& cards) {
-        return Json{{"name", name}, {"avatar", "3"}, {"mmr", 1100}, {"level", "4"}, {"cards", cards},
-                    {"communitySkins", ""}, {"syndicateTag", "TAG"}};
+        return Json{{"name", name},   {"avatar", "3"},        {"mmr", 1100},          {"level", "4"},
+                    {"cards", cards}, {"communitySkins", ""}, {"syndicateTag", "TAG"}};
     }
 
     Engine engine;
@@ -129,8 +131,9 @@ TEST_F(MatchStart, TheHostStartsFiftyTicksAfterTheRoomAndTheLeaveButtonIsIgnored
 TEST_F(MatchStart, TheOtherClientTakesTheHostsListsExchanged) {
     socket->Fire("joined room", Json::array({Other("Bob", "x"), "room-2"}));
     EXPECT_FALSE(hub->isHost);
-    socket->Fire("received cards",
-                 Json::array({Json{{"localCards", "b1/b2"}, {"opponentCards", "a1/a2/a3"}, {"community", "c0/c1"}}}));
+    socket->Fire(
+        "received cards",
+        Json::array({Json{{"localCards", "b1/b2"}, {"opponentCards", "a1/a2/a3"}, {"community", "c0/c1"}}}));
     EXPECT_THAT(hub->localPlayer.cards, ElementsAre("a1", "a2", "a3"));
     EXPECT_THAT(hub->oponentPlayer.cards, ElementsAre("b1", "b2"));
     EXPECT_THAT(hub->communityDeck, ElementsAre("c0", "c1"));
@@ -161,7 +164,9 @@ TEST_F(MatchStart, ReadyAndStartingPlayerSignals) {
     GameManager* match = GameObject::Create("GameManager")->AddComponent<GameManager>();
     hub->oponentPlayer.playerName = "Bob";
     std::vector<std::string> opponentDeck = {"o0", "o1", "o2", "o3", "o4", "o5"};
-    mm->redrawOpponentDeck = [&](const std::string& p) { return Matchmaking::ApplyOpponentRedraw(opponentDeck, p); };
+    mm->redrawOpponentDeck = [&](const std::string& p) {
+        return Matchmaking::ApplyOpponentRedraw(opponentDeck, p);
+    };
     socket->Fire("Opponent is ready", Json::array({"9-0-0"}));
     EXPECT_FALSE(hub->oponentPlayer.isReady) << "positions outside the deck are dropped";
     socket->Fire("Opponent is ready", Json::array({"2-0-5"}));

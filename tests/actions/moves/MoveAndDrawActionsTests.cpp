@@ -17,7 +17,7 @@ namespace {
 
 // A pending faction card whose script is its action list, as the card scripts run theirs.
 class ScriptCard : public FactionCard {
-public:
+  public:
     void CustomUpdate() override {
         if (!actions.empty()) {
             ActionPtr head = actions.front();
@@ -28,7 +28,7 @@ public:
 
 // A round-effect card whose moment's steps are one list.
 class MomentCard : public FactionCard {
-public:
+  public:
     ActionList list;
     ActionList* ActionListFor(RoundEffectMode, int) override { return &list; }
     void RECUpdate() override {
@@ -40,7 +40,7 @@ public:
 };
 
 class MoveActions : public ::testing::Test {
-protected:
+  protected:
     ScriptCard* PendingCard() {
         auto* card = kyx::GameObject::Create("Script")->AddComponent<ScriptCard>();
         b.match.factions().pendingFactionCards.push_back(card);
@@ -257,11 +257,14 @@ TEST_F(MoveActions, ACardScriptsPickQueuesOneMovementPerColourPurpleFirstThenIts
     auto* second = dynamic_cast<CommDragConsequence*>(script->actions[1].get());
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->totalMovements, 2);
-    EXPECT_TRUE(std::find(first->possibleDrags.begin(), first->possibleDrags.end(), purple) != first->possibleDrags.end());
+    EXPECT_TRUE(std::find(first->possibleDrags.begin(), first->possibleDrags.end(), purple) !=
+                first->possibleDrags.end());
     EXPECT_EQ(second->totalMovements, -1);
-    EXPECT_TRUE(std::find(second->possibleDrags.begin(), second->possibleDrags.end(), red) != second->possibleDrags.end());
+    EXPECT_TRUE(std::find(second->possibleDrags.begin(), second->possibleDrags.end(), red) !=
+                second->possibleDrags.end());
     EXPECT_TRUE(dynamic_cast<CommDrawRequestAction*>(script->actions[2].get()));
-    EXPECT_EQ(b.hooks.markers, (std::vector<std::pair<CardColors, int>>{{CardColors::purple, 2}, {CardColors::red, -1}}));
+    EXPECT_EQ(b.hooks.markers,
+              (std::vector<std::pair<CardColors, int>>{{CardColors::purple, 2}, {CardColors::red, -1}}));
 
     // The purple movement is spent first; then the red one is offered.
     b.Tick();

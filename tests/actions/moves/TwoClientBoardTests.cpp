@@ -28,7 +28,9 @@ Cards Deal(CardBoard& c, bool aliceSide) {
     return cards;
 }
 
-CommunityCard* Card(CardBoard& c, const std::string& id) { return c.board().GetCommunityCardFromID(id); }
+CommunityCard* Card(CardBoard& c, const std::string& id) {
+    return c.board().GetCommunityCardFromID(id);
+}
 
 std::vector<std::string> SentSince(CardBoard& c, size_t from) {
     const auto& sent = c.match.SentStrings();

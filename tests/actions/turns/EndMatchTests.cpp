@@ -22,7 +22,7 @@ using match_testing::OpponentKind;
 namespace {
 
 class EndMatchTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Begin(MatchConfig{}); }
     void Begin(MatchConfig config) {
         TurnActionHooks::Set(&hooks);
@@ -58,7 +58,8 @@ protected:
     void Run(const ActionPtr& action, int ticks) {
         gm().pendingActions.clear();
         gm().pendingActions.push_back(action);
-        for (int i = 0; i < ticks && !gm().pendingActions.empty(); ++i) gm().pendingActions.front()->CustomUpdate();
+        for (int i = 0; i < ticks && !gm().pendingActions.empty(); ++i)
+            gm().pendingActions.front()->CustomUpdate();
     }
 
     RecordingTurnHooks hooks;
@@ -76,7 +77,9 @@ TEST_F(EndMatchTest, ScoresDecideTheResultAndItsAchievements) {
     const std::vector<Case> cases = {
         {100, 49, "Victory", {"Win By:100", "Win by two times the score:1"}},
         {10, 9, "Victory", {"Win by 1 point:1"}},
-        {5, 0, "Victory",
+        {5,
+         0,
+         "Victory",
          {"Win by two times the score:1", "Win by three times the score:1", "Win by four times the score:1"}},
         {9, 10, "Defeat", {"Lose by 1 point:1"}},
         {3, 30, "Defeat", {}},
@@ -119,7 +122,8 @@ TEST_F(EndMatchTest, BeforeTheGameEndRoundIsOverNothingIsDecidedOrReported) {
 
 TEST_F(EndMatchTest, LessonResultsSaveProgressExceptADraw) {
     hooks.lessonPlaying = true;
-    for (auto [local, opponent, saved] : {std::tuple{5, 1, true}, std::tuple{1, 5, true}, std::tuple{3, 3, false}}) {
+    for (auto [local, opponent, saved] :
+         {std::tuple{5, 1, true}, std::tuple{1, 5, true}, std::tuple{3, 3, false}}) {
         gm().round = gm().realRound = gm().RoundLimit() + 1;
         hooks.calls.clear();
         hooks.analytics.clear();

@@ -33,7 +33,7 @@ std::vector<std::string> DeckStartingWith(std::vector<std::string> top) {
 }
 
 class TurnActionTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         TurnActionHooks::Set(&hooks);
         RegisterTurnAndEndMatchFactories();
@@ -174,14 +174,16 @@ TEST(TurnOrderPick, TimeOutSendsTheChoiceLikeAPick) {
     match.game().steps = &steps;
     ASSERT_TRUE(match.RunUntil(MatchStep::LeaderDecided));
     ASSERT_TRUE(match.RunUntil([&] {
-        return !match.game().pendingActions.empty() && match.game().pendingActions.front()->IsTurnOrderPickAction();
+        return !match.game().pendingActions.empty() &&
+               match.game().pendingActions.front()->IsTurnOrderPickAction();
     }));
     const int pickStarted = match.ticks();
     ASSERT_TRUE(match.RunUntil(MatchStep::FirstTurn, 3000));
     EXPECT_GE(match.ticks() - pickStarted, TurnOrderPickAction::kTicks);
     ASSERT_EQ(match.SentStrings().size(), 1u);
     const std::string& sent = match.SentStrings()[0];
-    EXPECT_TRUE(sent == "Alice/SelectedTurnOrderAction/Alice" || sent == "Alice/SelectedTurnOrderAction/Bob") << sent;
+    EXPECT_TRUE(sent == "Alice/SelectedTurnOrderAction/Alice" || sent == "Alice/SelectedTurnOrderAction/Bob")
+        << sent;
     EXPECT_EQ(match.game().inverseTurnOrder, sent.ends_with("/Bob"));
     EXPECT_EQ(match.game().turn, match.game().inverseTurnOrder ? 2 : 1);
     EXPECT_FALSE(match.hub().IsWaitingForServer());
@@ -205,7 +207,8 @@ TEST(TurnOrderPick, AChoiceThatArrivesBeforeTheWaitDoesNotHoldTheMatch) {
     steps.initialDraw = [] { return std::make_shared<DelayAction>(20); };
     match.Start();
     match.game().steps = &steps;
-    ASSERT_TRUE(match.RunUntil([&] { return match.game().phase >= 4 && !match.game().pendingActions.empty(); }));
+    ASSERT_TRUE(
+        match.RunUntil([&] { return match.game().phase >= 4 && !match.game().pendingActions.empty(); }));
     match.relay().FeedOpponent("Bob/SelectedTurnOrderAction/Bob");
     ASSERT_TRUE(match.RunUntil(MatchStep::FirstTurn, 500));
     EXPECT_FALSE(match.hub().IsWaitingForPlayer());

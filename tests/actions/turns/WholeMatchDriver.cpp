@@ -21,7 +21,9 @@ namespace turns_testing {
 
 namespace {
 
-std::string Graphs(const std::string& name) { return std::string(KYX_SOURCE_DIR) + "/assets/data/turngraphs/" + name; }
+std::string Graphs(const std::string& name) {
+    return std::string(KYX_SOURCE_DIR) + "/assets/data/turngraphs/" + name;
+}
 
 }  // namespace
 
@@ -43,7 +45,8 @@ MatchConfig LevelMatch() {
     config.catalogue = match_testing::DefaultCatalogue();
     for (auto& card : config.catalogue) {
         if (card.value != 1 && card.value != 16) card.value = 5;
-        card.blue = card.black = card.brown = card.green = card.red = card.orange = card.grey = card.purple = 0;
+        card.blue = card.black = card.brown = card.green = card.red = card.orange = card.grey = card.purple =
+            0;
         card.StoreMovements();
         card.communityDraws = card.factionDraws = 0;
     }
@@ -104,7 +107,8 @@ void WholeMatchDriver::Play(MatchPair::Client& client) {
     auto dropAt = [&board](CommunityCard* card, int row) {
         const auto& d = board.xDivisions;
         kyx::Vector3 at = card->transform().position();
-        card->transform().SetPosition({(d[static_cast<size_t>(row)] + d[static_cast<size_t>(row) + 1]) / 2, at.y, at.z});
+        card->transform().SetPosition(
+            {(d[static_cast<size_t>(row)] + d[static_cast<size_t>(row) + 1]) / 2, at.y, at.z});
         card->OnReleaseDrag();
     };
     if (auto* pick = dynamic_cast<CommDragBase*>(head)) {

@@ -26,7 +26,7 @@ std::vector<std::string> HostLeadsDeck();
 match_testing::MatchConfig LevelMatch();
 
 class WholeMatchDriver {
-public:
+  public:
     struct Side {
         RecordingTurnHooks hooks;
         std::unique_ptr<TurnGraph> turn, gameEnd;
@@ -46,7 +46,7 @@ public:
     Side& host() { return host_; }
     Side& guest() { return guest_; }
 
-private:
+  private:
     void Play(match_testing::MatchPair::Client& client);
 
     std::unique_ptr<TurnGraphServices> saved_;

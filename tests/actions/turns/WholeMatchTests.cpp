@@ -32,7 +32,8 @@ void ExpectSameBoard(MatchPair& pair) {
 }
 
 long Count(const std::vector<std::string>& strings, const std::string& part) {
-    return std::count_if(strings.begin(), strings.end(), [&part](const std::string& w) { return w.find(part) != std::string::npos; });
+    return std::count_if(strings.begin(), strings.end(),
+                         [&part](const std::string& w) { return w.find(part) != std::string::npos; });
 }
 
 TEST(WholeMatch, EightRoundsOfScriptedPicksEndLevelWithTheSameResultOnBoth) {
@@ -78,7 +79,8 @@ TEST(WholeMatch, TurnOrderTimeOutReleasesTheWaitingClient) {
     WholeMatchDriver match(turns_testing::LevelMatch());
     match.clickTurnOrder = false;
     MatchPair& pair = match.pair();
-    ASSERT_TRUE(pair.RunUntil([&pair] { return pair.host().game->round >= 1 && pair.guest().game->round >= 1; }, 5000));
+    ASSERT_TRUE(pair.RunUntil(
+        [&pair] { return pair.host().game->round >= 1 && pair.guest().game->round >= 1; }, 5000));
     EXPECT_FALSE(pair.guest().hub.IsWaitingForPlayer());
     EXPECT_NE(pair.host().game->inverseTurnOrder, pair.guest().game->inverseTurnOrder);
     EXPECT_NE(pair.host().game->turn, pair.guest().game->turn);
@@ -99,13 +101,15 @@ TEST(WholeMatch, GameEndOrderIsChosenOnOneClientAndHeldOnBoth) {
     for (int tick = 0; tick < 200000 && !match.Finished(); ++tick) {
         match.PlayUntilFinished(1);
         const GameManager& guest = *pair.guest().game;
-        guestWaited = guestWaited || (guest.round == guest.RoundLimit() + 1 && pair.guest().hub.IsWaitingForPlayer());
+        guestWaited =
+            guestWaited || (guest.round == guest.RoundLimit() + 1 && pair.guest().hub.IsWaitingForPlayer());
     }
     ASSERT_TRUE(match.Finished());
     const auto& relayed = pair.host().delivered;
     ASSERT_EQ(Count(relayed, "/SelectEOGOrderAction/Alice/gameManager/"), 1) << "the host was on turn";
-    auto chosen = std::find_if(relayed.begin(), relayed.end(),
-                               [](const std::string& w) { return w.find("/SelectedEOGOrderAction/") != std::string::npos; });
+    auto chosen = std::find_if(relayed.begin(), relayed.end(), [](const std::string& w) {
+        return w.find("/SelectedEOGOrderAction/") != std::string::npos;
+    });
     ASSERT_NE(chosen, relayed.end());
     const bool aliceFirst = chosen->find("/SelectedEOGOrderAction/Alice/") != std::string::npos;
     EXPECT_TRUE(guestWaited) << "the other client waits for the chooser";

@@ -46,7 +46,9 @@ namespace {
 using Json = nlohmann::ordered_json;
 using kyx::GameObject;
 
-std::string Graphs(const std::string& name) { return std::string(KYX_SOURCE_DIR) + "/assets/data/turngraphs/" + name; }
+std::string Graphs(const std::string& name) {
+    return std::string(KYX_SOURCE_DIR) + "/assets/data/turngraphs/" + name;
+}
 
 struct LiveHooks : RecordingTurnHooks {
     std::function<void()> sendReady;
@@ -81,7 +83,7 @@ struct Client {
 };
 
 class WholeMatchThroughServer : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { engine.AddSystem(&net); }
     void TearDown() override {
         if (bob) bob->Close();
@@ -94,14 +96,17 @@ protected:
     }
 
     std::string Register(const std::string& name) {
-        auto r = kyx::WebRequest::PostForm(server->apiBase() + "register",
-                                           {{"name", ""}, {"username", name}, {"mail", ""}, {"password", "pw1234"}});
+        auto r = kyx::WebRequest::PostForm(
+            server->apiBase() + "register",
+            {{"name", ""}, {"username", name}, {"mail", ""}, {"password", "pw1234"}});
         r->Send();
         if (!Until([&] { return r->isDone(); }) || !r->succeeded()) return {};
         auto body = nlohmann::json::parse(r->text(), nullptr, false);
         return body.is_object() && body.contains("token") ? body["token"].get<std::string>() : std::string();
     }
-    bool Until(const std::function<bool()>& done, double seconds = 8.0) { return kyx::PumpUntil(engine, net, done, seconds); }
+    bool Until(const std::function<bool()>& done, double seconds = 8.0) {
+        return kyx::PumpUntil(engine, net, done, seconds);
+    }
 
     // Ann connects and queues; Bob queues second, so Ann hosts the room.
     void MeetInARoom() {
@@ -142,14 +147,19 @@ protected:
         o.authToken = Register("Bob");
         o.reconnection = false;
         bob = std::make_unique<kyx::SocketIO>(server->socketUrl(), o);
-        bob->On("joined room", [this](const Json& args, int64_t) { bobRoom = args.at(1).get<std::string>(); });
-        bob->On("Opponent sent action", [this](const Json& args, int64_t) { bobSide.inbox.push_back(args.at(0).get<std::string>()); });
-        bob->On("Opponent is ready", [this](const Json&, int64_t) { bobSide.turnHooks.opponentReady = true; });
+        bob->On("joined room",
+                [this](const Json& args, int64_t) { bobRoom = args.at(1).get<std::string>(); });
+        bob->On("Opponent sent action", [this](const Json& args, int64_t) {
+            bobSide.inbox.push_back(args.at(0).get<std::string>());
+        });
+        bob->On("Opponent is ready",
+                [this](const Json&, int64_t) { bobSide.turnHooks.opponentReady = true; });
         bob->On("End Game", [this](const Json& args, int64_t) { bobEnd = args.at(0).get<std::string>(); });
         bob->Open();
-        Json request = {{"name", "Bob"},       {"roomType", "casual"},   {"avatar", "1"},        {"mmr", 1000},
-                        {"cards", "02-1-001"}, {"faction", "razorcorp"}, {"communitySkins", ""}, {"syndicateChat", ""},
-                        {"syndicateID", 0},    {"syndicateTag", ""}};
+        Json request = {{"name", "Bob"},        {"roomType", "casual"}, {"avatar", "1"},
+                        {"mmr", 1000},          {"cards", "02-1-001"},  {"faction", "razorcorp"},
+                        {"communitySkins", ""}, {"syndicateChat", ""},  {"syndicateID", 0},
+                        {"syndicateTag", ""}};
         bob->Emit("player requestRoom", Json::array({request}));
         ASSERT_TRUE(Until([&] { return hub->isHost && !bobRoom.empty(); }));
         ASSERT_EQ(hub->oponentPlayer.playerName, "Bob");
@@ -209,7 +219,8 @@ protected:
         auto dropAt = [&c](CommunityCard* card, int row) {
             const auto& d = c.board->xDivisions;
             kyx::Vector3 at = card->transform().position();
-            card->transform().SetPosition({(d[static_cast<size_t>(row)] + d[static_cast<size_t>(row) + 1]) / 2, at.y, at.z});
+            card->transform().SetPosition(
+                {(d[static_cast<size_t>(row)] + d[static_cast<size_t>(row) + 1]) / 2, at.y, at.z});
             card->OnReleaseDrag();
         };
         if (auto* pick = dynamic_cast<CommDragBase*>(head); pick && !pick->possibleDrags.empty()) {
@@ -226,12 +237,15 @@ protected:
 
     static std::string State(Client& c, MatchHub& h) {
         GameManager& gm = *c.game;
-        std::string out = h.LocalPlayerName() + ": round " + std::to_string(gm.round) + " turn " + std::to_string(gm.turn) +
-                          " phase " + std::to_string(gm.phase) + ", waiting for server " + std::to_string(h.Echoes().Count()) +
-                          ", for player " + std::to_string(h.IsWaitingForPlayer()) + ", queue:";
+        std::string out = h.LocalPlayerName() + ": round " + std::to_string(gm.round) + " turn " +
+                          std::to_string(gm.turn) + " phase " + std::to_string(gm.phase) +
+                          ", waiting for server " + std::to_string(h.Echoes().Count()) + ", for player " +
+                          std::to_string(h.IsWaitingForPlayer()) + ", queue:";
         for (auto& a : gm.pendingActions) out += " " + a->TypeName();
-        out += ", graph at " + std::string(gm.turnGraph && gm.turnGraph->current ? gm.turnGraph->current->name() : "-");
-        out += ", leader " + std::to_string(gm.leader) + ", Ann first " + std::to_string(gm.inverseTurnOrder == (h.LocalPlayerName() != "Ann"));
+        out += ", graph at " +
+               std::string(gm.turnGraph && gm.turnGraph->current ? gm.turnGraph->current->name() : "-");
+        out += ", leader " + std::to_string(gm.leader) + ", Ann first " +
+               std::to_string(gm.inverseTurnOrder == (h.LocalPlayerName() != "Ann"));
         out += ", received:";
         for (const auto& w : c.delivered) out += " " + w;
         return out;
@@ -293,8 +307,9 @@ TEST_F(WholeMatchThroughServer, TwoClientsPlayEightRoundsToTheSameResult) {
     Activate(ann);
 
     auto finished = [&] {
-        return ann.game->round >= ann.game->RoundLimit() + 2 && bobSide.game->round >= bobSide.game->RoundLimit() + 2 &&
-               !bobEnd.empty() && hub->currentMatch.experienceGained != 0;
+        return ann.game->round >= ann.game->RoundLimit() + 2 &&
+               bobSide.game->round >= bobSide.game->RoundLimit() + 2 && !bobEnd.empty() &&
+               hub->currentMatch.experienceGained != 0;
     };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     while (!finished() && std::chrono::steady_clock::now() < deadline) {
@@ -302,11 +317,13 @@ TEST_F(WholeMatchThroughServer, TwoClientsPlayEightRoundsToTheSameResult) {
         Step(bobSide);
         // While a side waits for the server or for the other side, let the relay catch up instead
         // of racing the virtual clock: live clients tick at 50 a second, far slower than here.
-        const bool waiting = hub->IsWaitingForServer() || bobHub.IsWaitingForServer() || WaitsForTheOther(ann) ||
-                             WaitsForTheOther(bobSide) || ann.game->round >= ann.game->RoundLimit() + 2;
+        const bool waiting = hub->IsWaitingForServer() || bobHub.IsWaitingForServer() ||
+                             WaitsForTheOther(ann) || WaitsForTheOther(bobSide) ||
+                             ann.game->round >= ann.game->RoundLimit() + 2;
         if (waiting && ann.inbox.empty() && bobSide.inbox.empty()) net.WaitForActivity(0.05);
     }
-    ASSERT_TRUE(finished()) << State(ann, *hub) << "\n" << State(bobSide, bobHub) << "\nBob's end: " << bobEnd;
+    ASSERT_TRUE(finished()) << State(ann, *hub) << "\n"
+                            << State(bobSide, bobHub) << "\nBob's end: " << bobEnd;
 
     EXPECT_EQ(ann.game->gameResult, GameResults::Draw);
     EXPECT_EQ(bobSide.game->gameResult, GameResults::Draw);
@@ -328,9 +345,10 @@ TEST_F(WholeMatchThroughServer, TwoClientsPlayEightRoundsToTheSameResult) {
         std::sort(theirs.begin(), theirs.end());
         EXPECT_EQ(mine, theirs) << "Ann's row " << r;
     }
-    EXPECT_EQ(std::count_if(ann.delivered.begin(), ann.delivered.end(),
-                            [](const std::string& w) { return w.find("/EndTurnAction") != std::string::npos; }),
-              16);
+    EXPECT_EQ(
+        std::count_if(ann.delivered.begin(), ann.delivered.end(),
+                      [](const std::string& w) { return w.find("/EndTurnAction") != std::string::npos; }),
+        16);
 }
 
 }  // namespace

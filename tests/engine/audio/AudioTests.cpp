@@ -38,7 +38,7 @@ void WriteWav(const fs::path& path, int samples = 8000) {
 }
 
 class AudioTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         root = fs::temp_directory_path() / ("kyx_audio_" + std::to_string(::getpid()));

@@ -42,8 +42,9 @@ INSTANTIATE_TEST_SUITE_P(Loop, FixedTickCount,
                                            TickCase{30, 0.0, 1.0, 0}, TickCase{7, 1.0, 3.0, 150}),
                          [](const auto& info) {
                              const TickCase& c = info.param;
-                             return std::to_string(c.fps) + "fps_scale" + std::to_string(int(c.timeScale * 10)) +
-                                    "_" + std::to_string(int(c.seconds)) + "s";
+                             return std::to_string(c.fps) + "fps_scale" +
+                                    std::to_string(int(c.timeScale * 10)) + "_" +
+                                    std::to_string(int(c.seconds)) + "s";
                          });
 
 TEST(Loop, RunTicksStopsExactlyAndInterleavesFrames) {

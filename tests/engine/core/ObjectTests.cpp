@@ -12,7 +12,7 @@ namespace {
 std::vector<std::string>* gJournal = nullptr;
 
 class Recorder : public Component {
-public:
+  public:
     explicit Recorder(std::string tag) : tag_(std::move(tag)) {}
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
@@ -23,13 +23,13 @@ public:
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
 
-private:
+  private:
     void Note(const char* hook) { gJournal->push_back(tag_ + "." + hook); }
     std::string tag_;
 };
 
 class ObjectTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { gJournal = &journal; }
     void TearDown() override { gJournal = nullptr; }
     std::vector<std::string> journal;
@@ -111,7 +111,7 @@ TEST_F(ObjectTest, WorldPositionFollowsParent) {
 }
 
 class Manager : public Singleton<Manager> {
-public:
+  public:
     void Awake() override {
         if (!SingletonAwake()) return;
         gJournal->push_back("Manager.Awake " + gameObject().name);

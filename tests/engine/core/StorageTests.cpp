@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class TempDir : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("kyx-core-" + std::to_string(::getpid()) + "-" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -86,7 +86,7 @@ TEST_F(CredentialStoreTest, FallbackFileIsOwnerOnly) {
     EXPECT_FALSE(store.Load("Password"));
     ASSERT_TRUE(store.Store("Password", "s3cret"));
     EXPECT_EQ(store.Load("Password").value_or(""), "s3cret");
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat((dir / "credentials.json").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_TRUE(store.Remove("Password"));
@@ -119,8 +119,10 @@ TEST(PathsTest, SafeFileNames) {
     struct Case {
         const char* in;
         const char* out;
-    } cases[] = {{"ana", "ana"}, {"../../etc/passwd", "____etc_passwd"}, {"a/b", "a_b"}, {"..", "_"},
-                 {"x\ny", "x_y"}, {"", "_"}, {"C:\\x", "C__x"}, {"Ана", "Ана"}};
+    } cases[] = {{"ana", "ana"},    {"../../etc/passwd", "____etc_passwd"},
+                 {"a/b", "a_b"},    {"..", "_"},
+                 {"x\ny", "x_y"},   {"", "_"},
+                 {"C:\\x", "C__x"}, {"Ана", "Ана"}};
     for (auto& c : cases) EXPECT_EQ(SafeFileName(c.in), c.out) << c.in;
 }
 

@@ -57,9 +57,13 @@ TEST(NetPolicy, PlainWebSocketToARemoteHostIsAnError) {
 
 TEST(SocketIOErrorKind, NamesMatchTheClientsValues) {
     const std::pair<SocketIOErrorKind, const char*> kinds[] = {
-        {SocketIOErrorKind::UnknownTransport, "UnknownTransport"}, {SocketIOErrorKind::UnknownSid, "UnknownSid"},
-        {SocketIOErrorKind::BadHandshakeMethod, "BadHandshakeMethod"}, {SocketIOErrorKind::BadRequest, "BadRequest"},
-        {SocketIOErrorKind::Internal, "Internal"}, {SocketIOErrorKind::User, "User"}, {SocketIOErrorKind::Custom, "Custom"}};
+        {SocketIOErrorKind::UnknownTransport, "UnknownTransport"},
+        {SocketIOErrorKind::UnknownSid, "UnknownSid"},
+        {SocketIOErrorKind::BadHandshakeMethod, "BadHandshakeMethod"},
+        {SocketIOErrorKind::BadRequest, "BadRequest"},
+        {SocketIOErrorKind::Internal, "Internal"},
+        {SocketIOErrorKind::User, "User"},
+        {SocketIOErrorKind::Custom, "Custom"}};
     int value = 0;
     for (auto [kind, name] : kinds) {
         EXPECT_EQ(static_cast<int>(kind), value++);

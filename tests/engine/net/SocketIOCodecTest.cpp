@@ -8,7 +8,8 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 TEST(SocketIOCodec, DecodesTheEngineIoPacketTypes) {
-    auto open = DecodeEnginePacket(R"(0{"sid":"abc","upgrades":[],"pingInterval":300,"pingTimeout":200,"maxPayload":5000})");
+    auto open = DecodeEnginePacket(
+        R"(0{"sid":"abc","upgrades":[],"pingInterval":300,"pingTimeout":200,"maxPayload":5000})");
     ASSERT_TRUE(open);
     EXPECT_EQ(open->type, EnginePacketType::Open);
     auto hs = DecodeHandshake(open->payload);
@@ -22,7 +23,8 @@ TEST(SocketIOCodec, DecodesTheEngineIoPacketTypes) {
     EXPECT_EQ(EncodeEnginePacket(EnginePacketType::Pong), "3");
 
     for (const char* bad : {"", "7", "x", "\xff"}) EXPECT_FALSE(DecodeEnginePacket(bad)) << bad;
-    for (const char* bad : {"", "[]", "{}", R"({"sid":1})", R"({"sid":"a","pingInterval":-5})", R"({"sid":"a","pingTimeout":"9"})"})
+    for (const char* bad : {"", "[]", "{}", R"({"sid":1})", R"({"sid":"a","pingInterval":-5})",
+                            R"({"sid":"a","pingTimeout":"9"})"})
         EXPECT_FALSE(DecodeHandshake(bad)) << bad;
 }
 
@@ -45,7 +47,8 @@ TEST(SocketIOCodec, DecodesSocketIoPackets) {
         {R"(2007["m"])", SocketPacketType::Event, "/", 7, R"(["m"])"},
         {R"(31[])", SocketPacketType::Ack, "/", 1, "[]"},
         {R"(3/chat,9["ok",1])", SocketPacketType::Ack, "/chat", 9, R"(["ok",1])"},
-        {R"(4{"message":"unauthorized"})", SocketPacketType::ConnectError, "/", -1, R"({"message":"unauthorized"})"},
+        {R"(4{"message":"unauthorized"})", SocketPacketType::ConnectError, "/", -1,
+         R"({"message":"unauthorized"})"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -61,21 +64,23 @@ TEST(SocketIOCodec, DecodesSocketIoPackets) {
 
 TEST(SocketIOCodec, RefusesMalformedSocketIoPackets) {
     const char* bad[] = {
-        "", "9", "x[]",
-        "2",                         // event without arguments
-        "2[",                        // truncated JSON
-        "2[1,2]",                    // event name not a text
-        "2[]",                       // empty argument list
-        R"(2{"a":1})",               // not an array
-        "3[]",                       // ack without id
-        "31{}",                      // ack arguments not an array
-        "2999999999999999999999[\"a\"]",  // id beyond any integer
-        "29007199254740993[\"a\"]",  // id beyond 2^53 - 1
-        "0[1]",                      // connect payload not an object
-        "4",                         // connect error without message
+        "",
+        "9",
+        "x[]",
+        "2",                                          // event without arguments
+        "2[",                                         // truncated JSON
+        "2[1,2]",                                     // event name not a text
+        "2[]",                                        // empty argument list
+        R"(2{"a":1})",                                // not an array
+        "3[]",                                        // ack without id
+        "31{}",                                       // ack arguments not an array
+        "2999999999999999999999[\"a\"]",              // id beyond any integer
+        "29007199254740993[\"a\"]",                   // id beyond 2^53 - 1
+        "0[1]",                                       // connect payload not an object
+        "4",                                          // connect error without message
         R"(51-["a",{"_placeholder":true,"num":0}])",  // binary attachments
         "2[\"a\"]trailing",
-        "11051 1",                   // a disconnect carries nothing (a number would merge with an id)
+        "11051 1",  // a disconnect carries nothing (a number would merge with an id)
     };
     for (const char* text : bad) {
         std::string error;
@@ -83,7 +88,9 @@ TEST(SocketIOCodec, RefusesMalformedSocketIoPackets) {
         EXPECT_FALSE(error.empty()) << text;
     }
     // Nesting: deep enough for any payload, refused beyond that (brackets inside texts do not count).
-    auto nested = [](int depth) { return "2[\"e\"," + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "]"; };
+    auto nested = [](int depth) {
+        return "2[\"e\"," + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "]";
+    };
     EXPECT_TRUE(DecodeSocketPacket(nested(64)));
     EXPECT_FALSE(DecodeSocketPacket(nested(65)));
     EXPECT_FALSE(DecodeSocketPacket("2[\"e\"," + std::string(100000, '[') + std::string(100000, ']') + "]"));
@@ -91,8 +98,9 @@ TEST(SocketIOCodec, RefusesMalformedSocketIoPackets) {
 }
 
 TEST(SocketIOCodec, EncodedEventsDecodeToTheSameArgumentsInTheSameKeyOrder) {
-    Json args = Json::array({Json::parse(R"({"name":"Ann","avatar":"3","mmr":1000,"level":2,"experience":50})"), "x", 1.5,
-                             nullptr, Json::array({true})});
+    Json args =
+        Json::array({Json::parse(R"({"name":"Ann","avatar":"3","mmr":1000,"level":2,"experience":50})"), "x",
+                     1.5, nullptr, Json::array({true})});
     struct Case {
         const char* nsp;
         std::optional<int64_t> id;

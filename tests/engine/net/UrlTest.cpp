@@ -14,7 +14,8 @@ TEST(Url, ParsesSchemeHostPortAndTarget) {
         const char* target;
     };
     const Case cases[] = {
-        {"https://api.example.test/apikyx/public/api/", "https", "api.example.test", 443, "/apikyx/public/api/"},
+        {"https://api.example.test/apikyx/public/api/", "https", "api.example.test", 443,
+         "/apikyx/public/api/"},
         {"HTTP://127.0.0.1:8080", "http", "127.0.0.1", 8080, "/"},
         {"wss://h:9/socket.io/?x=1#frag", "wss", "h", 9, "/socket.io/?x=1"},
         {"ws://[::1]:3000/socket.io/", "ws", "::1", 3000, "/socket.io/"},
@@ -29,15 +30,16 @@ TEST(Url, ParsesSchemeHostPortAndTarget) {
         EXPECT_EQ(u->port, c.port);
         EXPECT_EQ(u->target, c.target);
     }
-    for (const char* bad : {"", "example.test", "ftp://h/", "http://", "http://h:0/", "http://h:70000/", "http://h:12x/",
-                            "http://user:pw@h/", "ws://[::1/"})
+    for (const char* bad : {"", "example.test", "ftp://h/", "http://", "http://h:0/", "http://h:70000/",
+                            "http://h:12x/", "http://user:pw@h/", "ws://[::1/"})
         EXPECT_FALSE(ParseUrl(bad)) << bad;
 }
 
 TEST(Url, KnowsLoopbackHosts) {
-    for (const char* host : {"localhost", "LOCALHOST", "127.0.0.1", "127.1.2.3", "::1"}) EXPECT_TRUE(IsLoopbackHost(host)) << host;
-    for (const char* host : {"127.0.0.1.example.test", "127.0.0", "127.0.0.256", "128.0.0.1", "10.0.0.1", "example.test",
-                             "localhost.example.test", "127.0.0.1a", ""})
+    for (const char* host : {"localhost", "LOCALHOST", "127.0.0.1", "127.1.2.3", "::1"})
+        EXPECT_TRUE(IsLoopbackHost(host)) << host;
+    for (const char* host : {"127.0.0.1.example.test", "127.0.0", "127.0.0.256", "128.0.0.1", "10.0.0.1",
+                             "example.test", "localhost.example.test", "127.0.0.1a", ""})
         EXPECT_FALSE(IsLoopbackHost(host)) << host;
 }
 

@@ -25,7 +25,8 @@ using namespace kyx;
 namespace {
 
 ::testing::AssertionResult Near(Color a, Color b) {
-    if (std::abs(a.r - b.r) < 0.02f && std::abs(a.g - b.g) < 0.02f && std::abs(a.b - b.b) < 0.02f) return ::testing::AssertionSuccess();
+    if (std::abs(a.r - b.r) < 0.02f && std::abs(a.g - b.g) < 0.02f && std::abs(a.b - b.b) < 0.02f)
+        return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "pixel " << a.r << "," << a.g << "," << a.b << "," << a.a;
 }
 [[maybe_unused]] bool NearBool(Color a, Color b) {
@@ -33,7 +34,7 @@ namespace {
 }
 
 class Offscreen : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         ASSERT_TRUE(render.Open({RenderMode::Offscreen, 320, 240}));
@@ -62,8 +63,8 @@ protected:
 
 TEST_F(Offscreen, WorldSpritesSortAndUiDrawsOnTop) {
     Square("Red", {1, 0, 0, 1}, {0, 0, 0}, 1);
-    Square("Green", {0, 1, 0, 1}, {0.5f, 0, 0}, 2);       // in front by order
-    Square("Hidden", {1, 1, 0, 1}, {-0.5f, 0, 0}, 0);     // behind red by order
+    Square("Green", {0, 1, 0, 1}, {0.5f, 0, 0}, 2);    // in front by order
+    Square("Hidden", {1, 1, 0, 1}, {-0.5f, 0, 0}, 0);  // behind red by order
     auto* faded = Square("Half", {1, 1, 1, 0.5f}, {-1.2f, -0.8f, 0}, 0);
     (void)faded;
 
@@ -81,7 +82,7 @@ TEST_F(Offscreen, WorldSpritesSortAndUiDrawsOnTop) {
     ghost->AddComponent<Image>()->color = {1, 0, 1, 1};
 
     engine.RunFrames(1);
-    EXPECT_TRUE(Near(render.ReadPixel(5, 140), {0, 0, 1, 1}));   // background
+    EXPECT_TRUE(Near(render.ReadPixel(5, 140), {0, 0, 1, 1}));    // background
     EXPECT_TRUE(Near(render.ReadPixel(150, 120), {1, 0, 0, 1}));  // red over the hidden yellow
     EXPECT_TRUE(Near(render.ReadPixel(120, 120), {1, 0, 0, 1}));
     EXPECT_TRUE(Near(render.ReadPixel(200, 120), {0, 1, 0, 1}));  // green over red
@@ -110,8 +111,8 @@ TEST_F(Offscreen, MaterialsAndShapesAndRotation) {
     EXPECT_NEAR(g.r, g.g, 0.02f);  // grey: no hue left
     EXPECT_NEAR(g.r, 0.3f, 0.05f);
     EXPECT_TRUE(Near(render.ReadPixel(280, 40), {0, 1, 0, 1}));
-    EXPECT_TRUE(Near(render.ReadPixel(190, 40), {0, 0, 1, 1}));   // outside the circle's square corner
-    EXPECT_TRUE(Near(render.ReadPixel(40, 40), {0, 0, 1, 1}));    // fully dissolved
+    EXPECT_TRUE(Near(render.ReadPixel(190, 40), {0, 0, 1, 1}));  // outside the circle's square corner
+    EXPECT_TRUE(Near(render.ReadPixel(40, 40), {0, 0, 1, 1}));   // fully dissolved
 }
 
 TEST_F(Offscreen, TextDrawsGlyphPixels) {
@@ -144,7 +145,9 @@ TEST_F(Offscreen, NineSliceKeepsCornersAndStretchesTheMiddle) {
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 30; ++x) {
             int zx = x < 10 ? 0 : x < 20 ? 1 : 2, zy = y < 10 ? 0 : y < 20 ? 1 : 2;
-            px[static_cast<size_t>(y * 30 + x)] = (zx != 1 && zy != 1) ? 0xFF0000FFu : (zx == 1 && zy == 1) ? 0x0000FFFFu : 0x00FF00FFu;
+            px[static_cast<size_t>(y * 30 + x)] = (zx != 1 && zy != 1)   ? 0xFF0000FFu
+                                                  : (zx == 1 && zy == 1) ? 0x0000FFFFu
+                                                                         : 0x00FF00FFu;
         }
     auto sprite = Sprite::Create(Texture::FromPixels(30, 30, px));
     sprite->borderLeft = sprite->borderRight = sprite->borderTop = sprite->borderBottom = 10;
@@ -162,7 +165,7 @@ TEST_F(Offscreen, NineSliceKeepsCornersAndStretchesTheMiddle) {
     engine.RunFrames(1);
     EXPECT_TRUE(Near(render.ReadPixel(5, 5), {1, 0, 0, 1}));
     EXPECT_TRUE(Near(render.ReadPixel(195, 95), {1, 0, 0, 1}));
-    EXPECT_TRUE(Near(render.ReadPixel(12, 5), {0, 1, 0, 1}));   // the edge starts right after 10 pixels
+    EXPECT_TRUE(Near(render.ReadPixel(12, 5), {0, 1, 0, 1}));  // the edge starts right after 10 pixels
     EXPECT_TRUE(Near(render.ReadPixel(100, 5), {0, 1, 0, 1}));
     EXPECT_TRUE(Near(render.ReadPixel(100, 50), {0, 0, 1, 1}));
     EXPECT_TRUE(Near(render.ReadPixel(205, 50), {0, 0, 0, 1}));

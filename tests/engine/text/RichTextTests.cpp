@@ -22,8 +22,10 @@ std::string Describe(const std::vector<TextRun>& runs) {
         if (r.style.size != base.size) out += " s=" + std::to_string(static_cast<int>(r.style.size));
         if (r.style.hasMark) {
             out += " m=" + ColorUtility::ToHtmlStringRGBA(r.style.mark);
-            out += " p=" + std::to_string(static_cast<int>(r.style.markPadLeft)) + "," + std::to_string(static_cast<int>(r.style.markPadRight)) +
-                   "," + std::to_string(static_cast<int>(r.style.markPadTop)) + "," + std::to_string(static_cast<int>(r.style.markPadBottom));
+            out += " p=" + std::to_string(static_cast<int>(r.style.markPadLeft)) + "," +
+                   std::to_string(static_cast<int>(r.style.markPadRight)) + "," +
+                   std::to_string(static_cast<int>(r.style.markPadTop)) + "," +
+                   std::to_string(static_cast<int>(r.style.markPadBottom));
         }
         if (r.style.nobr) out += " nobr";
         if (!r.style.font.empty()) out += " f=" + r.style.font;
@@ -52,8 +54,7 @@ TEST_P(RichTextRuns, ParsesToRuns) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RichTextRuns,
     ::testing::Values(
-        RunCase{"plain", "[plain]"},
-        RunCase{"<color=#00FF00>7</color>", "[7 c=00FF00FF]"},
+        RunCase{"plain", "[plain]"}, RunCase{"<color=#00FF00>7</color>", "[7 c=00FF00FF]"},
         RunCase{"<Color=#FF0000>3</Color> left", "[3 c=FF0000FF][ left]"},
         RunCase{"<color=red>r</color><color=\"#11223344\">q</color>", "[r c=FF0000FF][q c=11223344]"},
         RunCase{"<#0000FF>blue", "[blue c=0000FFFF]"},
@@ -63,19 +64,16 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"<size=+6>up</size><size=99999>huge", "[up s=30][huge s=400]"},
         RunCase{"<mark=#FFFF0080 padding=\"15, 15, 5, 5\">m</mark>", "[m m=FFFF0080 p=15,15,5,5]"},
         RunCase{"<nobr>a b</nobr> c", "[a b nobr][ c]"},
-        RunCase{"<font=\"Audiowide-Regular SDF\" material=\"Audiowide-Regular-Plain\">F</font>", "[F f=Audiowide-Regular SDF]"},
+        RunCase{"<font=\"Audiowide-Regular SDF\" material=\"Audiowide-Regular-Plain\">F</font>",
+                "[F f=Audiowide-Regular SDF]"},
         RunCase{"<color=#00FF00><b>7</b></color>x", "[7 c=00FF00FF b][x]"},
         // Malformed tags stay as text.
-        RunCase{"<color=nocolour>x</color>", "[<color=nocolour>x</color>]"},
-        RunCase{"a < b", "[a < b]"},
-        RunCase{"<b unclosed", "[<b unclosed]"},
-        RunCase{"<unknown>x", "[<unknown>x]"},
-        RunCase{"</b>stray", "[</b>stray]"},
-        RunCase{"<size=abc>x", "[<size=abc>x]"},
+        RunCase{"<color=nocolour>x</color>", "[<color=nocolour>x</color>]"}, RunCase{"a < b", "[a < b]"},
+        RunCase{"<b unclosed", "[<b unclosed]"}, RunCase{"<unknown>x", "[<unknown>x]"},
+        RunCase{"</b>stray", "[</b>stray]"}, RunCase{"<size=abc>x", "[<size=abc>x]"},
         RunCase{"<color=#12345>x", "[<color=#12345>x]"},
         RunCase{"<mark=#FF0000 padding=\"1,2\">x", "[<mark=#FF0000 padding=\"1,2\">x]"},
-        RunCase{"<<b>x</b>", "[<][x b]"},
-        RunCase{"<noparse><b>x</b></noparse>", "[<b>x</b>]"}));
+        RunCase{"<<b>x</b>", "[<][x b]"}, RunCase{"<noparse><b>x</b></noparse>", "[<b>x</b>]"}));
 
 TEST(RichTextEscape, PlayerTextShowsLiterally) {
     const std::string typed = "<color=red>hi</color> <b>and</noparse>";

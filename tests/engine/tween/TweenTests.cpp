@@ -16,7 +16,9 @@ struct CurveCase {
     float quarter, half, threeQuarters;
 };
 
-void PrintTo(const CurveCase& c, std::ostream* os) { *os << "ease" << static_cast<int>(c.ease); }
+void PrintTo(const CurveCase& c, std::ostream* os) {
+    *os << "ease" << static_cast<int>(c.ease);
+}
 
 class EasingCurves : public ::testing::TestWithParam<CurveCase> {};
 
@@ -29,17 +31,24 @@ TEST_P(EasingCurves, ValuesAtGivenTimes) {
     EXPECT_NEAR(Easing::Evaluate(c.ease, 0.75f), c.threeQuarters, 1e-3);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Standard, EasingCurves,
-    ::testing::Values(CurveCase{Ease::Linear, 0.25f, 0.5f, 0.75f}, CurveCase{Ease::InQuad, 0.0625f, 0.25f, 0.5625f},
-                      CurveCase{Ease::OutQuad, 0.4375f, 0.75f, 0.9375f}, CurveCase{Ease::InOutQuad, 0.125f, 0.5f, 0.875f},
-                      CurveCase{Ease::InOutCubic, 0.0625f, 0.5f, 0.9375f}, CurveCase{Ease::OutSine, 0.38268f, 0.70711f, 0.92388f},
-                      CurveCase{Ease::InOutSine, 0.14645f, 0.5f, 0.85355f}, CurveCase{Ease::OutBounce, 0.47266f, 0.76563f, 0.97266f},
-                      CurveCase{Ease::InBounce, 0.02734f, 0.23438f, 0.52734f}, CurveCase{Ease::InOutBounce, 0.11719f, 0.5f, 0.88281f},
-                      CurveCase{Ease::InBack, -0.06415f, -0.08770f, 0.18259f}, CurveCase{Ease::OutBack, 0.81741f, 1.08770f, 1.06415f},
-                      CurveCase{Ease::OutElastic, 0.91161f, 1.01563f, 1.00552f}, CurveCase{Ease::InElastic, -0.00552f, -0.01563f, 0.08839f},
-                      CurveCase{Ease::InOutElastic, 0.01197f, 0.5f, 0.98803f}, CurveCase{Ease::OutExpo, 0.82322f, 0.96875f, 0.99448f},
-                      CurveCase{Ease::OutCirc, 0.66144f, 0.86603f, 0.96825f}));
+INSTANTIATE_TEST_SUITE_P(Standard, EasingCurves,
+                         ::testing::Values(CurveCase{Ease::Linear, 0.25f, 0.5f, 0.75f},
+                                           CurveCase{Ease::InQuad, 0.0625f, 0.25f, 0.5625f},
+                                           CurveCase{Ease::OutQuad, 0.4375f, 0.75f, 0.9375f},
+                                           CurveCase{Ease::InOutQuad, 0.125f, 0.5f, 0.875f},
+                                           CurveCase{Ease::InOutCubic, 0.0625f, 0.5f, 0.9375f},
+                                           CurveCase{Ease::OutSine, 0.38268f, 0.70711f, 0.92388f},
+                                           CurveCase{Ease::InOutSine, 0.14645f, 0.5f, 0.85355f},
+                                           CurveCase{Ease::OutBounce, 0.47266f, 0.76563f, 0.97266f},
+                                           CurveCase{Ease::InBounce, 0.02734f, 0.23438f, 0.52734f},
+                                           CurveCase{Ease::InOutBounce, 0.11719f, 0.5f, 0.88281f},
+                                           CurveCase{Ease::InBack, -0.06415f, -0.08770f, 0.18259f},
+                                           CurveCase{Ease::OutBack, 0.81741f, 1.08770f, 1.06415f},
+                                           CurveCase{Ease::OutElastic, 0.91161f, 1.01563f, 1.00552f},
+                                           CurveCase{Ease::InElastic, -0.00552f, -0.01563f, 0.08839f},
+                                           CurveCase{Ease::InOutElastic, 0.01197f, 0.5f, 0.98803f},
+                                           CurveCase{Ease::OutExpo, 0.82322f, 0.96875f, 0.99448f},
+                                           CurveCase{Ease::OutCirc, 0.66144f, 0.86603f, 0.96825f}));
 
 TEST(EasingCurves, SpringOvershootsAndSettles) {
     float peak = 0;
@@ -49,7 +58,7 @@ TEST(EasingCurves, SpringOvershootsAndSettles) {
 }
 
 class TweenTest : public ::testing::Test {
-protected:
+  protected:
     Engine engine;  // 30 frames per second
     GameObject* target = GameObject::Create("Target");
 };
@@ -112,7 +121,9 @@ TEST_F(TweenTest, FadesACanvasGroupAndChainsFromCallbacks) {
     auto* group = target->AddComponent<CanvasGroup>();
     group->alpha = 0;
     bool back = false;
-    Tweens::Fade(group, 1, 0.5f).OnComplete([&] { Tweens::Fade(group, 0.25f, 0.5f).OnComplete([&] { back = true; }); });
+    Tweens::Fade(group, 1, 0.5f).OnComplete([&] {
+        Tweens::Fade(group, 0.25f, 0.5f).OnComplete([&] { back = true; });
+    });
     engine.RunFrames(15);
     EXPECT_FLOAT_EQ(group->alpha, 1);
     engine.RunFrames(16);

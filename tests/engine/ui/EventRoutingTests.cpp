@@ -19,7 +19,7 @@ class Recorder : public Component,
                  public IBeginDragHandler,
                  public IDragHandler,
                  public IEndDragHandler {
-public:
+  public:
     std::vector<std::string> log;
     void OnPointerEnter(PointerEventData&) override { log.push_back("enter"); }
     void OnPointerExit(PointerEventData&) override { log.push_back("exit"); }
@@ -34,7 +34,7 @@ public:
 };
 
 class EventRouting : public UiTest {
-protected:
+  protected:
     void SetUp() override {
         UiTest::SetUp();
         GameObject* cam = GameObject::Create("Main Camera");
@@ -76,7 +76,8 @@ TEST_F(EventRouting, DragStartsOnlyPastTheThresholdAndThenNoClick) {
     events.InjectPointerMove({640 + events.pixelDragThreshold - 2, 360});
     events.InjectPointerUp({640 + events.pixelDragThreshold - 2, 360});
     engine.RunFrames(1);
-    EXPECT_EQ(world->log, (std::vector<std::string>{"enter", "down", "up", "click"}));  // no drag handler path taken
+    EXPECT_EQ(world->log,
+              (std::vector<std::string>{"enter", "down", "up", "click"}));  // no drag handler path taken
     world->log.clear();
     events.InjectPointerDown({640, 360});
     events.InjectPointerMove({660, 360});
@@ -128,7 +129,8 @@ TEST_F(EventRouting, TouchesArePointersOfTheirOwn) {
     events.InjectTouch(0, {640, 360}, false, true);
     events.InjectTouch(1, {100, 100}, false, true);
     engine.RunFrames(1);
-    EXPECT_EQ(world->log, (std::vector<std::string>{"enter", "down", "up", "click", "exit"}));  // a lifted finger hovers nothing
+    EXPECT_EQ(world->log, (std::vector<std::string>{"enter", "down", "up", "click",
+                                                    "exit"}));  // a lifted finger hovers nothing
     EXPECT_EQ(events.touchCount(), 0);
 }
 

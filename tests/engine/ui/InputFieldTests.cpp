@@ -8,10 +8,11 @@ using kyx::testing::UiTest;
 namespace {
 
 class InputFieldTest : public UiTest {
-protected:
+  protected:
     void SetUp() override {
         UiTest::SetUp();
-        field = UIFactory::CreateInputField(canvasObject, "Name", "Enter name", {{0.5f, 0.5f}, {0, 0}, {300, 40}});
+        field = UIFactory::CreateInputField(canvasObject, "Name", "Enter name",
+                                            {{0.5f, 0.5f}, {0, 0}, {300, 40}});
         field->onValueChanged.AddListener([this](const std::string& t) { changes.push_back(t); });
         field->onSubmit.AddListener([this](const std::string& t) { submitted = t; });
         engine.RunFrames(1);
@@ -91,7 +92,9 @@ struct ContentCase {
     const char* kept;
 };
 
-void PrintTo(const ContentCase& c, std::ostream* os) { *os << "type" << static_cast<int>(c.type); }
+void PrintTo(const ContentCase& c, std::ostream* os) {
+    *os << "type" << static_cast<int>(c.type);
+}
 
 class InputFieldContent : public InputFieldTest, public ::testing::WithParamInterface<ContentCase> {};
 
@@ -135,7 +138,8 @@ TEST_F(InputFieldTest, LongTextSlidesToKeepTheCaretVisible) {
 }
 
 TEST_F(InputFieldTest, TabMovesFocusToTheNextField) {
-    InputField* second = UIFactory::CreateInputField(canvasObject, "Password", "Password", {{0.5f, 0.5f}, {0, -60}, {300, 40}});
+    InputField* second = UIFactory::CreateInputField(canvasObject, "Password", "Password",
+                                                     {{0.5f, 0.5f}, {0, -60}, {300, 40}});
     engine.RunFrames(1);
     Key(Keys::Tab);
     EXPECT_EQ(events.currentSelectedGameObject(), &second->gameObject());

@@ -6,7 +6,7 @@ using kyx::testing::UiTest;
 namespace {
 
 class LayoutTest : public UiTest {
-protected:
+  protected:
     RectTransform* Child(GameObject* parent, const char* name, float prefW, float prefH, float flexW = -1) {
         GameObject* o = GameObject::Create(name, parent);
         auto* rt = RectTransform::Of(o);
@@ -82,7 +82,8 @@ TEST_F(LayoutTest, GridFillsRowsThenColumnsAndFitterSizesContent) {
     auto* fitter = grid->gameObject().AddComponent<ContentSizeFitter>();
     fitter->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
     std::vector<RectTransform*> cells;
-    for (int i = 0; i < 5; ++i) cells.push_back(RectTransform::Of(GameObject::Create("Cell", &grid->gameObject())));
+    for (int i = 0; i < 5; ++i)
+        cells.push_back(RectTransform::Of(GameObject::Create("Cell", &grid->gameObject())));
     LayoutRebuilder::ForceRebuildLayoutImmediate(grid);
     EXPECT_EQ(g->GridShape(), (std::pair<int, int>{2, 3}));
     EXPECT_EQ(grid->CanvasRect().height, 5 + 3 * 50 + 2 * 5 + 5);
@@ -110,7 +111,8 @@ TEST_F(LayoutTest, FitterFollowsWrappedTextHeight) {
     RectTransform* panel = Box("Panel", {0, 0, 200, 10}, nullptr, false);
     auto* group = panel->gameObject().AddComponent<VerticalLayoutGroup>();
     group->childForceExpandHeight = false;
-    panel->gameObject().AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    panel->gameObject().AddComponent<ContentSizeFitter>()->verticalFit =
+        ContentSizeFitter::FitMode::PreferredSize;
     GameObject* label = GameObject::Create("Label", &panel->gameObject());
     RectTransform::Of(label);
     auto* text = label->AddComponent<Text>();

@@ -9,7 +9,7 @@ namespace {
 
 // A 200x200 viewport at (100, 100) with 600 units of content anchored to its top.
 class ScrollTest : public UiTest {
-protected:
+  protected:
     void SetUp() override {
         UiTest::SetUp();
         view = Box("Scroll View", {100, 100, 200, 200});

@@ -16,7 +16,8 @@ TEST_F(WidgetTest, ToggleGroupKeepsOneOn) {
     auto* group = groupObject->AddComponent<ToggleGroup>();
     std::vector<Toggle*> toggles;
     for (int i = 0; i < 3; ++i) {
-        Toggle* t = UIFactory::CreateToggle(canvasObject, "T", "Option", {{0, 0}, {100, 100.f + 50 * i}, {200, 40}}, i == 0);
+        Toggle* t = UIFactory::CreateToggle(canvasObject, "T", "Option",
+                                            {{0, 0}, {100, 100.f + 50 * i}, {200, 40}}, i == 0);
         t->SetGroup(group);
         toggles.push_back(t);
     }
@@ -38,7 +39,8 @@ TEST_F(WidgetTest, ToggleGroupKeepsOneOn) {
 }
 
 TEST_F(WidgetTest, SliderFollowsThePointerAndRoundsWholeNumbers) {
-    Slider* slider = UIFactory::CreateSlider(canvasObject, "Volume", {{0, 0}, {100, 100}, {200, 20}, {0, 0.5f}}, 0, 10, 0);
+    Slider* slider =
+        UIFactory::CreateSlider(canvasObject, "Volume", {{0, 0}, {100, 100}, {200, 20}, {0, 0.5f}}, 0, 10, 0);
     slider->wholeNumbers = true;
     std::vector<float> values;
     slider->onValueChanged.AddListener([&](float v) { values.push_back(v); });
@@ -79,7 +81,8 @@ TEST_F(WidgetTest, DropdownOpensPicksAndClosesOnOutsidePress) {
 }
 
 TEST_F(WidgetTest, DestroyingAnOpenDropdownTakesItsListAlong) {
-    Dropdown* dd = UIFactory::CreateDropdown(canvasObject, "Reason", {"a", "b"}, {{0, 0}, {100, 400}, {200, 40}, {0, 0}});
+    Dropdown* dd = UIFactory::CreateDropdown(canvasObject, "Reason", {"a", "b"},
+                                             {{0, 0}, {100, 400}, {200, 40}, {0, 0}});
     engine.RunFrames(1);
     dd->Show();
     ASSERT_NE(canvasObject->FindChild("Dropdown List"), nullptr);
@@ -92,7 +95,8 @@ TEST_F(WidgetTest, DestroyingAnOpenDropdownTakesItsListAlong) {
 TEST_F(WidgetTest, LongDropdownListScrolls) {
     std::vector<std::string> sizes;
     for (int i = 0; i < 20; ++i) sizes.push_back(std::to_string(800 + 40 * i) + "x600 60Hz");
-    Dropdown* dd = UIFactory::CreateDropdown(canvasObject, "Resolution", sizes, {{0, 0}, {100, 500}, {200, 40}, {0, 0}});
+    Dropdown* dd =
+        UIFactory::CreateDropdown(canvasObject, "Resolution", sizes, {{0, 0}, {100, 500}, {200, 40}, {0, 0}});
     dd->maxVisibleItems = 5;
     engine.RunFrames(1);
     events.InjectClick(Screen(150, 520));

@@ -18,11 +18,10 @@ int RunClient(const std::string& args) {
 }
 
 class ClientRun : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("kyx-app-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("kyx-app-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -36,7 +35,8 @@ TEST_F(ClientRun, HeadlessRunEndsWithExitCodeZero) {
 
 TEST_F(ClientRun, OffscreenScreenshotIsAPng) {
     fs::path png = dir / "shot.png";
-    ASSERT_EQ(RunClient("--headless --run-for 1 --data-dir " + dir.string() + " --screenshot " + png.string()), 0);
+    ASSERT_EQ(
+        RunClient("--headless --run-for 1 --data-dir " + dir.string() + " --screenshot " + png.string()), 0);
     ASSERT_TRUE(fs::exists(png));
     std::ifstream in(png, std::ios::binary);
     char magic[8] = {};

@@ -33,7 +33,7 @@ using Json = nlohmann::ordered_json;
 
 // Passes everything to the real socket and keeps what the link emitted.
 class RecordingSocket : public ServerSocket {
-public:
+  public:
     RecordingSocket(std::unique_ptr<ServerSocket> inner, std::vector<std::pair<std::string, Json>>& emitted)
         : inner_(std::move(inner)), emitted_(emitted) {}
     void Open() override { inner_->Open(); }
@@ -46,24 +46,26 @@ public:
         inner_->Emit(event, args);
     }
 
-private:
+  private:
     std::unique_ptr<ServerSocket> inner_;
     std::vector<std::pair<std::string, Json>>& emitted_;
 };
 
 class LoginFlows : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Start({}); }
 
     void Start(DevServerOptions options) {
         engine.AddSystem(&net);
         server = std::make_unique<DevServer>(options);
         ASSERT_TRUE(server->Start()) << server->error();
-        for (const char* scene : {"MainMenuNew", "OnlineMatch", "EmptyScene"}) engine.RegisterScene(scene, [](Scene&) {});
+        for (const char* scene : {"MainMenuNew", "OnlineMatch", "EmptyScene"})
+            engine.RegisterScene(scene, [](Scene&) {});
         engine.RegisterScene("Login", [this](Scene&) { BuildLoginScreen(); });
         PlayerData::dataFolder = std::string(KYX_SOURCE_DIR) + "/assets/data";
         folder = std::filesystem::temp_directory_path() /
-                 ("login-flows-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                 ("login-flows-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder);
         credentials = std::make_shared<CredentialStore>(folder.string(), false);
         engine.LoadScene("Login");
@@ -73,7 +75,8 @@ protected:
     }
 
     void TearDown() override {
-        if (NetworkManager::instance && NetworkManager::instance->manager) NetworkManager::instance->manager->Close();
+        if (NetworkManager::instance && NetworkManager::instance->manager)
+            NetworkManager::instance->manager->Close();
         engine.RemoveSystem(&net);
         std::filesystem::remove_all(folder);
     }
@@ -86,7 +89,8 @@ protected:
         screen->canvasRegister = GameObject::Create("RegisterPanel");
         screen->canvasLoading = GameObject::Create("LoadingPanel");
         screen->canvasUsername = GameObject::Create("UsernamePanel");
-        for (GameObject* p : {screen->canvasRegister, screen->canvasLoading, screen->canvasUsername}) p->SetActive(false);
+        for (GameObject* p : {screen->canvasRegister, screen->canvasLoading, screen->canvasUsername})
+            p->SetActive(false);
     }
 
     // The app-wide objects, as at the start of a run.
@@ -99,7 +103,8 @@ protected:
         link->databaseURL = server->apiBase();
         link->credentials = credentials;
         link->socketFactory = [this](const std::string& url) {
-            return std::make_unique<RecordingSocket>(MakeSocketIOServerSocket(url, ServerSocketOptions{}), emitted);
+            return std::make_unique<RecordingSocket>(MakeSocketIOServerSocket(url, ServerSocketOptions{}),
+                                                     emitted);
         };
         link->hooks.closeLoadingScreen = [] {
             if (DataBaseManager::instance) DataBaseManager::instance->CloseLoadingScreen();
@@ -133,7 +138,8 @@ protected:
     std::vector<std::string> Dialogs() {
         std::vector<std::string> out;
         for (auto& root : engine.activeScene().roots())
-            if (auto* a = root->GetComponent<KyxAlert>(); a && !root->destroyed()) out.push_back(a->description);
+            if (auto* a = root->GetComponent<KyxAlert>(); a && !root->destroyed())
+                out.push_back(a->description);
         return out;
     }
     bool HasDialog(const std::string& text) {
@@ -156,8 +162,9 @@ protected:
 
     // An account made through the backend directly.
     void RegisterOverRest(const std::string& user, const std::string& password) {
-        auto r = WebRequest::PostForm(server->apiBase() + "register",
-                                      {{"name", ""}, {"username", user}, {"mail", ""}, {"password", password}});
+        auto r =
+            WebRequest::PostForm(server->apiBase() + "register",
+                                 {{"name", ""}, {"username", user}, {"mail", ""}, {"password", password}});
         r->Send();
         ASSERT_TRUE(Until([&] { return r->isDone(); }));
         ASSERT_TRUE(r->succeeded()) << r->error();
@@ -205,7 +212,8 @@ TEST_F(LoginFlows, RegistrationThenWrongAndRightPasswordReachesTheMainMenu) {
     struct Recovery {
         const char* user;
         const char* dialog;
-    } recoveries[] = {{"Nobody", "loc_but_recoveraccount_usererror"}, {"Ann", "loc_but_recoveraccount_email"}};
+    } recoveries[] = {{"Nobody", "loc_but_recoveraccount_usererror"},
+                      {"Ann", "loc_but_recoveraccount_email"}};
     for (const Recovery& r : recoveries) {
         screen->SetInputFieldText("Username", r.user);
         screen->Recover();
@@ -229,7 +237,8 @@ TEST_F(LoginFlows, RegistrationThenWrongAndRightPasswordReachesTheMainMenu) {
     ASSERT_TRUE(Until([&] { return InMenu(); }));
     EXPECT_EQ(hub->localPlayer.playerName, "Ann");
     EXPECT_FALSE(hub->guestAccount);
-    EXPECT_TRUE(hub->hasLoadedStats && hub->hasLoadedDecks && hub->hasLoadedFriendList && hub->hasLoadedFriendRequests);
+    EXPECT_TRUE(hub->hasLoadedStats && hub->hasLoadedDecks && hub->hasLoadedFriendList &&
+                hub->hasLoadedFriendRequests);
     ASSERT_EQ(hub->KyxDecks.size(), 1u);
     EXPECT_EQ(hub->KyxDecks[0].factionCardsID.size(), 20u);
     EXPECT_EQ(hub->unlockedCards.size(), 20u);
@@ -333,7 +342,7 @@ TEST_F(LoginFlows, EmptyAnswersAreFailures) {
 }
 
 class WrongVersion : public LoginFlows {
-protected:
+  protected:
     void SetUp() override {
         DevServerOptions options;
         options.clientVersion = "61";
@@ -358,7 +367,7 @@ TEST_F(WrongVersion, AsksForAnUpdateAndTheWatchdogLogsOut) {
 // Ann is this client; Bob, the other client of the room, is a plain socket that follows the
 // same protocol.
 class TwoClients : public LoginFlows {
-protected:
+  protected:
     void LogInAnn() {
         RegisterOverRest("Ann", "pw1234");
         RegisterOverRest("Bob", "pw1234");
@@ -369,27 +378,33 @@ protected:
     }
 
     void ConnectBob() {
-        auto r = WebRequest::PostForm(server->apiBase() + "login", {{"username", "Bob"}, {"password", "pw1234"}});
+        auto r =
+            WebRequest::PostForm(server->apiBase() + "login", {{"username", "Bob"}, {"password", "pw1234"}});
         r->Send();
         ASSERT_TRUE(Until([&] { return r->isDone(); }));
         SocketIOOptions o;
         o.authToken = nlohmann::json::parse(r->text())[0]["token"].get<std::string>();
         o.reconnection = false;
         bob = std::make_unique<SocketIO>(server->socketUrl(), o);
-        bob->On("joined room", [this](const Json& args, int64_t) { bobRoom = args.at(1).get<std::string>(); });
-        bob->On("other joined room", [this](const Json& args, int64_t) { bobRoom = args.at(1).get<std::string>(); });
+        bob->On("joined room",
+                [this](const Json& args, int64_t) { bobRoom = args.at(1).get<std::string>(); });
+        bob->On("other joined room",
+                [this](const Json& args, int64_t) { bobRoom = args.at(1).get<std::string>(); });
         bob->On("received cards", [this](const Json& args, int64_t) { bobCards = args.at(0); });
         bob->On("Opponent has loaded", [this](const Json&, int64_t) { bobSawAnnLoaded = true; });
         bob->On("play", [this](const Json&, int64_t) { bobPlaying = true; });
         bob->Open();
-        bob->Emit("play", Json::array({Json{{"name", "Bob"}, {"avatar", "1"}, {"mmr", 1000}, {"level", 1}, {"experience", 0}}}));
+        bob->Emit("play",
+                  Json::array({Json{
+                      {"name", "Bob"}, {"avatar", "1"}, {"mmr", 1000}, {"level", 1}, {"experience", 0}}}));
         ASSERT_TRUE(Until([&] { return bobPlaying; }));
     }
 
     void BobRequestsARoom() {
-        Json request = {{"name", "Bob"},       {"roomType", "casual"},    {"avatar", "1"},        {"mmr", 1000},
-                        {"cards", bobDeck},    {"faction", "shadowcell"}, {"communitySkins", ""}, {"syndicateChat", ""},
-                        {"syndicateID", 0},    {"syndicateTag", ""}};
+        Json request = {{"name", "Bob"},        {"roomType", "casual"}, {"avatar", "1"},
+                        {"mmr", 1000},          {"cards", bobDeck},     {"faction", "shadowcell"},
+                        {"communitySkins", ""}, {"syndicateChat", ""},  {"syndicateID", 0},
+                        {"syndicateTag", ""}};
         bob->Emit("player requestRoom", Json::array({request}));
     }
 
@@ -463,7 +478,9 @@ TEST_F(TwoClients, TheWaitingOtherClientHostsAndThisOneTakesItsDecks) {
     EXPECT_FALSE(hub->isHost);
 
     const std::string annDeck = "02-1-002/02-1-003", community = "c10/c21/c32";
-    bob->Emit("send cards", Json::array({Json{{"localCards", bobDeck}, {"opponentCards", annDeck}, {"community", community}}}));
+    bob->Emit(
+        "send cards",
+        Json::array({Json{{"localCards", bobDeck}, {"opponentCards", annDeck}, {"community", community}}}));
     ASSERT_TRUE(Until([&] { return hub->communityDeck == Split(community); }));
     EXPECT_EQ(hub->localPlayer.cards, Split(annDeck));
     EXPECT_EQ(hub->oponentPlayer.cards, Split(bobDeck));
@@ -476,13 +493,13 @@ TEST_F(TwoClients, TheWaitingOtherClientHostsAndThisOneTakesItsDecks) {
 #ifdef KYX_CLIENT
 // The real client, headless with offscreen frames, against the stand-in server.
 class Screenshots : public LoginFlows {
-protected:
+  protected:
     int RunClient(const std::string& dataDir, const std::string& png, double seconds) {
         std::string config = (folder / "config").string();
-        std::string cmd = "KYX_CONFIG_DIR='" + config + "' timeout 120 '" + std::string(KYX_CLIENT) + "' --headless --data-dir '" +
-                          dataDir + "' --socket-url '" + server->socketUrl() + "' --rest-url '" + server->apiBase() +
-                          "' --screenshot '" + png + "' --run-for " + std::to_string(seconds) + " --log '" + dataDir +
-                          "/client.log' > /dev/null 2>&1";
+        std::string cmd = "KYX_CONFIG_DIR='" + config + "' timeout 120 '" + std::string(KYX_CLIENT) +
+                          "' --headless --data-dir '" + dataDir + "' --socket-url '" + server->socketUrl() +
+                          "' --rest-url '" + server->apiBase() + "' --screenshot '" + png + "' --run-for " +
+                          std::to_string(seconds) + " --log '" + dataDir + "/client.log' > /dev/null 2>&1";
         return std::system(cmd.c_str());
     }
     static std::string Read(const std::string& file) {
@@ -512,7 +529,8 @@ TEST_F(Screenshots, AFirstStartLogsInAsAGuestAndReachesTheMainMenu) {
     guest->Send();
     ASSERT_TRUE(Until([&] { return guest->isDone(); }));
     net.SetSessionToken(nlohmann::json::parse(guest->text())[0]["token"].get<std::string>());
-    auto name = WebRequest::PostForm(server->apiBase() + "change_username_guest_account", {{"username", "Shot"}, {"guest_id", device}});
+    auto name = WebRequest::PostForm(server->apiBase() + "change_username_guest_account",
+                                     {{"username", "Shot"}, {"guest_id", device}});
     name->Send();
     ASSERT_TRUE(Until([&] { return name->isDone(); }));
     ASSERT_THAT(name->text(), ::testing::HasSubstr("\"200\""));

@@ -21,12 +21,15 @@ struct NetHarness {
     // Sends the request and pumps until it has completed.
     bool Complete(const std::shared_ptr<WebRequest>& request, double wallSeconds = 4.0) {
         request->Send();
-        return PumpUntil(engine, net, [&] { return request->isDone(); }, wallSeconds);
+        return PumpUntil(
+            engine, net, [&] { return request->isDone(); }, wallSeconds);
     }
     // Registers the player and returns the session token of the answer ("" on failure).
-    std::string Register(const DevServer& server, const std::string& name, const std::string& password = "pw1234") {
-        auto r = WebRequest::PostForm(server.apiBase() + "register",
-                                      {{"name", ""}, {"username", name}, {"mail", ""}, {"password", password}});
+    std::string Register(const DevServer& server, const std::string& name,
+                         const std::string& password = "pw1234") {
+        auto r =
+            WebRequest::PostForm(server.apiBase() + "register",
+                                 {{"name", ""}, {"username", name}, {"mail", ""}, {"password", password}});
         if (!Complete(r) || !r->succeeded()) return {};
         auto body = nlohmann::json::parse(r->text(), nullptr, false);
         return body.is_object() && body.contains("token") ? body["token"].get<std::string>() : std::string();

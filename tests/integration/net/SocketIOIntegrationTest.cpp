@@ -19,22 +19,26 @@ using ::testing::HasSubstr;
 // Records every connection event with its first argument, and every error.
 struct Recorder {
     explicit Recorder(SocketIO& s) {
-        for (const char* name : {"connect", "disconnect", "reconnect", "reconnecting", "reconnect_attempt", "reconnect_failed"}) {
+        for (const char* name : {"connect", "disconnect", "reconnect", "reconnecting", "reconnect_attempt",
+                                 "reconnect_failed"}) {
             s.On(name, [this, name](const Json& args, int64_t) {
                 std::string entry = name;
-                if (!args.empty()) entry += " " + (args[0].is_string() ? args[0].get<std::string>() : args[0].dump());
+                if (!args.empty())
+                    entry += " " + (args[0].is_string() ? args[0].get<std::string>() : args[0].dump());
                 events.push_back(entry);
             });
         }
         s.OnError([this](const SocketIOError& e) { errors.push_back(e); });
     }
-    bool Saw(const std::string& entry) const { return std::find(events.begin(), events.end(), entry) != events.end(); }
+    bool Saw(const std::string& entry) const {
+        return std::find(events.begin(), events.end(), entry) != events.end();
+    }
     std::vector<std::string> events;
     std::vector<SocketIOError> errors;
 };
 
 class SocketIOIntegration : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         server_ = new DevServer();
         if (!server_->Start()) FAIL() << server_->error();
@@ -86,7 +90,8 @@ TEST_F(SocketIOIntegration, NothingConnectsWithoutOpen) {
     bool answered = false;
     socket.Emit("test echo", Json::array({1}), [&](const Json&) { answered = true; });
     // The pump returns false at its deadline; nothing was sent meanwhile.
-    EXPECT_FALSE(PumpUntil(h_.engine, h_.net, [&] { return answered || !rec.events.empty(); }, 0.3));
+    EXPECT_FALSE(PumpUntil(
+        h_.engine, h_.net, [&] { return answered || !rec.events.empty(); }, 0.3));
     socket.Open();
     EXPECT_TRUE(Until([&] { return answered; }));
 }
@@ -95,7 +100,8 @@ TEST_F(SocketIOIntegration, AcksInBothDirections) {
     SocketIO socket(server_->socketUrl(), Options());
     socket.Open();
     Json ackArgs;
-    socket.Emit("test echo", Json::array({Json{{"b", 1}, {"a", 2}}, "x"}), [&](const Json& args) { ackArgs = args; });
+    socket.Emit("test echo", Json::array({Json{{"b", 1}, {"a", 2}}, "x"}),
+                [&](const Json& args) { ackArgs = args; });
     // The server asks; our handler answers through its ack id; the server reports the answer.
     int64_t askedId = -1;
     Json reported;
@@ -205,7 +211,8 @@ TEST_F(SocketIOIntegration, MalformedAndOversizedFramesAreLoggedAndDropped) {
     EXPECT_EQ(oversized, 1) << "only the small one arrives";
     EXPECT_TRUE(socket.connected());
     auto contains = [&](const std::string& part) {
-        return std::any_of(logged.begin(), logged.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+        return std::any_of(logged.begin(), logged.end(),
+                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
     };
     EXPECT_TRUE(contains("malformed packet")) << ::testing::PrintToString(logged);
     EXPECT_TRUE(contains("malformed frame")) << ::testing::PrintToString(logged);
@@ -221,7 +228,9 @@ TEST_F(SocketIOIntegration, ClientAndServerDisconnectsDoNotReconnect) {
     ASSERT_TRUE(Until([&] { return mine.connected() && theirs.connected(); }));
     mine.Close();
     theirs.Emit("test disconnect");
-    ASSERT_TRUE(Until([&] { return a.Saw("disconnect io client disconnect") && b.Saw("disconnect io server disconnect"); }));
+    ASSERT_TRUE(Until([&] {
+        return a.Saw("disconnect io client disconnect") && b.Saw("disconnect io server disconnect");
+    }));
     // A fresh Open after Close connects again.
     mine.Open();
     ASSERT_TRUE(Until([&] { return mine.connected(); }));
@@ -249,7 +258,6 @@ TEST(SocketIOPing, ThePingsOfAFastServerAreAnswered) {
     EXPECT_THAT(rec.events, ElementsAre("connect"));
 }
 
-
 TEST(SocketIOReconnection, AServerRestartDrivesTheAttemptsAndTheReconnect) {
     DevServer server;
     ASSERT_TRUE(server.Start()) << server.error();
@@ -268,7 +276,9 @@ TEST(SocketIOReconnection, AServerRestartDrivesTheAttemptsAndTheReconnect) {
     ASSERT_TRUE(PumpUntil(h.engine, h.net, [&] { return rec.Saw("reconnect_attempt 1"); }));
     EXPECT_FALSE(socket.connected());
     ASSERT_TRUE(server.Start()) << server.error();
-    ASSERT_TRUE(PumpUntil(h.engine, h.net, [&] { return rec.Saw("connect") && socket.connected() && rec.events.back().rfind("reconnect ", 0) == 0; }));
+    ASSERT_TRUE(PumpUntil(h.engine, h.net, [&] {
+        return rec.Saw("connect") && socket.connected() && rec.events.back().rfind("reconnect ", 0) == 0;
+    }));
 
     // connect, disconnect, then per attempt reconnect_attempt n + reconnecting n, then connect + reconnect n.
     ASSERT_GE(rec.events.size(), 6u);
@@ -303,8 +313,9 @@ TEST(SocketIOReconnection, GivesUpAfterTheConfiguredAttempts) {
     ASSERT_TRUE(PumpUntil(h.engine, h.net, [&] { return socket.connected(); }));
     server.Kill();
     ASSERT_TRUE(PumpUntil(h.engine, h.net, [&] { return rec.Saw("reconnect_failed"); }));
-    EXPECT_THAT(rec.events, ElementsAre("connect", "disconnect transport close", "reconnect_attempt 1", "reconnecting 1",
-                                        "reconnect_attempt 2", "reconnecting 2", "reconnect_failed"));
+    EXPECT_THAT(rec.events,
+                ElementsAre("connect", "disconnect transport close", "reconnect_attempt 1", "reconnecting 1",
+                            "reconnect_attempt 2", "reconnecting 2", "reconnect_failed"));
     EXPECT_FALSE(socket.connected());
 }
 
@@ -333,7 +344,8 @@ TEST(SocketIOTls, ConnectsOverWssOnlyToATrustedCertificate) {
     SocketIO trusted(server.socketUrl(), o);
     bool echoed = false;
     trusted.Open();
-    trusted.Emit("test echo", Json::array({"over tls"}), [&](const Json& args) { echoed = args[0] == "over tls"; });
+    trusted.Emit("test echo", Json::array({"over tls"}),
+                 [&](const Json& args) { echoed = args[0] == "over tls"; });
     EXPECT_TRUE(PumpUntil(h.engine, h.net, [&] { return echoed; }));
 }
 

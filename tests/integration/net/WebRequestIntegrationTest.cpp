@@ -17,7 +17,7 @@ namespace {
 using ::testing::HasSubstr;
 
 class WebRequestIntegration : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         server_ = new DevServer();
         if (!server_->Start()) FAIL() << server_->error();
@@ -53,12 +53,14 @@ TEST_F(WebRequestIntegration, EachMethodReachesTheServerAsSent) {
     Case cases[] = {
         {"get", WebRequest::Get(echo), "GET", "", ""},
         {"form fields keep their order and are encoded",
-         WebRequest::PostForm(echo, {{"zeta", "1"}, {"alpha", "a b&c=d"}, {"mid", "Ñ"}, {"empty", ""}}), "POST",
-         "application/x-www-form-urlencoded", "zeta=1&alpha=a%20b%26c%3Dd&mid=%C3%91&empty="},
+         WebRequest::PostForm(echo, {{"zeta", "1"}, {"alpha", "a b&c=d"}, {"mid", "Ñ"}, {"empty", ""}}),
+         "POST", "application/x-www-form-urlencoded", "zeta=1&alpha=a%20b%26c%3Dd&mid=%C3%91&empty="},
         {"post with data in the path", WebRequest::Post(echo), "POST", "", ""},
         {"delete", WebRequest::Delete(echo), "DELETE", "", ""},
-        {"json", WebRequest::PostJson(echo, R"({"b":1,"a":[2]})"), "POST", "application/json", R"({"b":1,"a":[2]})"},
-        {"raw body", WebRequest::PostRaw(echo, "line1\nline2", "text/plain"), "POST", "text/plain", "line1\nline2"},
+        {"json", WebRequest::PostJson(echo, R"({"b":1,"a":[2]})"), "POST", "application/json",
+         R"({"b":1,"a":[2]})"},
+        {"raw body", WebRequest::PostRaw(echo, "line1\nline2", "text/plain"), "POST", "text/plain",
+         "line1\nline2"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);

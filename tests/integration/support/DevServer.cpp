@@ -80,7 +80,9 @@ std::string DevServer::origin() const {
     return std::string(options_.tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_);
 }
 
-std::string DevServer::apiBase() const { return origin() + "/apikyx/public/api/"; }
+std::string DevServer::apiBase() const {
+    return origin() + "/apikyx/public/api/";
+}
 
 bool DevServer::Start() {
     if (running()) return true;
@@ -92,9 +94,9 @@ bool DevServer::Start() {
         certFile_ = dir_ + "/cert.pem";
         keyFile_ = dir_ + "/key.pem";
         int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        pid_t p = Spawn({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-                         "-keyout", keyFile_, "-out", certFile_, "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
-                         "subjectAltName=IP:127.0.0.1"},
+        pid_t p = Spawn({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
+                         "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", keyFile_, "-out", certFile_,
+                         "-days", "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"},
                         quiet, true);
         close(quiet);
         int status = 0;
@@ -108,8 +110,15 @@ bool DevServer::Start() {
         error_ = "pipe failed";
         return false;
     }
-    std::vector<std::string> args = {"node", SourceDir() + "/tools/devserver", "--port", std::to_string(port_),
-                                     "--db", dbFile_, "--client-version", options_.clientVersion, "--quiet"};
+    std::vector<std::string> args = {"node",
+                                     SourceDir() + "/tools/devserver",
+                                     "--port",
+                                     std::to_string(port_),
+                                     "--db",
+                                     dbFile_,
+                                     "--client-version",
+                                     options_.clientVersion,
+                                     "--quiet"};
     if (options_.testHooks) args.push_back("--test-hooks");
     if (options_.pingIntervalMs > 0) {
         args.insert(args.end(), {"--ping-interval", std::to_string(options_.pingIntervalMs), "--ping-timeout",
@@ -170,11 +179,16 @@ void DevServer::Reap(int signal, double graceSeconds) {
     stdoutFd_ = -1;
 }
 
-void DevServer::Stop() { Reap(SIGTERM, 5); }
-void DevServer::Kill() { Reap(SIGKILL, 5); }
+void DevServer::Stop() {
+    Reap(SIGTERM, 5);
+}
+void DevServer::Kill() {
+    Reap(SIGKILL, 5);
+}
 
 bool PumpUntil(Engine& engine, NetSystem& net, const std::function<bool()>& done, double wallSeconds) {
-    auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(wallSeconds));
+    auto deadline = Clock::now() +
+                    std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(wallSeconds));
     for (;;) {
         engine.RunFrames(1);
         if (done()) return true;

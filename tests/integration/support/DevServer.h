@@ -19,7 +19,7 @@ struct DevServerOptions {
 };
 
 class DevServer {
-public:
+  public:
     explicit DevServer(DevServerOptions options = {});
     ~DevServer();
     DevServer(const DevServer&) = delete;
@@ -40,7 +40,7 @@ public:
     const std::string& databaseFile() const { return dbFile_; }
     const std::string& error() const { return error_; }
 
-private:
+  private:
     void Reap(int signal, double graceSeconds);
 
     DevServerOptions options_;

@@ -32,8 +32,9 @@ TEST(BoardScreenshot, ADealtBoardShowsEveryCardInItsRow) {
     const Color background{0.05f, 0.06f, 0.08f, 1};
     camera->backgroundColor = background;
 
-    const CardColors colours[7] = {CardColors::blue, CardColors::red, CardColors::green, CardColors::orange,
-                                   CardColors::purple, CardColors::brown, CardColors::gray};
+    const CardColors colours[7] = {CardColors::blue,   CardColors::red,    CardColors::green,
+                                   CardColors::orange, CardColors::purple, CardColors::brown,
+                                   CardColors::gray};
     std::vector<CommunityCard*> dealt;
     for (int row = 0; row < 7; ++row) {
         CommunityCard* card = b.Deal(row, colours[row]);
@@ -59,7 +60,8 @@ TEST(BoardScreenshot, ADealtBoardShowsEveryCardInItsRow) {
         float border = std::min(width, Card::kFaceSize.y * k) * CommCardFaceDrawing::kFrameShare;
         int frameX = static_cast<int>(std::lround(centre.x - width / 2 + border / 2));
         int y = static_cast<int>(std::lround(centre.y));
-        EXPECT_TRUE(Near(render.ReadPixel(frameX, y), CommCardFaceDrawing::FrameColor(card->properties.cardColor)))
+        EXPECT_TRUE(
+            Near(render.ReadPixel(frameX, y), CommCardFaceDrawing::FrameColor(card->properties.cardColor)))
             << "row " << row << " at " << frameX << "," << y;
         // A card of an outer row is protected: a light strip along the top of its panel.
         float height = Card::kFaceSize.y * k;
@@ -69,8 +71,10 @@ TEST(BoardScreenshot, ADealtBoardShowsEveryCardInItsRow) {
         // Between this row and the next nothing is drawn (the neutral row's halves reach its edges).
         if (row != 2 && row != 3 && row < 6) {
             const auto& d = b.board().xDivisions;
-            int gapX = static_cast<int>(std::lround(camera->WorldToScreenPoint({d[row + 1], card->transform().position().y, 0}).x));
-            EXPECT_TRUE(Near(render.ReadPixel(gapX, y), background)) << "between rows " << row << " and " << row + 1;
+            int gapX = static_cast<int>(
+                std::lround(camera->WorldToScreenPoint({d[row + 1], card->transform().position().y, 0}).x));
+            EXPECT_TRUE(Near(render.ReadPixel(gapX, y), background))
+                << "between rows " << row << " and " << row + 1;
         }
     }
     b.match.engine().RemoveSystem(&render);

@@ -30,7 +30,9 @@ struct RecordingCardHooks : CardHooks {
     void ShowAreaParticles(int row) override { lit.push_back(row); }
     void ShowAreaHover(int row) override { hovered.push_back(row); }
     void RecordCommMove(const std::string& id, int row) override { moves.emplace_back(id, row); }
-    void IncrementMatchStat(const std::string& stat, bool local) override { stats.push_back(stat + (local ? ":local" : ":opp")); }
+    void IncrementMatchStat(const std::string& stat, bool local) override {
+        stats.push_back(stat + (local ? ":local" : ":opp"));
+    }
     void ChangeRemainingMovements(int delta) override { movementsChanged += delta; }
     std::vector<std::pair<CardColors, int>> markers;
     void CreateNextMovementUI(CardColors color, int count) override { markers.emplace_back(color, count); }
@@ -46,14 +48,17 @@ inline match_testing::MatchConfig Config(const std::string& local, const std::st
 }
 
 class CardBoard {
-public:
-    explicit CardBoard(match_testing::MatchConfig config = Config("Alice", "Bob", true)) : match(std::move(config)) {
+  public:
+    explicit CardBoard(match_testing::MatchConfig config = Config("Alice", "Bob", true))
+        : match(std::move(config)) {
         CardHooks::Set(&hooks);
         MoveDispatcher::ClearFactories();
         RegisterMoveAndDrawFactories();
         match.relay().dispatcher = [this](const std::string& wire) {
-            if (wire.find("/SelectedTurnOrderAction/") != std::string::npos) match.Dispatch(wire);
-            else MoveDispatcher::handleActions(wire);
+            if (wire.find("/SelectedTurnOrderAction/") != std::string::npos)
+                match.Dispatch(wire);
+            else
+                MoveDispatcher::handleActions(wire);
         };
         match.Start();
         match.RunUntil(match_testing::MatchStep::FirstTurn);
@@ -76,12 +81,17 @@ public:
     // The next deck card of the colour, drawn into row.
     CommunityCard* Deal(int row, CardColors color) {
         for (CommunityCard* card : board().deckCards)
-            if (card->properties.cardColor == color) return board().DrawCommunity(false, row, card->cardID, true);
+            if (card->properties.cardColor == color)
+                return board().DrawCommunity(false, row, card->cardID, true);
         return nullptr;
     }
-    CommunityCard* DealId(int row, const std::string& id) { return board().DrawCommunity(false, row, id, true); }
+    CommunityCard* DealId(int row, const std::string& id) {
+        return board().DrawCommunity(false, row, id, true);
+    }
     // The cards a consequence of the colour offers (rows 1..5, neither frozen nor protected).
-    std::vector<CommunityCard*> Movable(CardColors color) { return board().GetCardsFromColor(color, nullptr); }
+    std::vector<CommunityCard*> Movable(CardColors color) {
+        return board().GetCardsFromColor(color, nullptr);
+    }
 
     template <class A, class... Args>
     std::shared_ptr<A> Queue(Args&&... args) {
@@ -101,7 +111,9 @@ public:
         return (d[static_cast<size_t>(row)] + d[static_cast<size_t>(row) + 1]) / 2;
     }
     void Tick(int n = 1) { match.RunTicks(n); }
-    bool Settle(int limit = 2000) { return match.RunUntil([this] { return G().empty(); }, limit); }
+    bool Settle(int limit = 2000) {
+        return match.RunUntil([this] { return G().empty(); }, limit);
+    }
 
     std::vector<std::string> Row(int row) {
         std::vector<std::string> ids;
@@ -119,8 +131,11 @@ public:
                      (c->statusManager.allyProtected ? "p" : "") + (c->statusManager.frozen ? "f" : "");
             return s;
         };
-        for (int r = 0; r < 7; ++r) out += std::to_string(r) + ":" + list(board().cardsOnBoard[static_cast<size_t>(mirrored ? 6 - r : r)]) + " |";
-        out += " 7:" + list(board().plateauCards) + " | deck:" + list(board().deckCards) + " | afterlife:" + list(board().afterlifeCards);
+        for (int r = 0; r < 7; ++r)
+            out += std::to_string(r) + ":" +
+                   list(board().cardsOnBoard[static_cast<size_t>(mirrored ? 6 - r : r)]) + " |";
+        out += " 7:" + list(board().plateauCards) + " | deck:" + list(board().deckCards) +
+               " | afterlife:" + list(board().afterlifeCards);
         return out;
     }
 

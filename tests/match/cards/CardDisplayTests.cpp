@@ -16,7 +16,7 @@ namespace {
 constexpr float kFrame = 1.f / 30;
 
 class CardDisplay : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         CardHooks::Set(&hooks);
         board = kyx::GameObject::Create("Board")->AddComponent<CardManager>();
@@ -92,7 +92,7 @@ TEST_F(CardDisplay, ABigCardGrowsToTheZoomScaleAtTheFrontPosition) {
 
 TEST_F(CardDisplay, FaceAndRotationTakeTheShorterWayRound) {
     card->transform().localEulerAngles = {0, 350, 80};
-    card->displayFace = DisplayFace::front;       // 0: ten degrees forward, not 350 back
+    card->displayFace = DisplayFace::front;           // 0: ten degrees forward, not 350 back
     card->displayRotation = DisplayRotation::turned;  // 90
     card->FrameUpdate(kFrame);
     float y = card->transform().localEulerAngles.y;
@@ -186,7 +186,8 @@ TEST_F(CardDisplay, TheBlinkTrailLeavesSpacedCopiesOnTheWayAndClearsThemOnArriva
         const auto& copies = card->BlinkClones();
         most = std::max(most, copies.size());
         for (size_t i = 1; i < copies.size(); ++i)
-            spaced = spaced && std::abs(copies[i]->transform().position().x - copies[i - 1]->transform().position().x) >= 0.8f;
+            spaced = spaced && std::abs(copies[i]->transform().position().x -
+                                        copies[i - 1]->transform().position().x) >= 0.8f;
     }
     EXPECT_GE(most, 2u);
     EXPECT_TRUE(spaced);

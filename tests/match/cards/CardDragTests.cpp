@@ -25,7 +25,7 @@ bool Holds(const std::vector<CommunityCard*>& list, const CommunityCard* card) {
 }
 
 class CardDrag : public ::testing::Test {
-protected:
+  protected:
     CardBoard b;
     const std::vector<std::string>& Sent() { return b.match.SentStrings(); }
 };
@@ -38,7 +38,8 @@ TEST_F(CardDrag, AStartingCardLandsOnlyInTheRowOfItsStartingPosition) {
     auto pick = b.Queue<CommDrag>(std::vector<CommunityCard*>{card});
     b.Tick();
     ASSERT_TRUE(pick->inProcess);
-    EXPECT_EQ(card->cardParticleState, card->properties.factionDraws ? CardParticleState::yellow : CardParticleState::white);
+    EXPECT_EQ(card->cardParticleState,
+              card->properties.factionDraws ? CardParticleState::yellow : CardParticleState::white);
     size_t sentBefore = Sent().size();
 
     b.DropAt(card, b.RowCentre(1));  // a recruit belongs in row 2
@@ -127,7 +128,8 @@ TEST_F(CardDrag, AllInOneDropAcceptsOnlyTheFarRowAndSpendsEverything) {
 TEST_F(CardDrag, ACardThatReachesAnOuterRowCannotMoveAgain) {
     CommunityCard* card = b.Deal(5, CardColors::blue);
     CommunityCard* second = b.Deal(5, CardColors::blue);
-    auto move = b.Queue<CommDragConsequence>(std::vector<CommunityCard*>{card, second}, -2, false, false, false);
+    auto move =
+        b.Queue<CommDragConsequence>(std::vector<CommunityCard*>{card, second}, -2, false, false, false);
     b.Tick();
     b.DropAt(card, b.RowCentre(6));
     EXPECT_EQ(b.board().FindCurrentPosition(card), 6);
@@ -155,7 +157,8 @@ TEST_F(CardDrag, AnAmbivalentMoveOfOneFromRowTwoReachesRowsOneAndThree) {
 
 TEST_F(CardDrag, AMoveToGivenRowsTakesTheArrowInVSorrowAndStaysPutWhenPlainInAnArrowMode) {
     CommunityCard* card = b.Deal(2, CardColors::orange);
-    auto move = b.Queue<CommDragConsequence>(std::vector<CommunityCard*>{card}, std::vector<int>{4, 5}, false);
+    auto move =
+        b.Queue<CommDragConsequence>(std::vector<CommunityCard*>{card}, std::vector<int>{4, 5}, false);
     b.Tick();
     b.hooks.SetEffectMode(EffectMode::VSorrowEffect);
     // The drag leaves the card in its row; the arrow names the row the pointer is over.
@@ -187,7 +190,7 @@ TEST_F(CardDrag, AConsequenceNobodyFinishesGivesUpWhenItsTimeRunsOut) {
 
 // The whole road through the event system: pointer over the card, press, travel, release.
 class PointerDrag : public CardDrag {
-protected:
+  protected:
     void SetUp() override {
         b.match.engine().AddSystem(&events);
         kyx::GameObject* cam = kyx::GameObject::Create("Main Camera");
@@ -325,8 +328,8 @@ TEST_F(CardDrag, TheArrowPointsAtTheNeighbouringRowUnderThePointOrTurnsRed) {
         int row;  // -1: red
     };
     const Case cases[] = {
-        {fromTwo, 0, 3},  {fromTwo, -7.4f, 3}, {fromTwo, -30, 1}, {fromTwo, -45, -1}, {fromTwo, 30, -1},
-        {fromFour, 0, 3}, {fromFour, 30, 5},   {fromFour, -30, -1},
+        {fromTwo, 0, 3},   {fromTwo, -7.4f, 3}, {fromTwo, -30, 1}, {fromTwo, -45, -1},
+        {fromTwo, 30, -1}, {fromFour, 0, 3},    {fromFour, 30, 5}, {fromFour, -30, -1},
     };
     for (const auto& c : cases) {
         c.card->CheckArrowPos({c.x, 0, -10}, d);

@@ -31,7 +31,7 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 // Stand-ins for the start-of-match steps of the turn and pacing actions.
 
 class InitialDrawStep : public KyXAction {
-public:
+  public:
     void CustomUpdate() override {
         AssignOrigin();
         if (CardManager::instance) CardManager::instance->DrawCommunity(false, 3, "null", true);
@@ -41,7 +41,7 @@ public:
 };
 
 class TurnOrderPickStep : public KyXAction {
-public:
+  public:
     explicit TurnOrderPickStep(bool inverse) : inverse_(inverse) {}
     bool IsTurnOrderPickAction() const override { return true; }
     void CustomUpdate() override {
@@ -59,81 +59,91 @@ public:
     }
     std::string TypeName() const override { return "TurnOrderPickStep"; }
 
-private:
+  private:
     bool inverse_;
 };
 
 class SelectedTurnOrderRequestStep : public KyXRequest {
-public:
+  public:
     explicit SelectedTurnOrderRequestStep(std::string first) : first_(std::move(first)) {}
     std::string TypeName() const override { return "SelectedTurnOrderRequestStep"; }
 
-protected:
+  protected:
     std::string BuildWireString() override {
         return MatchHub::Get()->LocalPlayerName() + "/SelectedTurnOrderAction/" + first_;
     }
 
-private:
+  private:
     std::string first_;
 };
 
 class SelectedTurnOrderStep : public KyXAction {
-public:
+  public:
     explicit SelectedTurnOrderStep(std::string first) : first_(std::move(first)) {}
     void CustomUpdate() override {
         if (!inProcess) {
             inProcess = true;
             AssignOrigin();
-            if (GameManager::instance) GameManager::instance->inverseTurnOrder = first_ != MatchHub::Get()->LocalPlayerName();
+            if (GameManager::instance)
+                GameManager::instance->inverseTurnOrder = first_ != MatchHub::Get()->LocalPlayerName();
             return;
         }
         RemoveActionFromList();
     }
     std::string TypeName() const override { return "SelectedTurnOrderStep"; }
 
-private:
+  private:
     std::string first_;
 };
 
 class WaitForOtherPlayerStep : public KyXAction {
-public:
-    WaitForOtherPlayerStep(TestHub& hub, LoopbackRelay& relay, bool answer) : hub_(hub), relay_(relay), answer_(answer) {}
+  public:
+    WaitForOtherPlayerStep(TestHub& hub, LoopbackRelay& relay, bool answer)
+        : hub_(hub), relay_(relay), answer_(answer) {}
     void CustomUpdate() override {
         if (!inProcess) {
             inProcess = true;
             AssignOrigin();
             hub_.waitingForPlayer = true;
             // The other player chooses at once and starts.
-            if (answer_) relay_.FeedOpponent(hub_.opponentName + "/SelectedTurnOrderAction/" + hub_.opponentName);
+            if (answer_)
+                relay_.FeedOpponent(hub_.opponentName + "/SelectedTurnOrderAction/" + hub_.opponentName);
             return;
         }
         if (!hub_.waitingForPlayer) RemoveActionFromList();
     }
     std::string TypeName() const override { return "WaitForOtherPlayerStep"; }
 
-private:
+  private:
     TestHub& hub_;
     LoopbackRelay& relay_;
     bool answer_;
 };
 
 class StandInSteps : public MatchSteps {
-public:
-    StandInSteps(const MatchConfig& config, TestHub& hub, LoopbackRelay& relay) : config_(config), hub_(hub), relay_(relay) {}
+  public:
+    StandInSteps(const MatchConfig& config, TestHub& hub, LoopbackRelay& relay)
+        : config_(config), hub_(hub), relay_(relay) {}
     ActionPtr MakeInitialDraw() override { return std::make_shared<InitialDrawStep>(); }
-    ActionPtr MakeGenericWaitForOtherPlayer() override { return std::make_shared<WaitForOtherPlayerStep>(hub_, relay_, config_.opponentAnswersTurnOrder); }
-    ActionPtr MakeTurnOrderPickAction() override { return std::make_shared<TurnOrderPickStep>(config_.localPicksInverse); }
+    ActionPtr MakeGenericWaitForOtherPlayer() override {
+        return std::make_shared<WaitForOtherPlayerStep>(hub_, relay_, config_.opponentAnswersTurnOrder);
+    }
+    ActionPtr MakeTurnOrderPickAction() override {
+        return std::make_shared<TurnOrderPickStep>(config_.localPicksInverse);
+    }
     ActionPtr MakeSelectedTurnOrderRequest(const std::string& first) override {
         return std::make_shared<SelectedTurnOrderRequestStep>(first);
     }
 
-private:
+  private:
     const MatchConfig& config_;
     TestHub& hub_;
     LoopbackRelay& relay_;
 };
 
-std::string Id(const CommunityCard* card) { return card ? card->cardID : "null"; }
+std::string Id(const CommunityCard* card) {
+    return card ? card->cardID : "null";
+}
 
 }  // namespace
 
@@ -153,15 +163,32 @@ std::vector<CommunityCardValues> DefaultCatalogue() {
         v.factionDraws = i % 5 == 0 ? 1 : 0;
         // Moves one card of its own colour.
         switch (v.cardColor) {
-            case CardColors::blue: v.blue = 1; break;
-            case CardColors::black: v.black = 1; break;
-            case CardColors::brown: v.brown = 1; break;
-            case CardColors::green: v.green = 1; break;
-            case CardColors::red: v.red = 1; break;
-            case CardColors::orange: v.orange = 1; break;
-            case CardColors::gray: v.grey = 1; break;
-            case CardColors::purple: v.purple = 1; break;
-            case CardColors::none: break;
+            case CardColors::blue:
+                v.blue = 1;
+                break;
+            case CardColors::black:
+                v.black = 1;
+                break;
+            case CardColors::brown:
+                v.brown = 1;
+                break;
+            case CardColors::green:
+                v.green = 1;
+                break;
+            case CardColors::red:
+                v.red = 1;
+                break;
+            case CardColors::orange:
+                v.orange = 1;
+                break;
+            case CardColors::gray:
+                v.grey = 1;
+                break;
+            case CardColors::purple:
+                v.purple = 1;
+                break;
+            case CardColors::none:
+                break;
         }
         v.StoreMovements();
         catalogue.push_back(v);
@@ -169,10 +196,12 @@ std::vector<CommunityCardValues> DefaultCatalogue() {
     return catalogue;
 }
 
-std::vector<std::string> BuildCommunityDeck(const std::vector<CommunityCardValues>& catalogue, uint64_t seed) {
+std::vector<std::string> BuildCommunityDeck(const std::vector<CommunityCardValues>& catalogue,
+                                            uint64_t seed) {
     std::vector<std::string> deck;
     for (const auto& entry : catalogue)
-        for (int copy = 0; copy < entry.numberOfCopies; ++copy) deck.push_back(entry.cardID + std::to_string(copy));
+        for (int copy = 0; copy < entry.numberOfCopies; ++copy)
+            deck.push_back(entry.cardID + std::to_string(copy));
     kyx::RandomSource random(seed);
     random.Shuffle(deck);
     return deck;
@@ -187,7 +216,8 @@ TestHub::TestHub(const MatchConfig& config)
       automatedTestMode(config.automatedTestMode),
       matchType(config.opponent == OpponentKind::Computer ? TypeOfMatch::AI : config.matchType),
       catalogue(config.catalogue.empty() ? DefaultCatalogue() : config.catalogue),
-      communityDeck(config.communityDeck.empty() ? BuildCommunityDeck(catalogue, config.seed) : config.communityDeck) {}
+      communityDeck(config.communityDeck.empty() ? BuildCommunityDeck(catalogue, config.seed)
+                                                 : config.communityDeck) {}
 
 void TestHub::SendAction(const std::string& wire) {
     sent.push_back(wire);
@@ -212,17 +242,22 @@ EventLog::EventLog() {
         int id = event.Add(handler);
         unsubscribe_.push_back([&event, id] { event.Remove(id); });
     };
-    add(InGameEvents::_StartMatch, [this](TypeOfMatch t) { lines.push_back("StartMatch type=" + std::to_string(int(t))); });
+    add(InGameEvents::_StartMatch,
+        [this](TypeOfMatch t) { lines.push_back("StartMatch type=" + std::to_string(int(t))); });
     add(InGameEvents::_EndMatch, [this](TypeOfMatch t, GameResults r) {
         lines.push_back("EndMatch type=" + std::to_string(int(t)) + " result=" + std::to_string(int(r)));
     });
-    add(InGameEvents::_KillCommCard, [this, local](bool l, CommunityCard* c) { lines.push_back("KillCommCard" + local(l) + " card=" + Id(c)); });
+    add(InGameEvents::_KillCommCard, [this, local](bool l, CommunityCard* c) {
+        lines.push_back("KillCommCard" + local(l) + " card=" + Id(c));
+    });
     add(InGameEvents::_ReviveCard, [this, local](bool l, CommunityCard* c, int row) {
         lines.push_back("ReviveCard" + local(l) + " card=" + Id(c) + " row=" + std::to_string(row));
     });
-    add(InGameEvents::_ChangeCardValue, [this, local](bool l) { lines.push_back("ChangeCardValue" + local(l)); });
+    add(InGameEvents::_ChangeCardValue,
+        [this, local](bool l) { lines.push_back("ChangeCardValue" + local(l)); });
     add(InGameEvents::_MoveCard, [this, local](bool l, CommunityCard* c, int from, int to) {
-        lines.push_back("MoveCard" + local(l) + " card=" + Id(c) + " from=" + std::to_string(from) + " to=" + std::to_string(to));
+        lines.push_back("MoveCard" + local(l) + " card=" + Id(c) + " from=" + std::to_string(from) +
+                        " to=" + std::to_string(to));
     });
 }
 
@@ -239,11 +274,16 @@ size_t EventLog::Count(const std::string& prefix) const {
 
 const char* StepName(MatchStep step) {
     switch (step) {
-        case MatchStep::DeckFilled: return "DeckFilled";
-        case MatchStep::LeaderDecided: return "LeaderDecided";
-        case MatchStep::InitialDraws: return "InitialDraws";
-        case MatchStep::FirstTurn: return "FirstTurn";
-        case MatchStep::Finished: return "Finished";
+        case MatchStep::DeckFilled:
+            return "DeckFilled";
+        case MatchStep::LeaderDecided:
+            return "LeaderDecided";
+        case MatchStep::InitialDraws:
+            return "InitialDraws";
+        case MatchStep::FirstTurn:
+            return "FirstTurn";
+        case MatchStep::Finished:
+            return "Finished";
     }
     return "?";
 }
@@ -303,12 +343,16 @@ bool MatchHarness::Reached(MatchStep step) const {
     CardManager* cm = CardManager::instance;
     if (!gm || !cm) return false;
     switch (step) {
-        case MatchStep::DeckFilled: return !cm->deckCards.empty() || gm->round > 0;
-        case MatchStep::LeaderDecided: return gm->leader != 0;
+        case MatchStep::DeckFilled:
+            return !cm->deckCards.empty() || gm->round > 0;
+        case MatchStep::LeaderDecided:
+            return gm->leader != 0;
         case MatchStep::InitialDraws:
             return gm->round > 0 || (gm->phase >= 4 && gm->round == 0 && gm->pendingActions.empty());
-        case MatchStep::FirstTurn: return gm->round >= 1;
-        case MatchStep::Finished: return gm->round >= gm->RoundLimit() + 2;
+        case MatchStep::FirstTurn:
+            return gm->round >= 1;
+        case MatchStep::Finished:
+            return gm->round >= gm->RoundLimit() + 2;
     }
     return false;
 }
@@ -328,11 +372,21 @@ bool MatchHarness::RunUntil(const std::function<bool()>& condition, int maxTicks
     return condition();
 }
 
-GameManager& MatchHarness::game() { return *GameManager::instance; }
-CardManager& MatchHarness::board() { return *CardManager::instance; }
-FactionManager& MatchHarness::factions() { return *FactionManager::instance; }
-RoundEffectManager& MatchHarness::roundEffects() { return *RoundEffectManager::instance; }
-LocalTimerManager& MatchHarness::timers() { return *LocalTimerManager::instance; }
+GameManager& MatchHarness::game() {
+    return *GameManager::instance;
+}
+CardManager& MatchHarness::board() {
+    return *CardManager::instance;
+}
+FactionManager& MatchHarness::factions() {
+    return *FactionManager::instance;
+}
+RoundEffectManager& MatchHarness::roundEffects() {
+    return *RoundEffectManager::instance;
+}
+LocalTimerManager& MatchHarness::timers() {
+    return *LocalTimerManager::instance;
+}
 
 std::string MatchHarness::BoardSnapshot() {
     CardManager& b = board();
@@ -343,7 +397,8 @@ std::string MatchHarness::BoardSnapshot() {
         return s;
     };
     for (int r = 0; r < 7; ++r) out += std::to_string(r) + ":" + list(b.cardsOnBoard[r]) + " | ";
-    out += "7:" + list(b.plateauCards) + " | deck:" + list(b.deckCards) + " | afterlife:" + list(b.afterlifeCards);
+    out += "7:" + list(b.plateauCards) + " | deck:" + list(b.deckCards) +
+           " | afterlife:" + list(b.afterlifeCards);
     return out;
 }
 

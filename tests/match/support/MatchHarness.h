@@ -63,7 +63,7 @@ std::vector<std::string> BuildCommunityDeck(const std::vector<CommunityCardValue
 
 // The hub of the test client.
 class TestHub : public MatchHub {
-public:
+  public:
     explicit TestHub(const MatchConfig& config);
     const std::string& LocalPlayerName() const override { return localName; }
     const std::string& OpponentName() const override { return opponentName; }
@@ -92,7 +92,7 @@ public:
 
 // Echoes own strings back and carries the opponent's, one delivery per pump, in order.
 class LoopbackRelay {
-public:
+  public:
     // Receives every relayed string ("Opponent sent action"): the dispatcher of the client.
     std::function<void(const std::string&)> dispatcher;
 
@@ -105,33 +105,33 @@ public:
     size_t Queued() const { return inbox_.size(); }
     std::vector<std::string> delivered;
 
-private:
+  private:
     std::deque<std::string> inbox_;
 };
 
 // Every match event raised, as a line such as "KillCommCard local=1 card=05-1-0010".
 class EventLog {
-public:
+  public:
     EventLog();
     ~EventLog();
     std::vector<std::string> lines;
     size_t Count(const std::string& prefix) const;
 
-private:
+  private:
     std::vector<std::function<void()>> unsubscribe_;
 };
 
 enum class MatchStep {
-    DeckFilled,      // the community deck holds its cards
-    LeaderDecided,   // the leader draw has a winner
-    InitialDraws,    // the neutral row holds the initial draws
-    FirstTurn,       // round 1 has begun
-    Finished,        // FinishGame has run
+    DeckFilled,     // the community deck holds its cards
+    LeaderDecided,  // the leader draw has a winner
+    InitialDraws,   // the neutral row holds the initial draws
+    FirstTurn,      // round 1 has begun
+    Finished,       // FinishGame has run
 };
 const char* StepName(MatchStep step);
 
 class MatchHarness {
-public:
+  public:
     explicit MatchHarness(MatchConfig config = {});
     ~MatchHarness();
     MatchHarness(const MatchHarness&) = delete;
@@ -167,7 +167,7 @@ public:
     // string sets the order on both clients.
     void Dispatch(const std::string& wire);
 
-private:
+  private:
     MatchConfig config_;
     std::unique_ptr<kyx::Engine> engine_;
     std::unique_ptr<TestHub> hub_;

@@ -20,9 +20,10 @@ MatchConfig GuestOf(const MatchConfig& host) {
     guest.host = !host.host;
     guest.localName = host.opponentName;
     guest.opponentName = host.localName;
-    guest.communityDeck = host.communityDeck.empty()
-                              ? BuildCommunityDeck(host.catalogue.empty() ? DefaultCatalogue() : host.catalogue, host.seed)
-                              : host.communityDeck;
+    guest.communityDeck =
+        host.communityDeck.empty()
+            ? BuildCommunityDeck(host.catalogue.empty() ? DefaultCatalogue() : host.catalogue, host.seed)
+            : host.communityDeck;
     return guest;
 }
 
@@ -143,7 +144,8 @@ std::string MatchPair::BoardSnapshot(Client& c) {
             for (auto* card : cards) s += " " + card->cardID + ":" + std::to_string(card->properties.value);
             return s;
         };
-        for (int r = 0; r < 7; ++r) out += std::to_string(r) + ":" + list(b.cardsOnBoard[static_cast<size_t>(r)]) + " | ";
+        for (int r = 0; r < 7; ++r)
+            out += std::to_string(r) + ":" + list(b.cardsOnBoard[static_cast<size_t>(r)]) + " | ";
         out += "deck:" + list(b.deckCards) + " | afterlife:" + list(b.afterlifeCards);
     });
     return out;

@@ -20,7 +20,7 @@ class GameObject;
 namespace match_testing {
 
 class MatchPair {
-public:
+  public:
     struct Client {
         explicit Client(const MatchConfig& config) : config(config), hub(config) {}
         MatchConfig config;
@@ -69,7 +69,7 @@ public:
     // Both clients' boards as text (see MatchHarness::BoardSnapshot), from each one's view.
     std::string BoardSnapshot(Client& client);
 
-private:
+  private:
     void Create(Client& client);
     void Deliver(Client& client);
 

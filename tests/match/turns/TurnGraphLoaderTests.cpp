@@ -9,7 +9,9 @@
 
 namespace {
 
-std::string Asset(const std::string& name) { return std::string(KYX_SOURCE_DIR) + "/assets/data/turngraphs/" + name; }
+std::string Asset(const std::string& name) {
+    return std::string(KYX_SOURCE_DIR) + "/assets/data/turngraphs/" + name;
+}
 
 TEST(TurnGraphLoader, AuthoredGraphsLoad) {
     TurnGraphLoad turn = LoadTurnGraphFile(Asset("standard_turn.json"), TurnGraphKind::Turn);
@@ -54,7 +56,9 @@ struct BadGraph {
 };
 
 // Keeps the discovered test names free of addresses.
-void PrintTo(const BadGraph& bad, std::ostream* os) { *os << bad.what; }
+void PrintTo(const BadGraph& bad, std::ostream* os) {
+    *os << bad.what;
+}
 
 class TurnGraphLoaderRefuses : public ::testing::TestWithParam<BadGraph> {};
 
@@ -77,48 +81,81 @@ INSTANTIATE_TEST_SUITE_P(
         BadGraph{"unknown top key", R"({"nodes": [)" END R"(], "extra": 1})", "unknown key \"extra\""},
         BadGraph{"nameless node", R"({"nodes": [{"action": []}]})", "node 0 has no \"name\""},
         BadGraph{"duplicate name", R"({"nodes": [)" START END "," END "]}", "two nodes are called \"E\""},
-        BadGraph{"unknown action", R"({"nodes": [{"name": "S", "action": ["CreateTurnControl", "Dance"], "output": ["E"]},)" END "]}",
+        BadGraph{"unknown action",
+                 R"({"nodes": [{"name": "S", "action": ["CreateTurnControl", "Dance"], "output": ["E"]},)" END
+                 "]}",
                  "node \"S\": action \"Dance\" does not exist"},
-        BadGraph{"bad draw phase", R"({"nodes": [{"name": "S", "action": ["CreateTurnControl", "ChangeDrawPhase_x"], "output": ["E"]},)" END "]}",
-                 "names no draw phase"},
-        BadGraph{"bad mode", R"({"nodes": [{"name": "S", "action": ["CreateTurnControl", "RFXMode_TurnSt3"], "output": ["E"]},)" END "]}",
-                 "names no round-effect mode"},
-        BadGraph{"bad moment", R"({"nodes": [{"name": "S", "action": ["CreateTurnControl", "InterruptRFX_Lunch"], "output": ["E"]},)" END "]}",
-                 "names no interruption moment"},
-        BadGraph{"lesson step in a turn graph", R"({"nodes": [{"name": "S", "action": ["CreateTurnControl", "TutorialAction_2"], "output": ["E"]},)" END "]}",
-                 "belongs in lesson graphs only"},
-        BadGraph{"action not a string", R"({"nodes": [{"name": "S", "action": ["CreateTurnControl", 3], "output": ["E"]},)" END "]}",
+        BadGraph{
+            "bad draw phase",
+            R"({"nodes": [{"name": "S", "action": ["CreateTurnControl", "ChangeDrawPhase_x"], "output": ["E"]},)" END
+            "]}",
+            "names no draw phase"},
+        BadGraph{
+            "bad mode",
+            R"({"nodes": [{"name": "S", "action": ["CreateTurnControl", "RFXMode_TurnSt3"], "output": ["E"]},)" END
+            "]}",
+            "names no round-effect mode"},
+        BadGraph{
+            "bad moment",
+            R"({"nodes": [{"name": "S", "action": ["CreateTurnControl", "InterruptRFX_Lunch"], "output": ["E"]},)" END
+            "]}",
+            "names no interruption moment"},
+        BadGraph{
+            "lesson step in a turn graph",
+            R"({"nodes": [{"name": "S", "action": ["CreateTurnControl", "TutorialAction_2"], "output": ["E"]},)" END
+            "]}",
+            "belongs in lesson graphs only"},
+        BadGraph{"action not a string",
+                 R"({"nodes": [{"name": "S", "action": ["CreateTurnControl", 3], "output": ["E"]},)" END "]}",
                  "every action must be a string"},
-        BadGraph{"unknown condition", R"({"nodes": [{"name": "S", "action": ["CreateTurnControl"], "conditionChecks": [
-                     {"condition": "NoDraws0&&Sunny", "next": ["E"]}, {"condition": "default", "next": ["E"]}]},)" END "]}",
+        BadGraph{"unknown condition",
+                 R"({"nodes": [{"name": "S", "action": ["CreateTurnControl"], "conditionChecks": [
+                     {"condition": "NoDraws0&&Sunny", "next": ["E"]}, {"condition": "default", "next": ["E"]}]},)" END
+                 "]}",
                  "condition \"Sunny\" does not exist"},
-        BadGraph{"default inside an expression", R"({"nodes": [{"name": "S", "action": ["CreateTurnControl"], "conditionChecks": [
-                     {"condition": "default||Faction", "next": ["E"]}, {"condition": "default", "next": ["E"]}]},)" END "]}",
+        BadGraph{"default inside an expression",
+                 R"({"nodes": [{"name": "S", "action": ["CreateTurnControl"], "conditionChecks": [
+                     {"condition": "default||Faction", "next": ["E"]}, {"condition": "default", "next": ["E"]}]},)" END
+                 "]}",
                  "\"default\" cannot be part of"},
-        BadGraph{"bad row", R"({"nodes": [{"name": "S", "action": ["CreateTurnControl"], "conditionChecks": [
-                     {"condition": "CardsInRow_9", "next": ["E"]}, {"condition": "default", "next": ["E"]}]},)" END "]}",
+        BadGraph{"bad row",
+                 R"({"nodes": [{"name": "S", "action": ["CreateTurnControl"], "conditionChecks": [
+                     {"condition": "CardsInRow_9", "next": ["E"]}, {"condition": "default", "next": ["E"]}]},)" END
+                 "]}",
                  "names no board row"},
-        BadGraph{"no default check", R"({"nodes": [{"name": "S", "action": ["CreateTurnControl"], "conditionChecks": [
+        BadGraph{"no default check",
+                 R"({"nodes": [{"name": "S", "action": ["CreateTurnControl"], "conditionChecks": [
                      {"condition": "Faction", "next": ["E"]}]},)" END "]}",
                  "has condition checks but no \"default\" check"},
-        BadGraph{"two defaults", R"({"nodes": [{"name": "S", "action": ["CreateTurnControl"], "conditionChecks": [
-                     {"condition": "default", "next": ["E"]}, {"condition": "default", "next": ["E"]}]},)" END "]}",
+        BadGraph{"two defaults",
+                 R"({"nodes": [{"name": "S", "action": ["CreateTurnControl"], "conditionChecks": [
+                     {"condition": "default", "next": ["E"]}, {"condition": "default", "next": ["E"]}]},)" END
+                 "]}",
                  "more than one \"default\" check"},
-        BadGraph{"output and checks", R"({"nodes": [{"name": "S", "action": ["CreateTurnControl"], "output": ["E"], "conditionChecks": [
+        BadGraph{
+            "output and checks",
+            R"({"nodes": [{"name": "S", "action": ["CreateTurnControl"], "output": ["E"], "conditionChecks": [
                      {"condition": "default", "next": ["E"]}]},)" END "]}",
-                 "has both \"output\" and \"conditionChecks\""},
-        BadGraph{"misspelt key", R"({"nodes": [{"name": "S", "action": ["CreateTurnControl"], "conditionCheck": []},)" END "]}",
+            "has both \"output\" and \"conditionChecks\""},
+        BadGraph{"misspelt key",
+                 R"({"nodes": [{"name": "S", "action": ["CreateTurnControl"], "conditionCheck": []},)" END
+                 "]}",
                  "unknown key \"conditionCheck\""},
-        BadGraph{"link to nowhere", R"({"nodes": [{"name": "S", "action": ["CreateTurnControl"], "output": ["Nowhere"]},)" END "]}",
+        BadGraph{"link to nowhere",
+                 R"({"nodes": [{"name": "S", "action": ["CreateTurnControl"], "output": ["Nowhere"]},)" END
+                 "]}",
                  "links to \"Nowhere\", which is not a node"},
-        BadGraph{"link to itself", R"({"nodes": [{"name": "S", "action": ["CreateTurnControl", "EndTurn"], "output": ["S"]}]})",
+        BadGraph{"link to itself",
+                 R"({"nodes": [{"name": "S", "action": ["CreateTurnControl", "EndTurn"], "output": ["S"]}]})",
                  "to itself"},
-        BadGraph{"no start node", R"({"nodes": [{"name": "A", "action": ["CreateTurnControl"], "output": ["B"]},
+        BadGraph{"no start node",
+                 R"({"nodes": [{"name": "A", "action": ["CreateTurnControl"], "output": ["B"]},
                      {"name": "B", "action": ["EndTurn"], "output": ["A"]}]})",
                  "no start node"},
         BadGraph{"unreachable node", R"({"nodes": [)" START END R"(, {"name": "Lost", "output": ["E"]}]})",
                  "node \"Lost\" cannot be reached"},
-        BadGraph{"never ends the turn", R"({"nodes": [{"name": "S", "action": ["CreateTurnControl"], "output": ["E"]},
+        BadGraph{"never ends the turn",
+                 R"({"nodes": [{"name": "S", "action": ["CreateTurnControl"], "output": ["E"]},
                      {"name": "E", "action": ["UpdateScoreUI"]}]})",
                  "no node runs \"EndTurn\""},
         BadGraph{"no turn control", R"({"nodes": [{"name": "S", "output": ["E"]},)" END "]}",
@@ -138,10 +175,12 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(TurnGraphLoader, GameEndGraphsMustEndTheMatch) {
-    TurnGraphLoad load = LoadTurnGraph(R"({"nodes": [{"name": "S", "action": ["EndTurn"]}]})", TurnGraphKind::GameEnd);
+    TurnGraphLoad load =
+        LoadTurnGraph(R"({"nodes": [{"name": "S", "action": ["EndTurn"]}]})", TurnGraphKind::GameEnd);
     EXPECT_FALSE(load.graph);
     EXPECT_NE(load.error.find("no node runs \"EndMatch\""), std::string::npos) << load.error;
-    EXPECT_TRUE(LoadTurnGraph(R"({"nodes": [{"name": "S", "action": ["EndMatch"]}]})", TurnGraphKind::GameEnd).graph);
+    EXPECT_TRUE(
+        LoadTurnGraph(R"({"nodes": [{"name": "S", "action": ["EndMatch"]}]})", TurnGraphKind::GameEnd).graph);
 }
 
 TEST(TurnGraphLoader, MissingFileIsRefused) {

@@ -21,7 +21,7 @@ using match_testing::OpponentKind;
 namespace {
 
 class Marker : public KyXAction {
-public:
+  public:
     explicit Marker(std::string what) : what(std::move(what)) {}
     std::string what;
     std::string TypeName() const override { return "Marker " + what; }
@@ -30,7 +30,7 @@ public:
 // A match in its first turn with no turn graph of its own, so a test can step graphs by hand;
 // the family makers record what the graph queues.
 class GraphTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Begin(MatchConfig{}); }
     void TearDown() override {
         kyx::Debug::RemoveSink(sink_);
@@ -44,9 +44,12 @@ protected:
         TurnGraphServices& s = TurnGraphServices::Get();
         s.drawRequest = [] { return std::make_shared<Marker>("draw"); };
         s.endTurnRequest = [] { return std::make_shared<Marker>("endTurn"); };
-        s.phaseStartUIRequest = [](int phase) { return std::make_shared<Marker>("phaseRequest " + std::to_string(phase)); };
+        s.phaseStartUIRequest = [](int phase) {
+            return std::make_shared<Marker>("phaseRequest " + std::to_string(phase));
+        };
         s.phaseStartUIAction = [](int phase, bool self) {
-            return std::make_shared<Marker>("phaseAction " + std::to_string(phase) + (self ? " self" : " other"));
+            return std::make_shared<Marker>("phaseAction " + std::to_string(phase) +
+                                            (self ? " self" : " other"));
         };
         s.changeRoundEffectModeRequest = [](RoundEffectMode m) {
             return std::make_shared<Marker>("mode " + std::string(RoundEffectModeName(m)));
@@ -121,7 +124,8 @@ TEST_F(GraphTest, SkipsAndMissingInterruptionCards) {
     // Nobody holds an interruption card: every moment is finished without a skip.
     EXPECT_TRUE(Check("IRFXMomentFinished_MovePhaseEnd"));
     EXPECT_FALSE(Check("SkippedIRFX_MovePhaseEnd"));
-    TurnGraphServices::Get().hasInterruptionCard = [this](const std::string& player, InterruptionMoment m, int turn) {
+    TurnGraphServices::Get().hasInterruptionCard = [this](const std::string& player, InterruptionMoment m,
+                                                          int turn) {
         return player == match_->hub().localName && m == InterruptionMoment::MovePhaseEnd && turn == 1;
     };
     EXPECT_FALSE(Check("NoIRFX_MovePhaseEnd"));
@@ -295,7 +299,8 @@ TEST(TurnGraphAuthoring, CleansLessonArgumentsOfExactlyTwoFields) {
     node.conditionChecks = {{"NotShowedTutorial_2_5", {"TutorialAction_4_9"}}, {"default", {}}};
     graph.CleanTutorialActions();
     graph.CleanTutorialShowConditions();
-    EXPECT_EQ(node.action, (std::vector<std::string>{"TutorialAction_7", "TutorialAction_7", "TutorialAction_1_2_3", "EndTurn"}));
+    EXPECT_EQ(node.action, (std::vector<std::string>{"TutorialAction_7", "TutorialAction_7",
+                                                     "TutorialAction_1_2_3", "EndTurn"}));
     EXPECT_EQ(node.conditionChecks[0].condition, "NotShowedTutorial_5");
     EXPECT_EQ(node.conditionChecks[0].action, std::vector<std::string>{"TutorialAction_9"});
 }
