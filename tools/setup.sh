@@ -68,7 +68,10 @@ kyx_install_node_packages() {
 kyx_build() {
   local dir="$1"; shift
   if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S "$KYX_ROOT" -B "$dir" -G Ninja "$@" >/dev/null || return 1
+    # ccache, when present, lets several work trees of the project share their compiled objects.
+    local launcher=()
+    command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    cmake -S "$KYX_ROOT" -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null || return 1
   fi
   cmake --build "$dir" ${KYX_TARGET:+--target "$KYX_TARGET"} -- -j"${KYX_JOBS:-$(nproc)}" || return 1
 }
