@@ -57,6 +57,7 @@ void EventSystem::BeginFrame() {
     keysDown_.clear();
     keysUp_.clear();
     for (int i = 0; i < 3; ++i) buttonsDown_[i] = buttonsUp_[i] = false;
+    touchBegan_ = touchEnded_ = false;
     typed_.clear();
     ForgetDestroyed();
     PollSdl();
@@ -244,15 +245,18 @@ void EventSystem::Deliver(const Queued& e) {
                         it != pointers_.end() && (it->second.pointerPress || it->second.pointerDrag))
                         HandleMove(it->second, e.position);
             } else {
+                lastTouchPosition_ = e.position;
                 HandleMove(Pointer(e.pointerId), e.position);
             }
             break;
         }
         case Queued::Kind::Down: {
             PointerEventData& d = Pointer(e.pointerId);
-            if (e.touch)
+            if (e.touch) {
                 touches_.insert(e.pointerId);
-            else {
+                touchBegan_ = true;
+                lastTouchPosition_ = e.position;
+            } else {
                 int b = static_cast<int>(e.button);
                 buttons_[b] = buttonsDown_[b] = true;
             }
@@ -263,9 +267,11 @@ void EventSystem::Deliver(const Queued& e) {
         case Queued::Kind::Up: {
             PointerEventData& d = Pointer(e.pointerId);
             d.position = e.position;
-            if (e.touch)
+            if (e.touch) {
                 touches_.erase(e.pointerId);
-            else {
+                touchEnded_ = true;
+                lastTouchPosition_ = e.position;
+            } else {
                 int b = static_cast<int>(e.button);
                 buttons_[b] = false;
                 buttonsUp_[b] = true;

@@ -77,6 +77,11 @@ class EventSystem : public EngineSystem {
     bool GetMouseButtonDown(int button) const { return button >= 0 && button < 3 && buttonsDown_[button]; }
     bool GetMouseButtonUp(int button) const { return button >= 0 && button < 3 && buttonsUp_[button]; }
     int touchCount() const { return static_cast<int>(touches_.size()); }
+    // A finger went down, or was lifted, during this frame (a tap may do both).
+    bool touchBeganThisFrame() const { return touchBegan_; }
+    bool touchEndedThisFrame() const { return touchEnded_; }
+    // Where the last touch event of any finger was, lifted fingers included.
+    Vector2 lastTouchPosition() const { return lastTouchPosition_; }
     const std::string& inputString() const { return typed_; }
 
     // Hit testing: the front-most object under a screen point (UI, then world), or null.
@@ -116,6 +121,8 @@ class EventSystem : public EngineSystem {
     std::set<int> keysHeld_, keysDown_, keysUp_;
     bool buttons_[3] = {false, false, false}, buttonsDown_[3] = {false, false, false},
          buttonsUp_[3] = {false, false, false};
+    bool touchBegan_ = false, touchEnded_ = false;
+    Vector2 lastTouchPosition_;
     std::string typed_;
 };
 

@@ -47,7 +47,6 @@ float QuaternionY(kyx::Vector3 eulerDegrees);
 class Card : public kyx::Component, public kyx::IPointerEnterHandler, public kyx::IPointerExitHandler {
   public:
     static constexpr float dragSize = 1.25f;
-    static constexpr float dragPercent = 0.8f;
     static constexpr float bigCardScale = 2.35f;
     // The x boundaries of the seven rows, fixed on every card, for drops the pointer decides.
     static constexpr std::array<float, 8> customXDivision{-50, -41, -26, -10, 10, 26, 41, 50};

@@ -255,7 +255,8 @@ void CommunityCard::OnDrag() {
     action->AssignOrigin();
     const float x = transform().position().x;
     Vector2 p = PointerWorld();
-    Vector3 point{p.x * dragPercent, p.y * dragPercent, -10.f};
+    // The match camera is orthographic: the pointer's world point is where the player sees it.
+    Vector3 point{p.x, p.y, -10.f};
     if (auto* drag = dynamic_cast<CommDragBase*>(action)) {
         if (drag->inProcess) DragStartingCard(*drag, x, point);
         return;

@@ -30,7 +30,6 @@ void KYX_InputManager::Forget(const Card* card) {
     if (cardUnderMouse == card) cardUnderMouse = nullptr;
     if (cardBeingDragged == card) cardBeingDragged = nullptr;
     if (startingMouseCard == card) startingMouseCard = nullptr;
-    if (cardUnderTouch_ == card) cardUnderTouch_ = nullptr;
     if (secondaryStartingMouseCard == card) secondaryStartingMouseCard = nullptr;
 }
 
@@ -68,17 +67,29 @@ KYX_InputManager::Buttons KYX_InputManager::ReadButtons() {
     kyx::EventSystem* events = kyx::EventSystem::current();
     if (!events) return b;
     const bool touching = events->touchCount() > 0;
-    if (touching)
-        if (const kyx::PointerEventData* touch = events->pointer(kPrimaryFinger))
-            lastTouchScreen_ = touch->position;
+    const bool fingerDown = events->touchBeganThisFrame();
+    if (touching || fingerDown || events->touchEndedThisFrame())
+        lastTouchScreen_ = events->lastTouchPosition();
     if (events->GetMouseButtonDown(0) || events->GetMouseButtonDown(1)) usingTouch_ = false;
-    if (touching) usingTouch_ = true;
-    b.primaryDown = events->GetMouseButtonDown(0) || (touching && !touchHeld_);
-    b.primaryUp = events->GetMouseButtonUp(0) || (!touching && touchHeld_);
+    if (touching || fingerDown) usingTouch_ = true;
+    // A press and its release may fall into one frame (a fast click, a tap, a slow frame): both count.
+    b.primaryDown = events->GetMouseButtonDown(0) || (!touchHeld_ && (touching || fingerDown));
+    b.primaryUp = events->GetMouseButtonUp(0) || (!touching && (touchHeld_ || fingerDown));
+    b.primaryUpFirst = b.primaryDown && b.primaryUp && (events->GetMouseButton(0) || touching);
     b.secondaryDown = events->GetMouseButtonDown(1);
     b.secondaryUp = events->GetMouseButtonUp(1);
+    b.secondaryUpFirst = b.secondaryDown && b.secondaryUp && events->GetMouseButton(1);
     touchHeld_ = touching;
     return b;
+}
+
+Card* KYX_InputManager::CardUnderFinger() const {
+    kyx::EventSystem* events = kyx::EventSystem::current();
+    if (!events) return nullptr;
+    bool ui = false;
+    for (kyx::GameObject* o = events->RaycastTop(lastTouchScreen_, nullptr, &ui); o && !ui; o = o->parent())
+        if (Card* card = o->GetComponent<Card>()) return card;
+    return nullptr;
 }
 
 bool KYX_InputManager::ClickOn(Card* pressed, Card* under, Vector2 start, float startTime) const {
@@ -88,35 +99,53 @@ bool KYX_InputManager::ClickOn(Card* pressed, Card* under, Vector2 start, float 
            !IsPointerOverUI();
 }
 
+void KYX_InputManager::PrimaryPress() {
+    // A press over the interface belongs to it; the previous press's values stay.
+    if (IsPointerOverUI()) return;
+    startingMousePos = PointerWorldPosition();
+    startingMouseTime = Now();
+    startingMouseCard = usingTouch_ ? CardUnderFinger() : cardUnderMouse;
+}
+
+bool KYX_InputManager::PrimaryRelease(Card* under) {
+    if (cardBeingDragged) {
+        // A release always drops the dragged card, wherever the pointer is.
+        cardBeingDragged->OnReleaseDrag();
+    } else if (ClickOn(startingMouseCard, under, startingMousePos, startingMouseTime)) {
+        startingMouseCard->OnClick();
+        return false;
+    }
+    return true;
+}
+
+void KYX_InputManager::SecondaryPress() {
+    secondaryStartingMousePos = PointerWorldPosition();
+    secondaryStartingMouseTime = Now();
+    secondaryStartingMouseCard = cardUnderMouse;
+}
+
+void KYX_InputManager::SecondaryRelease() {
+    if (ClickOn(secondaryStartingMouseCard, cardUnderMouse, secondaryStartingMousePos,
+                secondaryStartingMouseTime))
+        secondaryStartingMouseCard->OnSecondaryClick();
+}
+
 void KYX_InputManager::Update() {
     Buttons b = ReadButtons();
-    // A lifted finger has already left the card it was on; the card it rested on counts.
-    Card* under = usingTouch_ && b.primaryUp ? cardUnderTouch_ : cardUnderMouse;
-    if (touchHeld_) cardUnderTouch_ = cardUnderMouse;
-    if (b.primaryDown) {
-        // A press over the interface belongs to it; the previous press's values stay.
-        if (!IsPointerOverUI()) {
-            startingMousePos = PointerWorldPosition();
-            startingMouseTime = Now();
-            startingMouseCard = cardUnderMouse;
-        }
-    } else if (b.primaryUp) {
-        if (cardBeingDragged) {
-            // A release always drops the dragged card, wherever the pointer is.
-            cardBeingDragged->OnReleaseDrag();
-        } else if (ClickOn(startingMouseCard, under, startingMousePos, startingMouseTime)) {
-            startingMouseCard->OnClick();
-            return;
-        }
+    Card* under = usingTouch_ ? CardUnderFinger() : cardUnderMouse;
+    if (b.primaryUpFirst) {
+        if (!PrimaryRelease(under)) return;
+        PrimaryPress();
+    } else {
+        if (b.primaryDown) PrimaryPress();
+        if (b.primaryUp && !PrimaryRelease(under)) return;
     }
-    if (b.secondaryDown) {
-        if (IsPointerOverUI()) return;
-        secondaryStartingMousePos = PointerWorldPosition();
-        secondaryStartingMouseTime = Now();
-        secondaryStartingMouseCard = cardUnderMouse;
-    } else if (b.secondaryUp) {
-        if (ClickOn(secondaryStartingMouseCard, cardUnderMouse, secondaryStartingMousePos,
-                    secondaryStartingMouseTime))
-            secondaryStartingMouseCard->OnSecondaryClick();
+    if (b.secondaryDown && IsPointerOverUI()) return;
+    if (b.secondaryUpFirst) {
+        SecondaryRelease();
+        SecondaryPress();
+    } else {
+        if (b.secondaryDown) SecondaryPress();
+        if (b.secondaryUp) SecondaryRelease();
     }
 }

@@ -37,13 +37,22 @@ class KYX_InputManager : public kyx::Singleton<KYX_InputManager> {
 
   private:
     struct Buttons {
-        bool primaryDown = false, primaryUp = false, primaryHeld = false;
+        bool primaryDown = false, primaryUp = false;
         bool secondaryDown = false, secondaryUp = false;
+        // Both in one frame with the button held at its end: the release came first.
+        bool primaryUpFirst = false, secondaryUpFirst = false;
     };
     Buttons ReadButtons();
     bool ClickOn(Card* pressed, Card* under, kyx::Vector2 start, float startTime) const;
+    void PrimaryPress();
+    // False when the frame's input handling ends here (a click was made).
+    bool PrimaryRelease(Card* under);
+    void SecondaryPress();
+    void SecondaryRelease();
+    // The card whose collider lies under the finger's last point: a finger may have come and gone
+    // within the frame, so the pointer's enter and exit do not tell.
+    Card* CardUnderFinger() const;
     bool touchHeld_ = false;
     bool usingTouch_ = false;  // the last press came from a finger
-    Card* cardUnderTouch_ = nullptr;
     kyx::Vector2 lastTouchScreen_;
 };

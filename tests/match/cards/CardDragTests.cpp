@@ -217,8 +217,8 @@ TEST_F(PointerDrag, PressTravelAndReleaseDropTheCardWhereThePointerTookIt) {
     events.InjectPointerDown(Screen({at.x, at.y}));
     Frames(1);
     EXPECT_EQ(input->startingMouseCard, card);
-    // The dragged card follows the pointer at 0.8 of its world position.
-    Vector2 over3{b.RowCentre(3) / Card::dragPercent, at.y / Card::dragPercent};
+    // The dragged card stays under the pointer.
+    Vector2 over3{b.RowCentre(3), at.y};
     events.InjectPointerMove(Screen(over3));
     Frames(2);
     ASSERT_EQ(input->cardBeingDragged, card);
@@ -253,7 +253,7 @@ TEST_F(PointerDrag, AShortClickOnAPcPicksTheCardUpAndASecondClickDropsIt) {
     ASSERT_EQ(input->cardBeingDragged, card);
 
     // It now follows the pointer; the next click (press and release) drops it there.
-    Vector2 over3{b.RowCentre(3) / Card::dragPercent, at.y / Card::dragPercent};
+    Vector2 over3{b.RowCentre(3), at.y};
     events.InjectPointerMove(Screen(over3));
     Frames(2);
     events.InjectPointerDown(Screen(over3));
@@ -287,13 +287,88 @@ TEST_F(PointerDrag, OnAPhoneATapZoomsAndAHeldFingerDragsTheCard) {
     events.InjectTouch(0, on, true, false);
     Frames(15);  // held past the click time
     ASSERT_EQ(input->cardBeingDragged, card);
-    Vector2 over3 = Screen({b.RowCentre(3) / Card::dragPercent, at.y / Card::dragPercent});
+    Vector2 over3 = Screen({b.RowCentre(3), at.y});
     events.InjectTouch(0, over3, false, false);
     Frames(2);
     events.InjectTouch(0, over3, false, true);
     Frames(1);
     EXPECT_EQ(input->cardBeingDragged, nullptr);
     EXPECT_EQ(b.board().FindCurrentPosition(card), 3);
+}
+
+// Fast clicks, touchpads, remote desktops and slow frames put a press and its release into one
+// frame; a tap can come and go within one too.
+TEST_F(PointerDrag, APressAndReleaseInsideOneFrameStillClickTapAndDrop) {
+    CommunityCard* card = b.Deal(4, CardColors::red);
+    b.Queue<CommDragConsequence>(std::vector<CommunityCard*>{card}, 1, false, false, false);
+    b.Tick();
+    Frames(60);
+    Vector3 at = card->transform().position();
+    events.InjectClick(Screen({at.x, at.y}));
+    Frames(1);
+    ASSERT_EQ(input->cardBeingDragged, card) << "the click lifts the card";
+    Vector2 over3{b.RowCentre(3), at.y};
+    events.InjectPointerMove(Screen(over3));
+    Frames(2);
+    events.InjectClick(Screen(over3));
+    Frames(1);
+    EXPECT_EQ(input->cardBeingDragged, nullptr) << "the next click drops it";
+    EXPECT_EQ(b.board().FindCurrentPosition(card), 3);
+    b.Settle();
+
+    // A release and a new press in one frame: the release ends the old press first.
+    CommunityCard* next = b.Deal(4, CardColors::red);
+    b.Queue<CommDragConsequence>(std::vector<CommunityCard*>{next}, 1, false, false, false);
+    b.Tick();
+    Frames(60);
+    at = next->transform().position();
+    events.InjectPointerDown(Screen({at.x, at.y}));
+    Frames(1);
+    events.InjectPointerUp(Screen({at.x, at.y}));
+    events.InjectPointerDown(Screen({at.x, at.y}));
+    Frames(1);
+    EXPECT_EQ(input->cardBeingDragged, next) << "the first click lifted it";
+    EXPECT_TRUE(input->PrimaryHeld());
+    events.InjectPointerUp(Screen({at.x, at.y}));
+    Frames(1);
+    EXPECT_EQ(input->cardBeingDragged, nullptr) << "the second press's release drops it";
+
+    // On a phone a tap shorter than a frame zooms the card.
+    b.hooks.pc = false;
+    Frames(60);
+    at = card->transform().position();
+    events.InjectTouch(0, Screen({at.x, at.y}), true, false);
+    events.InjectTouch(0, Screen({at.x, at.y}), false, true);
+    Frames(1);
+    EXPECT_EQ(b.board().cardShowing, card);
+}
+
+// The camera is orthographic: the held card sits exactly under the pointer wherever it goes, and
+// the outer rows take a drop over their whole width.
+TEST_F(PointerDrag, TheHeldCardStaysUnderThePointerAndEveryRowTakesTheDropWhereItIsSeen) {
+    CommunityCard* card = b.Deal(4, CardColors::red);
+    b.Queue<CommDragConsequence>(std::vector<CommunityCard*>{card}, 4, false, false, false);
+    b.Tick();
+    Frames(60);
+    Vector3 at = card->transform().position();
+    events.InjectPointerDown(Screen({at.x, at.y}));
+    Frames(1);
+    const auto& d = b.board().xDivisions;
+    const Vector2 points[] = {{b.RowCentre(0), 10}, {d[1] - 0.5f, -12}, {b.RowCentre(6), 0}, {0, 20}};
+    for (Vector2 p : points) {
+        events.InjectPointerMove(Screen(p));
+        Frames(2);
+        ASSERT_EQ(input->cardBeingDragged, card);
+        EXPECT_NEAR(card->transform().position().x, p.x, 0.15) << p.x << "," << p.y;
+        EXPECT_NEAR(card->transform().position().y, p.y, 0.15) << p.x << "," << p.y;
+    }
+    // The back row's far edge: the card is seen there, so it lands there.
+    Vector2 backEdge{d[0] + 1, at.y};
+    events.InjectPointerMove(Screen(backEdge));
+    Frames(2);
+    events.InjectPointerUp(Screen(backEdge));
+    Frames(1);
+    EXPECT_EQ(b.board().FindCurrentPosition(card), 0);
 }
 
 TEST_F(PointerDrag, AReleaseAnywhereEndsTheDragAndAnOffBoardDropReturnsTheCard) {
