@@ -120,11 +120,12 @@ void MatchHud::SetRound(int round, int roundLimit) {
 }
 
 void MatchHud::SetTurn(int turn) {
+    if (over_) turn = 0;  // once the match is over nobody is on turn
     turn_->SetPlainText(turn == 1 ? "Your turn" : turn == 2 ? opponentName_ + "'s turn" : "");
 }
 
 void MatchHud::SetBanner(const std::string& text) {
-    banner_->SetPlainText(text);
+    banner_->SetPlainText(over_ ? std::string() : text);
 }
 
 void MatchHud::SetMovementsLeft(int movements) {
@@ -132,12 +133,18 @@ void MatchHud::SetMovementsLeft(int movements) {
 }
 
 void MatchHud::ShowResult(GameResults result) {
+    over_ = true;
+    SetTurn(0);
+    SetBanner("");
+    SetMovementsLeft(-1);
     result_->SetPlainText(ResultTitle(result));
-    rewards_->SetPlainText("Waiting for the server's results...");
+    // The server's answer may have come first: it stays.
+    if (!rewardsShown_) rewards_->SetPlainText("Waiting for the server's results...");
     endPanel_->SetActive(true);
 }
 
 void MatchHud::ShowRewards(const MatchType& match) {
+    rewardsShown_ = true;
     rewards_->SetPlainText("Experience +" + std::to_string(match.experienceGained) + "   Credits +" +
                            std::to_string(match.currencyGained) + "   Rating " +
                            (match.mmrGained >= 0 ? "+" : "") + std::to_string(match.mmrGained));

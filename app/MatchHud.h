@@ -25,7 +25,8 @@ class MatchHud : public Component {
     void SetBanner(const std::string& text);
     // Negative: no movement under way.
     void SetMovementsLeft(int movements);
-    // The end panel with the result; the rewards line follows when the server has answered.
+    // The end panel with the result; the rewards line follows when the server has answered (the
+    // answer may also come first). Clears whose turn it is and the banner for good.
     void ShowResult(GameResults result);
     void ShowRewards(const MatchType& match);
     void ShowNotice(const std::string& text);
@@ -61,6 +62,8 @@ class MatchHud : public Component {
     GameObject* noticePanel_ = nullptr;
     GameObject* picker_ = nullptr;
     std::function<void(bool)> pick_;
+    bool over_ = false;
+    bool rewardsShown_ = false;
 };
 
 // "Victory", "Defeat", "Draw", and the time and surrender forms.

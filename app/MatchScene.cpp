@@ -206,7 +206,6 @@ class MatchController : public Component {
         if (ended_) return;
         ended_ = true;
         hud_->ShowResult(result);
-        hud_->SetMovementsLeft(-1);
         PlayerData* hub = PlayerData::instance;
         // The host reports the result; the server answers both sides with their rewards.
         if (link_ && hub && hub->isHost && !PlayerData::OnRecordMatch())

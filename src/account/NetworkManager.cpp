@@ -14,6 +14,7 @@
 #include "engine/core/Paths.h"
 #include "src/account/DataBaseManager.h"
 #include "src/account/EndGameRecords.h"
+#include "src/account/LevelingSystem.h"
 #include "src/account/Matchmaking.h"
 #include "src/account/PlayerData.h"
 #include "src/match/GameManager.h"
@@ -647,6 +648,14 @@ void NetworkManager::OnEndGame(const Json& args) {
     hub->currentMatch.currencyGained = result->common_currency;
     hub->currentMatch.experienceGained = result->experience;
     hub->currentMatch.mmrGained = result->mmr;
+    // The server has booked these on the account: the menus show them from now on, not only after
+    // the next login.
+    KyxPlayer& player = hub->localPlayer;
+    player.common_currency += result->common_currency;
+    player.mmr += result->mmr;
+    player.experience += result->experience;
+    while (player.level < 100 && player.experience >= LevelingSystem::GetExperienceToNextLevel(player.level))
+        ++player.level;
     StartSequence(WaitForRecordToSave());
 }
 

@@ -235,6 +235,36 @@ TEST_F(MatchSceneTest, EndOfMatchShowsTheResultReportsItOnceAndTheServersAnswerF
     EXPECT_FALSE(hub->isHost);
 }
 
+// When the host plays the last turn, the server's answer can reach the other player before its
+// own end of the match; the end also takes the turn and the banners off the HUD.
+TEST_F(MatchSceneTest, AnAnswerBeforeTheEndStaysOnThePanelAndTheEndClearsTurnAndBanner) {
+    MakeEngine(false, TypeOfMatch::casual, /*withLink=*/true);
+    hub->isHost = false;
+    kyx::MatchHud* hud = Hud();
+    ASSERT_TRUE(RunUntil([&] {
+        if (hud->PickerShown()) GameManager::instance->PickTurnOrder(false);
+        return GameManager::instance->round >= 1 && !hud->TurnText().empty();
+    }));
+    MatchHooks::Get().ShowTurnBanner("Overtime", "");
+    ASSERT_EQ(hud->BannerText(), "Overtime");
+
+    hub->currentMatch.experienceGained = 120;
+    hub->currentMatch.currencyGained = 30;
+    link->hooks.showEndPanel();
+    TurnActionHooks::Get().StartEndGamePresentation(GameResults::Defeat);
+    EXPECT_EQ(hud->ResultText(), "Defeat");
+    EXPECT_EQ(hud->RewardsText(), "Experience +120   Credits +30   Rating +0");
+    EXPECT_EQ(Emitted("end game"), 0u) << "only the host reports";
+    EXPECT_EQ(hud->TurnText(), "");
+    EXPECT_EQ(hud->BannerText(), "");
+    // Whatever the match still shows afterwards, nobody is on turn any more.
+    MatchHooks::Get().ShowTurnBanner("Overtime", "");
+    TurnActionHooks::Get().StartTurnDisplay(true);
+    for (int i = 0; i < 50; ++i) Tick();
+    EXPECT_EQ(hud->TurnText(), "");
+    EXPECT_EQ(hud->BannerText(), "");
+}
+
 TEST_F(MatchSceneTest, ADeckTheCatalogueDoesNotKnowEndsInANoticeWithTheWayBack) {
     MakeEngine();
     hub->communityDeck.front() = "99-9-9990";

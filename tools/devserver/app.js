@@ -61,6 +61,7 @@ function createServer(options) {
       });
     },
     close() {
+      context.shuttingDown = true;
       return new Promise((resolve) => {
         io.close(() => {
           database.close();

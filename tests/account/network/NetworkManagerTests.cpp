@@ -403,6 +403,10 @@ TEST_F(LinkTest, EndGameStoresTheServerResultAndOpensThePanel) {
     auto panelShown = [&] { return GameObject::Find("EndGameScreen") != nullptr; };
     Connect();
     GoTo("OnlineMatch");
+    hub->localPlayer.common_currency = 100;
+    hub->localPlayer.mmr = 1000;
+    hub->localPlayer.level = 1;
+    hub->localPlayer.experience = 250;  // level 2 begins at 300
 
     // Non-host: at once.
     socket->Fire(
@@ -414,6 +418,11 @@ TEST_F(LinkTest, EndGameStoresTheServerResultAndOpensThePanel) {
     EXPECT_EQ(hub->currentMatch.currencyGained, 30);
     EXPECT_EQ(hub->currentMatch.experienceGained, 120);
     EXPECT_TRUE(panelShown());
+    // The account's totals follow at once, so the main menu shows them after the match.
+    EXPECT_EQ(hub->localPlayer.common_currency, 130);
+    EXPECT_EQ(hub->localPlayer.mmr, 988);
+    EXPECT_EQ(hub->localPlayer.experience, 370);
+    EXPECT_EQ(hub->localPlayer.level, 2);
 
     // Host: once its record is saved.
     GoTo("OnlineMatch");

@@ -20,6 +20,27 @@ const REWARDS = {
   defeat: { mmr: -20, common_currency: 10, experience: 50 },
 };
 
+// The experience total at which a player of a level reaches the next one: the client's level curve,
+// five bands of quadratic growth.
+function experienceToNextLevel(level) {
+  if (level < 0 || level > 100) return 0;
+  if (level <= 19) return 50 * (level + 1) * (level + 2);
+  const band = (start, base, step, growth) => {
+    const m = level - start;
+    return base + step * m + growth * m * (m + 1);
+  };
+  if (level <= 39) return band(19, 21000, 2000, 75);
+  if (level <= 59) return band(39, 92500, 5000, 125);
+  if (level <= 79) return band(59, 245000, 10000, 200);
+  return band(79, 529000, 18000, 250);
+}
+
+function levelAfter(level, experience) {
+  let next = level;
+  while (next < 100 && experience >= experienceToNextLevel(next)) next += 1;
+  return next;
+}
+
 function outcomeOf(word) {
   if (word === 'tie') return 'tie';
   return word.endsWith('Win') ? 'win' : 'defeat';
@@ -69,6 +90,13 @@ function register(socket, context) {
   state.online.set(name, socket);
   const addRewards = db.prepare(
     'UPDATE accounts SET mmr = mmr + ?, common_currency = common_currency + ?, experience = experience + ? WHERE id = ?');
+  const progress = db.prepare('SELECT level, experience FROM accounts WHERE id = ?');
+  const setLevel = db.prepare('UPDATE accounts SET level = ? WHERE id = ?');
+  const reward = (account, gains) => {
+    addRewards.run(gains.mmr, gains.common_currency, gains.experience, account.id);
+    const now = progress.get(account.id);
+    if (now) setLevel.run(levelAfter(now.level, now.experience), account.id);
+  };
 
   const leaveQueue = () => {
     for (const [type, waiting] of state.waiting) if (waiting.socket === socket) state.waiting.delete(type);
@@ -89,11 +117,11 @@ function register(socket, context) {
     room.ended = true;
     room.members.forEach((member, index) => {
       const word = index === 0 ? hostWord : MIRROR[hostWord];
-      const reward = { ...REWARDS[outcomeOf(word)] };
-      if (room.type !== 'ranked') reward.mmr = 0;
-      addRewards.run(reward.mmr, reward.common_currency, reward.experience, member.data.account.id);
+      const gains = { ...REWARDS[outcomeOf(word)] };
+      if (room.type !== 'ranked') gains.mmr = 0;
+      reward(member.data.account, gains);
       if (member.connected) {
-        member.emit('End Game', JSON.stringify({ result: word, matchType: room.type, ...reward }));
+        member.emit('End Game', JSON.stringify({ result: word, matchType: room.type, ...gains }));
         setStatus(member, 'MatchEnded');
       }
     });
@@ -116,7 +144,8 @@ function register(socket, context) {
     member.data.room = undefined;
     if (!room) return;
     const stayer = room.members.find((m) => m !== member && m.connected && m.data.room === room.name);
-    if (!room.ended && stayer) {
+    // A server shutting down cuts its matches without results: nobody left them.
+    if (!room.ended && stayer && !context.shuttingDown) {
       stayer.emit('other player disconnected');
       // Once the match has started, the one who stays wins it by surrender.
       if (room.started) finish(room, room.members[0] === stayer ? 'surrenderWin' : 'surrenderDefeat');

@@ -12,6 +12,7 @@ async function startServer(options = {}) {
   return {
     server,
     port,
+    dbFile: path.join(dir, 'test.db'),
     base: `http://127.0.0.1:${port}/apikyx/public/api/`,
     async stop() {
       await server.close();

@@ -1,6 +1,9 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
+const fs = require('node:fs');
+const path = require('node:path');
+const Database = require('better-sqlite3');
 const { io: connect } = require('socket.io-client');
 const { startServer, postForm } = require('../test-support/server');
 
@@ -111,6 +114,16 @@ test('rooms: pairing, relay, end of match and drops', async (t) => {
       [['Eve', 1020, 30, 120], ['Fay', 980, 10, 50]]);
   });
 
+  await t.test('experience that crosses a level boundary raises the level', async () => {
+    const { host } = await pair(t, s, 'casual', ['Ula', 'Vic']);
+    s.server.db.prepare('UPDATE accounts SET experience = 250 WHERE username = ?').run('Ula');
+    const end = once(host, 'End Game');
+    host.emit('end game', 'normalWin');
+    await end;
+    const levels = s.server.db.prepare('SELECT username, level, experience FROM accounts WHERE username IN (?, ?) ORDER BY username').all('Ula', 'Vic');
+    assert.deepStrictEqual(levels.map((r) => [r.username, r.level, r.experience]), [['Ula', 2, 370], ['Vic', 1, 50]]);
+  });
+
   await t.test('a casual tie moves no rating; an unknown result word is refused', async () => {
     const { host, hostSeen } = await pair(t, s, 'casual', ['Gus', 'Hal']);
     host.emit('end game', 'flawless');
@@ -184,4 +197,22 @@ test('rooms: pairing, relay, end of match and drops', async (t) => {
     await settle(a);
     assert.deepStrictEqual(seen.map(([e]) => e), ['matchmaking canceled']);
   });
+});
+
+test('a shutdown cuts running matches without results or rewards', async (t) => {
+  const s = await startServer();
+  const p = await pair(t, s, 'ranked', ['Quin', 'Rae']);
+  p.host.emit('set player status', { friends: [], status: 'InMatch' });
+  await settle(p.host);
+  await s.server.close();
+  const db = new Database(s.dbFile, { readonly: true });
+  const rows = db.prepare('SELECT username, mmr, common_currency, experience FROM accounts ORDER BY username').all();
+  db.close();
+  fs.rmSync(path.dirname(s.dbFile), { recursive: true, force: true });
+  assert.deepStrictEqual(rows.map((r) => [r.username, r.mmr, r.common_currency, r.experience]),
+    [['Quin', 1000, 0, 0], ['Rae', 1000, 0, 0]]);
+  for (const seen of [p.hostSeen, p.guestSeen]) {
+    assert.strictEqual(named(seen, 'End Game').length, 0);
+    assert.strictEqual(named(seen, 'other player disconnected').length, 0);
+  }
 });
