@@ -79,7 +79,8 @@ std::array<MoveDispatcher::Factory, static_cast<size_t>(T::Count)>& Factories() 
 MoveDispatcherHooks* gHooks = nullptr;
 
 enum class Flags { None, Server, Both, ServerAfter };
-enum class ListKind { None, G, F, R, T };
+// OwnREC: the named round-effect card's own list for the named moment and round.
+enum class ListKind { None, G, F, R, T, OwnREC };
 enum class Place { Back, Front, AfterHead };
 
 struct Route {
@@ -159,7 +160,7 @@ const TypeRule& RuleOf(T type) {
             {Flags::Server, 2, {{kF, ListKind::F}, {kR, ListKind::R, 4}}, Stat::CommShuffles, true});
         set(T::EvenDealShuffleAction, {Flags::Server, 2, {{kF, ListKind::F}}, Stat::CommShuffles, true});
         set(T::RemoveLECAction, {Flags::Server, 4, {{kF, ListKind::F}}, Stat::LECKilled, false});
-        set(T::RemoveRECAction, {Flags::Server});
+        set(T::RemoveRECAction, {Flags::Server, -1, {{kR, ListKind::OwnREC}}});
         set(T::DestroyRECAction, {Flags::Server, 4, {{kF, ListKind::F}, {kR, ListKind::R, 5}}});
         set(T::AddRECToListAction, {Flags::Server, 5, {{kG, ListKind::G}, {kF, ListKind::F}}});
         set(T::AddPointsToListAction,
@@ -207,14 +208,21 @@ class Dispatch {
     GameManager* gm() const { return GameManager::instance; }
     int Turn() const { return gm() ? gm()->turn : 0; }
 
-    void ClearFlags(Flags flags) {
+    // The echo of an own string completes the request that sent it, even when the move is then
+    // refused: the request must not wait for ever. Against the computer this client is the
+    // match's only client: it also sends the computer's strings.
+    void CompleteEcho(Flags flags) {
         if (flags == Flags::None) return;
-        // Only the echo of an own string completes what this client waits for. Against the
-        // computer this client is the match's only client: it also sends the computer's strings.
         if (own_ || hub_.OpponentIsAI()) hub_.Echoes().OnOwnEcho(text_);
+    }
+    // The other player's choice has arrived; only an accepted move ends the wait.
+    void Accepted(Flags flags) {
         if (flags == Flags::Both) SetWaitingForPlayer(false);
     }
     void SetWaitingForPlayer(bool on) { waitingForPlayer_ = on; }
+    void Refuse(std::string_view why) {
+        Debug::LogWarning("Move refused (" + std::string(why) + "): " + text_);
+    }
 
     ActionList* ListFor(const Route& route) {
         switch (route.list) {
@@ -246,6 +254,8 @@ class Dispatch {
                 if (LocalTimerManager::instance) return &LocalTimerManager::instance->timerActions;
                 Debug::LogError("A timer order arrived without a timer manager");
                 return nullptr;
+            case ListKind::OwnREC:
+                return OwnRoundEffectList();
             case ListKind::None:
                 return nullptr;
         }
@@ -280,36 +290,51 @@ class Dispatch {
             Debug::LogError("Bad move dropped (" + reader_.error() + "): " + text_);
             return false;
         }
-        if (!action) return false;
+        if (!action) {
+            Refuse("nothing to build from it");
+            return false;
+        }
         action->origin = route.origin;
         Put(*list, std::move(action), route.place);
         return true;
     }
 
-    void Generic(const TypeRule& rule) {
-        if (rule.flags != Flags::ServerAfter) ClearFlags(rule.flags);
-        bool built = false;
+    // True when an action was put on a list. A statistic counted always is also counted for a
+    // well-formed move whose origin the row does not take; a refused move counts nothing.
+    bool Generic(const TypeRule& rule) {
+        if (rule.flags != Flags::ServerAfter) CompleteEcho(rule.flags);
+        bool built = false, originNotTaken = false;
         if (rule.originField < 0) {
             if (!rule.routes.empty()) built = Build(rule.routes.front());
         } else if (auto origin = MoveWire::ParseOrigin(move_[static_cast<size_t>(rule.originField)])) {
-            for (const Route& r : rule.routes)
-                if (r.origin == *origin) {
-                    built = Build(r);
-                    break;
-                }
+            auto route = std::find_if(rule.routes.begin(), rule.routes.end(),
+                                      [&](const Route& r) { return r.origin == *origin; });
+            if (route != rule.routes.end()) {
+                built = Build(*route);
+            } else {
+                originNotTaken = true;
+                Refuse("this move builds nothing from that origin");
+            }
         } else {
             Debug::LogWarning("Unknown origin in move: " + text_);
         }
-        if (rule.flags == Flags::ServerAfter) ClearFlags(Flags::Server);
-        if (rule.stat && (rule.statAlways || built))
+        if (rule.flags == Flags::ServerAfter) CompleteEcho(Flags::Server);
+        if (built) Accepted(rule.flags);
+        if (rule.stat && (built || (rule.statAlways && originNotTaken)))
             hooks().IncrementMatchStat(*rule.stat, std::string(move_.sender()));
+        return built;
     }
+
+    ActionList* OwnRoundEffectList();
 
     void CommDrag();
     void CommDragConsequence(const TypeRule& rule);
     void CheckForMoveTriggeredLEC(const TypeRule& rule);
     void ActivatedIRFX();
-    void WaitOrBuild(const TypeRule& rule, size_t chooserField);
+    void WaitOrBuild(const TypeRule& rule, size_t chooserField, size_t originField,
+                     std::optional<size_t> momentField = {});
+    void EndMatch(const TypeRule& rule);
+    void SyncColors();
     void LocalTimer();
     void FactCardOnTop();
     void Particles(bool begin);
@@ -342,20 +367,22 @@ void Dispatch::CommDrag() {
             InGameEvents::instance->MoveCard(GameManager::LocalTurnNow(), card, 3, newRow);
         return;
     }
-    if (move_.size() > 4 && gm()) {
-        int drawPhase = reader_.Int(4);
+    // The automated test mode sends the pick without its draw phase.
+    std::optional<int> drawPhase;
+    if (move_.size() > 4) {
+        drawPhase = reader_.Number<int>(4, 0, 2);
         if (!reader_.ok()) {
             Debug::LogError("Bad move dropped (" + reader_.error() + "): " + text_);
             return;
         }
-        gm()->turnControl->drawPhase = drawPhase;
     }
-    Build({kG, ListKind::G});
+    // The move is only queued, so setting the phase after it still comes before it runs.
+    if (Build({kG, ListKind::G}) && drawPhase) gm()->turnControl->drawPhase = *drawPhase;
 }
 
 void Dispatch::CommDragConsequence(const TypeRule& rule) {
-    if (!own_) return Generic(rule);
-    ClearFlags(rule.flags);
+    if (!own_) return void(Generic(rule));
+    CompleteEcho(rule.flags);
     CardManager* board = CardManager::instance;
     CommunityCard* card = board ? board->GetCommunityCardFromID(std::string(move_[2])) : nullptr;
     int oldRow = reader_.Int(3), newRow = reader_.Int(4);
@@ -370,45 +397,105 @@ void Dispatch::CommDragConsequence(const TypeRule& rule) {
 }
 
 void Dispatch::CheckForMoveTriggeredLEC(const TypeRule& rule) {
-    ClearFlags(rule.flags);
+    CompleteEcho(rule.flags);
     auto origin = MoveWire::ParseOrigin(move_[2]);
     if (origin == kG) return void(Build({kG, ListKind::G}));
-    if (origin != kF) return;
+    if (origin != kF) return Refuse("this move builds nothing from that origin");
     if (!own_) return void(Build({kF, ListKind::F}));
     // Own: right behind the card's current step.
     Build({kF, ListKind::F, 0, Place::AfterHead});
 }
 
-void Dispatch::WaitOrBuild(const TypeRule& rule, size_t chooserField) {
-    ClearFlags(rule.flags);
-    if (MoveWire::ParseOrigin(move_[chooserField + 1]) != kG) return;
-    if (move_[chooserField] == hub_.LocalPlayerName())
-        Build({kG, ListKind::G});
-    else
-        SetWaitingForPlayer(true);
-}
-
-void Dispatch::ActivatedIRFX() {
-    ClearFlags(Flags::Both);
-    if (MoveWire::ParseOrigin(move_[5]) != kG) return;
-    if (move_[2] != "null") return void(Build({kG, ListKind::G}));
-    // The interrupter let the moment pass: the skip is noted on the turn's bookkeeping.
-    bool oppSkipped = (Turn() == 1 && opponent_) || (GameManager::IsAITurn() && own_);
-    if (!oppSkipped || !gm()) return;
-    std::string_view moment = move_[7];
-    if (moment == "GameEnd") {
-        gm()->gameEndTurnControl->opponentSkippedInterrupt = true;
-        return;
-    }
-    // Indexed by the moment's number.
+// The number of an interruption moment by name; GameEnd is -1.
+std::optional<int> MomentNumber(std::string_view moment) {
+    if (moment == "GameEnd") return -1;
     static constexpr std::string_view kMoments[] = {"TurnStart", "StartingCard", "MovePhaseEnd",
                                                     "FactionPhaseStart", "TurnEnd"};
     for (size_t i = 0; i < std::size(kMoments); ++i)
-        if (kMoments[i] == moment) {
-            gm()->turnControl->opponentSkippedInterrupt[i] = true;
-            return;
-        }
-    Debug::LogWarning("Unknown interruption moment: " + std::string(moment));
+        if (kMoments[i] == moment) return static_cast<int>(i);
+    return std::nullopt;
+}
+
+void Dispatch::WaitOrBuild(const TypeRule& rule, size_t chooserField, size_t originField,
+                           std::optional<size_t> momentField) {
+    CompleteEcho(rule.flags);
+    if (MoveWire::ParseOrigin(move_[originField]) != kG)
+        return Refuse("this choice is made on the match's list only");
+    if (momentField && !MomentNumber(move_[*momentField])) return Refuse("unknown interruption moment");
+    std::string_view chooser = move_[chooserField];
+    if (chooser == hub_.LocalPlayerName())
+        Build({kG, ListKind::G});
+    else if (chooser == hub_.OpponentName())
+        SetWaitingForPlayer(true);
+    else
+        Refuse("the chooser is neither player");
+}
+
+void Dispatch::ActivatedIRFX() {
+    CompleteEcho(Flags::Both);
+    if (MoveWire::ParseOrigin(move_[5]) != kG)
+        return Refuse("an interruption is answered on the match's list only");
+    if (move_[2] != "null") {
+        if (Build({kG, ListKind::G})) Accepted(Flags::Both);
+        return;
+    }
+    auto moment = MomentNumber(move_[7]);
+    if (!moment) return Refuse("unknown interruption moment");
+    Accepted(Flags::Both);
+    // The interrupter let the moment pass: the skip is noted on the turn's bookkeeping.
+    bool oppSkipped = (Turn() == 1 && opponent_) || (GameManager::IsAITurn() && own_);
+    if (!oppSkipped || !gm()) return;
+    if (*moment < 0)
+        gm()->gameEndTurnControl->opponentSkippedInterrupt = true;
+    else
+        gm()->turnControl->opponentSkippedInterrupt[static_cast<size_t>(*moment)] = true;
+}
+
+ActionList* Dispatch::OwnRoundEffectList() {
+    MoveReader fields(move_, own_, opponent_);
+    std::string id = fields.Text(2), owner = fields.Text(3);
+    RoundEffectMode mode = fields.ListName(4);
+    // The sender clamps the round to the regular rounds.
+    int round = fields.Number<int>(5, 1, 8);
+    if (fields.ok() && owner != hub_.LocalPlayerName() && owner != hub_.OpponentName())
+        fields.Fail(3, "names neither player");
+    if (fields.ok() && mode == RoundEffectMode::None) fields.Fail(4, "is not a round-effect list");
+    if (!fields.ok()) {
+        Debug::LogError("Bad move dropped (" + fields.error() + "): " + text_);
+        return nullptr;
+    }
+    FactionCard* card =
+        FactionManager::instance ? FactionManager::instance->GetFactionCardByID(owner, id) : nullptr;
+    ActionList* list = card ? card->ActionListFor(mode, round) : nullptr;
+    if (!list)
+        Debug::LogError("Move " + std::string(move_[1]) + " names the card " + id + " of " + owner +
+                        ", which has no list " + std::string(RoundEffectModeName(mode)) + " of round " +
+                        std::to_string(round) + " here");
+    return list;
+}
+
+void Dispatch::EndMatch(const TypeRule& rule) {
+    // Decided only in the game-end round; earlier it would hold the head of the match's list
+    // for ever. A replay decides from the record.
+    GameManager* match = gm();
+    if (match && !hub_.ReplayingRecord() && match->realRound != match->RoundLimit() + 1) {
+        CompleteEcho(rule.flags);
+        return Refuse("the match is not in its game-end round");
+    }
+    Generic(rule);
+}
+
+void Dispatch::SyncColors() {
+    // The host starts the shared colour sequence once per match.
+    bool fromHost = hub_.IsHost() ? own_ : opponent_;
+    auto first = MoveWire::ParseInt(move_[2]);
+    auto backwards = MoveWire::ParseBool(move_[3]);
+    if (!fromHost) return Refuse("the colour sequence is started by the host only");
+    if (!first || *first < 0 || *first > 255 || !backwards) return Refuse("not a colour index and direction");
+    if (!gm()) return Refuse("needs a running match");
+    if (gm()->colorGeneratorsSynced) return Refuse("the colour sequence was started already");
+    gm()->colorGeneratorsSynced = true;
+    hooks().SyncRandomColorGenerators(*first, *backwards);
 }
 
 void Dispatch::LocalTimer() {
@@ -416,18 +503,19 @@ void Dispatch::LocalTimer() {
     int order = r.Int(2);
     if (!r.ok() || order < 0 || order > static_cast<int>(LocalTimerOrder::SetTimers)) {
         Debug::LogError("Bad timer order dropped: " + text_);
-        ClearFlags(Flags::Server);
+        CompleteEcho(Flags::Server);
         return;
     }
-    Build({ActionOrigins::localtimer, ListKind::T, 0,
-           order == static_cast<int>(LocalTimerOrder::Sync) ? Place::Front : Place::Back});
-    hooks().RecordTimerAction(order, std::string(move_[3]));
-    ClearFlags(Flags::Server);
+    if (Build({ActionOrigins::localtimer, ListKind::T, 0,
+               order == static_cast<int>(LocalTimerOrder::Sync) ? Place::Front : Place::Back}))
+        hooks().RecordTimerAction(order, std::string(move_[3]));
+    CompleteEcho(Flags::Server);
 }
 
 void Dispatch::FactCardOnTop() {
     // Puts a faction card on top of a deck as it was in a recorded match; the faction decks come
     // with the faction manager's deck filling.
+    if (!hub_.ReplayingRecord()) return Refuse("a deck change is played only in a replay");
     FactionManager* fm = FactionManager::instance;
     if (!fm) {
         Debug::LogError("FactionManager does not exist.");
@@ -444,7 +532,7 @@ void Dispatch::FactCardOnTop() {
 void Dispatch::Particles(bool begin) {
     if (own_ || move_[2] == hub_.LocalPlayerName()) return;
     auto effect = MoveWire::ParseInt(move_[3]);
-    if (!effect) return;
+    if (!effect) return Refuse("the effect is not a number");
     if (*effect == 5)
         hooks().SetBoardEffectMode(begin ? 5 : 0);
     else if (*effect == 3)
@@ -467,49 +555,32 @@ void Dispatch::Run() {
         case T::CommDrawAction: {
             // Only the staging and effect draws name their card; a turn draw is always the top.
             if (MoveWire::ParseOrigin(move_[4]) == kG) {
-                ClearFlags(rule.flags);
+                CompleteEcho(rule.flags);
                 Build({kG, ListKind::G});
                 return;
             }
-            return Generic(rule);
+            return void(Generic(rule));
         }
+        case T::EndMatchAction:
+            return EndMatch(rule);
         case T::EndTurnAction:
-            Generic(rule);
+            if (!Generic(rule)) return;
             if (LocalTimerManager::instance && !hub_.OpponentIsAI() && gm() && gm()->IsLocalTurn())
                 hooks().RecordTimerAction(static_cast<int>(LocalTimerOrder::StopTimer), "");
             hooks().RecordTurnEnd(Turn());
             return;
         case T::CheckForMoveTriggeredLEC:
             return CheckForMoveTriggeredLEC(rule);
-        case T::RemoveFactionCard:
-            ClearFlags(rule.flags);
-            if (FactionManager::instance && FactionManager::instance->FirstPending())
-                Build({kF, ListKind::F});
-            return;
-        case T::RemoveRECAction: {
-            ClearFlags(rule.flags);
-            // Goes on the named card's own list for the converted list and round.
-            Build({kR, ListKind::R, 4});
-            return;
-        }
-        case T::SyncRandomColorGenerators: {
-            auto first = MoveWire::ParseInt(move_[2]);
-            auto backwards = MoveWire::ParseBool(move_[3]);
-            if (!first || !backwards) {
-                Debug::LogError("Bad colour sync dropped: " + text_);
-                return;
-            }
-            hooks().SyncRandomColorGenerators(*first, *backwards);
-            return;
-        }
+        case T::SyncRandomColorGenerators:
+            return SyncColors();
         case T::SelectEOGOrderAction:
-            return WaitOrBuild(rule, 2);
+            return WaitOrBuild(rule, 2, 3);
         case T::RFXInterruptionAction:
-            return WaitOrBuild(rule, 2);
+            return WaitOrBuild(rule, 2, 4, 3);
         case T::ActivatedIRFXAction:
             return ActivatedIRFX();
         case T::HideFactionBubble: {
-            ClearFlags(rule.flags);
+            CompleteEcho(rule.flags);
             bool ownerIsLocal = move_[3] == hub_.LocalPlayerName();
             if (own_ == ownerIsLocal) hooks().HideFactionBubble(std::string(move_[2]), std::string(move_[3]));
             return;
@@ -523,7 +594,7 @@ void Dispatch::Run() {
         case T::FactCardOnTop:
             return FactCardOnTop();
         default:
-            return Generic(rule);
+            return void(Generic(rule));
     }
 }
 

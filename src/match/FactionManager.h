@@ -15,6 +15,9 @@ class FactionManager : public kyx::Component {
   public:
     static inline FactionManager* instance = nullptr;
 
+    // Every faction card object of the match, by side (the local player's, the opponent's).
+    std::vector<FactionCard*> p1factioncards;
+    std::vector<FactionCard*> p2factioncards;
     std::vector<FactionCard*> pendingFactionCards;
     std::vector<FactionCard*> P1Hand;
     std::vector<FactionCard*> P2Hand;
@@ -37,6 +40,9 @@ class FactionManager : public kyx::Component {
     // The first faction cards of the local deck refresh their art (at most count).
     virtual void RefreshFirstDeckArt(int /*count*/) {}
     virtual void DrawFaction(const std::string& /*deckOwner*/, const std::string& /*handOwner*/) {}
+
+    // The last card of the owner's side with that id; none logs why.
+    FactionCard* GetFactionCardByID(const std::string& owner, const std::string& cardID) const;
 
     FactionCard* FirstPending() const {
         return pendingFactionCards.empty() ? nullptr : pendingFactionCards.front();

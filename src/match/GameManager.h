@@ -58,6 +58,8 @@ class GameManager : public kyx::Component {
     bool alreadyPlayedEndgameSound = false;
     // The community deck could not be built: the match was ended instead of started.
     bool setupRefused = false;
+    // The host's start of the shared colour sequence has arrived; a second one is refused.
+    bool colorGeneratorsSynced = false;
 
     // Scene values: the placeholder faction card of the opponent's turn and the queued steps of
     // the start of the match.

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "src/actions/MoveDispatcher.h"
+#include "src/actions/TurnFactories.h"
 #include "src/match/FactionCard.h"
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
@@ -31,11 +34,24 @@ class RoundEffectProbeCard : public FactionCard {
     ActionList* ActionListFor(RoundEffectMode, int) override { return &list; }
 };
 
+// A round-effect card with one list per moment and round, as the real ones have.
+class RoundEffectListsCard : public FactionCard {
+  public:
+    std::map<std::pair<RoundEffectMode, int>, ActionList> lists;
+    ActionList* ActionListFor(RoundEffectMode mode, int round) override { return &lists[{mode, round}]; }
+};
+
 struct StatCounter : MoveDispatcherHooks {
     std::vector<std::pair<Stat, std::string>> stats;
     std::vector<int> timerOrders;
+    std::vector<int> turnEnds;
+    std::vector<std::pair<int, bool>> colourSyncs;
     void IncrementMatchStat(Stat s, const std::string& name) override { stats.emplace_back(s, name); }
     void RecordTimerAction(int order, const std::string&) override { timerOrders.push_back(order); }
+    void RecordTurnEnd(int turn) override { turnEnds.push_back(turn); }
+    void SyncRandomColorGenerators(int first, bool backwards) override {
+        colourSyncs.emplace_back(first, backwards);
+    }
 };
 
 class DispatcherTest : public ::testing::Test {
@@ -49,6 +65,9 @@ class DispatcherTest : public ::testing::Test {
     void SetUp() override {
         match.Start();
         MoveDispatcher::SetHooks(&hooks);
+        logSink = kyx::Debug::AddSink([this](kyx::LogLevel level, std::string_view text) {
+            if (level != kyx::LogLevel::Info) problems.emplace_back(text);
+        });
         auto* pendingObject = kyx::GameObject::Create("PendingCard");
         pending = pendingObject->AddComponent<FactionCard>();
         match.factions().pendingFactionCards.push_back(pending);
@@ -58,6 +77,7 @@ class DispatcherTest : public ::testing::Test {
         match.roundEffects().PendingList(RoundEffectMode::TurnSt2, 2)->push_back(rec);
     }
     void TearDown() override {
+        kyx::Debug::RemoveSink(logSink);
         MoveDispatcher::SetHooks(nullptr);
         MoveDispatcher::ClearFactories();
     }
@@ -84,6 +104,8 @@ class DispatcherTest : public ::testing::Test {
     StatCounter hooks;
     FactionCard* pending = nullptr;
     RoundEffectProbeCard* rec = nullptr;
+    std::vector<std::string> problems;  // warnings and errors logged
+    int logSink = -1;
 };
 
 TEST_F(DispatcherTest, RowsOfTheOtherPlayerAreMirrored) {
@@ -132,14 +154,17 @@ TEST_F(DispatcherTest, ActionsGoToTheListTheStringNames) {
     ASSERT_EQ(F().size(), 3u);
     EXPECT_NE(At(F(), 1), nullptr) << "right behind the head";
 
-    Probe(WireType::LocalTimerOrder, {});
+    Probe(WireType::LocalTimerOrder, {}, {2});
     MoveDispatcher::handleActions("Bob/LocalTimerOrder/0/30/ /False");
     MoveDispatcher::handleActions("Bob/LocalTimerOrder/8/1,2/ /False");
-    ASSERT_EQ(T().size(), 2u);
-    EXPECT_EQ(hooks.timerOrders, (std::vector<int>{0, 8}));
+    MoveDispatcher::handleActions("Bob/LocalTimerOrder/3/False/ /False");
+    ASSERT_EQ(T().size(), 3u);
+    EXPECT_EQ(hooks.timerOrders, (std::vector<int>{0, 8, 3}));
     EXPECT_EQ(T()[0]->origin, ActionOrigins::localtimer);
-    // The sync order went in front of the waiting start order.
-    EXPECT_EQ(T()[1].get(), T()[1].get());
+    // The sync order went in front of the waiting start order; the time-bank order behind both.
+    std::vector<std::string> orders;
+    for (size_t i = 0; i < T().size(); ++i) orders.push_back(At(T(), i)->texts.at(0));
+    EXPECT_EQ(orders, (std::vector<std::string>{"8", "0", "3"}));
 }
 
 TEST_F(DispatcherTest, OwnEchoCompletesOnlyItsOwnRequest) {
@@ -205,6 +230,115 @@ TEST_F(DispatcherTest, WaitingForTheOtherPlayersChoice) {
     EXPECT_EQ(G().size(), 1u);
     MoveDispatcher::handleActions("Alice/SelectEOGOrderAction/Alice/gameManager/None");
     EXPECT_EQ(G().size(), 2u) << "the local chooser builds the pick";
+}
+
+TEST_F(DispatcherTest, RefusedMovesChangeNothingAndSayWhy) {
+    RegisterTurnAndEndMatchFactories();
+    MoveDispatcher::RegisterFactory(WireType::EndTurnAction, nullptr);
+    const char* refused[] = {
+        "Bob/SelectedTurnOrderAction/Eve",                                       // names neither player
+        "Bob/SelectedEOGOrderAction/Bob/faction/None",                           // origin not taken
+        "Bob/ActivatedIRFXAction/null/null/Self/faction/None/TurnStart",         // origin not taken
+        "Bob/ActivatedIRFXAction/null/null/Self/gameManager/None/Teatime",       // unknown moment
+        "Bob/ActivatedIRFXAction/04-1-001/Bob/Self/gameManager/None/TurnStart",  // no action built yet
+        "Bob/RFXInterruptionAction/Eve/TurnStart/gameManager/None",              // chooser is neither player
+        "Bob/RFXInterruptionAction/Bob/Teatime/gameManager/None",                // unknown moment
+        "Bob/SelectEOGOrderAction/Bob/faction/None",                             // origin not taken
+        "Bob/CheckForMoveTriggeredLEC/roundEffect/None",                         // origin not taken
+        "Bob/CommDrag/a0/1/2",                                                   // no action built yet
+        "Bob/CommDrag/a0/1/7",                                                   // not a draw phase
+        "Bob/EndTurnAction",                                                     // no action built yet
+        "Bob/CardKillAction/a0/nowhere/None/0",                                  // unknown origin
+        "Bob/CommValueChangeAction/a0/2/f/Bob/faction/None",                     // no action built yet
+        "Bob/BeginParticleEffects/Bob/smoke",                                    // effect not a number
+    };
+    for (const char* wire : refused)
+        for (bool waiting : {false, true}) {
+            match.hub().waitingForPlayer = waiting;
+            match.game().turnControl->drawPhase = 0;
+            problems.clear();
+            MoveDispatcher::handleActions(wire);
+            EXPECT_EQ(match.hub().IsWaitingForPlayer(), waiting) << wire;
+            EXPECT_EQ(match.game().turnControl->drawPhase, 0) << wire;
+            EXPECT_FALSE(problems.empty()) << "refused without a log line: " << wire;
+        }
+    EXPECT_TRUE(G().empty());
+    EXPECT_TRUE(F().empty());
+    EXPECT_TRUE(hooks.stats.empty());
+    EXPECT_TRUE(hooks.turnEnds.empty());
+    EXPECT_EQ(match.game().turnControl->opponentSkippedInterrupt, (std::array<bool, 5>{}));
+
+    // The same choices, well formed, end the wait.
+    for (const char* wire : {"Bob/SelectedTurnOrderAction/Bob",
+                             "Bob/ActivatedIRFXAction/null/null/Self/gameManager/None/TurnStart"}) {
+        match.hub().waitingForPlayer = true;
+        MoveDispatcher::handleActions(wire);
+        EXPECT_FALSE(match.hub().IsWaitingForPlayer()) << wire;
+    }
+}
+
+TEST_F(DispatcherTest, TheColourSequenceStartsOnceFromTheHostsSide) {
+    for (const char* wire :
+         {"Bob/SyncRandomColorGenerators/5/True",  // this client hosts
+          "Alice/SyncRandomColorGenerators/256/True", "Alice/SyncRandomColorGenerators/-1/False",
+          "Alice/SyncRandomColorGenerators/x/True", "Alice/SyncRandomColorGenerators/4/Maybe"}) {
+        problems.clear();
+        MoveDispatcher::handleActions(wire);
+        EXPECT_FALSE(problems.empty()) << wire;
+    }
+    EXPECT_TRUE(hooks.colourSyncs.empty());
+    MoveDispatcher::handleActions("Alice/SyncRandomColorGenerators/255/False");
+    MoveDispatcher::handleActions("Alice/SyncRandomColorGenerators/17/True");
+    EXPECT_EQ(hooks.colourSyncs, (std::vector<std::pair<int, bool>>{{255, false}}))
+        << "a second start in the same match is refused";
+
+    match.hub().host = false;
+    match.game().colorGeneratorsSynced = false;
+    MoveDispatcher::handleActions("Alice/SyncRandomColorGenerators/3/True");
+    MoveDispatcher::handleActions("Bob/SyncRandomColorGenerators/0/True");
+    EXPECT_EQ(hooks.colourSyncs.back(), (std::pair<int, bool>{0, true})) << "the host is the other player";
+    EXPECT_EQ(hooks.colourSyncs.size(), 2u);
+}
+
+TEST_F(DispatcherTest, AFactionCardGoesOnTopOfADeckOnlyInAReplay) {
+    problems.clear();
+    MoveDispatcher::handleActions("Bob/FactCardOnTop/1/Some Card");
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("only in a replay"), std::string::npos) << problems[0];
+    match.hub().replay = true;
+    problems.clear();
+    MoveDispatcher::handleActions("Bob/FactCardOnTop/1/Some Card");
+    for (const std::string& line : problems)
+        EXPECT_EQ(line.find("only in a replay"), std::string::npos) << line;
+}
+
+TEST_F(DispatcherTest, RemovingARoundEffectCardReachesTheNamedCardsOwnList) {
+    Probe(WireType::RemoveRECAction, {});
+    auto* named = kyx::GameObject::Create("NamedRoundEffect")->AddComponent<RoundEffectListsCard>();
+    named->cardID = "02-3-004";
+    named->owner = "Bob";
+    match.factions().p2factioncards.push_back(named);
+    // The opponent's TurnSt1 is this client's TurnSt2; round 3, not the current round 2, and not
+    // the first pending card of the list.
+    MoveDispatcher::handleActions("Bob/RemoveRECAction/02-3-004/Bob/TurnSt1/3");
+    const ActionList& own = named->lists[{RoundEffectMode::TurnSt2, 3}];
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_EQ(own.front()->origin, ActionOrigins::roundEffect);
+    EXPECT_TRUE(rec->list.empty());
+
+    for (const char* bad :
+         {"Bob/RemoveRECAction/02-3-005/Bob/TurnSt1/3",  // no such card
+          "Bob/RemoveRECAction/02-3-004/Alice/TurnSt1/3", "Bob/RemoveRECAction/02-3-004/Eve/TurnSt1/3",
+          "Bob/RemoveRECAction/02-3-004/Bob/None/3", "Bob/RemoveRECAction/02-3-004/Bob/Later/3",
+          "Bob/RemoveRECAction/02-3-004/Bob/TurnSt1/0", "Bob/RemoveRECAction/02-3-004/Bob/TurnSt1/9"}) {
+        problems.clear();
+        MoveDispatcher::handleActions(bad);
+        EXPECT_FALSE(problems.empty()) << bad;
+    }
+    size_t queued = 0;
+    for (auto& [key, list] : named->lists) queued += list.size();
+    EXPECT_EQ(queued, 1u);
+    EXPECT_TRUE(rec->list.empty());
 }
 
 TEST_F(DispatcherTest, StartingCardOfTheOtherPlayerSetsTheDrawPhaseFirst) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ class EndMatchTest : public ::testing::Test {
         match->relay().dispatcher = [](const std::string& wire) { MoveDispatcher::handleActions(wire); };
         sink = kyx::Debug::AddSink([this](kyx::LogLevel level, std::string_view text) {
             if (level == kyx::LogLevel::Error) errors.emplace_back(text);
+            if (level == kyx::LogLevel::Warning) warnings.emplace_back(text);
         });
     }
     void TearDown() override {
@@ -65,8 +67,29 @@ class EndMatchTest : public ::testing::Test {
     RecordingTurnHooks hooks;
     std::unique_ptr<MatchHarness> match;
     std::vector<std::string> errors;
+    std::vector<std::string> warnings;
     int sink = -1;
 };
+
+TEST_F(EndMatchTest, AnEndBeforeTheGameEndRoundIsRefused) {
+    // Queued early it would hold the head of the match's list for ever.
+    auto endsQueued = [this] {
+        return std::count_if(gm().pendingActions.begin(), gm().pendingActions.end(),
+                             [](const ActionPtr& a) { return a->TypeName() == "EndMatchAction"; });
+    };
+    gm().pendingActions.clear();
+    const std::string own = "Alice/EndMatchAction/gameManager/None";
+    match->hub().Echoes().Expect(own);
+    MoveDispatcher::handleActions("Bob/EndMatchAction/gameManager/None");
+    MoveDispatcher::handleActions(own);
+    EXPECT_EQ(endsQueued(), 0);
+    EXPECT_EQ(warnings.size(), 2u);
+    EXPECT_FALSE(match->hub().IsWaitingForServer()) << "the refused echo still completes its request";
+
+    gm().realRound = gm().RoundLimit() + 1;
+    MoveDispatcher::handleActions("Bob/EndMatchAction/gameManager/None");
+    EXPECT_EQ(endsQueued(), 1);
+}
 
 TEST_F(EndMatchTest, ScoresDecideTheResultAndItsAchievements) {
     struct Case {
