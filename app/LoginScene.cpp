@@ -54,9 +54,11 @@ void BuildLoginScene(Scene&) {
 
     // The shared fields of the login, registration, recovery and user-name panels.
     InputField* username = UIFactory::CreateInputField(card, "Username", "User name", At(100));
-    username->characterLimit = 24;
+    username->characterLimit = DataBaseManager::kLongestUserName;
     InputField* password =
         UIFactory::CreateInputField(card, "Password", "Password", At(154), InputField::ContentType::Password);
+    for (InputField* field : {username, password})
+        field->onSubmit.AddListener([screen](const std::string&) { screen->SubmitLogin(); });
     screen->BindInputField("Username", username);
     screen->BindInputField("Password", password);
 

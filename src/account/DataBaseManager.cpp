@@ -80,6 +80,12 @@ void DataBaseManager::Awake() {
     instance = this;
 }
 
+void DataBaseManager::Start() {
+    KeyValueStore* store = Store();
+    if (store && store->HasKey("Username") && InputFieldText("Username").empty())
+        SetInputFieldText("Username", store->GetString("Username"));
+}
+
 void DataBaseManager::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
@@ -152,6 +158,19 @@ void DataBaseManager::ReturnToRegister() {
     Show(canvasRecover, false);
     Show(canvasLoading, false);
     Show(canvasLogin, false);
+}
+
+void DataBaseManager::ShowAlertsInTurn(const std::string& title, std::vector<std::string> texts) {
+    if (texts.empty()) return;
+    if (texts.size() == 1) {
+        ShowAlert(title, texts.front());
+        return;
+    }
+    std::string first = std::move(texts.front());
+    texts.erase(texts.begin());
+    KyxAlertManager::CreateAlert(title, first, [this, title, rest = std::move(texts)] {
+        if (instance == this) ShowAlertsInTurn(title, rest);
+    });
 }
 
 KyxAlert* DataBaseManager::ShowAlert(std::string_view title, std::string_view text) {
@@ -236,6 +255,10 @@ void DataBaseManager::Login() {
     Show(canvasLogin, false);
     Show(canvasLoading, true);
     StartSequence(LoginRequest(std::move(username), std::move(password)));
+}
+
+void DataBaseManager::SubmitLogin() {
+    if (canvasLogin && canvasLogin->activeInHierarchy()) Login();
 }
 
 Sequence DataBaseManager::LoginRequest(std::string username, std::string password) {
@@ -394,28 +417,20 @@ void DataBaseManager::Register() {
     std::string mail = InputFieldText("Email");
     std::string password = InputFieldText("Password");
     std::string confirmation = InputFieldText("PasswordConfirm");
-    SetInputFieldText("Password", "");
-    SetInputFieldText("PasswordConfirm", "");
-    const std::string title = Localized(kErrorTitle);
-    bool failed = false;
-    if (confirmation != password) {
-        ShowAlert(title, Localized("loc_lnk_createaccount_passerror1"));
-        failed = true;
-    }
-    if (Utf8::Length(password) < 4) {
-        ShowAlert(title, Localized("loc_lnk_createaccount_passerror2"));
-        failed = true;
-    }
-    if (Utf8::Length(username) < 3) {
-        ShowAlert(title, Localized("loc_lnk_createaccount_nameerror1"));
-        failed = true;
-    }
+    // One dialog at a time, and the form keeps what was typed so only the fault needs mending.
+    std::vector<std::string> faults;
+    if (confirmation != password) faults.push_back(Localized("loc_lnk_createaccount_passerror1"));
+    if (Utf8::Length(password) < 4) faults.push_back(Localized("loc_lnk_createaccount_passerror2"));
+    if (Utf8::Length(username) < 3) faults.push_back(Localized("loc_lnk_createaccount_nameerror1"));
     // "Machine" names the computer opponent on the wire; no player may take it.
-    if (HasSpecialChars(username) || username == "Machine") {
-        ShowAlert(title, Localized("loc_lnk_createaccount_nameerror2"));
+    if (HasSpecialChars(username) || username == "Machine")
+        faults.push_back(Localized("loc_lnk_createaccount_nameerror2"));
+    if (!faults.empty()) {
+        ShowAlertsInTurn(Localized(kErrorTitle), std::move(faults));
         return;
     }
-    if (failed) return;
+    SetInputFieldText("Password", "");
+    SetInputFieldText("PasswordConfirm", "");
     Show(canvasRegister, false);
     Show(canvasLoading, true);
     StartSequence(RegisterRequest(std::move(username), std::move(mail), std::move(password)));

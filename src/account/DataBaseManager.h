@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Sequence.h"
 #include "src/account/LoginScreenController.h"
@@ -21,6 +22,9 @@ struct KyxAccount;
 class DataBaseManager : public LoginScreenController {
   public:
     static inline DataBaseManager* instance = nullptr;
+    // The longest user name the server hands out (its generated guest names included): the user
+    // name field takes at least this many characters.
+    static constexpr int kLongestUserName = 32;
 
     // Panels of the screen (scene objects); any may be missing.
     GameObject* canvasNewOrReturning = nullptr;
@@ -37,6 +41,9 @@ class DataBaseManager : public LoginScreenController {
     std::shared_ptr<CredentialStore> credentials;
 
     void Awake() override;
+    // The saved user name stands in its field whenever the screen opens (after a lost connection
+    // or a log-out too), so a returning player only types the password.
+    void Start() override;
     void OnDestroy() override;
 
     // ---- Fields and labels, found by name ("Username", "Password", "PasswordConfirm", "Email";
@@ -49,6 +56,8 @@ class DataBaseManager : public LoginScreenController {
 
     // ---- Buttons
     void Login() override;
+    // Return in a field of the login panel logs in.
+    void SubmitLogin();
     void GuestLogin() override;
     void PreRegister();
     void Register();
@@ -69,6 +78,8 @@ class DataBaseManager : public LoginScreenController {
     std::string DeviceId();
 
   private:
+    // Each text in its own dialog, the next once the last is confirmed.
+    void ShowAlertsInTurn(const std::string& title, std::vector<std::string> texts);
     void SetLabel(std::string_view label, const std::string& text, bool red = false);
     void Show(GameObject* panel, bool on);
     void ChooseSocketServer(bool testServer);

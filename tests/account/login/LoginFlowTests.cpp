@@ -66,8 +66,9 @@ class LoginScreen : public ::testing::Test {
     DataBaseManager* screen = nullptr;
 };
 
-// Checks that fail never send: the registration panel stays and no loading panel shows.
-TEST_F(LoginScreen, RegistrationChecksOpenTheirDialogsAndSendNothing) {
+// Checks that fail never send: the registration panel stays, no loading panel shows, the faults
+// come one dialog at a time and the form keeps what was typed.
+TEST_F(LoginScreen, RegistrationChecksOpenTheirDialogsInTurnAndSendNothing) {
     struct Case {
         const char* user;
         const char* password;
@@ -79,7 +80,7 @@ TEST_F(LoginScreen, RegistrationChecksOpenTheirDialogsAndSendNothing) {
         {"An", "pass", "pass", {"loc_lnk_createaccount_nameerror1"}},
         {"An", "pass", "other", {"loc_lnk_createaccount_passerror1", "loc_lnk_createaccount_nameerror1"}},
         {"A n", "pass", "pass", {"loc_lnk_createaccount_nameerror2"}},
-        {"a/b", "pass", "pass", {"loc_lnk_createaccount_nameerror2"}},
+        {"a/b", "pas", "pas", {"loc_lnk_createaccount_passerror2", "loc_lnk_createaccount_nameerror2"}},
         {"Machine", "pass", "pass", {"loc_lnk_createaccount_nameerror2"}},
     };
     for (const Case& c : cases) {
@@ -94,13 +95,30 @@ TEST_F(LoginScreen, RegistrationChecksOpenTheirDialogsAndSendNothing) {
         screen->Register();
         engine.RunFrames(2);
         bool sent = screen->canvasLoading->activeSelf();
-        std::vector<std::string> dialogs = Dialogs(engine);
-        // Without a network layer a sent request fails at once: its dialog is the network one.
-        if (sent) std::erase(dialogs, "loc_txt_serverconnection_error");
-        EXPECT_EQ(dialogs, c.dialogs) << c.user << " / " << c.password;
         EXPECT_EQ(sent, c.dialogs.empty()) << c.user;
-        EXPECT_EQ(screen->InputFieldText("Password"), "") << "the password fields are emptied";
-        EXPECT_EQ(screen->InputFieldText("PasswordConfirm"), "");
+        if (sent) {
+            EXPECT_EQ(screen->InputFieldText("Password"), "") << "a sent password leaves the form";
+            EXPECT_EQ(screen->InputFieldText("PasswordConfirm"), "");
+            continue;
+        }
+        std::vector<std::string> shown;
+        for (size_t i = 0; i < c.dialogs.size(); ++i) {
+            std::vector<std::string> open = Dialogs(engine);
+            ASSERT_EQ(open.size(), 1u) << c.user << ": one dialog at a time";
+            shown.push_back(open.front());
+            KyxAlert* alert = nullptr;
+            for (auto& root : engine.activeScene().roots())
+                if (!root->destroyed() && root->GetComponent<KyxAlert>())
+                    alert = root->GetComponent<KyxAlert>();
+            alert->Confirm();
+            engine.RunFrames(2);
+        }
+        EXPECT_EQ(shown, c.dialogs) << c.user << " / " << c.password;
+        EXPECT_TRUE(Dialogs(engine).empty());
+        EXPECT_TRUE(screen->canvasRegister->activeSelf()) << "back on the form";
+        EXPECT_EQ(screen->InputFieldText("Username"), c.user) << "the form keeps what was typed";
+        EXPECT_EQ(screen->InputFieldText("Password"), c.password);
+        EXPECT_EQ(screen->InputFieldText("PasswordConfirm"), c.confirm);
     }
 }
 
