@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/EventSystem.h"
 #include "src/match/CommunityCard.h"
 #include "src/match/FactionCard.h"
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
 #include "src/match/InGameEvents.h"
+#include "src/match/KYX_InputManager.h"
 #include "src/match/MatchHooks.h"
 #include "src/match/MatchHub.h"
 
@@ -586,9 +590,27 @@ void CardManager::AlignPlateauCards() {
     }
 }
 
+namespace {
+// The board also works without a running engine (tests that lay cards by hand).
+int64_t FrameNow() {
+    return kyx::Engine::Current() ? kyx::Time::frameCount() : -1;
+}
+}  // namespace
+
+void CardManager::Update() {
+    if ((!cardShowing && !cardRowShowing && !factRowShowing) || zoomFrame_ == FrameNow()) return;
+    kyx::EventSystem* events = kyx::EventSystem::current();
+    if (!events) return;
+    bool press =
+        events->GetMouseButtonDown(0) || events->GetMouseButtonDown(1) || events->touchBeganThisFrame();
+    bool overUI = KYX_InputManager::instance && KYX_InputManager::instance->IsPointerOverUI();
+    if ((press && !overUI) || events->GetKeyDown(kyx::Keys::Escape)) StopShowingCard();
+}
+
 void CardManager::ShowCard(Card* card) {
     StopShowingCard();
     if (!card || MatchHooks::Get().IsAnyMenuOpen() || !canShowCard) return;
+    zoomFrame_ = FrameNow();
     if (auto* community = dynamic_cast<CommunityCard*>(card)) {
         cardShowing = community;
         community->displaySize = DisplaySize::show;
@@ -610,6 +632,7 @@ void CardManager::ShowRowCard(FactionCard* card) {
     StopShowingCard();
     if (!card || MatchHooks::Get().IsAnyMenuOpen()) return;
     MatchHooks::Get().PlayCardUpSound();
+    zoomFrame_ = FrameNow();
     factRowShowing = card;
     cardShowing = card;
     card->displaySize = DisplaySize::show;
@@ -619,6 +642,7 @@ void CardManager::ShowRowCard(CommunityCard* card, FactionCard* factionCard) {
     StopShowingCard();
     if (!card || !factionCard || MatchHooks::Get().IsAnyMenuOpen()) return;
     MatchHooks::Get().PlayCardUpSound();
+    zoomFrame_ = FrameNow();
     cardShowing = factionCard;
     cardRowShowing = card;
     card->displaySize = DisplaySize::showTop;

@@ -131,6 +131,8 @@ class CardManager : public kyx::Component {
     void ShowRowCard(FactionCard* card);
     void ShowRowCard(CommunityCard* card, FactionCard* factionCard);
     void StopShowingCard();
+    // A press anywhere but on the interface, a right-click or Escape puts a zoomed card back.
+    void Update() override;
     void DisableAllCardParticles();
 
     // Creates one community card object holding a copy of values (used by the deck fill and the
@@ -148,4 +150,6 @@ class CardManager : public kyx::Component {
                               const CommunityCard* except) const;
     void JoinNeutralHalf(CommunityCard* card);
     void ProtectOnEntry(CommunityCard* card);
+
+    int64_t zoomFrame_ = -1;  // a click shorter than a frame zooms in the frame of its press
 };

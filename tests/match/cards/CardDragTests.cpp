@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/input/EventSystem.h"
 #include "engine/render/Camera.h"
@@ -341,6 +342,54 @@ TEST_F(PointerDrag, APressAndReleaseInsideOneFrameStillClickTapAndDrop) {
     events.InjectTouch(0, Screen({at.x, at.y}), false, true);
     Frames(1);
     EXPECT_EQ(b.board().cardShowing, card);
+}
+
+// A zoomed card goes back on a right-click, Escape or a click elsewhere; a click on another card
+// zooms that one instead.
+TEST_F(PointerDrag, AZoomedCardClosesOnRightClickEscapeOrAClickElsewhere) {
+    CommunityCard* card = b.Deal(4, CardColors::red);
+    CommunityCard* other = b.Deal(1, CardColors::black);
+    b.game().round = 1;
+    Frames(60);
+    const Vector2 on = Screen({card->transform().position().x, card->transform().position().y});
+    const Vector2 onOther = Screen({other->transform().position().x, other->transform().position().y});
+    const Vector2 empty = Screen({0, -30});
+    auto zoom = [&] {
+        events.InjectPointerMove(on);
+        events.InjectClick(on);  // no drag on offer: a click zooms
+        Frames(1);
+        ASSERT_EQ(b.board().cardShowing, card);
+        Frames(30);
+    };
+    const std::function<void()> closers[] = {
+        [&] {
+            events.InjectPointerDown(empty, kyx::PointerButton::Right);
+            events.InjectPointerUp(empty, kyx::PointerButton::Right);
+        },
+        [&] {
+            events.InjectPointerDown(on, kyx::PointerButton::Right);
+            events.InjectPointerUp(on, kyx::PointerButton::Right);
+        },
+        [&] {
+            events.InjectKeyDown(kyx::Keys::Escape);
+            events.InjectKeyUp(kyx::Keys::Escape);
+        },
+        [&] { events.InjectClick(empty); },
+    };
+    for (size_t i = 0; i < std::size(closers); ++i) {
+        zoom();
+        closers[i]();
+        Frames(1);
+        EXPECT_EQ(b.board().cardShowing, nullptr) << "closer " << i;
+        Frames(60);
+        EXPECT_EQ(card->displaySize, DisplaySize::normal) << "closer " << i;
+    }
+    zoom();
+    events.InjectPointerMove(onOther);
+    events.InjectClick(onOther);
+    Frames(1);
+    EXPECT_EQ(b.board().cardShowing, other);
+    EXPECT_EQ(card->displaySize, DisplaySize::normal);
 }
 
 // The camera is orthographic: the held card sits exactly under the pointer wherever it goes, and
