@@ -54,7 +54,7 @@ Vector2 CommCardFaceDrawing::WorldSize() const {
 }
 
 Rect CommCardFaceDrawing::WorldBounds() const {
-    Vector2 size = WorldSize();
+    Vector2 size = WorldSize() + Vector2{2 * kPickableRing, 2 * kPickableRing};
     kyx::Vector3 p = transform().position();
     return {p.x - size.x / 2, p.y - size.y / 2, size.x, size.y};
 }
@@ -66,6 +66,11 @@ void CommCardFaceDrawing::Draw(kyx::RenderContext& context, const kyx::Camera& c
     float k = camera.PixelsPerUnit();
     Vector2 centre = camera.WorldToScreenPoint(transform().position());
     Rect face{centre.x - size.x * k / 2, centre.y - size.y * k / 2, size.x * k, size.y * k};
+    if (card->possibleSelect) {
+        float ring = kPickableRing * k;
+        context.FillRect({face.x - ring, face.y - ring, face.width + 2 * ring, face.height + 2 * ring},
+                         kPickableColor);
+    }
 
     float y = std::fmod(std::fabs(transform().localEulerAngles.y), 360.f);
     if (y > 90 && y < 270) {

@@ -1,8 +1,8 @@
 #pragma once
 // A community card's face drawn from its data: a frame in the card's colour, its value and its
-// name, marks for its statuses (frozen, protected, lit draws), or a plain back when it lies face
-// down. The stand-in until sprite faces exist; the face builders replace it by giving the card
-// object a renderer of their own.
+// name, marks for its statuses (frozen, protected, lit draws), a ring while it may be picked, or a
+// plain back when it lies face down. The stand-in until sprite faces exist; the face builders replace it by
+// giving the card object a renderer of their own.
 
 #include "engine/render/Renderer.h"
 #include "src/match/MatchTypes.h"
@@ -15,6 +15,10 @@ class CommCardFaceDrawing : public kyx::Renderer {
     static constexpr kyx::Color kBackColor{0.16f, 0.12f, 0.22f, 1};
     static constexpr kyx::Color kPanelColor{0.08f, 0.08f, 0.1f, 1};
     static constexpr kyx::Color kFrozenPanelColor{0.2f, 0.35f, 0.5f, 1};
+    // The ring around a card that may be picked or dragged now.
+    static constexpr kyx::Color kPickableColor{1, 0.93f, 0.55f, 1};
+    // Width of that ring, in world units, outside the face.
+    static constexpr float kPickableRing = 0.7f;
     // Share of the face's shorter side taken by the frame.
     static constexpr float kFrameShare = 0.12f;
 

@@ -11,10 +11,13 @@
 #include <string>
 
 #include "app/AppOptions.h"
+#include "app/BoardDrawing.h"
 #include "app/MatchHud.h"
 #include "app/MatchScene.h"
 #include "app/Presentation.h"
 #include "engine/core/Engine.h"
+#include "engine/input/EventSystem.h"
+#include "engine/render/RenderSystem.h"
 #include <nlohmann/json.hpp>
 
 #include "src/account/Matchmaking.h"
@@ -28,6 +31,7 @@
 #include "src/match/CommDragSteps.h"
 #include "src/match/CommunityCard.h"
 #include "src/match/GameManager.h"
+#include "src/match/KYX_InputManager.h"
 #include "src/match/MatchHooks.h"
 
 namespace {
@@ -263,6 +267,59 @@ TEST_F(MatchSceneTest, AnAnswerBeforeTheEndStaysOnThePanelAndTheEndClearsTurnAnd
     for (int i = 0; i < 50; ++i) Tick();
     EXPECT_EQ(hud->TurnText(), "");
     EXPECT_EQ(hud->BannerText(), "");
+}
+
+// While the player drags the starting card, its row is lit and, under the card, hovered; the
+// marks go when the card is dropped.
+TEST_F(MatchSceneTest, ADragLightsTheRowTheCardMayGoToAndHoversItUnderTheCard) {
+    MakeEngine(true);
+    CommunityCard* card = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        GameManager& gm = *GameManager::instance;
+        if (Hud()->PickerShown()) gm.PickTurnOrder(false);
+        auto* pick = gm.pendingActions.empty() ? nullptr
+                                               : dynamic_cast<CommDragBase*>(gm.pendingActions.front().get());
+        if (gm.turn == 1 && pick && pick->inProcess && !pick->possibleDrags.empty())
+            card = pick->possibleDrags.front();
+        return card != nullptr;
+    }));
+    kyx::RenderSystem* render = kyx::RenderSystem::Current();
+    kyx::EventSystem* events = kyx::EventSystem::current();
+    ASSERT_TRUE(render && events);
+    const int row = DropRules::StartingRow(card->properties.startingPosition);
+    CardManager& board = *CardManager::instance;
+    const float centre = board.xPositions[size_t(row)];
+    // Low in the band, below the cards.
+    auto bandPixel = [&](int r) {
+        kyx::Vector2 at = kyx::EventSystem::WorldToScreen({board.xPositions[size_t(r)], -22, 0});
+        return render->ReadPixel(static_cast<int>(at.x), static_cast<int>(at.y));
+    };
+    auto near = [](kyx::Color a, kyx::Color b) {
+        return std::abs(a.r - b.r) < 0.03f && std::abs(a.g - b.g) < 0.03f && std::abs(a.b - b.b) < 0.03f;
+    };
+    engine->RunFrames(2);
+    EXPECT_TRUE(near(bandPixel(row), kyx::RowColor(row, nullptr))) << "nothing marked before the drag";
+
+    KYX_InputManager::instance->cardBeingDragged = card;
+    events->InjectPointerMove(kyx::EventSystem::WorldToScreen({board.xPositions[3], 10, 0}));
+    engine->RunFrames(3);
+    kyx::RowMarks lit;
+    lit.Light(row);
+    EXPECT_TRUE(near(bandPixel(row), kyx::RowColor(row, &lit))) << "the starting row is lit";
+    EXPECT_FALSE(near(kyx::RowColor(row, &lit), kyx::RowColor(row, nullptr)));
+    EXPECT_TRUE(near(bandPixel(3), kyx::RowColor(3, nullptr))) << "the neutral row is not a target";
+
+    events->InjectPointerMove(kyx::EventSystem::WorldToScreen({centre, 10, 0}));
+    engine->RunFrames(3);
+    kyx::RowMarks hovered = lit;
+    hovered.hovered = row;
+    EXPECT_TRUE(near(bandPixel(row), kyx::RowColor(row, &hovered))) << "hovered under the card";
+    EXPECT_FALSE(near(kyx::RowColor(row, &hovered), kyx::RowColor(row, &lit)));
+
+    card->OnReleaseDrag();
+    engine->RunFrames(2);
+    EXPECT_EQ(board.FindCurrentPosition(card), row);
+    EXPECT_TRUE(near(bandPixel(row), kyx::RowColor(row, nullptr))) << "the marks go with the drop";
 }
 
 TEST_F(MatchSceneTest, ADeckTheCatalogueDoesNotKnowEndsInANoticeWithTheWayBack) {

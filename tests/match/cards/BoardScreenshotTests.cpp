@@ -77,6 +77,19 @@ TEST(BoardScreenshot, ADealtBoardShowsEveryCardInItsRow) {
                 << "between rows " << row << " and " << row + 1;
         }
     }
+
+    // A card that may be picked now is ringed; the others are not.
+    dealt[2]->possibleSelect = true;
+    b.match.engine().RunFrames(1);
+    for (CommunityCard* card : {dealt[2], dealt[4]}) {
+        Vector2 centre = camera->WorldToScreenPoint(card->transform().position());
+        int ringX = static_cast<int>(
+            std::lround(centre.x - (Card::kFaceSize.x + CommCardFaceDrawing::kPickableRing) * k / 2));
+        EXPECT_EQ(Near(render.ReadPixel(ringX, static_cast<int>(std::lround(centre.y))),
+                       CommCardFaceDrawing::kPickableColor),
+                  card->possibleSelect)
+            << card->cardID;
+    }
     b.match.engine().RemoveSystem(&render);
 }
 

@@ -1,0 +1,122 @@
+#include "app/BoardDrawing.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/Renderer.h"
+#include "engine/text/WorldText.h"
+#include "src/match/Card.h"
+#include "src/match/CardManager.h"
+#include "src/match/CommCardFaceDrawing.h"
+
+namespace kyx {
+
+namespace {
+
+constexpr float kRowTop = 25, kRowBottom = -25;
+constexpr Color kLit{0.2f, 0.45f, 0.8f, 1};
+constexpr Color kHovered{0.3f, 0.62f, 0.95f, 1};
+constexpr Color kHoverEdge{0.8f, 0.92f, 1, 1};
+
+// The rows as bands across the table (local side, neutral row, opponent's side), the plateau,
+// the deck and the afterlife places, so a player sees where cards may go.
+class BoardDrawing : public Renderer {
+  public:
+    CardManager* board = nullptr;
+    WorldText* deckLabel = nullptr;
+    WorldText* afterlifeLabel = nullptr;
+    const RowMarks* marks = nullptr;
+
+    // The deck's cards are not drawn one by one: its place shows a back and the count.
+    void LateUpdate() override {
+        if (deckLabel) deckLabel->text = "Deck (" + std::to_string(board->deckCards.size()) + ")";
+        if (afterlifeLabel)
+            afterlifeLabel->text = "Afterlife (" + std::to_string(board->afterlifeCards.size()) + ")";
+    }
+
+    void Draw(RenderContext& context, const Camera& camera) override {
+        const auto& d = board->xDivisions;
+        for (size_t r = 0; r + 1 < d.size() && r < 7; ++r) {
+            Rect band{d[r] + 0.3f, kRowBottom, d[r + 1] - d[r] - 0.6f, kRowTop - kRowBottom};
+            Fill(context, camera, band, RowColor(static_cast<int>(r), marks));
+            if (marks && marks->hovered == static_cast<int>(r)) Outline(context, camera, band, kHoverEdge);
+        }
+        Vector3 p = board->plateauPosition;
+        Fill(context, camera, {d.front(), kRowTop + 0.6f, d.back() - d.front(), p.y + 5.5f - kRowTop},
+             {0.16f, 0.18f, 0.14f, 1});
+        for (Vector3 at : {board->deckPosition, board->afterlifePosition})
+            Outline(context, camera, {at.x - 5, at.y - 5.5f, 10, 11}, {0.6f, 0.62f, 0.7f, 1});
+        if (!board->deckCards.empty()) {
+            Vector3 at = board->deckPosition;
+            Vector2 face = ::Card::kFaceSize;
+            Fill(context, camera, {at.x - face.y / 2, at.y - face.x / 2, face.y, face.x},
+                 CommCardFaceDrawing::kBackColor);
+        }
+    }
+    Rect WorldBounds() const override { return {-70, -40, 140, 80}; }
+
+  private:
+    static void Fill(RenderContext& context, const Camera& camera, Rect world, Color color) {
+        Vector2 a = camera.WorldToScreenPoint({world.x, world.y + world.height, 0});
+        Vector2 b = camera.WorldToScreenPoint({world.x + world.width, world.y, 0});
+        context.FillRect({a.x, a.y, b.x - a.x, b.y - a.y}, color);
+    }
+    static void Outline(RenderContext& context, const Camera& camera, Rect world, Color color) {
+        std::vector<Vector2> points;
+        for (Vector3 w : {Vector3{world.x, world.y, 0}, Vector3{world.x + world.width, world.y, 0},
+                          Vector3{world.x + world.width, world.y + world.height, 0},
+                          Vector3{world.x, world.y + world.height, 0}})
+            points.push_back(camera.WorldToScreenPoint(w));
+        context.DrawPolyline(points, 2, color, true);
+    }
+};
+
+WorldText* Label(const std::string& text, Vector3 at, float width, Color color = {0.85f, 0.87f, 0.92f, 1}) {
+    GameObject* o = GameObject::Create("Label " + text);
+    o->transform().SetPosition(at);
+    auto* t = o->AddComponent<WorldText>();
+    t->text = text;
+    t->richText = false;
+    t->fontSize = 1.8f;
+    t->size = {width, 3};
+    t->color = color;
+    t->sortingLayer = -1;
+    return t;
+}
+
+}  // namespace
+
+Color RowColor(int row, const RowMarks* marks) {
+    if (marks && marks->hovered == row) return kHovered;
+    if (marks && row >= 0 && row < 7 && marks->lit[static_cast<size_t>(row)]) return kLit;
+    Color c = row < 3    ? Color{0.13f, 0.22f, 0.36f, 1}
+              : row == 3 ? Color{0.2f, 0.2f, 0.24f, 1}
+                         : Color{0.36f, 0.15f, 0.16f, 1};
+    if (row % 2 == 1) c = {c.r * 1.15f, c.g * 1.15f, c.b * 1.15f, 1};
+    return c;
+}
+
+GameObject* DrawBoard(CardManager& board, const RowMarks* marks) {
+    GameObject* o = GameObject::Create("Board");
+    o->transform().SetPosition({0, 0, 20});
+    auto* drawing = o->AddComponent<BoardDrawing>();
+    drawing->board = &board;
+    drawing->marks = marks;
+    drawing->sortingLayer = -2;
+    const char* names[7] = {"Your back row",   "Your middle row",  "Your front row", "Neutral",
+                            "Their front row", "Their middle row", "Their back row"};
+    for (int r = 0; r < 7; ++r) {
+        float w = board.xDivisions[static_cast<size_t>(r) + 1] - board.xDivisions[static_cast<size_t>(r)];
+        Label(names[r], {board.xPositions[static_cast<size_t>(r)], kRowBottom - 2.2f, 10}, w);
+    }
+    Label("Plateau", {board.xDivisions.front() + 6, board.plateauPosition.y + 4, 10}, 12);
+    drawing->deckLabel = Label("Deck", {board.deckPosition.x, board.deckPosition.y - 7.5f, 10}, 14);
+    drawing->afterlifeLabel =
+        Label("Afterlife", {board.afterlifePosition.x, board.afterlifePosition.y - 7.5f, 10}, 14);
+    return o;
+}
+
+}  // namespace kyx
