@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/net/NetSystem.h"
+#include "engine/resources/AssetsRoot.h"
+#include "src/account/PlayerData.h"
 
 using namespace kyx;
 
@@ -40,6 +42,9 @@ int main(int argc, char** argv) {
         options.dataDir.empty() ? DefaultPersistentDataPath() : options.dataDir;
     std::error_code ec;
     std::filesystem::create_directories(engineOptions.persistentDataPath, ec);
+    // The game data lies with the other assets, wherever the program is started from.
+    PlayerData::dataFolder = AssetsRoot() + "/data";
+    Resources::root = AssetsRoot();
     NetSystem net;  // outlives the engine, whose objects close their sockets when destroyed
     Engine engine(engineOptions);
     PresentationSystems presentation(engine, options);

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/resources/AssetsRoot.h"
 
 namespace fs = std::filesystem;
 
@@ -106,6 +107,10 @@ void Resources::ReportMissing(std::string_view path) {
 
 void Resources::ReportUnreadable(std::string_view path, const std::string& file) {
     Debug::LogError("Resources: could not read resource \"" + std::string(path) + "\" from " + file);
+}
+
+std::string AssetsRoot() {
+    return Resources::Root();
 }
 
 }  // namespace kyx

@@ -5,14 +5,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-int RunClient(const std::string& args) {
+int RunClient(const std::string& args, const fs::path& workingDir = {}) {
     std::string command = std::string(KYX_CLIENT) + " " + args + " > /dev/null 2>&1";
+    if (!workingDir.empty()) command = "cd '" + workingDir.string() + "' && " + command;
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -43,6 +45,18 @@ TEST_F(ClientRun, OffscreenScreenshotIsAPng) {
     in.read(magic, 8);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
     EXPECT_GT(fs::file_size(png), 1000u) << "a real frame, not an empty picture";
+}
+
+// Started from another folder, the client still reads its catalogue and turn graphs.
+TEST_F(ClientRun, StartedFromAnotherFolderItFindsItsGameData) {
+    fs::path log = dir / "run.log";
+    EXPECT_EQ(RunClient("--headless --run-for 1 --data-dir " + dir.string() + " --log " + log.string(), dir),
+              0);
+    std::ifstream in(log);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.find("could not be read"), std::string::npos) << text;
+    EXPECT_EQ(text.find("null faction card array"), std::string::npos) << text;
 }
 
 TEST_F(ClientRun, BadOptionsStopWithAnError) {
