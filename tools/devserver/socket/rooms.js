@@ -66,14 +66,14 @@ function integer(value) {
   return Number.isSafeInteger(n) ? n : 0;
 }
 
-// The player as the other member of the room sees it.
-function profileOf(socket, data) {
-  const account = socket.data.account;
+// The player as the other member of the room sees it. Rating and level come from the server's
+// own record of the account, never from what the client claims.
+function profileOf(account, data) {
   return {
     name: account.username,
     avatar: text(data.avatar),
-    mmr: integer(data.mmr),
-    level: String(integer(socket.data.player?.level ?? account.level)),
+    mmr: account.mmr,
+    level: String(account.level),
     cards: text(data.cards),
     faction: text(data.faction),
     communitySkins: text(data.communitySkins),
@@ -92,6 +92,9 @@ function register(socket, context) {
     'UPDATE accounts SET mmr = mmr + ?, common_currency = common_currency + ?, experience = experience + ? WHERE id = ?');
   const progress = db.prepare('SELECT level, experience FROM accounts WHERE id = ?');
   const setLevel = db.prepare('UPDATE accounts SET level = ? WHERE id = ?');
+  const accountRow = db.prepare('SELECT username, mmr, level FROM accounts WHERE id = ?');
+  // Read at each room request: the rewards of earlier matches change it.
+  const accountNow = () => accountRow.get(socket.data.account.id);
   const reward = (account, gains) => {
     addRewards.run(gains.mmr, gains.common_currency, gains.experience, account.id);
     const now = progress.get(account.id);
@@ -174,13 +177,13 @@ function register(socket, context) {
     leaveQueue();
     const waiting = state.waiting.get(type);
     if (!waiting || !waiting.socket.connected || waiting.socket.data.account.id === socket.data.account.id) {
-      state.waiting.set(type, { socket, profile: profileOf(socket, data) });
+      state.waiting.set(type, { socket, profile: profileOf(accountNow(), data) });
       return;
     }
     state.waiting.delete(type);
     const room = openRoom(type, [waiting.socket, socket]);
     socket.emit('joined room', waiting.profile, room.name);
-    waiting.socket.emit('other joined room', profileOf(socket, data), room.name);
+    waiting.socket.emit('other joined room', profileOf(accountNow(), data), room.name);
   });
 
   socket.on('request ai room', openAIRoom);

@@ -68,6 +68,21 @@ test('rooms: pairing, relay, end of match and drops', async (t) => {
     assert.strictEqual(joined[1], other[1]);
   });
 
+  await t.test('rating and level come from the server\'s records, not from the request', async () => {
+    const host = await player(t, s, 'Ike');
+    const guest = await player(t, s, 'Jan');
+    s.server.db.prepare('UPDATE accounts SET mmr = 1234, level = 7 WHERE username = ?').run('Ike');
+    host.emit('play', { name: 'Ike', level: 99 });
+    host.emit('player requestRoom', request('Ike', 'casual', { mmr: 9999, level: '99' }));
+    await settle(host);
+    const joined = once(guest, 'joined room');
+    const other = once(host, 'other joined room');
+    guest.emit('player requestRoom', request('Jan', 'casual', { mmr: -5, level: '50' }));
+    const [[ike], [jan]] = [await joined, await other];
+    assert.deepStrictEqual([ike.mmr, ike.level], [1234, '7']);
+    assert.deepStrictEqual([jan.mmr, jan.level], [1000, '1']);
+  });
+
   await t.test('every move reaches both players in order; a move under another name is refused', async () => {
     const { host, guest, hostSeen, guestSeen } = await pair(t, s, 'ranked', ['Cat', 'Dan']);
     host.emit('send action', 'Cat/CommDrag/5/2');
