@@ -85,7 +85,11 @@ void KyXRequest::CustomUpdate() {
     if (!inProcess) {
         inProcess = true;
         AssignOrigin();
-        if (!hub || !ShouldSend()) return;
+        if (!ShouldSend()) {
+            RemoveActionFromList();
+            return;
+        }
+        if (!hub) return;
         std::string wire = BuildWireString();
         ticket_ = hub->Echoes().Expect(wire);
         sent_ = true;

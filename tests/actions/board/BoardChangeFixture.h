@@ -1,0 +1,131 @@
+#pragma once
+// A started headless match with every action family registered and a pending faction card whose
+// script is its action list, so a test can queue a board-changing request or feed a relayed
+// string and watch the action run tick by tick.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "src/actions/ActionFactories.h"
+#include "src/actions/BoardActionHooks.h"
+#include "src/match/FactionCard.h"
+#include "src/match/FactionManager.h"
+#include "tests/match/cards/CardBoardFixture.h"
+
+namespace board_testing {
+
+// A pending faction card whose script ticks the head of its action list.
+class ScriptCard : public FactionCard {
+  public:
+    void CustomUpdate() override {
+        if (!actions.empty()) {
+            ActionPtr head = actions.front();
+            head->CustomUpdate();
+        }
+    }
+};
+
+// Notes what the actions ask of presentation and the recorder, with the tick it happened on.
+struct RecordingBoardHooks : BoardActionHooks {
+    std::function<int()> now = [] { return 0; };
+    std::vector<std::pair<int, std::string>> calls;
+    std::vector<BoardRecord> records;
+    std::vector<std::string> testNotes;
+    void Note(const std::string& what) { calls.emplace_back(now(), what); }
+    void CastParticle(Particle p, kyx::Vector3) override {
+        Note("particle " + std::to_string(static_cast<int>(p)));
+    }
+    void PlaySound(Sound s) override { Note("sound " + std::to_string(static_cast<int>(s))); }
+    void CameraShake(float strength, float) override {
+        Note("shake " + std::to_string(static_cast<int>(strength)));
+    }
+    void CastChains(const Chain&, const Chain&) override { Note("chains"); }
+    void ShowScreenSprite(const std::string& name, bool shown) override {
+        Note(name + (shown ? " on" : " off"));
+    }
+    void NoteTestTurnAction(const std::string& text) override { testNotes.push_back(text); }
+    void Record(const BoardRecord& record) override { records.push_back(record); }
+    // Ticks on which a call was made.
+    std::vector<int> TicksOf(const std::string& what) const {
+        std::vector<int> ticks;
+        for (const auto& [tick, call] : calls)
+            if (call == what) ticks.push_back(tick);
+        return ticks;
+    }
+};
+
+// Error lines logged while it lives.
+struct ErrorLog {
+    std::vector<std::string> lines;
+    int sink = kyx::Debug::AddSink([this](kyx::LogLevel level, std::string_view text) {
+        if (level == kyx::LogLevel::Error) lines.emplace_back(text);
+    });
+    ~ErrorLog() { kyx::Debug::RemoveSink(sink); }
+    bool Has(const std::string& part) const {
+        for (const auto& line : lines)
+            if (line.find(part) != std::string::npos) return true;
+        return false;
+    }
+};
+
+class BoardChange {
+  public:
+    explicit BoardChange(match_testing::MatchConfig config = card_testing::Config("Alice", "Bob", true))
+        : b(std::move(config)) {
+        RegisterActionFactories();
+        BoardActionHooks::Set(&hooks);
+        hooks.now = [this] { return tick; };
+        card = kyx::GameObject::Create("Script")->AddComponent<ScriptCard>();
+        card->owner = b.match.hub().LocalPlayerName();
+        card->cardID = "01-1-001";
+        b.match.factions().pendingFactionCards.insert(b.match.factions().pendingFactionCards.begin(), card);
+    }
+    ~BoardChange() { BoardActionHooks::Set(nullptr); }
+
+    ActionList& F() { return card->actions; }
+    CardManager& board() { return b.board(); }
+    // One tick of the match; tick counts the ticks since the last Reset.
+    void Tick(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            ++tick;
+            b.Tick();
+        }
+    }
+    // Ticks until the card's list is empty; the number of ticks it took.
+    int RunOut(int limit = 3000) {
+        int start = tick;
+        while (!F().empty() && tick - start < limit) Tick();
+        return tick - start;
+    }
+    void Feed(const std::string& wire) {
+        b.match.relay().FeedOpponent(wire);
+        b.match.relay().Pump();
+    }
+    template <class A, class... Args>
+    std::shared_ptr<A> Queue(Args&&... args) {
+        auto action = std::make_shared<A>(std::forward<Args>(args)...);
+        F().push_back(action);
+        return action;
+    }
+    // Deals the next deck card of the colour into a row (7: the staging row).
+    CommunityCard* Deal(int row, CardColors color = CardColors::none) {
+        for (CommunityCard* c : board().deckCards)
+            if (color == CardColors::none || c->properties.cardColor == color)
+                return board().DrawCommunity(row == 7, row, c->cardID, true);
+        return nullptr;
+    }
+    CommunityCard* Dead(CardColors color = CardColors::none) {
+        CommunityCard* c = Deal(2, color);
+        board().KillCard(c);
+        return c;
+    }
+
+    card_testing::CardBoard b;
+    RecordingBoardHooks hooks;
+    ScriptCard* card = nullptr;
+    int tick = 0;
+};
+
+}  // namespace board_testing
