@@ -5,6 +5,7 @@
 #include "app/LoginScene.h"
 #include "app/MainMenuScene.h"
 #include "app/MatchScene.h"
+#include "app/StartupScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "src/account/DataBaseManager.h"
@@ -14,8 +15,9 @@
 #include "src/account/Matchmaking.h"
 #include "src/account/NetworkManager.h"
 #include "src/account/PlayerData.h"
-#include "src/services/LoadingUI.h"
 #include "src/services/LocalizationManager.h"
+#include "src/services/content/ArtLoaderManager.h"
+#include "src/services/content/AssetBundleManager.h"
 
 namespace kyx {
 
@@ -25,11 +27,17 @@ void CreateAppWideObjects(const AppOptions& options) {
     PlayerData* hub = hubObject->AddComponent<PlayerData>();
     hub->levelSystem = hubObject->AddComponent<LevelingSystem>();
 
-    for (const char* name : {"LocalizationManager", "LoadingUI", "DialogView"})
+    for (const char* name : {"LocalizationManager", "DialogView"})
         GameObject::DontDestroyOnLoad(GameObject::Create(name));
     GameObject::Find("DialogView")->AddComponent<DialogView>();
     GameObject::Find("LocalizationManager")->AddComponent<LocalizationManager>();
-    GameObject::Find("LoadingUI")->AddComponent<LoadingUI>();
+    CreateLoadingOverlays();
+    GameObject* art = GameObject::Create("ArtLoaderManager");
+    art->SetActive(false);
+    auto* artLoader = art->AddComponent<ArtLoaderManager>();
+    if (!options.platform.empty()) artLoader->platform = options.platform;
+    art->SetActive(true);  // preloads on desktop platforms
+    AssetBundleManager::SetContentBaseUrl(ContentBaseUrl(options));
 
     GameObject* linkObject = GameObject::Create("NetworkManager");
     auto* link = linkObject->AddComponent<NetworkManager>();
@@ -46,6 +54,7 @@ void CreateAppWideObjects(const AppOptions& options) {
 }
 
 void RegisterAccountScenes(Engine& engine) {
+    engine.RegisterScene("AssetBundlesLoadScene", BuildAssetBundlesLoadScene);
     engine.RegisterScene("EmptyScene", [](Scene&) {});
     engine.RegisterScene("Login", BuildLoginScene);
     engine.RegisterScene("MainMenuNew", BuildMainMenuScene);

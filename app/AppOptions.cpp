@@ -15,6 +15,9 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& o, int& exitCode) {
     app.add_option("--socket-url", o.socketUrl,
                    "The match server's socket address (ws/http URL ending in /socket.io/)");
     app.add_option("--rest-url", o.restUrl, "The REST base URL (ending in /apikyx/public/api/)");
+    app.add_option("--content-url", o.contentUrl,
+                   "The content host's base URL (myVersion.txt and Android/ below it); by default "
+                   "/content/ of the REST server");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -9,6 +9,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIFactory.h"
 #include "src/account/DataBaseManager.h"
+#include "src/services/content/BundleWaiters.h"
 
 namespace kyx {
 
@@ -65,9 +66,14 @@ void BuildLoginScene(Scene&) {
     GameObject* login = Panel(card, "LoginPanel", 208, 420);
     Text* error = UIFactory::CreateText(login, "ErrorMessage", "", 18, At(0, 28), {1, 0.4f, 0.4f, 1});
     screen->BindLabel("ErrorMessage", error);
-    ButtonTo(login, "LoginButton", "Log in", 34, [screen] { screen->Login(); });
+    // Logging in waits for the content bundles.
+    ButtonTo(login, "LoginButton", "Log in", 34, [screen] { screen->Login(); })
+        ->gameObject()
+        .AddComponent<WaitForAssetBundlesButton>();
     ButtonTo(
-        login, "GuestButton", "Play as guest", 88, [screen] { screen->GuestLogin(); }, kSecondary);
+        login, "GuestButton", "Play as guest", 88, [screen] { screen->GuestLogin(); }, kSecondary)
+        ->gameObject()
+        .AddComponent<WaitForAssetBundlesButton>();
     ButtonTo(
         login, "OpenRegisterButton", "Create an account", 142, [screen] { screen->OpenRegister(); },
         kSecondary);

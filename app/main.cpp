@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
         timer->AddComponent<RunTimer>(options.runFor);
         GameObject::DontDestroyOnLoad(timer);
     }
-    engine.LoadScene("Login");
+    // The server link opened the start-up scene (content bundles, intro), which goes on to "Login".
+    if (engine.activeSceneName() != "AssetBundlesLoadScene") engine.LoadScene("Login");
 
     if (options.headless) {
         // Virtual clock: frames follow one another, waiting only briefly for network arrivals so

@@ -3,17 +3,15 @@
 #include <SDL_image.h>
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include "engine/core/Log.h"
 #include "engine/net/NetSystem.h"
 #include "engine/net/Url.h"
 
 namespace kyx {
 namespace {
-
-size_t WriteBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
-}
 
 std::string EncodeForm(const WebRequest::Fields& fields) {
     std::string out;
@@ -55,7 +53,58 @@ std::unique_ptr<DownloadedImage> DecodeImage(const std::string& bytes, std::stri
     return image;
 }
 
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
 }  // namespace
+
+size_t WebRequest::WriteBody(char* data, size_t size, size_t count, void* user) {
+    auto* self = static_cast<WebRequest*>(user);
+    size_t n = size * count;
+    if (self->maxBodyBytes_ && self->body_.size() + n > self->maxBodyBytes_) {
+        self->tooLarge_ = true;
+        return 0;  // curl ends the transfer with a write error
+    }
+    self->body_.append(data, n);
+    return n;
+}
+
+size_t WebRequest::WriteHeader(char* data, size_t size, size_t count, void* user) {
+    auto* self = static_cast<WebRequest*>(user);
+    std::string_view line(data, size * count);
+    // A new status line starts a new answer (an interim "100 Continue", say).
+    if (line.rfind("HTTP/", 0) == 0) self->responseHeaders_.clear();
+    auto colon = line.find(':');
+    if (colon != std::string_view::npos) {
+        std::string_view value = line.substr(colon + 1);
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+        while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' '))
+            value.remove_suffix(1);
+        self->responseHeaders_.emplace_back(std::string(line.substr(0, colon)), std::string(value));
+    }
+    return size * count;
+}
+
+std::string WebRequest::GetResponseHeader(std::string_view name) const {
+    for (const auto& [key, value] : responseHeaders_)
+        if (SameNameIgnoringCase(key, name)) return value;
+    return {};
+}
+
+float WebRequest::downloadProgress() const {
+    if (done_) return 1.0f;
+    if (!easy_) return 0.0f;
+    curl_off_t length = -1;
+    curl_easy_getinfo(static_cast<CURL*>(easy_), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    if (length <= 0) return 0.0f;
+    return std::min(1.0f,
+                    static_cast<float>(static_cast<double>(body_.size()) / static_cast<double>(length)));
+}
 
 WebRequest::WebRequest(Method method, std::string url) : method_(method), url_(std::move(url)) {}
 
@@ -168,7 +217,9 @@ bool WebRequest::Prepare(NetSystem& net) {
     if (!net.policy().caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, net.policy().caFile.c_str());
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errorBuffer_);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &WriteBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &body_);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &WriteHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(e, CURLOPT_PRIVATE, this);
     if (method_ == Method::Delete) curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, "DELETE");
@@ -194,7 +245,10 @@ void WebRequest::Finish(int curlCode) {
     auto* e = static_cast<CURL*>(easy_);
     curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status_);
     done_ = true;
-    if (curlCode != CURLE_OK) {
+    if (tooLarge_) {
+        error_ = "answer larger than " + std::to_string(maxBodyBytes_) + " bytes";
+        body_.clear();
+    } else if (curlCode != CURLE_OK) {
         error_ = curl_easy_strerror(static_cast<CURLcode>(curlCode));
         if (errorBuffer_[0]) error_ += std::string(": ") + errorBuffer_;
     } else if (status_ < 200 || status_ >= 300) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,8 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
     WebRequest& operator=(const WebRequest&) = delete;
 
     void SetHeader(std::string name, std::string value);
+    // Ends the transfer with an error once the answer's body grows past this many bytes.
+    void SetMaxBodyBytes(uint64_t bytes) { maxBodyBytes_ = bytes; }
 
     // Starts the transfer on the current NetSystem (once) and returns a wait that holds until it
     // has completed. Without a NetSystem the request completes at once with an error.
@@ -52,6 +55,11 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
     bool succeeded() const { return done_ && error_.empty(); }
     long responseCode() const { return status_; }
     const std::string& text() const { return body_; }
+    std::string TakeText() { return std::move(body_); }
+    // A header of the answer (name without regard to case); empty until it has arrived.
+    std::string GetResponseHeader(std::string_view name) const;
+    // Received part of the body, 0 to 1; 0 while its length is unknown, 1 once done.
+    float downloadProgress() const;
     // Transport error or "HTTP <code>"; empty on success.
     const std::string& error() const { return error_; }
     const DownloadedImage* image() const { return image_.get(); }
@@ -65,6 +73,8 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
     bool Prepare(NetSystem& net);  // builds the curl handle; false: finished with an error
     void Finish(int curlCode);     // called by the pump
     void Fail(std::string error);
+    static size_t WriteBody(char* data, size_t size, size_t count, void* user);
+    static size_t WriteHeader(char* data, size_t size, size_t count, void* user);
 
     Method method_;
     std::string url_;
@@ -82,6 +92,9 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
     bool done_ = false;
     long status_ = 0;
     std::string body_;
+    std::vector<std::pair<std::string, std::string>> responseHeaders_;
+    uint64_t maxBodyBytes_ = 0;  // 0: no limit
+    bool tooLarge_ = false;
     std::string error_;
     std::unique_ptr<DownloadedImage> image_;
 };

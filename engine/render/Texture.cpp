@@ -103,6 +103,14 @@ Color Texture::GetPixel(int x, int y) const {
     return {p[R] / 255.f, p[G] / 255.f, p[B] / 255.f, p[A] / 255.f};
 }
 
+void Texture::MarkPixelsChanged() {
+    if (texture_ && !textureOwner_.expired()) SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+    textureOwner_.reset();
+    variants_.clear();
+    tints_.clear();
+}
+
 SDL_Texture* Texture::Acquire(SDL_Renderer* renderer, const std::shared_ptr<void>& owner) {
     if (!renderer || !surface_) return nullptr;
     if (texture_ && textureOwner_.lock() == owner) return texture_;

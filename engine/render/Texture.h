@@ -40,6 +40,10 @@ class Texture {
     // Colour of one pixel (for tests and picking); clear outside the picture.
     Color GetPixel(int x, int y) const;
 
+    // After the pixels of surface() were written in place (video frames): the renderer's copy and
+    // the effect variants are made again on next use.
+    void MarkPixelsChanged();
+
     // The renderer-side copy, made on first use; owner is the renderer's lifetime token.
     SDL_Texture* Acquire(SDL_Renderer* renderer, const std::shared_ptr<void>& owner);
     // A copy with a material's grey scale and dissolve amount applied (quantised and cached).

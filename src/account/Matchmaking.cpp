@@ -14,6 +14,7 @@
 #include "src/match/GameManager.h"
 #include "src/opponent/TutorialLevel.h"
 #include "src/services/LoadingUI.h"
+#include "src/services/scenes/SceneLoader.h"
 #include "src/services/LocalizationManager.h"
 
 namespace kyx {
@@ -262,7 +263,25 @@ void Matchmaking::PlayerIsReady(const std::string& cardPositions) {
     Emit("send ready", Json::array({cardPositions}));
 }
 
+void Matchmaking::MarkLocalPlayerLoaded() {
+    if (PlayerData* hub = PlayerData::instance) hub->localPlayer.hasLoaded = true;
+    if (!PlayerData::OnRecordMatch()) PlayerHasLoaded();
+}
+
+bool Matchmaking::BothPlayersLoaded() {
+    PlayerData* hub = PlayerData::instance;
+    return hub && hub->localPlayer.hasLoaded && hub->oponentPlayer.hasLoaded;
+}
+
 void Matchmaking::ChangeToMatchScene() {
+    // The app's scene loader takes the match in behind its loading screen.
+    if (SceneLoader* loader = SceneLoader::instance) {
+        loader->scene = "OnlineMatch";
+        loader->hooks.markLocalPlayerLoaded = [this] { MarkLocalPlayerLoaded(); };
+        loader->hooks.bothPlayersLoaded = &Matchmaking::BothPlayersLoaded;
+        loader->ChangeScene();
+        return;
+    }
     // A change already under way wins; a second one is ignored.
     if (changingScene_) return;
     changingScene_ = true;
@@ -282,9 +301,8 @@ Sequence Matchmaking::LoadMatchScene() {
     auto load = engine->LoadSceneAsync("OnlineMatch");
     load->allowSceneActivation = false;
     while (load->progress < 0.9f) co_await NextFrame();
-    hub->localPlayer.hasLoaded = true;
-    if (!PlayerData::OnRecordMatch()) PlayerHasLoaded();
-    while (!(hub->localPlayer.hasLoaded && hub->oponentPlayer.hasLoaded)) co_await NextFrame();
+    MarkLocalPlayerLoaded();
+    while (!BothPlayersLoaded()) co_await NextFrame();
     load->allowSceneActivation = true;
     while (!load->isDone) co_await NextFrame();
     if (LoadingUI::instance) LoadingUI::instance->CloseLoadingUI();

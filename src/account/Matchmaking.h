@@ -78,6 +78,11 @@ class Matchmaking : public Component {
     void Awake() override;
     void OnDestroy() override;
 
+    // The scene loader's hooks: this client has loaded (told to the server unless a record plays),
+    // and whether both players have.
+    void MarkLocalPlayerLoaded();
+    static bool BothPlayersLoaded();
+
   private:
     static bool ParsePositions(const std::string& text, int out[3]);
     void EmitPlayerStatus(const char* status);

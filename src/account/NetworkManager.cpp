@@ -21,7 +21,7 @@
 #include "src/match/MatchHooks.h"
 #include "src/match/MatchHub.h"
 #include "src/menus/KyxAlertManager.h"
-#include "src/services/AssetBundleManager.h"
+#include "src/services/content/AssetBundleManager.h"
 #include "src/services/LocalizationManager.h"
 
 namespace kyx {

@@ -16,7 +16,7 @@
 #include "src/community/DynamicGetDataToUI.h"
 #include "src/menus/KyxAlertManager.h"
 #include "src/opponent/TutorialManagerNew.h"
-#include "src/services/AssetBundleManager.h"
+#include "src/services/content/AssetBundleManager.h"
 #include "src/services/LoadingUI.h"
 #include "src/services/LocalizationManager.h"
 #include "src/services/SettingsManager.h"
@@ -143,21 +143,19 @@ void PlayerData::Start() {
     if (instance != this || startedUp_) return;
     startedUp_ = true;
     CheckFactionCatalogue(factions);
-    AutomaticLogin();
+    StartSequence(AutomaticLogin());
 }
 
-void PlayerData::AutomaticLogin() {
+Sequence PlayerData::AutomaticLogin() {
     Engine* engine = Engine::Current();
-    if (!engine) return;
-    auto* screen = engine->FindObjectOfType<LoginScreenController>();
-    if (!screen) {
-        Debug::LogWarning("PlayerData: no login screen in the scene, automatic login skipped");
-        return;
-    }
+    if (!engine) co_return;
+    // The start-up scene (content bundles, intro) comes first; the login waits for its screen.
+    LoginScreenController* screen = nullptr;
+    while (!(screen = engine->FindObjectOfType<LoginScreenController>())) co_await NextFrame();
     KeyValueStore& store = engine->store();
     if (!store.HasKey("Username")) {
         screen->GuestLogin();
-        return;
+        co_return;
     }
     screen->SetInputFieldText("Username", store.GetString("Username"));
     if (!credentials_) credentials_ = std::make_shared<CredentialStore>(DefaultConfigPath());
@@ -250,7 +248,7 @@ Sprite PlayerData::GetCommunitySprite(std::string_view skinCode) const {
         Debug::LogWarning("GetCommunitySprite: the content bundles are not loaded");
         return {};
     }
-    return AssetBundleManager::instance->LoadSprite(0, name);
+    return Sprite{name};  // community art is bundle 0
 }
 
 Sprite PlayerData::GetAvatarSprite(int index) const {

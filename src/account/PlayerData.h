@@ -11,6 +11,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Sequence.h"
 #include "src/account/AccountRecords.h"
 #include "src/account/FactionCatalogue.h"
 #include "src/account/MatchType.h"
@@ -157,7 +158,7 @@ class PlayerData : public Singleton<PlayerData>, public ::MatchHub {
   private:
     std::vector<const FactionCardData*> CardsOf(Factions faction) const;
     static Factions FactionOfDeck(const KyxPlayer& player);
-    void AutomaticLogin();
+    Sequence AutomaticLogin();
     void DeleteDeck(int deckID);
 
     std::shared_ptr<CredentialStore> credentials_;

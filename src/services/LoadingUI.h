@@ -1,5 +1,6 @@
 #pragma once
-// The app-wide loading overlay.
+// The app-wide waiting overlay: a layer with a message that asks the player to wait while a screen
+// waits on the server (deck saving, validation, guest registration).
 #include <string>
 #include <string_view>
 
@@ -7,14 +8,17 @@
 
 namespace kyx {
 
+class Text;
+
 class LoadingUI : public Singleton<LoadingUI> {
   public:
-    void Awake() override { SingletonAwake(); }
-    void OpenLoadingUI(std::string_view text) {
-        isOpen = true;
-        shownText = std::string(text);
-    }
-    void CloseLoadingUI() { isOpen = false; }
+    Text* textMessage = nullptr;
+    GameObject* ui = nullptr;  // the overlay; shown while open
+
+    void Awake() override;
+    // The message is shown as given (already localised).
+    void OpenLoadingUI(std::string_view text);
+    void CloseLoadingUI();
 
     bool isOpen = false;
     std::string shownText;

@@ -6,7 +6,7 @@
 #include "src/account/LevelingSystem.h"
 #include "src/account/LoginScreenController.h"
 #include "src/opponent/TutorialData.h"
-#include "src/services/AssetBundleManager.h"
+#include "src/services/content/AssetBundleManager.h"
 #include "tests/account/AccountTestSupport.h"
 
 namespace kyx::test {

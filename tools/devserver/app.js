@@ -16,6 +16,7 @@ const friendLists = require('./rest/friendlists');
 const testingRest = require('./rest/testing');
 const emptyAnswers = require('./rest/emptyanswers');
 const sockets = require('./socket');
+const content = require('./content');
 
 const API_BASE = '/apikyx/public/api';
 
@@ -37,6 +38,7 @@ function createServer(options) {
   api.use(playerData.router(context));
   api.use(friendLists.router(context));
   app.use(API_BASE, api);
+  content.mount(app, opts);
   app.use((err, req, res, next) => {
     opts.log(`request failed: ${err.message}`);
     if (res.headersSent) return next(err);

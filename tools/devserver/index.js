@@ -1,5 +1,5 @@
 'use strict';
-// node tools/devserver --port P --db FILE [--client-version V] [--tls-cert F --tls-key F] [--test-hooks]
+// node tools/devserver --port P --db FILE [--content DIR] [--client-version V] [--tls-cert F --tls-key F] [--test-hooks]
 //   [--ping-interval MS --ping-timeout MS]
 // Listens on 127.0.0.1 only and prints "devserver listening on port N" once ready.
 const { parseArgs } = require('node:util');
@@ -10,6 +10,8 @@ function main() {
     options: {
       port: { type: 'string', default: '0' },
       db: { type: 'string' },
+      // The content host's folder (myVersion.txt and Android/<bundle>), served under /content/.
+      content: { type: 'string' },
       'client-version': { type: 'string', default: '60' },
       'tls-cert': { type: 'string' },
       'tls-key': { type: 'string' },
@@ -32,7 +34,7 @@ function main() {
   }
   const log = values.quiet ? () => {} : (line) => console.error(`[devserver] ${line}`);
   const server = createServer({
-    db: values.db, clientVersion: values['client-version'], tlsCert: values['tls-cert'], tlsKey: values['tls-key'],
+    db: values.db, content: values.content, clientVersion: values['client-version'], tlsCert: values['tls-cert'], tlsKey: values['tls-key'],
     testHooks: values['test-hooks'], namedGuests: values['named-guests'], log,
     pingInterval: values['ping-interval'] ? Number(values['ping-interval']) : undefined,
     pingTimeout: values['ping-timeout'] ? Number(values['ping-timeout']) : undefined,

@@ -494,6 +494,12 @@ TEST_F(TwoClients, TheWaitingOtherClientHostsAndThisOneTakesItsDecks) {
 // The real client, headless with offscreen frames, against the stand-in server.
 class Screenshots : public LoginFlows {
   protected:
+    // The client starts with the content bundles and the intro video, then the login.
+    void SetUp() override {
+        DevServerOptions options;
+        options.contentDir = std::string(KYX_BINARY_DIR) + "/content";
+        Start(options);
+    }
     int RunClient(const std::string& dataDir, const std::string& png, double seconds) {
         std::string config = (folder / "config").string();
         std::string cmd = "KYX_CONFIG_DIR='" + config + "' timeout 120 '" + std::string(KYX_CLIENT) +
@@ -539,7 +545,7 @@ TEST_F(Screenshots, AFirstStartLogsInAsAGuestAndReachesTheMainMenu) {
     std::filesystem::create_directories(data);
     std::ofstream(data + "/device_id") << device;
     std::string png = ShotFolder() + "/main-menu.png";
-    ASSERT_EQ(RunClient(data, png, 4), 0);
+    ASSERT_EQ(RunClient(data, png, 9), 0);
     EXPECT_GT(std::filesystem::file_size(png), 1000u);
     EXPECT_THAT(Read(data + "/client.log"), ::testing::HasSubstr("Loading scene MainMenuNew"));
 }

@@ -120,6 +120,7 @@ bool DevServer::Start() {
                                      options_.clientVersion,
                                      "--quiet"};
     if (options_.testHooks) args.push_back("--test-hooks");
+    if (!options_.contentDir.empty()) args.insert(args.end(), {"--content", options_.contentDir});
     if (options_.pingIntervalMs > 0) {
         args.insert(args.end(), {"--ping-interval", std::to_string(options_.pingIntervalMs), "--ping-timeout",
                                  std::to_string(options_.pingIntervalMs)});

@@ -16,6 +16,7 @@ struct DevServerOptions {
     bool tls = false;        // serve https/wss with a fresh self-signed certificate for 127.0.0.1
     bool testHooks = true;   // the test-only endpoints and events
     int pingIntervalMs = 0;  // 0: the server's default
+    std::string contentDir;  // served under /content/ when set
 };
 
 class DevServer {
@@ -36,6 +37,7 @@ class DevServer {
     std::string origin() const;   // http(s)://127.0.0.1:PORT
     std::string apiBase() const;  // origin + "/apikyx/public/api/"
     std::string socketUrl() const { return origin() + "/socket.io/"; }
+    std::string contentUrl() const { return origin() + "/content/"; }
     const std::string& certificateFile() const { return certFile_; }
     const std::string& databaseFile() const { return dbFile_; }
     const std::string& error() const { return error_; }

@@ -1,0 +1,352 @@
+// Draws the client's art from the catalogue and packs the content bundles.
+//   kyx_artgen --catalogue assets/data --out DIR [--faction-art DIR]
+// DIR receives myVersion.txt and Android/<bundle> zip archives: community-card art, faction
+// miniatures, sounds, profile backgrounds and loading screens. --faction-art writes the full-size
+// faction-card pictures (packed with the app) into a folder. Pictures are procedural: each one's
+// shapes follow from a hash of its name, so every run draws the same files.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <zip.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Rgb {
+    uint8_t r, g, b;
+};
+
+uint64_t Hash(const std::string& text) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+// A small deterministic generator per picture.
+struct Dice {
+    uint64_t state;
+    explicit Dice(const std::string& seed) : state(Hash(seed) | 1) {}
+    uint32_t Next() {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return static_cast<uint32_t>(state >> 16);
+    }
+    int Range(int lo, int hi) { return lo + static_cast<int>(Next() % static_cast<uint32_t>(hi - lo + 1)); }
+};
+
+Rgb Mix(Rgb a, Rgb b, float t) {
+    auto m = [t](uint8_t x, uint8_t y) { return static_cast<uint8_t>(x + (y - x) * t); };
+    return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b)};
+}
+
+class Picture {
+  public:
+    Picture(int w, int h) : w_(w), h_(h), pixels_(static_cast<size_t>(w) * h) {}
+    int width() const { return w_; }
+    int height() const { return h_; }
+
+    // Flat bands from top to bottom colour: few colours keep the files small.
+    void Bands(Rgb top, Rgb bottom, int bands) {
+        for (int y = 0; y < h_; ++y) {
+            float t = std::floor(static_cast<float>(y) * bands / h_) / std::max(1, bands - 1);
+            Rgb c = Mix(top, bottom, t);
+            for (int x = 0; x < w_; ++x) Set(x, y, c);
+        }
+    }
+    void Disc(int cx, int cy, int radius, Rgb c) {
+        for (int y = cy - radius; y <= cy + radius; ++y)
+            for (int x = cx - radius; x <= cx + radius; ++x)
+                if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius) Set(x, y, c);
+    }
+    void Ring(int cx, int cy, int radius, int thickness, Rgb c) {
+        int inner = std::max(0, radius - thickness);
+        for (int y = cy - radius; y <= cy + radius; ++y)
+            for (int x = cx - radius; x <= cx + radius; ++x) {
+                int d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+                if (d <= radius * radius && d >= inner * inner) Set(x, y, c);
+            }
+    }
+    void Diamond(int cx, int cy, int radius, Rgb c) {
+        for (int y = cy - radius; y <= cy + radius; ++y)
+            for (int x = cx - radius; x <= cx + radius; ++x)
+                if (std::abs(x - cx) + std::abs(y - cy) <= radius) Set(x, y, c);
+    }
+    void Box(int x0, int y0, int w, int h, Rgb c) {
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x) Set(x, y, c);
+    }
+    void Frame(int thickness, Rgb c) {
+        Box(0, 0, w_, thickness, c);
+        Box(0, h_ - thickness, w_, thickness, c);
+        Box(0, 0, thickness, h_, c);
+        Box(w_ - thickness, 0, thickness, h_, c);
+    }
+
+    bool SavePng(const fs::path& file) const {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w_, h_, 24, SDL_PIXELFORMAT_RGB24);
+        if (!s) return false;
+        for (int y = 0; y < h_; ++y) {
+            auto* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
+            for (int x = 0; x < w_; ++x) {
+                const Rgb& c = pixels_[static_cast<size_t>(y) * w_ + x];
+                row[x * 3] = c.r;
+                row[x * 3 + 1] = c.g;
+                row[x * 3 + 2] = c.b;
+            }
+        }
+        bool ok = IMG_SavePNG(s, file.string().c_str()) == 0;
+        SDL_FreeSurface(s);
+        return ok;
+    }
+
+  private:
+    void Set(int x, int y, Rgb c) {
+        if (x >= 0 && y >= 0 && x < w_ && y < h_) pixels_[static_cast<size_t>(y) * w_ + x] = c;
+    }
+    int w_, h_;
+    std::vector<Rgb> pixels_;
+};
+
+// A figure of a few shapes on banded ground, in the given palette.
+void DrawEmblem(Picture& p, const std::string& seed, Rgb ground, Rgb accent, bool framed) {
+    Dice dice(seed);
+    Rgb dark = Mix(ground, Rgb{0, 0, 0}, 0.55f);
+    Rgb light = Mix(accent, Rgb{255, 255, 255}, 0.35f);
+    p.Bands(Mix(ground, Rgb{255, 255, 255}, 0.15f), dark, 6);
+    int w = p.width(), h = p.height(), m = std::min(w, h);
+    int cx = w / 2 + dice.Range(-m / 10, m / 10), cy = h / 2 + dice.Range(-m / 12, m / 12);
+    switch (dice.Range(0, 3)) {
+        case 0:
+            p.Disc(cx, cy, m * 3 / 10, accent);
+            p.Disc(cx, cy, m / 6, light);
+            break;
+        case 1:
+            p.Diamond(cx, cy, m * 2 / 5, accent);
+            p.Ring(cx, cy, m / 5, m / 20 + 1, light);
+            break;
+        case 2:
+            p.Ring(cx, cy, m * 2 / 5, m / 10 + 1, accent);
+            p.Diamond(cx, cy, m / 6, light);
+            break;
+        default:
+            p.Box(cx - m / 4, cy - m / 3, m / 2, m * 2 / 3, accent);
+            p.Disc(cx, cy - m / 10, m / 7, light);
+            break;
+    }
+    for (int i = 0, dots = dice.Range(2, 5); i < dots; ++i)
+        p.Disc(dice.Range(0, w), dice.Range(0, h), dice.Range(m / 30 + 1, m / 12 + 1), light);
+    if (framed) p.Frame(std::max(2, m / 40), dark);
+}
+
+std::string NoBlanks(const std::string& text, bool lower) {
+    std::string out;
+    for (unsigned char c : text)
+        if (!std::isspace(c)) out += lower ? static_cast<char>(std::tolower(c)) : static_cast<char>(c);
+    return out;
+}
+
+const std::map<std::string, std::pair<std::string, Rgb>> kCommunities = {
+    {"blue", {"LawEnforcer", {40, 90, 190}}},   {"black", {"Underground", {45, 45, 55}}},
+    {"brown", {"Religion", {130, 85, 45}}},     {"green", {"Union", {50, 140, 70}}},
+    {"red", {"Government", {180, 40, 45}}},     {"orange", {"Entertainer", {225, 125, 35}}},
+    {"gray", {"Corporation", {120, 125, 135}}}, {"purple", {"Activist", {120, 60, 160}}},
+};
+// Faction colours, and the faction's name in miniature art names.
+const std::map<std::string, std::pair<std::string, Rgb>> kFactions = {
+    {"alphaguard", {"veravudare", {40, 110, 200}}},
+    {"razorcorp", {"razorcorp", {190, 50, 50}}},
+    {"shadowcell", {"shadowcell", {110, 60, 150}}},
+    {"dawnlight", {"dawnlight", {215, 170, 50}}},
+};
+const Rgb kNeutral{130, 130, 120};
+
+nlohmann::json ReadJson(const fs::path& file) {
+    std::ifstream in(file);
+    return nlohmann::json::parse(in);
+}
+
+bool WriteWav(const fs::path& file, double seconds, double frequency, double sweep) {
+    const int rate = 22050;
+    int n = static_cast<int>(seconds * rate);
+    std::vector<uint8_t> samples(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        double t = static_cast<double>(i) / rate;
+        double envelope = std::exp(-4.0 * t / seconds);
+        double f = frequency + sweep * t / seconds;
+        samples[static_cast<size_t>(i)] =
+            static_cast<uint8_t>(128 + 90 * envelope * std::sin(2 * M_PI * f * t));
+    }
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&out](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&out](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + static_cast<uint32_t>(n));
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate);
+    u16(1);
+    u16(8);
+    out.write("data", 4);
+    u32(static_cast<uint32_t>(n));
+    out.write(reinterpret_cast<const char*>(samples.data()), n);
+    return static_cast<bool>(out);
+}
+
+// Packs every file of a folder, flat and in name order, into one zip archive.
+bool Pack(const fs::path& folder, const fs::path& archive) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    fs::remove(archive);
+    int error = 0;
+    zip_t* zip = zip_open(archive.string().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!zip) return false;
+    for (const auto& file : files) {
+        zip_source_t* source = zip_source_file(zip, file.string().c_str(), 0, -1);
+        if (!source || zip_file_add(zip, file.filename().string().c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
+            if (source) zip_source_free(source);
+            zip_discard(zip);
+            return false;
+        }
+        // Pictures are compressed already; storing them keeps reads quick.
+        zip_int64_t index = zip_name_locate(zip, file.filename().string().c_str(), 0);
+        if (file.extension() == ".png") zip_set_file_compression(zip, index, ZIP_CM_STORE, 0);
+        zip_file_set_mtime(zip, index, 0, 0);
+    }
+    return zip_close(zip) == 0;
+}
+
+int Fail(const std::string& why) {
+    std::cerr << "kyx_artgen: " << why << "\n";
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    fs::path catalogue, out, factionArt;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string option = argv[i];
+        if (option == "--catalogue")
+            catalogue = argv[i + 1];
+        else if (option == "--out")
+            out = argv[i + 1];
+        else if (option == "--faction-art")
+            factionArt = argv[i + 1];
+        else
+            return Fail("unknown option " + option);
+    }
+    if (catalogue.empty() || (out.empty() && factionArt.empty()))
+        return Fail("usage: kyx_artgen --catalogue DIR [--out DIR] [--faction-art DIR]");
+
+    nlohmann::json community, factions;
+    try {
+        community = ReadJson(catalogue / "community_cards.json")["communityCards"];
+        factions = ReadJson(catalogue / "faction_cards.json")["factions"];
+    } catch (const std::exception& e) {
+        return Fail(std::string("cannot read the catalogue: ") + e.what());
+    }
+
+    if (!factionArt.empty()) {
+        fs::create_directories(factionArt);
+        for (const auto& group : factions)
+            for (const auto& card : group["cards"]) {
+                std::string faction = card.value("faction", ""), rarity = card.value("rarity", "");
+                std::string name = NoBlanks(card.value("cardName", ""), true);
+                std::string file =
+                    rarity == "neutral" ? "neutral_" + name : faction + "_" + rarity + "_" + name;
+                auto it = kFactions.find(faction);
+                Rgb colour = rarity == "neutral" || it == kFactions.end() ? kNeutral : it->second.second;
+                Picture p(160, 224);
+                DrawEmblem(p, file, colour, Mix(colour, Rgb{255, 240, 200}, 0.5f), true);
+                if (!p.SavePng(factionArt / (file + ".png"))) return Fail("cannot write " + file);
+            }
+    }
+    if (out.empty()) return 0;
+
+    fs::path staging = out / "staging";
+    fs::remove_all(staging);
+    const char* bundleNames[] = {"communitycardsart", "factioncardsart", "sounds", "profilebackgrounds",
+                                 "loadingscreens"};
+    for (const char* name : bundleNames) fs::create_directories(staging / name);
+
+    for (const auto& card : community) {
+        auto it = kCommunities.find(card.value("cardColor", ""));
+        if (it == kCommunities.end()) continue;
+        std::string name = it->second.first + "_" + NoBlanks(card.value("cardName", ""), false);
+        Picture p(128, 128);
+        DrawEmblem(p, name, it->second.second, Mix(it->second.second, Rgb{255, 255, 255}, 0.6f), false);
+        if (!p.SavePng(staging / "communitycardsart" / (name + ".png"))) return Fail("cannot write " + name);
+    }
+    for (const auto& [faction, naming] : kFactions) {
+        Picture hidden(96, 48);
+        DrawEmblem(hidden, "mini_" + naming.first, naming.second, Rgb{20, 20, 24}, true);
+        hidden.SavePng(staging / "factioncardsart" / ("mini_" + naming.first + ".png"));
+    }
+    for (const auto& group : factions)
+        for (const auto& card : group["cards"]) {
+            std::string faction = card.value("faction", ""), rarity = card.value("rarity", "");
+            auto it = kFactions.find(faction);
+            if (it == kFactions.end()) continue;
+            std::string n = NoBlanks(card.value("cardName", ""), true);
+            std::string name =
+                rarity == "neutral" ? "mini_neutral_" + n : "mini_" + it->second.first + "_" + n;
+            Rgb colour = rarity == "neutral" ? kNeutral : it->second.second;
+            Picture p(96, 48);
+            DrawEmblem(p, name, colour, Mix(colour, Rgb{255, 240, 200}, 0.5f), true);
+            if (!p.SavePng(staging / "factioncardsart" / (name + ".png")))
+                return Fail("cannot write " + name);
+        }
+    struct Tone {
+        const char* name;
+        double seconds, frequency, sweep;
+    };
+    for (const Tone& t : {Tone{"card_draw", 0.15, 660, 220}, Tone{"card_drop", 0.12, 330, -110},
+                          Tone{"button_click", 0.06, 880, 0}, Tone{"match_won", 0.6, 440, 440},
+                          Tone{"match_lost", 0.6, 440, -220}})
+        if (!WriteWav(staging / "sounds" / (std::string(t.name) + ".wav"), t.seconds, t.frequency, t.sweep))
+            return Fail(std::string("cannot write ") + t.name);
+    const std::pair<const char*, Rgb> backgrounds[] = {{"Default", {40, 60, 110}},
+                                                       {"Nightcity", {30, 25, 60}}};
+    for (const auto& [name, colour] : backgrounds) {
+        Picture p(480, 160);
+        DrawEmblem(p, name, colour, Mix(colour, Rgb{240, 200, 90}, 0.6f), false);
+        p.SavePng(staging / "profilebackgrounds" / (std::string(name) + ".png"));
+    }
+    const Rgb screens[] = {{30, 50, 100}, {90, 30, 40}, {40, 80, 60}, {70, 50, 110}};
+    for (int i = 0; i < 4; ++i) {
+        Picture p(640, 360);
+        std::string name = "LoadingScreen_" + std::to_string(i + 1);
+        DrawEmblem(p, name, screens[i], Mix(screens[i], Rgb{242, 193, 78}, 0.7f), false);
+        p.SavePng(staging / "loadingscreens" / (name + ".png"));
+    }
+
+    fs::create_directories(out / "Android");
+    for (const char* name : bundleNames)
+        if (!Pack(staging / name, out / "Android" / name)) return Fail(std::string("cannot pack ") + name);
+    fs::remove_all(staging);
+    nlohmann::ordered_json versions;
+    for (const char* member :
+         {"CommunityCardsArt", "FactionCardsArt", "Sounds", "ProfileBackgrounds", "LoadingScreens"})
+        versions[member] = "1";
+    std::ofstream(out / "myVersion.txt") << versions.dump(2) << "\n";
+    return 0;
+}
