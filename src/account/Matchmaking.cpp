@@ -12,6 +12,7 @@
 #include "src/account/NetworkManager.h"
 #include "src/account/PlayerData.h"
 #include "src/match/GameManager.h"
+#include "src/menus/KyxAlertManager.h"
 #include "src/opponent/TutorialLevel.h"
 #include "src/services/LoadingUI.h"
 #include "src/services/scenes/SceneLoader.h"
@@ -37,6 +38,13 @@ Factions FactionOfFirstCard(const std::vector<std::string>& cards) {
         if (ec != std::errc() || end != head.data() + head.size()) number = 1;
     }
     return static_cast<Factions>(std::clamp(number, 1, 4) - 1);
+}
+
+// The same cards, in any order.
+bool SameCards(std::vector<std::string> a, std::vector<std::string> b) {
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    return a == b;
 }
 
 double SecondsSinceStart() {
@@ -163,6 +171,36 @@ void Matchmaking::CancelMatchMakingButton() {
     if (ui.matchReady || !link_) return;
     link_->isInMatchmaking = false;
     Emit("cancel queue", Json::array());
+}
+
+MatchmakingUI* Matchmaking::PanelInScene() {
+    GameObject* object = GameObject::Find("Matchmaking UI");
+    return object ? object->GetComponent<MatchmakingUI>() : nullptr;
+}
+
+bool Matchmaking::StartUnderWay() const {
+    if (GameManager::instance) return false;
+    MatchmakingUI* ui = PanelInScene();
+    return changingScene_ || (ui && ui->matchReady);
+}
+
+void Matchmaking::EndStart(std::string_view dialogKey) {
+    if (!StartUnderWay()) return;
+    Debug::Log("The match start ends without a match");
+    if (MatchmakingUI* ui = PanelInScene()) {
+        ui->matchReady = false;
+        ui->timerWhenReady = 0;
+        if (!ui->gameObject().children().empty()) ui->gameObject().children().front()->SetActive(false);
+    }
+    // The scene change stops; its held background load is never activated.
+    StopAllSequences();
+    changingScene_ = false;
+    if (link_) link_->isInMatchmaking = false;
+    if (LoadingUI::instance) LoadingUI::instance->CloseLoadingUI();
+    NetworkManager* link = link_;
+    KyxAlertManager::CreateAlert(Localized("loc_tit_store_error"), Localized(dialogKey), [link] {
+        if (link) link->OtherPlayerDisconnect();
+    });
 }
 
 void Matchmaking::OnMatchMakingCanceled() {
@@ -360,8 +398,20 @@ void Matchmaking::OnReceivedCards(const Json& args) {
         Debug::LogError("\"received cards\" without its three lists; dropped");
         return;
     }
-    hub->communityDeck = SplitList(*community, '/');
-    hub->localPlayer.cards = SplitList(*opponent, '/');
+    std::vector<std::string> own = SplitList(*opponent, '/');
+    std::vector<std::string> communityDeck = SplitList(*community, '/');
+    // The host only shuffles: anything but this client's own deck and the catalogue's community
+    // deck is not this match's.
+    if (!SameCards(own, hub->localPlayer.cards) || !SameCards(communityDeck, BuildCommunityDeck(*hub))) {
+        Debug::LogError("\"received cards\" with decks that are not this match's; the start ends");
+        if (StartUnderWay()) {
+            Emit("surrender", Json::array());
+            EndStart("loc_txt_serverconnection_error");
+        }
+        return;
+    }
+    hub->communityDeck = std::move(communityDeck);
+    hub->localPlayer.cards = std::move(own);
     hub->oponentPlayer.cards = SplitList(*local, '/');
 }
 

@@ -75,6 +75,12 @@ class Matchmaking : public Component {
     // The link's events of the match start.
     void OnEvent(const std::string& event, const nlohmann::ordered_json& args);
 
+    // From the countdown of a found room until the match scene is up.
+    bool StartUnderWay() const;
+    // Ends a start under way without a match: the countdown or the scene change stops, the
+    // loading overlay closes and a dialog (text key) leads back to the main menu.
+    void EndStart(std::string_view dialogKey);
+
     void Awake() override;
     void OnDestroy() override;
 
@@ -85,6 +91,7 @@ class Matchmaking : public Component {
 
   private:
     static bool ParsePositions(const std::string& text, int out[3]);
+    static MatchmakingUI* PanelInScene();
     void EmitPlayerStatus(const char* status);
     void Emit(const std::string& event, const nlohmann::ordered_json& args);
     void ChangeToMatchScene();

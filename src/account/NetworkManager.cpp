@@ -613,6 +613,9 @@ void NetworkManager::OnSurrender(const Json& args) {
         Debug::Log("\"Surrender\" of a player of neither side; ignored");
         return;
     }
+    // The other player gave up the start before the match scene was up.
+    if (!local && Matchmaking::instance && Matchmaking::instance->StartUnderWay())
+        return Matchmaking::instance->EndStart("loc_txt_match_oppdisconnect");
     if (hooks.surrenderBubble)
         hooks.surrenderBubble(local);
     else
@@ -704,6 +707,10 @@ void NetworkManager::TryToSaveRecord(GameResults result) {
 }
 
 void NetworkManager::OnOtherPlayerDisconnect(const Json&) {
+    // Before the match scene is up there is no match to end: the start ends instead of waiting
+    // for a client that is gone.
+    if (Matchmaking::instance && Matchmaking::instance->StartUnderWay())
+        return Matchmaking::instance->EndStart("loc_txt_match_oppdisconnect");
     // The player who stays wins by surrender: the other side left the match.
     TryToSaveRecord(GameResults::SurrenderVictory);
     Alert("loc_txt_match_oppdisconnect");
@@ -712,7 +719,8 @@ void NetworkManager::OnOtherPlayerDisconnect(const Json&) {
 void NetworkManager::OtherPlayerDisconnect() {
     CleanUser();
     EmitPlayerStatus("MatchEnded");
-    LoadScene("MainMenu");
+    // The menu scene of this client; there is no scene "MainMenu".
+    LoadScene("MainMenuNew");
 }
 
 void NetworkManager::CleanUser() {

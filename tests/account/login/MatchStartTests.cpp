@@ -11,6 +11,7 @@
 #include "src/account/NetworkManager.h"
 #include "src/account/PlayerData.h"
 #include "src/match/GameManager.h"
+#include "src/menus/KyxAlertManager.h"
 #include "tests/account/network/FakeServerSocket.h"
 
 namespace kyx::test {
@@ -131,17 +132,89 @@ TEST_F(MatchStart, TheHostStartsFiftyTicksAfterTheRoomAndTheLeaveButtonIsIgnored
 TEST_F(MatchStart, TheOtherClientTakesTheHostsListsExchanged) {
     socket->Fire("joined room", Json::array({Other("Bob", "x"), "room-2"}));
     EXPECT_FALSE(hub->isHost);
-    socket->Fire(
-        "received cards",
-        Json::array({Json{{"localCards", "b1/b2"}, {"opponentCards", "a1/a2/a3"}, {"community", "c0/c1"}}}));
-    EXPECT_THAT(hub->localPlayer.cards, ElementsAre("a1", "a2", "a3"));
+    socket->Fire("received cards", Json::array({Json{{"localCards", "b1/b2"},
+                                                     {"opponentCards", "02-1-004/02-1-001/02-1-003/02-1-002"},
+                                                     {"community", "c-three2/c-three0/c-three1"}}}));
+    EXPECT_THAT(hub->localPlayer.cards, ElementsAre("02-1-004", "02-1-001", "02-1-003", "02-1-002"));
     EXPECT_THAT(hub->oponentPlayer.cards, ElementsAre("b1", "b2"));
-    EXPECT_THAT(hub->communityDeck, ElementsAre("c0", "c1"));
+    EXPECT_THAT(hub->communityDeck, ElementsAre("c-three2", "c-three0", "c-three1"));
     // A malformed answer changes nothing.
     socket->Fire("received cards", Json::array({Json{{"localCards", 5}}}));
-    EXPECT_THAT(hub->localPlayer.cards, ElementsAre("a1", "a2", "a3"));
+    EXPECT_THAT(hub->localPlayer.cards, ElementsAre("02-1-004", "02-1-001", "02-1-003", "02-1-002"));
     engine.RunTicks(50);
     EXPECT_TRUE(socket->EmittedAs("send cards").empty()) << "only the host deals";
+}
+
+// The dialog that ends a start; confirming it leads to the main menu.
+KyxAlert* ShownAlert() {
+    GameObject* object = GameObject::Find("Alert");
+    return object ? object->GetComponent<KyxAlert>() : nullptr;
+}
+
+TEST_F(MatchStart, AnOpponentWhoLeavesBeforeTheMatchSceneEndsTheStart) {
+    for (int countdownTicks : {10, 50}) {
+        SCOPED_TRACE(countdownTicks);
+        engine.LoadScene("MainMenuNew");
+        mm->JoinRoom(hub->localPlayer.cards, "casual");
+        socket->Fire("other joined room", Json::array({Other("Bob", "03-1-001"), "room-1"}));
+        engine.RunTicks(countdownTicks);  // 10: still counting down; 50: waiting for Bob to load
+        engine.RunFrames(5);
+        socket->Fire("other player disconnected");
+        engine.RunTicks(60);
+        socket->Fire("Opponent has loaded");  // too late: nothing waits for it any more
+        engine.RunFrames(5);
+        EXPECT_NE(engine.activeSceneName(), "OnlineMatch");
+        KyxAlert* alert = ShownAlert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->description, "loc_txt_match_oppdisconnect");
+        alert->Confirm();
+        engine.RunFrames(2);
+        EXPECT_EQ(engine.activeSceneName(), "MainMenuNew");
+        EXPECT_TRUE(hub->oponentPlayer.playerName.empty());
+    }
+    EXPECT_EQ(socket->EmittedAs("send cards").size(), 1u) << "the start that was counting down never dealt";
+}
+
+TEST_F(MatchStart, TheOtherClientRefusesDecksThatAreNotItsOwnOrTheCatalogues) {
+    hub->communityCards[1].numberOfCopies = 2;
+    const std::vector<std::string> own = hub->localPlayer.cards;
+    struct Case {
+        const char* opponentCards;  // this client's deck as the host sends it
+        const char* community;
+    } cases[] = {
+        {"02-1-004/02-1-003/02-1-002/02-1-001", "c-three1/c-three0"},          // shuffled: taken
+        {"02-1-004/02-1-003/02-1-002/04-4-001", "c-three1/c-three0"},          // a card swapped
+        {"02-1-004/02-1-003/02-1-002", "c-three1/c-three0"},                   // a card missing
+        {"02-1-004/02-1-003/02-1-002/02-1-001", "c-three1/c-three1"},          // a copy doubled
+        {"02-1-004/02-1-003/02-1-002/02-1-001", "c-three1/c-three0/c-none0"},  // a card added
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opponentCards + std::string(" | ") + c.community);
+        hub->localPlayer.cards = own;
+        engine.LoadScene("MainMenuNew");
+        size_t surrenders = socket->EmittedAs("surrender").size();
+        const std::vector<std::string> community = hub->communityDeck;
+        socket->Fire("joined room", Json::array({Other("Bob", "x"), "room-2"}));
+        engine.RunTicks(50);
+        socket->Fire("received cards", Json::array({Json{{"localCards", "b1/b2"},
+                                                         {"opponentCards", c.opponentCards},
+                                                         {"community", c.community}}}));
+        bool taken = &c == &cases[0];
+        EXPECT_EQ(socket->EmittedAs("surrender").size(), surrenders + (taken ? 0 : 1));
+        socket->Fire("Opponent has loaded");
+        engine.RunFrames(6);
+        if (taken) {
+            EXPECT_THAT(hub->localPlayer.cards, ElementsAre("02-1-004", "02-1-003", "02-1-002", "02-1-001"));
+            EXPECT_EQ(engine.activeSceneName(), "OnlineMatch");
+            continue;
+        }
+        EXPECT_EQ(hub->localPlayer.cards, own);
+        EXPECT_EQ(hub->communityDeck, community);
+        EXPECT_NE(engine.activeSceneName(), "OnlineMatch");
+        ASSERT_NE(ShownAlert(), nullptr);
+        ShownAlert()->Confirm();
+        engine.RunFrames(2);
+    }
 }
 
 TEST_F(MatchStart, TheComputerPlaysItsTwentyCardDeckShuffled) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 
 #include "engine/core/CredentialStore.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Strings.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/net/NetSystem.h"
 #include "engine/net/SocketIO.h"
@@ -477,7 +479,12 @@ TEST_F(TwoClients, TheWaitingOtherClientHostsAndThisOneTakesItsDecks) {
     ASSERT_TRUE(Until([&] { return !bobRoom.empty() && hub->localPlayer.room == bobRoom; }));
     EXPECT_FALSE(hub->isHost);
 
-    const std::string annDeck = "02-1-002/02-1-003", community = "c10/c21/c32";
+    // The host sends Ann's own deck and the catalogue's community deck, shuffled.
+    std::vector<std::string> annCards = hub->localPlayer.cards,
+                             communityCards = Matchmaking::BuildCommunityDeck(*hub);
+    std::reverse(annCards.begin(), annCards.end());
+    std::reverse(communityCards.begin(), communityCards.end());
+    const std::string annDeck = JoinList(annCards, '/'), community = JoinList(communityCards, '/');
     bob->Emit(
         "send cards",
         Json::array({Json{{"localCards", bobDeck}, {"opponentCards", annDeck}, {"community", community}}}));
