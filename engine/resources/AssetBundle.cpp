@@ -32,6 +32,11 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::string bytes, std:
         Refuse(name, "archive of " + std::to_string(bytes.size()) + " bytes is too large");
         return nullptr;
     }
+    // libzip would open no bytes at all as a new, empty archive.
+    if (bytes.size() < 22) {
+        Refuse(name, "not a zip archive (" + std::to_string(bytes.size()) + " bytes)");
+        return nullptr;
+    }
     std::shared_ptr<AssetBundle> bundle(new AssetBundle());
     bundle->name_ = std::move(name);
     bundle->bytes_ = std::move(bytes);

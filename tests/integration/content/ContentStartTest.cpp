@@ -1,0 +1,144 @@
+// The client's start-up against the stand-in server's content host: cold and warm starts, a bumped
+// bundle version, a content host that is down, a bad version file and a transfer cut short.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tests/integration/support/DevServer.h"
+
+namespace kyx::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+std::string Read(const fs::path& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+int Count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+class ContentStart : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder =
+            fs::temp_directory_path() / ("content-start-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder / "data");
+        // A content folder of the test's own, so versions can change.
+        fs::copy(fs::path(KYX_BINARY_DIR) / "content", folder / "content", fs::copy_options::recursive);
+        DevServerOptions options;
+        options.contentDir = (folder / "content").string();
+        server = std::make_unique<DevServer>(options);
+        ASSERT_TRUE(server->Start()) << server->error();
+    }
+    void TearDown() override {
+        server.reset();
+        fs::remove_all(folder);
+    }
+
+    // One headless run of the client; answers its log.
+    std::string RunClient(double seconds, const std::string& contentUrl = {}, const std::string& shot = {}) {
+        fs::path log = folder / ("run" + std::to_string(++runs) + ".log");
+        std::string cmd = "KYX_CONFIG_DIR='" + (folder / "config").string() + "' timeout 120 '" +
+                          std::string(KYX_CLIENT) + "' --headless --data-dir '" + (folder / "data").string() +
+                          "' --socket-url '" + server->socketUrl() + "' --rest-url '" + server->apiBase() +
+                          "' --content-url '" + (contentUrl.empty() ? server->contentUrl() : contentUrl) +
+                          "' --run-for " + std::to_string(seconds) + " --log '" + log.string() + "'" +
+                          (shot.empty() ? "" : " --screenshot '" + shot + "'") + " > /dev/null 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        return Read(log);
+    }
+    void SetVersions(const std::string& json) { std::ofstream(folder / "content" / "myVersion.txt") << json; }
+    bool Cached(const std::string& bundle, int version) const {
+        return fs::exists(folder / "data" / "bundles" / bundle / (std::to_string(version) + ".bundle"));
+    }
+    static std::string ShotFolder() {
+        const char* dir = std::getenv("KYX_SCREENSHOT_DIR");
+        return dir && *dir ? dir : fs::temp_directory_path().string();
+    }
+
+    fs::path folder;
+    std::unique_ptr<DevServer> server;
+    int runs = 0;
+};
+
+TEST_F(ContentStart, ColdThenWarmStart) {
+    std::string cold = RunClient(9, {}, ShotFolder() + "/startup-intro.png");
+    EXPECT_EQ(Count(cold, "Version: 1"), 5);
+    EXPECT_EQ(Count(cold, " 1 downloaded"), 5);
+    EXPECT_THAT(cold, HasSubstr("Intro video: playing"));
+    EXPECT_THAT(cold, HasSubstr("Intro video: ended"));
+    EXPECT_THAT(cold, HasSubstr("Loading scene Login"));
+    for (const char* bundle :
+         {"communitycardsart", "factioncardsart", "sounds", "profilebackgrounds", "loadingscreens"})
+        EXPECT_TRUE(Cached(bundle, 1)) << bundle;
+
+    // The intro was seen: the next start goes to the login at once, every bundle from the cache.
+    std::string warm = RunClient(2, {}, ShotFolder() + "/startup-login.png");
+    EXPECT_EQ(Count(warm, " 1 from the cache"), 5);
+    EXPECT_THAT(warm, Not(HasSubstr("downloaded")));
+    EXPECT_THAT(warm, Not(HasSubstr("Intro video: playing")));
+    EXPECT_THAT(warm, HasSubstr("Loading scene Login"));
+}
+
+TEST_F(ContentStart, ABumpedVersionDownloadsThatBundleAlone) {
+    RunClient(9);
+    SetVersions(
+        R"({"CommunityCardsArt":"1","FactionCardsArt":"1","Sounds":"2","ProfileBackgrounds":"1","LoadingScreens":"1"})");
+    std::string log = RunClient(2);
+    EXPECT_THAT(log, HasSubstr("Bundle sounds 2 downloaded"));
+    EXPECT_EQ(Count(log, " from the cache"), 4);
+    EXPECT_TRUE(Cached("sounds", 2));
+    EXPECT_FALSE(Cached("sounds", 1)) << "the old version is removed";
+}
+
+TEST_F(ContentStart, AContentHostThatIsDownShowsTheDialogAndRetries) {
+    // Nothing listens on the dead port: the version file fails, the dialog comes once and the
+    // manager asks again every 100 ticks (2 s).
+    DevServer dead;
+    ASSERT_TRUE(dead.Start());
+    std::string url = dead.contentUrl();
+    dead.Kill();
+    std::string log = RunClient(5.5, url);
+    EXPECT_GE(Count(log, "www has an error"), 3);
+    EXPECT_EQ(Count(log, "Error dialog: Could not connect to the server"), 1);
+    EXPECT_THAT(log, HasSubstr("Error code: 0"));
+    EXPECT_THAT(log, Not(HasSubstr("Version: ")));
+}
+
+TEST_F(ContentStart, ABadVersionFileIsANetworkErrorNotAStuckStart) {
+    for (const std::string& body : {std::string("not json"), std::string(R"({"Sounds":"-1"})")}) {
+        SetVersions(body);
+        std::string log = RunClient(1);
+        EXPECT_THAT(log, HasSubstr("The content version file is not readable")) << body;
+        EXPECT_THAT(log, HasSubstr("Error dialog: Could not connect to the server")) << body;
+    }
+    // An error status from the host counts too.
+    std::string log = RunClient(1, server->origin() + "/content/missing/");
+    EXPECT_THAT(log, HasSubstr("www has an error HTTP 404"));
+    EXPECT_THAT(log, HasSubstr("Error code: 404"));
+}
+
+TEST_F(ContentStart, ATransferCutShortIsDiscardedAndRetried) {
+    std::string log = RunClient(9, server->origin() + "/content-flaky/");
+    EXPECT_EQ(Count(log, "failed during its transfer"), 5);
+    EXPECT_EQ(Count(log, "Requesting the bundle"), 5);
+    EXPECT_EQ(Count(log, " 1 downloaded"), 5);
+    for (const char* bundle : {"communitycardsart", "sounds", "loadingscreens"})
+        EXPECT_TRUE(Cached(bundle, 1));
+}
+
+}  // namespace
+}  // namespace kyx::testing
