@@ -35,24 +35,29 @@ std::string OneDecimal(float value) {
     return text;
 }
 
-// Clears the manager's pointer to a dialog when the dialog goes (confirmed or destroyed).
+// Clears the manager's pointer to a dialog when that dialog goes (confirmed or destroyed).
 class ForgetOnDestroy : public Component {
   public:
-    explicit ForgetOnDestroy(KyxAlert** slot) : slot_(slot) {}
+    ForgetOnDestroy(KyxAlert** slot, KyxAlert* alert) : slot_(slot), alert_(alert) {}
     void OnDestroy() override {
-        if (slot_) *slot_ = nullptr;
+        if (*slot_ == alert_) *slot_ = nullptr;
     }
-    void Release() { slot_ = nullptr; }
 
   private:
     KyxAlert** slot_;
+    KyxAlert* alert_;
 };
 
 void Forget(KyxAlert*& slot) {
     if (!slot) return;
-    if (auto* link = slot->gameObject().GetComponent<ForgetOnDestroy>()) link->Release();
     GameObject::Destroy(&slot->gameObject());
     slot = nullptr;
+}
+
+KyxAlert* Remember(KyxAlert*& slot, KyxAlert* alert) {
+    slot = alert;
+    alert->gameObject().AddComponent<ForgetOnDestroy>(&slot, alert);
+    return alert;
 }
 
 }  // namespace
@@ -186,7 +191,9 @@ void AssetBundleManager::FixedUpdate() {
     if (instance != this) return;
     ++counter;
     if (counter < kRetryTicks) return;
-    if (internetAlertInst && !versionsRead_) {
+    // Asked again while the version file has not been read, also once a scene change took the
+    // dialog away: the start never waits for ever.
+    if (!versionsRead_ && !gettingBundles) {
         counter = 0;
         GetBundles();
         return;
@@ -205,18 +212,19 @@ void AssetBundleManager::FixedUpdate() {
 
 void AssetBundleManager::CreateInternetAlert(const std::string& errorCode) {
     if (internetAlertInst) return;
-    internetAlertInst = KyxAlertManager::CreateAlert(
-        "ERROR",
-        "Could not connect to the server... Please check your internet connection and restart the game.\n\n"
-        "Error code: " +
-            errorCode,
-        [this] {
-            // Confirming asks again at once instead of leaving the start without a way on.
-            counter = 0;
-            GetBundles();
-        });
-    GameObject::DontDestroyOnLoad(&internetAlertInst->gameObject());
-    internetAlertInst->gameObject().AddComponent<ForgetOnDestroy>(&internetAlertInst);
+    Remember(internetAlertInst,
+             KyxAlertManager::CreateAlert("ERROR",
+                                          "Could not connect to the server... Please check your internet "
+                                          "connection and restart the game.\n\n"
+                                          "Error code: " +
+                                              errorCode,
+                                          [this] {
+                                              // Confirming asks again at once instead of leaving the start
+                                              // without a way on.
+                                              internetAlertInst = nullptr;
+                                              counter = 0;
+                                              GetBundles();
+                                          }));
     Debug::Log("Error dialog: " + internetAlertInst->description);
 }
 
@@ -224,9 +232,7 @@ void AssetBundleManager::CreateBundleAlert(long responseCode) {
     if (bundleAlertInst) return;
     std::string text = Localized("loc_txt_serverconnection_lost") + " " +
                        Localized("loc_txt_serverconnection_errorcode") + ": " + std::to_string(responseCode);
-    bundleAlertInst = KyxAlertManager::CreateAlert(Localized("loc_tit_store_error"), text);
-    GameObject::DontDestroyOnLoad(&bundleAlertInst->gameObject());
-    bundleAlertInst->gameObject().AddComponent<ForgetOnDestroy>(&bundleAlertInst);
+    Remember(bundleAlertInst, KyxAlertManager::CreateAlert(Localized("loc_tit_store_error"), text));
     Debug::Log("Error dialog: " + text);
 }
 

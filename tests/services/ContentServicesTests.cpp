@@ -1,0 +1,170 @@
+// The content services: the version file, the bundle manager's start without a host, the waiting
+// components, the art and voice names, and web pictures that fail.
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "src/menus/KyxAlertManager.h"
+#include "src/services/content/ArtLoaderManager.h"
+#include "src/services/content/AssetBundleManager.h"
+#include "src/services/content/AssetBundleVersions.h"
+#include "src/services/content/BundleWaiters.h"
+#include "src/services/content/LoadImageFromWeb.h"
+
+namespace kyx::testing {
+namespace {
+
+// Counts log lines that contain a text.
+class LogCount {
+  public:
+    explicit LogCount(std::string part) : part_(std::move(part)) {
+        id_ = Debug::AddSink([this](LogLevel, std::string_view text) {
+            if (text.find(part_) != std::string_view::npos) ++count;
+        });
+    }
+    ~LogCount() { Debug::RemoveSink(id_); }
+    int count = 0;
+
+  private:
+    std::string part_;
+    int id_;
+};
+
+TEST(AssetBundleVersions, ReadsFiveUnsignedDecimalsInBundleOrder) {
+    auto v = AssetBundleVersions::Parse(
+        R"({"LoadingScreens":"5","Sounds":"3","CommunityCardsArt":"1","FactionCardsArt":"4294967295","ProfileBackgrounds":"0"})");
+    ASSERT_TRUE(v);
+    EXPECT_EQ(*v, (std::array<uint32_t, 5>{1, 4294967295u, 3, 0, 5}));
+    for (
+        const char* bad :
+        {R"({"CommunityCardsArt":"1"})", "[]", "not json", R"(
+            {"CommunityCardsArt":1,"FactionCardsArt":"1","Sounds":"1","ProfileBackgrounds":"1","LoadingScreens":"1"})",
+         R"({"CommunityCardsArt":"4294967296","FactionCardsArt":"1","Sounds":"1","ProfileBackgrounds":"1","LoadingScreens":"1"})",
+         R"({"CommunityCardsArt":"-1","FactionCardsArt":"1","Sounds":"1","ProfileBackgrounds":"1","LoadingScreens":"1"})",
+         R"({"CommunityCardsArt":" 1","FactionCardsArt":"1","Sounds":"1","ProfileBackgrounds":"1","LoadingScreens":"1"})"})
+        EXPECT_FALSE(AssetBundleVersions::Parse(bad)) << bad;
+}
+
+TEST(AssetBundleManagerFigures, ProgressTextAndTruncation) {
+    EXPECT_EQ(AssetBundleManager::ProgressText(0, 0), "<Color=#FFA700>0.0MB</Color> / 0.0MB");
+    EXPECT_EQ(AssetBundleManager::ProgressText(1.25f, 12.3f), "<Color=#FFA700>1.2MB</Color> / 12.3MB");
+    EXPECT_FLOAT_EQ(AssetBundleManager::Truncate(AssetBundleManager::ConvertBytesToMegabytes(1'999'999), 1),
+                    1.9f);
+    EXPECT_FLOAT_EQ(AssetBundleManager::Truncate(-2.77f, 1), -2.7f);
+}
+
+TEST(AssetBundleManagerStart, WithoutAHostTheDialogComesOnceAndTheFileIsAskedForEvery100Ticks) {
+    Engine engine;  // no network system: every request fails at once
+    LogCount attempts("www has an error");
+    auto* manager = GameObject::Create("Bundles")->AddComponent<AssetBundleManager>();
+    EXPECT_EQ(attempts.count, 1);
+    EXPECT_FALSE(manager->gettingBundles);
+    ASSERT_NE(manager->internetAlertInst, nullptr);
+    const std::string firstText = manager->internetAlertInst->description;
+    EXPECT_NE(firstText.find("Error code: 0"), std::string::npos);
+    engine.RunTicks(99);
+    EXPECT_EQ(attempts.count, 1);
+    engine.RunTicks(1);
+    EXPECT_EQ(attempts.count, 2);
+    engine.RunTicks(200);
+    EXPECT_EQ(attempts.count, 4);
+    ASSERT_NE(manager->internetAlertInst, nullptr);
+    EXPECT_EQ(manager->internetAlertInst->description, firstText);
+    // Confirming the dialog asks again at once (and shows it again on the failure).
+    manager->internetAlertInst->Confirm();
+    EXPECT_EQ(attempts.count, 5);
+    engine.RunFrames(1);
+    EXPECT_NE(manager->internetAlertInst, nullptr);
+    EXPECT_FALSE(manager->alreadyStartedDownload);
+}
+
+TEST(BundleWaiters, TheButtonWaitsForTheBundlesAndTheLabelCycles) {
+    Engine engine;
+    auto* manager = GameObject::Create("Bundles")->AddComponent<AssetBundleManager>();
+    manager->gettingBundles = true;
+    GameObject* buttonObject = GameObject::Create("Login");
+    auto* button = buttonObject->AddComponent<Button>();
+    buttonObject->AddComponent<WaitForAssetBundlesButton>();
+    EXPECT_FALSE(button->interactable);
+    engine.RunFrames(3);
+    EXPECT_FALSE(button->interactable);
+    manager->gettingBundles = false;
+    engine.RunFrames(1);
+    EXPECT_TRUE(button->interactable);
+    // Shown again after the download: interactable in the same call.
+    buttonObject->SetActive(false);
+    buttonObject->SetActive(true);
+    EXPECT_TRUE(button->interactable);
+
+    auto* label = GameObject::Create("Waiting")->AddComponent<Text>();
+    label->gameObject().AddComponent<WaitingForDownloadTxt>();
+    engine.RunFrames(1);
+    EXPECT_EQ(label->text, "WAITING FOR DOWNLOAD.");
+    std::vector<std::string> seen;
+    for (int i = 0; i < 4; ++i) {
+        engine.RunTicks(21);
+        seen.push_back(label->text);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"WAITING FOR DOWNLOAD..", "WAITING FOR DOWNLOAD...",
+                                              "WAITING FOR DOWNLOAD", "WAITING FOR DOWNLOAD."}));
+}
+
+TEST(ArtLoaderNames, FollowTheRarityAndLessonRules) {
+    struct Case {
+        const char* faction;
+        const char* rarity;
+        const char* card;
+        const char* name;
+    } cases[] = {
+        {"alphaguard", "neutral", "Field Medic", "neutral_fieldmedic"},
+        {"razorcorp", "epic", "Hostile  Takeover", "razorcorp_epic_hostiletakeover"},
+        {"dawnlight", "legendary", "SUN King", "dawnlight_legendary_sunking"},
+        {"shadowcell", "action", "Cut", "shadowcell_action_cut"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ArtLoaderManager::FactionCardArtName(c.faction, c.rarity, c.card), c.name) << c.card;
+    EXPECT_EQ(ArtLoaderManager::TutorialVoiceoverName(1, 0), "001-001");
+    EXPECT_EQ(ArtLoaderManager::TutorialVoiceoverName(12, 9), "012-010");
+    EXPECT_EQ(ArtLoaderManager::TutorialVoiceoverName(3, 120), "003-121");
+}
+
+TEST(ArtLoader, FindsThePackedFactionArtPreloadedOrOnDemand) {
+    Engine engine;
+    Resources::SetRoot(std::string(KYX_SOURCE_DIR) + "/assets");
+    // On a phone each lookup loads its file.
+    GameObject* object = GameObject::Create("Art");
+    object->SetActive(false);
+    object->AddComponent<ArtLoaderManager>()->platform = "android";
+    object->SetActive(true);
+    ASSERT_FALSE(ArtLoaderManager::instance->dataLoaded);
+    auto onDemand = ArtLoaderManager::GetFactionCardArt("alphaguard", "action", "Field Medic");
+    ASSERT_NE(onDemand, nullptr);
+    EXPECT_EQ(ArtLoaderManager::GetFactionCardArt("alphaguard", "action", "No Such Card"), nullptr);
+    // On a desktop the whole folder is preloaded and scanned by name.
+    ArtLoaderManager::instance->LoadFactionCardsArt();
+    ArtLoaderManager::instance->dataLoaded = true;
+    EXPECT_GT(ArtLoaderManager::instance->factionCardsArt.size(), 100u);
+    EXPECT_EQ(ArtLoaderManager::GetFactionCardArt("alphaguard", "action", "Field Medic"), onDemand);
+    EXPECT_EQ(ArtLoaderManager::GetTutorialVoiceover(1, 0), nullptr);
+}
+
+TEST(LoadImageFromWeb, AFailedPictureLeavesTheImageEmpty) {
+    Engine engine;  // no network: the download fails
+    GameObject* object = GameObject::Create("News");
+    object->SetActive(false);
+    auto* image = object->AddComponent<Image>();
+    auto* web = object->AddComponent<LoadImageFromWeb>();
+    web->url = "http://127.0.0.1:9/news.png";
+    web->loadOnPlay = true;
+    object->SetActive(true);
+    engine.RunFrames(3);
+    EXPECT_EQ(image->sprite, nullptr);
+    EXPECT_FALSE(web->imageLoaded);
+}
+
+}  // namespace
+}  // namespace kyx::testing
