@@ -105,16 +105,18 @@ TEST_F(ContentStart, ABumpedVersionDownloadsThatBundleAlone) {
 }
 
 TEST_F(ContentStart, AContentHostThatIsDownShowsTheDialogAndRetries) {
-    // Nothing listens on the dead port: the version file fails, the dialog comes once and the
-    // manager asks again every 100 ticks (2 s).
+    // Nothing listens on the dead port: the version file fails, the dialog comes and the manager
+    // asks again every 100 ticks (2 s). The intro still ends in the login, where the dialog comes
+    // once more and the retries go on.
     DevServer dead;
     ASSERT_TRUE(dead.Start());
     std::string url = dead.contentUrl();
     dead.Kill();
-    std::string log = RunClient(5.5, url);
-    EXPECT_GE(Count(log, "www has an error"), 3);
-    EXPECT_EQ(Count(log, "Error dialog: Could not connect to the server"), 1);
+    std::string log = RunClient(9, url);
+    EXPECT_GE(Count(log, "www has an error"), 4);
+    EXPECT_EQ(Count(log, "Error dialog: Could not connect to the server"), 2);
     EXPECT_THAT(log, HasSubstr("Error code: 0"));
+    EXPECT_THAT(log, HasSubstr("Loading scene Login"));
     EXPECT_THAT(log, Not(HasSubstr("Version: ")));
 }
 
