@@ -1,8 +1,6 @@
 #include "src/account/DataBaseManager.h"
 
 #include <cwctype>
-#include <filesystem>
-#include <fstream>
 #include <locale>
 
 #include <nlohmann/json.hpp>
@@ -13,7 +11,6 @@
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
-#include "engine/core/Random.h"
 #include "engine/net/WebRequest.h"
 #include "engine/text/Utf8.h"
 #include "engine/ui/Graphic.h"
@@ -21,6 +18,7 @@
 #include "src/account/AccountRecords.h"
 #include "src/account/AnalyticsLog.h"
 #include "src/account/BackendRequests.h"
+#include "src/account/GuestCredential.h"
 #include "src/account/NetworkManager.h"
 #include "src/account/PlayerData.h"
 #include "src/menus/KyxAlertManager.h"
@@ -213,23 +211,15 @@ bool DataBaseManager::HasSpecialChars(std::string_view text) {
 }
 
 std::string DataBaseManager::DeviceId() {
-    if (!deviceIdentifier.empty()) return deviceIdentifier;
+    if (deviceIdentifier.empty())
+        deviceIdentifier = GuestCredential::Get(Credentials(), Store(), LegacyDeviceIdFile());
+    return deviceIdentifier;
+}
+
+std::string DataBaseManager::LegacyDeviceIdFile() {
     Engine* engine = Engine::Current();
-    std::string file = engine && !engine->persistentDataPath().empty()
-                           ? engine->persistentDataPath() + "/device_id"
-                           : std::string();
-    if (!file.empty()) {
-        std::ifstream in(file);
-        std::string id;
-        if (in >> id && id.size() >= 8) return deviceIdentifier = id;
-    }
-    RandomSource random(RandomSource::SeedFromClock() ^ reinterpret_cast<uintptr_t>(this));
-    static const char hex[] = "0123456789abcdef";
-    std::string id;
-    for (int i = 0; i < 32; ++i) id += hex[random.Range(0, 16)];
-    if (!file.empty() && !WriteFileAtomically(file, id))
-        Debug::LogWarning("Cannot keep the device identifier");
-    return deviceIdentifier = id;
+    return engine && !engine->persistentDataPath().empty() ? engine->persistentDataPath() + "/device_id"
+                                                           : std::string();
 }
 
 CredentialStore& DataBaseManager::Credentials() {
@@ -296,7 +286,6 @@ Sequence DataBaseManager::GuestLoginRequest() {
             store->DeleteKey("Username");
             Credentials().Remove("Password");
         }
-        store->SetString("Guest_ID", device);
     }
     co_await request->Send();
     if (BackendRequests::Failed(*request, "Guest login")) {

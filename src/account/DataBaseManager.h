@@ -35,7 +35,8 @@ class DataBaseManager : public LoginScreenController {
     GameObject* canvasUsername = nullptr;
     bool OnRegister = false;
 
-    // The device's unique identifier; by default made once and kept in the persistent data folder.
+    // The device identifier of the guest login; by default the install's secret in the credential
+    // store (GuestCredential).
     std::string deviceIdentifier;
     // Holds the saved password; the owner-only store of the config folder by default.
     std::shared_ptr<CredentialStore> credentials;
@@ -76,6 +77,8 @@ class DataBaseManager : public LoginScreenController {
     static bool HasSpecialChars(std::string_view text);
     // The device identifier, made on first use.
     std::string DeviceId();
+    // Where earlier versions kept the identifier in the clear; moved into the store on first use.
+    static std::string LegacyDeviceIdFile();
 
   private:
     // Each text in its own dialog, the next once the last is confirmed.

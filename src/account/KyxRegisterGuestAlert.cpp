@@ -9,6 +9,8 @@
 #include "engine/text/Utf8.h"
 #include "src/account/AnalyticsLog.h"
 #include "src/account/BackendRequests.h"
+#include "src/account/DataBaseManager.h"
+#include "src/account/GuestCredential.h"
 #include "src/account/PlayerData.h"
 #include "src/menus/KyxAlertManager.h"
 #include "src/services/LoadingUI.h"
@@ -73,7 +75,9 @@ void KyxRegisterGuestAlert::Register() {
 Sequence KyxRegisterGuestAlert::UpgradeRequest(std::string mail, std::string password) {
     PlayerData* hub = PlayerData::instance;
     Engine* engine = Engine::Current();
-    const std::string device = engine ? engine->store().GetString("Guest_ID") : std::string();
+    if (!credentials) credentials = std::make_shared<CredentialStore>(DefaultConfigPath());
+    const std::string device = GuestCredential::Get(*credentials, engine ? &engine->store() : nullptr,
+                                                    DataBaseManager::LegacyDeviceIdFile());
     auto request =
         WebRequest::PostForm(BackendRequests::Url("create_account_from_guest"),
                              {{"name", ""}, {"mail", mail}, {"password", password}, {"guest_id", device}});
@@ -105,11 +109,7 @@ Sequence KyxRegisterGuestAlert::UpgradeRequest(std::string mail, std::string pas
                          {{"secondsSinceStart", seconds}, {"signupMethod", std::string("guest")}});
     if (hub) hub->guestAccount = false;
     if (CheckGuestAccountButton::instance) CheckGuestAccountButton::instance->HideButton();
-    if (engine) {
-        engine->store().DeleteKey("Guest_ID");
-        engine->store().SetString("Username", name);
-    }
-    if (!credentials) credentials = std::make_shared<CredentialStore>(DefaultConfigPath());
+    if (engine) engine->store().SetString("Username", name);
     if (!credentials->Store("Password", password)) Debug::LogWarning("The password could not be kept");
     Close();
 }

@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/CredentialStore.h"
 #include "engine/core/Engine.h"
+#include "engine/core/KeyValueStore.h"
 #include "src/account/BackendRequests.h"
 #include "src/account/DataBaseManager.h"
+#include "src/account/GuestCredential.h"
 #include "src/account/NetworkManager.h"
 #include "src/account/PlayerData.h"
 #include "src/account/PlayerDataLoads.h"
@@ -50,6 +53,50 @@ TEST(BackendUrls, OutsideTextIsOnePercentEncodedPathSegment) {
     // Answers are logged without their password and token.
     EXPECT_EQ(BackendRequests::ForLog(R"([{"username":"Ann","password":"x","token":"t"}])"),
               R"([{"username":"Ann"}])");
+}
+
+// The guest login's identifier is a per-install secret in the credential store; an install that
+// kept it in the clear has it moved there, and a store that cannot keep it loses nothing.
+TEST(GuestIdentifier, ASecretInTheCredentialStoreNeverInTheSettings) {
+    const auto folder = std::filesystem::temp_directory_path() / ("guest-id-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string legacy = (folder / "device_id").string();
+    struct Case {
+        const char* name;
+        std::string inSettings, inLegacyFile;
+    } cases[] = {{"first start", "", ""},
+                 {"settings of an earlier version", "device-0001-abcd", ""},
+                 {"identifier file of an earlier version", "", "0123456789abcdef"},
+                 {"both", "device-0001-abcd", "0123456789abcdef"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CredentialStore credentials((folder / c.name).string(), false);
+        KeyValueStore settings;
+        if (!c.inSettings.empty()) settings.SetString("Guest_ID", c.inSettings);
+        if (!c.inLegacyFile.empty()) std::ofstream(legacy) << c.inLegacyFile;
+        const std::string id = GuestCredential::Get(credentials, &settings, legacy);
+        std::string expected = !c.inSettings.empty() ? c.inSettings : c.inLegacyFile;
+        if (expected.empty()) {
+            EXPECT_THAT(id, ::testing::MatchesRegex("[0-9a-f]{32}"));
+        } else {
+            EXPECT_EQ(id, expected);
+        }
+        EXPECT_EQ(credentials.Load("Guest_ID").value_or(""), id);
+        EXPECT_FALSE(settings.HasKey("Guest_ID"));
+        EXPECT_FALSE(std::filesystem::exists(legacy));
+        EXPECT_EQ(GuestCredential::Get(credentials, &settings, legacy), id) << "the same on every start";
+        EXPECT_FALSE(settings.HasKey("Guest_ID"));
+    }
+    EXPECT_NE(GuestCredential::MakeSecret(), GuestCredential::MakeSecret());
+
+    // A store that cannot be written (its folder is a file) leaves the old copy where it was.
+    std::ofstream(folder / "not-a-folder") << "x";
+    CredentialStore broken((folder / "not-a-folder").string(), false);
+    KeyValueStore settings;
+    settings.SetString("Guest_ID", "device-0001-abcd");
+    EXPECT_EQ(GuestCredential::Get(broken, &settings, ""), "device-0001-abcd");
+    EXPECT_EQ(settings.GetString("Guest_ID"), "device-0001-abcd");
+    std::filesystem::remove_all(folder);
 }
 
 class LoginScreen : public ::testing::Test {

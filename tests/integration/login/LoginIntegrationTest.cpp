@@ -86,7 +86,6 @@ class LoginFlows : public ::testing::Test {
     void BuildLoginScreen() {
         screen = GameObject::Create("LoginScreen")->AddComponent<DataBaseManager>();
         screen->credentials = credentials;
-        screen->deviceIdentifier = "device-" + std::to_string(::getpid()) + "-0001";
         screen->canvasLogin = GameObject::Create("LoginPanel");
         screen->canvasRegister = GameObject::Create("RegisterPanel");
         screen->canvasLoading = GameObject::Create("LoadingPanel");
@@ -258,7 +257,9 @@ TEST_F(LoginFlows, AGuestChoosesANameUpgradesAndNextStartLogsInNormally) {
     ASSERT_TRUE(Until([&] { return screen->canvasUsername->activeSelf(); }));
     EXPECT_TRUE(hub->guestAccount);
     EXPECT_FALSE(link->manager && link->manager->connected()) << "no socket before the name is accepted";
-    EXPECT_EQ(engine.store().GetString("Guest_ID"), screen->DeviceId());
+    // The identifier is the install's secret in the credential store, never in the settings.
+    EXPECT_EQ(credentials->Load("Guest_ID").value_or(""), screen->DeviceId());
+    EXPECT_FALSE(engine.store().HasKey("Guest_ID"));
 
     screen->SetInputFieldText("Username", "Gus");
     screen->AcceptUsername();
@@ -330,7 +331,7 @@ TEST_F(LoginFlows, EmptyAnswersAreFailures) {
     ConfirmDialogs();
 
     hub->guestAccount = true;
-    engine.store().SetString("Guest_ID", "device-0001");
+    credentials->Store("Guest_ID", "device-0001");
     auto* upgrade = GameObject::Create("AlertRegisterGuest")->AddComponent<KyxRegisterGuestAlert>();
     upgrade->credentials = credentials;
     upgrade->email = "gus@example.test";
@@ -339,7 +340,7 @@ TEST_F(LoginFlows, EmptyAnswersAreFailures) {
     ASSERT_TRUE(Until([&] { return !Dialogs().empty(); }));
     EXPECT_EQ(Dialogs(), std::vector<std::string>{"loc_txt_serverconnection_error"});
     EXPECT_TRUE(hub->guestAccount);
-    EXPECT_TRUE(engine.store().HasKey("Guest_ID"));
+    EXPECT_EQ(credentials->Load("Guest_ID").value_or(""), "device-0001");
     EXPECT_FALSE(credentials->Load("Password").has_value());
 }
 
@@ -550,11 +551,16 @@ TEST_F(Screenshots, AFirstStartLogsInAsAGuestAndReachesTheMainMenu) {
 
     std::string data = (folder / "data-menu").string();
     std::filesystem::create_directories(data);
+    // An earlier version kept the identifier in the clear; it moves into the credential store.
     std::ofstream(data + "/device_id") << device;
+    std::ofstream(data + "/settings.json") << R"({"Guest_ID": ")" << device << R"("})";
     std::string png = ShotFolder() + "/main-menu.png";
     ASSERT_EQ(RunClient(data, png, 9), 0);
     EXPECT_GT(std::filesystem::file_size(png), 1000u);
     EXPECT_THAT(Read(data + "/client.log"), ::testing::HasSubstr("Loading scene MainMenuNew"));
+    EXPECT_FALSE(std::filesystem::exists(data + "/device_id"));
+    EXPECT_THAT(Read(data + "/settings.json"), ::testing::Not(::testing::HasSubstr(device)));
+    EXPECT_THAT(Read(data + "/client.log"), ::testing::Not(::testing::HasSubstr(device)));
 }
 #endif
 
