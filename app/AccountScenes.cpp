@@ -9,7 +9,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "src/account/DataBaseManager.h"
-#include "src/actions/ActionFactories.h"
 #include "src/actions/MoveDispatcher.h"
 #include "src/account/LevelingSystem.h"
 #include "src/account/Matchmaking.h"
@@ -48,8 +47,7 @@ void CreateAppWideObjects(const AppOptions& options) {
         if (DataBaseManager::instance) DataBaseManager::instance->CloseLoadingScreen();
     };
     Matchmaking::Install(*link);
-    // Relayed moves reach the match through the dispatcher, which builds every registered action.
-    RegisterActionFactories();
+    // Relayed moves reach the match through the dispatcher; the match context registers what it builds.
     link->hooks.actionHandler = [](const std::string& move) { MoveDispatcher::handleActions(move); };
 }
 

@@ -13,15 +13,13 @@
 #include "src/account/NetworkManager.h"
 #include "src/account/PlayerData.h"
 #include "src/actions/TurnActionHooks.h"
-#include "src/actions/TurnFactories.h"
-#include "src/cards/faction/EmptyFactionCard.h"
 #include "src/match/CardHooks.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommDragSteps.h"
 #include "src/match/GameManager.h"
 #include "src/match/KYX_InputManager.h"
 #include "src/match/MatchHooks.h"
-#include "src/match/MatchSceneBuilder.h"
+#include "src/matchcontext/MatchContext.h"
 #include "src/services/LocalizationManager.h"
 
 namespace kyx {
@@ -92,8 +90,8 @@ class SceneTurnHooks : public TurnActionHooks {
     MatchController& scene_;
 };
 
-// Owns the hooks of the running match and installs them while the scene lives; links the end
-// of the match to the server and keeps the HUD's turn and movements current.
+// Owns the hooks of the running match (the match context installs them); links the end of the
+// match to the server and keeps the HUD's turn and movements current.
 class MatchController : public Component {
   public:
     void Setup(MatchHud& hud) {
@@ -101,9 +99,6 @@ class MatchController : public Component {
         matchHooks_ = std::make_unique<SceneMatchHooks>(hud);
         cardHooks_ = std::make_unique<SceneCardHooks>(hud);
         turnHooks_ = std::make_unique<SceneTurnHooks>(hud, *this);
-        MatchHooks::Set(matchHooks_.get());
-        CardHooks::Set(cardHooks_.get());
-        TurnActionHooks::Set(turnHooks_.get());
         if (NetworkManager* link = NetworkManager::instance) {
             link_ = link;
             savedEndOfMatch_ = link->hooks.endOfMatch;
@@ -146,17 +141,17 @@ class MatchController : public Component {
         if (movements != shownMovements_) hud_->SetMovementsLeft(shownMovements_ = movements);
     }
 
+    MatchSeams Seams(MatchHub& hub) const {
+        return {&hub, matchHooks_.get(), cardHooks_.get(), turnHooks_.get(), nullptr};
+    }
+
     void OnDestroy() override {
-        if (&MatchHooks::Get() == matchHooks_.get()) MatchHooks::Set(nullptr);
-        if (&CardHooks::Get() == cardHooks_.get()) CardHooks::Set(nullptr);
-        if (&TurnActionHooks::Get() == turnHooks_.get()) TurnActionHooks::Set(nullptr);
         if (link_ && NetworkManager::instance == link_) {
             link_->hooks.endOfMatch = savedEndOfMatch_;
             link_->hooks.showEndPanel = savedShowEndPanel_;
         }
     }
 
-    TurnMatchSteps steps;
     const RowMarks& rowMarks() const { return cardHooks_->marks; }
 
   private:
@@ -215,16 +210,13 @@ void BuildMatchScene(Scene&) {
     controller->Setup(*hud);
     // The pointer input lives across scenes once made.
     if (!KYX_InputManager::instance) GameObject::Create("InputManager")->AddComponent<KYX_InputManager>();
-    MatchSceneSettings settings;
+    MatchContextSettings settings;
     settings.graphFolder = MatchGraphFolder();
-    settings.steps = &controller->steps;
-    MatchSceneRoot* root = BuildMatchObjects(*hub, settings);
-    GameObject* match = &root->gameObject();
-    root->game->emptyCardPF = [match] { return EmptyFactionCard::Create(match); };
-    DrawBoard(*root->board, &controller->rowMarks());
-    if (!root->Ready()) {
-        root->game->active = false;
-        hud->ShowNotice("The match rules could not be read: " + root->graphError);
+    MatchContext* match = MatchContext::Create(controller->Seams(*hub), std::move(settings));
+    DrawBoard(*match->board, &controller->rowMarks());
+    if (!match->Ready()) {
+        match->game->active = false;
+        hud->ShowNotice("The match rules could not be read: " + match->graphError);
     }
 }
 

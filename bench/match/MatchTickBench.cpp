@@ -7,7 +7,7 @@
 #include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
 #include "src/match/GameManager.h"
-#include "tests/match/support/MatchHarness.h"
+#include "tests/support/MatchHarness.h"
 
 namespace {
 
@@ -28,9 +28,9 @@ class Idle : public KyXAction {};
 
 void BM_MatchTickFullBoard(benchmark::State& state) {
     kyx::Debug::SetTerminalEnabled(false);
-    match_testing::MatchConfig config;
-    match_testing::MatchHarness match(config);
-    match.RunUntil(match_testing::MatchStep::DeckFilled, 10);
+    kyx::test::MatchConfig config;
+    kyx::test::MatchHarness match(config);
+    match.RunUntil(kyx::test::MatchStep::DeckFilled, 10);
     CardManager& board = match.board();
     GameManager& gm = match.game();
     gm.round = 1;

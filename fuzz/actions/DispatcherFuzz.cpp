@@ -5,21 +5,19 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "src/actions/ActionFactories.h"
 #include "src/actions/MoveDispatcher.h"
 #include "src/match/GameManager.h"
 #include "src/match/LocalTimerManager.h"
-#include "tests/match/support/MatchHarness.h"
+#include "tests/support/MatchHarness.h"
 
 namespace {
-match_testing::MatchHarness& Match() {
-    static match_testing::MatchHarness* match = [] {
+kyx::test::MatchHarness& Match() {
+    static kyx::test::MatchHarness* match = [] {
         kyx::Debug::SetTerminalEnabled(false);
-        RegisterActionFactories();
-        match_testing::MatchConfig config;
-        config.standInSteps = false;
-        auto* m = new match_testing::MatchHarness(config);
-        m->Start();
+        kyx::test::MatchConfig config;
+        config.steps = kyx::test::MatchStepsKind::None;
+        auto* m = new kyx::test::MatchHarness(config);
+        m->Start();  // the match context registers every action family
         return m;
     }();
     return *match;

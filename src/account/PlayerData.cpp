@@ -99,9 +99,7 @@ std::string PlayerData::dataFolder = DefaultDataFolder();
 
 // ---------------------------------------------------------------- life
 
-void PlayerData::OnDestroy() {
-    if (MatchHub::Get() == this) MatchHub::Set(nullptr);
-}
+void PlayerData::OnDestroy() {}
 
 bool PlayerData::OpponentIsAI() const {
     return currentMatch.type == TypeOfMatch::AI;
@@ -120,7 +118,6 @@ void PlayerData::SendAction(const std::string& wire) {
 void PlayerData::Awake() {
     platformName = kPlatformName;
     if (!SingletonAwake()) return;  // a later copy leaves the first hub as it was
-    MatchHub::Set(this);
     friendList.clear();
     KyxDecks.clear();
     unlockedCards.clear();

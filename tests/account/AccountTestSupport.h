@@ -1,6 +1,5 @@
 #pragma once
-// A headless engine with a player-data hub on the shipped catalogue, and a log collector.
-#include <algorithm>
+// A headless engine with a player-data hub on the shipped catalogue.
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "src/account/PlayerData.h"
+#include "tests/support/LogCapture.h"
 
 namespace kyx::test {
 
@@ -19,33 +19,6 @@ inline std::string ShippedData() {
 inline std::string Fixture(const std::string& name) {
     return std::string(KYX_SOURCE_DIR) + "/tests/account/fixtures/" + name;
 }
-
-class LogCollector {
-  public:
-    LogCollector() {
-        id_ = Debug::AddSink([this](LogLevel level, std::string_view text) {
-            lines.push_back({level, std::string(text)});
-        });
-    }
-    ~LogCollector() { Debug::RemoveSink(id_); }
-    struct Line {
-        LogLevel level;
-        std::string text;
-    };
-    std::vector<Line> lines;
-    bool Has(const std::string& text, LogLevel level) const {
-        return std::any_of(lines.begin(), lines.end(),
-                           [&](auto& l) { return l.text == text && l.level == level; });
-    }
-    size_t CountContaining(const std::string& part) const {
-        return std::count_if(lines.begin(), lines.end(),
-                             [&](auto& l) { return l.text.find(part) != std::string::npos; });
-    }
-    void Clear() { lines.clear(); }
-
-  private:
-    int id_;
-};
 
 class HubTest : public ::testing::Test {
   protected:

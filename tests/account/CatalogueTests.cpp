@@ -75,7 +75,7 @@ TEST(CatalogueLoading, BadCommunityCardsAndMalformedFiles) {
 
     CatalogueLoader loader;
     FactionArrays arrays;
-    LogCollector log;
+    LogCapture log;
     EXPECT_FALSE(loader.ReadFactionCards("{\"factions\": [", "cards.json", arrays));
     EXPECT_TRUE(log.Has(loader.errors.at(0), LogLevel::Error));
     std::vector<std::string> deck;
@@ -89,7 +89,7 @@ TEST(CatalogueLoading, BadCommunityCardsAndMalformedFiles) {
 class ShippedCatalogue : public HubTest {};
 
 TEST_F(ShippedCatalogue, LoadsCleanlyAndPassesTheStartupCheck) {
-    LogCollector log;
+    LogCapture log;
     PlayerData& hub = MakeHub();
     engine.RunFrames(1);
     for (auto& line : log.lines) EXPECT_NE(line.level, LogLevel::Error) << line.text;
@@ -138,7 +138,7 @@ TEST(LessonData, FixedDecksAreNumberedAndUnknownCardsRefuseTheLesson) {
     std::string deck = "[";
     for (int i = 0; i < 100; ++i) deck += std::string(i ? "," : "") + "\"00-0-001\"";
     deck += "]";
-    LogCollector log;
+    LogCapture log;
     ASSERT_TRUE(data->LoadFromText(
         R"({"lessons":[{"communityDeck":)" + deck + R"(},{"communityDeck":["00-9-999"]}]})", catalogue,
         "lessons.json"));

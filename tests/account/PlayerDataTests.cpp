@@ -50,7 +50,7 @@ using FactionCardLookup = HubTest;
 
 TEST_F(FactionCardLookup, CopiesBadPrefixesEmptyAndShortIdentifiers) {
     PlayerData& hub = MakeHub();
-    LogCollector log;
+    LogCapture log;
 
     const FactionCardData* copy = hub.GetFactionCardFromID("03-4-007-03");
     ASSERT_NE(copy, nullptr);
@@ -168,7 +168,7 @@ TEST_F(StartupLogin, NoSavedUserNameStartsAGuestLogin) {
 TEST_F(StartupLogin, SavedUserNameAndPasswordLogIn) {
     engine.store().SetString("Username", "ada");
     ASSERT_TRUE(credentials->Store("Password", "s3cret"));
-    LogCollector log;
+    LogCapture log;
     StartHub();
     EXPECT_EQ(screen->fields["Username"], "ada");
     EXPECT_EQ(screen->fields["Password"], "s3cret");
@@ -189,7 +189,7 @@ TEST_F(StartupLogin, SavedUserNameAloneOnlyFillsTheField) {
 
 TEST_F(HubTest, StartupCheckReportsABrokenCatalogue) {
     PlayerData::dataFolder = Fixture("broken_catalogue");
-    LogCollector log;
+    LogCapture log;
     MakeHub();
     engine.RunFrames(1);
     EXPECT_TRUE(log.Has("Checking a null faction card array.", LogLevel::Error));
@@ -207,7 +207,7 @@ TEST(CatalogueCheck, SameObjectTwiceAndNullCards) {
     FactionArrays arrays;
     arrays[3] = std::make_shared<Faction>();
     arrays[3]->cards = {card, card, nullptr, card};
-    LogCollector log;
+    LogCapture log;
     PlayerData::CheckFactionCatalogue(arrays);
     EXPECT_TRUE(log.Has("dawnlight has a duplicated card at position0 card: Echo", LogLevel::Error));
     EXPECT_TRUE(log.Has("dawnlight has a duplicated card at position1 card: Echo", LogLevel::Error));
@@ -222,7 +222,7 @@ TEST_F(HubTest, DeckOverridesOnlyInALessonAndOnlyForPlayersOneAndTwo) {
     PlayerData& hub = MakeHub();
     auto* lessons = GameObject::Create("TutorialData")->AddComponent<TutorialData>();
     ASSERT_TRUE(lessons->LoadFromFile(ShippedData() + "/lessons.json", hub.communityCards));
-    LogCollector log;
+    LogCapture log;
 
     hub.tutorialNumber = 0;
     hub.currentMatch.type = TypeOfMatch::casual;

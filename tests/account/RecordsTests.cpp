@@ -76,7 +76,7 @@ TEST(Records, AccountAnswersMapByNameAndNeverCarryThePassword) {
     EXPECT_FALSE(out.contains("password"));
     EXPECT_EQ(out.get<KyxAccount>().first_deck, "01-1-001,01-1-002");
 
-    LogCollector log;
+    LogCapture log;
     EXPECT_FALSE(KyxAccount::CreateFromJSON("{\"mmr\": \"high\", \"password\": \"p4ss\"}"));
     EXPECT_FALSE(KyxAccount::CreateFromJSON("{\"password\": \"p4ss"));
     EXPECT_EQ(log.CountContaining("p4ss"), 0u);

@@ -7,16 +7,15 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "src/actions/MoveDispatcher.h"
-#include "src/actions/TurnFactories.h"
 #include "src/match/FactionCard.h"
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
 #include "src/match/LocalTimerManager.h"
 #include "src/match/RoundEffectManager.h"
-#include "tests/match/support/MatchHarness.h"
+#include "tests/support/MatchHarness.h"
 
-using match_testing::MatchConfig;
-using match_testing::MatchHarness;
+using kyx::test::MatchConfig;
+using kyx::test::MatchHarness;
 
 namespace {
 
@@ -59,12 +58,12 @@ class DispatcherTest : public ::testing::Test {
     DispatcherTest() : match(Config()) {}
     static MatchConfig Config() {
         MatchConfig c;
-        c.standInSteps = false;
+        c.steps = kyx::test::MatchStepsKind::None;
         return c;
     }
     void SetUp() override {
+        match.client().dispatcherHooks = &hooks;
         match.Start();
-        MoveDispatcher::SetHooks(&hooks);
         logSink = kyx::Debug::AddSink([this](kyx::LogLevel level, std::string_view text) {
             if (level != kyx::LogLevel::Info) problems.emplace_back(text);
         });
@@ -78,7 +77,6 @@ class DispatcherTest : public ::testing::Test {
     }
     void TearDown() override {
         kyx::Debug::RemoveSink(logSink);
-        MoveDispatcher::SetHooks(nullptr);
         MoveDispatcher::ClearFactories();
     }
 
@@ -233,8 +231,9 @@ TEST_F(DispatcherTest, WaitingForTheOtherPlayersChoice) {
 }
 
 TEST_F(DispatcherTest, RefusedMovesChangeNothingAndSayWhy) {
-    RegisterTurnAndEndMatchFactories();
-    MoveDispatcher::RegisterFactory(WireType::EndTurnAction, nullptr);
+    // The match context registers every family; these stand for types with no action yet.
+    for (WireType type : {WireType::EndTurnAction, WireType::CommDrag, WireType::CommValueChangeAction})
+        MoveDispatcher::RegisterFactory(type, nullptr);
     const char* refused[] = {
         "Bob/SelectedTurnOrderAction/Eve",                                       // names neither player
         "Bob/SelectedEOGOrderAction/Bob/faction/None",                           // origin not taken

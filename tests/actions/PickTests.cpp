@@ -5,19 +5,19 @@
 #include "src/match/CommCardStatus.h"
 #include "src/match/CommunityCard.h"
 #include "src/match/GameManager.h"
-#include "tests/match/support/MatchHarness.h"
+#include "tests/support/MatchHarness.h"
 
 namespace {
 
 // The turn's starting card is picked from the neutral row among cards neither protected nor
 // frozen; with none left the pick must not hold the match.
 TEST(StartingCardPick, WithNoCandidateIsSkipped) {
-    match_testing::MatchConfig config;
-    config.standInSteps = false;
-    match_testing::MatchHarness match(config);
+    kyx::test::MatchConfig config;
+    config.steps = kyx::test::MatchStepsKind::None;
+    kyx::test::MatchHarness match(config);
     match.Start();
     auto& board = match.board();
-    match.RunUntil(match_testing::MatchStep::DeckFilled, 10);
+    match.RunUntil(kyx::test::MatchStep::DeckFilled, 10);
     // Two cards in the neutral row, one protected and one frozen.
     CommunityCard* a = board.DrawCommunity(false, 3, "null", false);
     CommunityCard* b = board.DrawCommunity(false, 3, "null", false);

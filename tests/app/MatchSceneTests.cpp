@@ -23,7 +23,6 @@
 #include "src/account/Matchmaking.h"
 #include "src/account/NetworkManager.h"
 #include "src/account/PlayerData.h"
-#include "src/actions/ActionFactories.h"
 #include "src/actions/MoveDispatcher.h"
 #include "src/actions/TurnActionHooks.h"
 #include "src/match/CardHooks.h"
@@ -33,38 +32,22 @@
 #include "src/match/GameManager.h"
 #include "src/match/KYX_InputManager.h"
 #include "src/match/MatchHooks.h"
+#include "tests/support/RecordingSocket.h"
 
 namespace {
 
 using kyx::GameObject;
 using Json = nlohmann::ordered_json;
 
-// The link's socket: records what the client emits.
-class RecordingSocket : public kyx::ServerSocket {
-  public:
-    explicit RecordingSocket(std::vector<std::pair<std::string, Json>>& emits) : emits_(emits) {}
-    void Open() override {}
-    void Close() override {}
-    bool connected() const override { return true; }
-    void On(const std::string&, Handler) override {}
-    void OnError(ErrorHandler) override {}
-    void Emit(const std::string& event, const Json& args) override { emits_.emplace_back(event, args); }
-
-  private:
-    std::vector<std::pair<std::string, Json>>& emits_;
-};
-
 class MatchSceneTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        kyx::PlayerData::dataFolder = std::string(KYX_SOURCE_DIR) + "/assets/data";
-        RegisterActionFactories();
-    }
+    void SetUp() override { kyx::PlayerData::dataFolder = std::string(KYX_SOURCE_DIR) + "/assets/data"; }
     void TearDown() override {
         presentation.reset();
         engine.reset();
         EXPECT_FALSE(Installed<MatchHooks>() || Installed<CardHooks>() || Installed<TurnActionHooks>())
             << "the scene left hooks installed";
+        EXPECT_EQ(MatchHub::Get(), nullptr) << "the scene left its hub installed";
     }
     // Whether an implementation is set (the default one answers when none is).
     template <class Hooks>
@@ -105,7 +88,10 @@ class MatchSceneTest : public ::testing::Test {
         if (withLink) {
             link = GameObject::Create("NetworkManager")->AddComponent<kyx::NetworkManager>();
             GameObject::DontDestroyOnLoad(&link->gameObject());
-            link->manager = std::make_unique<RecordingSocket>(emits);
+            auto recording = std::make_unique<kyx::test::RecordingSocket>();
+            recording->Open();
+            socket = recording.get();
+            link->manager = std::move(recording);
             kyx::Matchmaking::Install(*link);
         }
         hub->actionSender = [this](const std::string& wire) { relay.push_back(wire); };
@@ -139,11 +125,8 @@ class MatchSceneTest : public ::testing::Test {
     std::deque<std::string> relay;
     bool fedChoice = false;
     kyx::NetworkManager* link = nullptr;
-    std::vector<std::pair<std::string, Json>> emits;
-    size_t Emitted(const std::string& event) const {
-        return static_cast<size_t>(
-            std::count_if(emits.begin(), emits.end(), [&](auto& e) { return e.first == event; }));
-    }
+    kyx::test::RecordingSocket* socket = nullptr;
+    size_t Emitted(const std::string& event) const { return socket->EmittedAs(event).size(); }
 };
 
 TEST_F(MatchSceneTest, MatchReachesRoundOneWithCardsDealtAndTheHudShowingIt) {
@@ -214,7 +197,8 @@ TEST_F(MatchSceneTest, EndOfMatchShowsTheResultReportsItOnceAndTheServersAnswerF
     MakeEngine(false, TypeOfMatch::casual, /*withLink=*/true);
     kyx::MatchHud* hud = Hud();
     ASSERT_TRUE(RunUntil([&] { return Emitted("send ready") > 0; }));
-    EXPECT_EQ(emits.back().second, Json::array({"0-1-2"})) << "the dealt hand kept: the identity redraw";
+    EXPECT_EQ(socket->emitted.back().args, Json::array({"0-1-2"}))
+        << "the dealt hand kept: the identity redraw";
 
     // The game-end round's presentation, then the server link's own end (a surrender) on top.
     TurnActionHooks::Get().StartEndGamePresentation(GameResults::Draw);
@@ -223,8 +207,9 @@ TEST_F(MatchSceneTest, EndOfMatchShowsTheResultReportsItOnceAndTheServersAnswerF
     EXPECT_TRUE(hud->EndPanelShown());
     EXPECT_EQ(hud->ResultText(), "Draw");
     ASSERT_EQ(Emitted("end game"), 1u) << "the host reports once";
-    auto end = std::find_if(emits.begin(), emits.end(), [](auto& e) { return e.first == "end game"; });
-    EXPECT_EQ(end->second, Json::array({"tie"}));
+    auto end = std::find_if(socket->emitted.begin(), socket->emitted.end(),
+                            [](auto& e) { return e.event == "end game"; });
+    EXPECT_EQ(end->args, Json::array({"tie"}));
 
     hub->currentMatch.experienceGained = 80;
     hub->currentMatch.currencyGained = 25;

@@ -10,10 +10,10 @@
 #include "src/match/GameManager.h"
 #include "src/match/LocalTimerManager.h"
 #include "src/match/RoundEffectManager.h"
-#include "tests/match/support/MatchHarness.h"
+#include "tests/support/MatchHarness.h"
 
-using match_testing::MatchConfig;
-using match_testing::MatchHarness;
+using kyx::test::MatchConfig;
+using kyx::test::MatchHarness;
 using Served = GameManager::ServedQueue;
 
 namespace {
@@ -57,7 +57,7 @@ class ScriptCard : public FactionCard {
 struct LoopFixture {
     MatchConfig Config() {
         MatchConfig c;
-        c.standInSteps = false;
+        c.steps = kyx::test::MatchStepsKind::None;
         return c;
     }
     MatchHarness match{Config()};

@@ -10,7 +10,7 @@
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
 #include "src/match/InGameEvents.h"
-#include "tests/match/support/MatchHarness.h"
+#include "tests/support/MatchHarness.h"
 
 namespace {
 
@@ -235,7 +235,7 @@ TEST_F(BoardTest, RowLayout) {
 }
 
 TEST_F(BoardTest, MovesSetTheSkinOwnerOnceAndDropLastingEffectsOnlyOnARowChange) {
-    match_testing::TestHub hub{match_testing::MatchConfig{}};
+    kyx::test::TestHub hub{kyx::test::MatchConfig{}};
     MatchHub::Set(&hub);
     LastingEffectCard lasting;
     CommunityCard* staged = InRow(3, 1);
@@ -294,14 +294,14 @@ TEST_F(BoardTest, ZoomAndItsReturn) {
 }
 
 TEST(CommunityDeck, RefusesAnIdentifierWithoutCatalogueEntry) {
-    match_testing::MatchConfig config;
+    kyx::test::MatchConfig config;
     config.communityDeck = {"05-1-0010", "99-9-9990", "05-1-0020"};
-    match_testing::MatchHarness match(config);
+    kyx::test::MatchHarness match(config);
     std::vector<std::string> errors;
     int sink = kyx::Debug::AddSink([&](kyx::LogLevel level, std::string_view text) {
         if (level == kyx::LogLevel::Error) errors.emplace_back(text);
     });
-    EXPECT_TRUE(match.RunUntil(match_testing::MatchStep::Finished, 10));
+    EXPECT_TRUE(match.RunUntil(kyx::test::MatchStep::Finished, 10));
     kyx::Debug::RemoveSink(sink);
     EXPECT_TRUE(match.game().setupRefused);
     EXPECT_TRUE(match.board().deckCards.empty());
@@ -313,17 +313,17 @@ TEST(CommunityDeck, RefusesAnIdentifierWithoutCatalogueEntry) {
 
 TEST(CommunityDeck, RefusesMalformedCopyNumbers) {
     for (const char* bad : {"05-1-001x", "0", ""}) {
-        match_testing::MatchConfig badConfig;
+        kyx::test::MatchConfig badConfig;
         badConfig.communityDeck = {bad};
-        match_testing::MatchHarness badMatch(badConfig);
-        EXPECT_TRUE(badMatch.RunUntil(match_testing::MatchStep::Finished, 10)) << bad;
+        kyx::test::MatchHarness badMatch(badConfig);
+        EXPECT_TRUE(badMatch.RunUntil(kyx::test::MatchStep::Finished, 10)) << bad;
     }
 }
 
 TEST(CommunityDeck, FillsCopiesTopLowestAndKeepsTheCatalogueApart) {
-    match_testing::MatchConfig config;
-    match_testing::MatchHarness match(config);
-    ASSERT_TRUE(match.RunUntil(match_testing::MatchStep::DeckFilled, 10));
+    kyx::test::MatchConfig config;
+    kyx::test::MatchHarness match(config);
+    ASSERT_TRUE(match.RunUntil(kyx::test::MatchStep::DeckFilled, 10));
     CardManager& board = match.board();
     const auto& ids = match.hub().CommunityDeck();
     ASSERT_EQ(board.deckCards.size(), 32u);

@@ -7,25 +7,19 @@
 #include "src/match/CommunityCard.h"
 #include "src/match/GameManager.h"
 #include "src/match/MatchHooks.h"
-#include "tests/match/support/MatchHarness.h"
+#include "tests/support/MatchHarness.h"
+#include "tests/support/TestCards.h"
 
-using match_testing::MatchConfig;
-using match_testing::MatchHarness;
-using match_testing::MatchStep;
-using match_testing::OpponentKind;
+using kyx::test::MatchConfig;
+using kyx::test::MatchHarness;
+using kyx::test::MatchStep;
+using kyx::test::OpponentKind;
 
 namespace {
 
-// Default catalogue card n (value n) copy c.
-std::string Id(int n, int copy = 0) {
-    char id[16];
-    std::snprintf(id, sizeof id, "05-1-%03d%d", n, copy);
-    return id;
-}
-
 std::vector<std::string> DeckStartingWith(std::vector<std::string> top) {
-    for (int n = 2; n <= 4; ++n) top.push_back(Id(n, 1));
-    for (int n = 6; n <= 15; ++n) top.push_back(Id(n));
+    for (int n = 2; n <= 4; ++n) top.push_back(kyx::test::CardId(n, 1));
+    for (int n = 6; n <= 15; ++n) top.push_back(kyx::test::CardId(n));
     return top;
 }
 
@@ -52,7 +46,7 @@ TEST(StartOfMatch, SameSeedGivesTheSameBoard) {
 
 TEST(StartOfMatch, HostWinsTheLeaderDrawPicksAndStarts) {
     MatchConfig config;
-    config.communityDeck = DeckStartingWith({Id(16), Id(1)});
+    config.communityDeck = DeckStartingWith({kyx::test::CardId(16), kyx::test::CardId(1)});
     MatchHarness match(config);
     ASSERT_TRUE(match.RunUntil(MatchStep::FirstTurn));
     GameManager& gm = match.game();
@@ -60,7 +54,8 @@ TEST(StartOfMatch, HostWinsTheLeaderDrawPicksAndStarts) {
     EXPECT_EQ(gm.leader, 1);
     EXPECT_EQ(gm.turn, 1);
     EXPECT_FALSE(gm.inverseTurnOrder);
-    EXPECT_EQ(Ids(board.afterlifeCards), (std::vector<std::string>{Id(16), Id(1)}));
+    EXPECT_EQ(Ids(board.afterlifeCards),
+              (std::vector<std::string>{kyx::test::CardId(16), kyx::test::CardId(1)}));
     EXPECT_EQ(board.cardsOnBoard[3].size(), 3u);
     EXPECT_EQ(board.commLeftCards.size() + board.commRightCards.size(), 3u);
     EXPECT_EQ(match.SentStrings(), (std::vector<std::string>{"Alice/SelectedTurnOrderAction/Alice"}));
@@ -74,7 +69,7 @@ TEST(StartOfMatch, GuestSwapsTheTopCardsSoBothSeeTheSameLeaderCards) {
     MatchConfig config;
     config.host = false;
     config.opponent = OpponentKind::Computer;
-    config.communityDeck = DeckStartingWith({Id(16), Id(1)});
+    config.communityDeck = DeckStartingWith({kyx::test::CardId(16), kyx::test::CardId(1)});
     MatchHarness match(config);
     ASSERT_TRUE(match.RunUntil(MatchStep::FirstTurn));
     GameManager& gm = match.game();
@@ -82,7 +77,8 @@ TEST(StartOfMatch, GuestSwapsTheTopCardsSoBothSeeTheSameLeaderCards) {
     EXPECT_TRUE(gm.inverseTurnOrder);  // the computer chose to start
     EXPECT_EQ(gm.turn, 2);
     // The host's card (16) dies first on both clients.
-    EXPECT_EQ(Ids(match.board().afterlifeCards), (std::vector<std::string>{Id(16), Id(1)}));
+    EXPECT_EQ(Ids(match.board().afterlifeCards),
+              (std::vector<std::string>{kyx::test::CardId(16), kyx::test::CardId(1)}));
     EXPECT_TRUE(match.SentStrings().empty());
 }
 
@@ -92,20 +88,22 @@ TEST(StartOfMatch, ATieKillsBothAndDrawsAgainWithTheSameAfterlifeOnBothClients) 
         MatchConfig config;
         config.host = host;
         config.opponent = OpponentKind::Computer;
-        config.communityDeck = DeckStartingWith({Id(5, 0), Id(5, 1), Id(16), Id(1)});
+        config.communityDeck = DeckStartingWith(
+            {kyx::test::CardId(5, 0), kyx::test::CardId(5, 1), kyx::test::CardId(16), kyx::test::CardId(1)});
         MatchHarness match(config);
         ASSERT_TRUE(match.RunUntil(MatchStep::FirstTurn));
         EXPECT_EQ(match.game().leader, host ? 1 : 2);
         afterlives[host] = Ids(match.board().afterlifeCards);
     }
-    EXPECT_EQ(afterlives[1], (std::vector<std::string>{Id(5, 0), Id(5, 1), Id(16), Id(1)}));
+    EXPECT_EQ(afterlives[1], (std::vector<std::string>{kyx::test::CardId(5, 0), kyx::test::CardId(5, 1),
+                                                       kyx::test::CardId(16), kyx::test::CardId(1)}));
     EXPECT_EQ(afterlives[0], afterlives[1]);
 }
 
 TEST(StartOfMatch, RunningOutOfCardsInTheLeaderDrawStillStartsTheMatch) {
     // Two equal cards only: the tie repeats with an empty deck.
     MatchConfig config;
-    config.communityDeck = {Id(5, 0), Id(5, 1)};
+    config.communityDeck = {kyx::test::CardId(5, 0), kyx::test::CardId(5, 1)};
     MatchHarness match(config);
     ASSERT_TRUE(match.RunUntil(MatchStep::FirstTurn));
     EXPECT_EQ(match.game().leader, 1);  // the host chooses
@@ -115,7 +113,7 @@ TEST(StartOfMatch, RunningOutOfCardsInTheLeaderDrawStillStartsTheMatch) {
 TEST(StartOfMatch, AutomatedTestModeKeepsTheDefaultOrder) {
     MatchConfig config;
     config.automatedTestMode = true;
-    config.communityDeck = DeckStartingWith({Id(16), Id(1)});
+    config.communityDeck = DeckStartingWith({kyx::test::CardId(16), kyx::test::CardId(1)});
     MatchHarness match(config);
     ASSERT_TRUE(match.RunUntil(MatchStep::FirstTurn));
     EXPECT_EQ(match.game().turn, 1);
@@ -148,9 +146,9 @@ TEST(FinishGame, EndsTheMatchAndNamesTheWinner) {
         {GameResults::SurrenderDefeat, "Bob"},
     };
     for (auto [result, winner] : cases) {
-        MatchHarness match;
         RecordingHooks hooks;
-        MatchHooks::Set(&hooks);
+        MatchHarness match;
+        match.client().installedMatchHooks = &hooks;
         ASSERT_TRUE(match.RunUntil(MatchStep::FirstTurn));
         match.game().FinishGame(result);
         EXPECT_EQ(match.game().round, match.game().RoundLimit() + 2);
@@ -161,7 +159,6 @@ TEST(FinishGame, EndsTheMatchAndNamesTheWinner) {
         // The end sting plays once, on the first tick after the end.
         match.RunTicks(3);
         EXPECT_EQ(hooks.calls.size(), 2u);
-        MatchHooks::Set(nullptr);
     }
 }
 

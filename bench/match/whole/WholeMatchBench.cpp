@@ -5,18 +5,19 @@
 
 #include "engine/core/Log.h"
 #include "src/match/GameManager.h"
-#include "tests/actions/turns/WholeMatchDriver.h"
+#include "tests/support/TestCards.h"
+#include "tests/support/TwoClientMatch.h"
 
 static void BM_WholeMatch(benchmark::State& state) {
     kyx::Debug::SetTerminalEnabled(false);
     int ticks = 0;
     for (auto _ : state) {
-        match_testing::MatchConfig config;
-        config.communityDeck = turns_testing::HostLeadsDeck();
-        turns_testing::WholeMatchDriver match(config);
+        kyx::test::MatchConfig config = kyx::test::WholeMatchConfig();
+        config.communityDeck = kyx::test::HostLeadsDeck();
+        kyx::test::TwoClientMatch match(config);
         if (!match.PlayUntilFinished()) state.SkipWithError("the match did not finish");
-        ticks = match.pair().ticks();
-        benchmark::DoNotOptimize(match.pair().host().game->gameResult);
+        ticks = match.ticks();
+        benchmark::DoNotOptimize(match.host().game().gameResult);
     }
     state.counters["match_ticks"] = ticks;
     state.counters["match_seconds_at_real_speed"] = ticks / 50.0;

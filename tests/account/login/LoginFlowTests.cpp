@@ -19,7 +19,7 @@
 #include "src/account/PlayerDataLoads.h"
 #include "src/menus/KyxAlertManager.h"
 #include "src/services/LoadingUI.h"
-#include "tests/account/network/FakeServerSocket.h"
+#include "tests/support/RecordingSocket.h"
 
 namespace kyx::test {
 namespace {
@@ -236,7 +236,7 @@ class Watchdog : public ::testing::Test {
         link = GameObject::Create("NetworkManager")->AddComponent<NetworkManager>();
         link->credentials = credentials;
         link->socketFactory = [this](const std::string&) {
-            auto s = std::make_unique<FakeServerSocket>();
+            auto s = std::make_unique<RecordingSocket>();
             socket = s.get();
             return s;
         };
@@ -249,7 +249,7 @@ class Watchdog : public ::testing::Test {
     std::shared_ptr<CredentialStore> credentials;
     PlayerData* hub = nullptr;
     NetworkManager* link = nullptr;
-    FakeServerSocket* socket = nullptr;
+    RecordingSocket* socket = nullptr;
 };
 
 TEST_F(Watchdog, AMissingStatisticsOrDecksLoadTimesOutLikeTheFriendLoads) {

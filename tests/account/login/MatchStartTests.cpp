@@ -12,7 +12,7 @@
 #include "src/account/PlayerData.h"
 #include "src/match/GameManager.h"
 #include "src/menus/KyxAlertManager.h"
-#include "tests/account/network/FakeServerSocket.h"
+#include "tests/support/RecordingSocket.h"
 
 namespace kyx::test {
 namespace {
@@ -64,7 +64,7 @@ class MatchStart : public ::testing::Test {
         hub->localPlayer.cards = {"02-1-001", "02-1-002", "02-1-003", "02-1-004"};
         link = GameObject::Create("NetworkManager")->AddComponent<NetworkManager>();
         link->socketFactory = [this](const std::string&) {
-            auto s = std::make_unique<FakeServerSocket>();
+            auto s = std::make_unique<RecordingSocket>();
             socket = s.get();
             return s;
         };
@@ -84,7 +84,7 @@ class MatchStart : public ::testing::Test {
     PlayerData* hub = nullptr;
     NetworkManager* link = nullptr;
     Matchmaking* mm = nullptr;
-    FakeServerSocket* socket = nullptr;
+    RecordingSocket* socket = nullptr;
 };
 
 TEST_F(MatchStart, TheHostStartsFiftyTicksAfterTheRoomAndTheLeaveButtonIsIgnoredMeanwhile) {

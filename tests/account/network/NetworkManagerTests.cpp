@@ -17,7 +17,7 @@
 #include "src/match/MatchHooks.h"
 #include "src/match/MatchHub.h"
 #include "src/menus/KyxAlertManager.h"
-#include "tests/account/network/FakeServerSocket.h"
+#include "tests/support/RecordingSocket.h"
 
 namespace kyx::test {
 namespace {
@@ -85,7 +85,7 @@ class LinkTest : public ::testing::Test {
         link = linkObject->AddComponent<NetworkManager>();
         link->credentials = credentials;
         link->socketFactory = [this](const std::string&) {
-            auto s = std::make_unique<FakeServerSocket>();
+            auto s = std::make_unique<RecordingSocket>();
             socket = s.get();
             return s;
         };
@@ -142,7 +142,7 @@ class LinkTest : public ::testing::Test {
     Recorder recorder;
     PlayerData* hub = nullptr;
     NetworkManager* link = nullptr;
-    FakeServerSocket* socket = nullptr;
+    RecordingSocket* socket = nullptr;
     std::vector<std::string> dispatched;
     std::vector<std::string> order;
     int mainMenuLoads = 0;

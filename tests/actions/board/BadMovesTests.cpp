@@ -47,14 +47,14 @@ TEST(BoardChangeMoves, AMoveNamingACardThatIsNotThereChangesNothing) {
         "Bob/DupeCommCardAction/faction/" + X + "/2",
     };
     for (const std::string& wire : cases) {
-        std::string before = c.b.Snapshot(false);
+        std::string before = c.b.BoardSnapshot();
         int value = onBoard->properties.value;
         size_t statuses = onBoard->statusManager.statusList.size();
         ErrorLog errors;
         c.Feed(wire);
         ASSERT_EQ(c.F().size(), 1u) << wire;
         EXPECT_EQ(c.RunOut(), 1) << wire;
-        EXPECT_EQ(c.b.Snapshot(false), before) << wire;
+        EXPECT_EQ(c.b.BoardSnapshot(), before) << wire;
         EXPECT_EQ(onBoard->properties.value, value) << wire;
         EXPECT_EQ(onBoard->statusManager.statusList.size(), statuses) << wire;
         EXPECT_TRUE(c.hooks.records.empty()) << wire;

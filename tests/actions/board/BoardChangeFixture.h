@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "src/actions/ActionFactories.h"
 #include "src/actions/BoardActionHooks.h"
 #include "src/match/FactionCard.h"
 #include "src/match/FactionManager.h"
-#include "tests/match/cards/CardBoardFixture.h"
+#include "src/match/CardManager.h"
+#include "src/match/CommunityCard.h"
+#include "tests/support/MatchHarness.h"
 
 namespace board_testing {
 
@@ -72,17 +73,14 @@ struct ErrorLog {
 
 class BoardChange {
   public:
-    explicit BoardChange(match_testing::MatchConfig config = card_testing::Config("Alice", "Bob", true))
-        : b(std::move(config)) {
-        RegisterActionFactories();
-        BoardActionHooks::Set(&hooks);
+    explicit BoardChange(kyx::test::MatchConfig config = kyx::test::CardBoard::Config("Alice", "Bob", true))
+        : b(std::move(config), [this](kyx::test::MatchClient& c) { c.boardActionHooks = &hooks; }) {
         hooks.now = [this] { return tick; };
         card = kyx::GameObject::Create("Script")->AddComponent<ScriptCard>();
-        card->owner = b.match.hub().LocalPlayerName();
+        card->owner = b.hub().LocalPlayerName();
         card->cardID = "01-1-001";
-        b.match.factions().pendingFactionCards.insert(b.match.factions().pendingFactionCards.begin(), card);
+        b.factions().pendingFactionCards.insert(b.factions().pendingFactionCards.begin(), card);
     }
-    ~BoardChange() { BoardActionHooks::Set(nullptr); }
 
     ActionList& F() { return card->actions; }
     CardManager& board() { return b.board(); }
@@ -100,8 +98,8 @@ class BoardChange {
         return tick - start;
     }
     void Feed(const std::string& wire) {
-        b.match.relay().FeedOpponent(wire);
-        b.match.relay().Pump();
+        b.relay().FeedOpponent(wire);
+        b.relay().Pump();
     }
     template <class A, class... Args>
     std::shared_ptr<A> Queue(Args&&... args) {
@@ -122,8 +120,8 @@ class BoardChange {
         return c;
     }
 
-    card_testing::CardBoard b;
     RecordingBoardHooks hooks;
+    kyx::test::CardBoard b;
     ScriptCard* card = nullptr;
     int tick = 0;
 };

@@ -70,7 +70,7 @@ TEST_F(KillRevive, AKillFromARoundEffectListIsAlwaysNormal) {
         ActionList* ActionListFor(RoundEffectMode, int) override { return &list; }
     };
     auto* moment = kyx::GameObject::Create("Moment")->AddComponent<MomentCard>();
-    c.b.match.roundEffects().PendingList(RoundEffectMode::TurnSt2, c.b.game().round)->push_back(moment);
+    c.b.roundEffects().PendingList(RoundEffectMode::TurnSt2, c.b.game().round)->push_back(moment);
     c.Feed("Bob/CardKillAction/a0/roundEffect/TurnSt1/4");
     ASSERT_EQ(moment->list.size(), 1u);
     auto* kill = dynamic_cast<CardKillAction*>(moment->list.front().get());
@@ -135,25 +135,25 @@ TEST_F(KillRevive, ARevivedCardGetsTheStatusOfItsRow) {
 
 TEST_F(KillRevive, RequestsSendTheirStringsAndTheComputersReviveGoesOutUnderItsName) {
     CommunityCard* victim = c.Deal(4);
-    c.b.match.relay().paused = true;
+    c.b.relay().paused = true;
     c.Queue<CardKillRequest>(victim->cardID, KillMode::Chained);
     c.Tick();
-    EXPECT_EQ(c.b.match.SentStrings().back(), "Alice/CardKillAction/" + victim->cardID + "/faction/None/4");
+    EXPECT_EQ(c.b.SentStrings().back(), "Alice/CardKillAction/" + victim->cardID + "/faction/None/4");
     c.F().clear();
 
     CommunityCard* dead = c.Dead();
     c.Queue<CardReviveRequest>(dead, 9);
     c.Tick();
-    EXPECT_EQ(c.b.match.SentStrings().back(), "Alice/CardReviveAction/" + dead->cardID + "/7/faction/None");
+    EXPECT_EQ(c.b.SentStrings().back(), "Alice/CardReviveAction/" + dead->cardID + "/7/faction/None");
     c.F().clear();
 
-    c.b.match.hub().opponentIsAI = true;
-    c.b.match.hub().opponentName = "Machine";
+    c.b.hub().opponentIsAI = true;
+    c.b.hub().opponentName = "Machine";
     c.b.game().turn = 2;
     c.b.game().prevTurn = 2;
     c.Queue<CardReviveRequest>(dead, 1);
     c.Tick();
-    EXPECT_EQ(c.b.match.SentStrings().back(), "Machine/CardReviveAction/" + dead->cardID + "/1/faction/None");
+    EXPECT_EQ(c.b.SentStrings().back(), "Machine/CardReviveAction/" + dead->cardID + "/1/faction/None");
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST_F(Rearrange, AShuffleRequestSendsItsOrderAndTheCardsJoinTheRowInThatOrder) 
     std::vector<CommunityCard*> cards{c.Deal(1), c.Deal(3), c.Deal(5)};
     c.Queue<CardShuffleRequest>(Ids(cards), 2);
     c.Tick();
-    const std::string& sent = c.b.match.SentStrings().back();
+    const std::string& sent = c.b.SentStrings().back();
     ASSERT_EQ(sent.rfind("Alice/CardShuffleAction/faction/2/None/", 0), 0u) << sent;
     std::string order = sent.substr(std::string("Alice/CardShuffleAction/faction/2/None").size());
     int ticks = 1 + c.RunOut();
@@ -94,7 +94,7 @@ TEST_F(Rearrange, ASwapExchangesTheRowsAtTick71AndShowsTheCardsSideBySide) {
     CommunityCard* b = c.Deal(1);
     c.Queue<SwapCommCardsRequest>(a, b);
     c.Tick();
-    EXPECT_EQ(c.b.match.SentStrings().back(),
+    EXPECT_EQ(c.b.SentStrings().back(),
               "Alice/SwapCommCardsAction/" + a->cardID + "/" + b->cardID + "/5/1/faction/None");
     c.Tick(2);  // the request leaves on its echo; the swap starts behind it
     EXPECT_EQ(a->displaySize, DisplaySize::bigRight);
@@ -128,7 +128,7 @@ TEST_F(Rearrange, ASwapWithTheAfterlifeProtectsInTheOuterRowsOnly) {
 TEST_F(Rearrange, ADuplicateTakesTheNextCopyNumberAndTheSourcesStatuses) {
     CommunityCard* source = c.Deal(2);
     std::string base = source->cardID.substr(0, source->cardID.size() - 1);
-    auto& catalogue = c.b.match.hub().catalogue;
+    auto& catalogue = c.b.hub().catalogue;
     auto entry = std::find_if(catalogue.begin(), catalogue.end(), [&](auto& e) { return e.cardID == base; });
     ASSERT_NE(entry, catalogue.end());
     entry->currentNumberOfCopies = 3;
@@ -140,7 +140,7 @@ TEST_F(Rearrange, ADuplicateTakesTheNextCopyNumberAndTheSourcesStatuses) {
 
     c.Queue<DupeCommCardRequest>(source, 9);
     c.Tick();
-    EXPECT_EQ(c.b.match.SentStrings().back(), "Alice/DupeCommCardAction/faction/" + source->cardID + "/7");
+    EXPECT_EQ(c.b.SentStrings().back(), "Alice/DupeCommCardAction/faction/" + source->cardID + "/7");
     EXPECT_EQ(1 + c.RunOut(), 123) << "the request's two ticks and the duplicate's 121";
     ASSERT_EQ(c.board().plateauCards.size(), 1u);
     CommunityCard* copy = c.board().plateauCards.front();
@@ -154,7 +154,7 @@ TEST_F(Rearrange, ADuplicateTakesTheNextCopyNumberAndTheSourcesStatuses) {
 TEST_F(Rearrange, ADuplicatePastTheLastOneDigitCopyNumberIsRefused) {
     CommunityCard* source = c.Deal(2);
     std::string base = source->cardID.substr(0, source->cardID.size() - 1);
-    auto& catalogue = c.b.match.hub().catalogue;
+    auto& catalogue = c.b.hub().catalogue;
     auto entry = std::find_if(catalogue.begin(), catalogue.end(), [&](auto& e) { return e.cardID == base; });
     entry->currentNumberOfCopies = 9;
     c.Feed("Bob/DupeCommCardAction/faction/" + source->cardID + "/4");
@@ -162,10 +162,10 @@ TEST_F(Rearrange, ADuplicatePastTheLastOneDigitCopyNumberIsRefused) {
     EXPECT_EQ(c.b.Row(2).back(), base + "9");
 
     board_testing::ErrorLog errors;
-    std::string before = c.b.Snapshot(false);
+    std::string before = c.b.BoardSnapshot();
     c.Feed("Bob/DupeCommCardAction/faction/" + source->cardID + "/4");
     EXPECT_EQ(c.RunOut(), 1);
-    EXPECT_EQ(c.b.Snapshot(false), before);
+    EXPECT_EQ(c.b.BoardSnapshot(), before);
     EXPECT_EQ(entry->currentNumberOfCopies, 10);
     EXPECT_TRUE(errors.Has("not duplicated"));
 }

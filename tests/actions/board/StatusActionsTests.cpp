@@ -45,15 +45,15 @@ TEST_F(StatusActions, EachRequestSendsItsStringAndLeavesOnItsEcho) {
          "Alice/ChangeValuesToListAction/faction/None/1/null/null"},
     };
     for (auto& k : cases) {
-        c.b.match.relay().paused = true;
+        c.b.relay().paused = true;
         c.F().push_back(k.make());
         c.Tick();
-        ASSERT_FALSE(c.b.match.SentStrings().empty());
-        EXPECT_EQ(c.b.match.SentStrings().back(), k.wire);
+        ASSERT_FALSE(c.b.SentStrings().empty());
+        EXPECT_EQ(c.b.SentStrings().back(), k.wire);
         c.Tick(3);
         EXPECT_EQ(c.F().size(), 1u) << "waits for its echo: " << k.wire;
-        c.b.match.relay().paused = false;
-        c.b.match.relay().Send(k.wire);  // the late echo
+        c.b.relay().paused = false;
+        c.b.relay().Send(k.wire);  // the late echo
         c.RunOut();
         EXPECT_TRUE(c.F().empty()) << k.wire;
     }
@@ -158,13 +158,13 @@ TEST_F(StatusActions, TheDrawIconRequestSendsOnlyWhenANeutralCardIsDark) {
     dark->statusManager.UpdateStatus();
     ASSERT_FALSE(dark->statusManager.activeDraws);
 
-    size_t sent = c.b.match.SentStrings().size();
+    size_t sent = c.b.SentStrings().size();
     c.b.G().push_back(std::make_shared<AddActiveDrawsStatusRequest>());
     c.card->actions.clear();
-    c.b.match.factions().pendingFactionCards.clear();  // the match's own list runs
+    c.b.factions().pendingFactionCards.clear();  // the match's own list runs
     c.b.Settle();
-    ASSERT_EQ(c.b.match.SentStrings().size(), sent + 1);
-    EXPECT_EQ(c.b.match.SentStrings().back(), "Alice/AddActiveDrawsStatusAction/gameManager/None");
+    ASSERT_EQ(c.b.SentStrings().size(), sent + 1);
+    EXPECT_EQ(c.b.SentStrings().back(), "Alice/AddActiveDrawsStatusAction/gameManager/None");
     EXPECT_TRUE(dark->statusManager.activeDraws);
     EXPECT_EQ(lit->statusManager.CountOf(StatusKind::ActiveDrawIcons), 1u);
 
@@ -172,7 +172,7 @@ TEST_F(StatusActions, TheDrawIconRequestSendsOnlyWhenANeutralCardIsDark) {
     c.b.G().push_back(std::make_shared<AddActiveDrawsStatusRequest>());
     c.b.Tick();
     EXPECT_TRUE(c.b.G().empty());
-    EXPECT_EQ(c.b.match.SentStrings().size(), sent + 1);
+    EXPECT_EQ(c.b.SentStrings().size(), sent + 1);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "src/actions/ActionFactories.h"
 #include "src/actions/KillReviveActions.h"
 #include "src/actions/MoveDispatcher.h"
 #include "src/actions/ShuffleSwapDupeActions.h"
@@ -17,59 +16,28 @@
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
 #include "tests/actions/board/BoardChangeFixture.h"
-#include "tests/match/support/MatchPair.h"
+#include "tests/support/TwoClientMatch.h"
 
-using match_testing::MatchConfig;
-using match_testing::MatchPair;
-using Client = MatchPair::Client;
+using kyx::test::MatchConfig;
+using kyx::test::TwoClientMatch;
+using Client = kyx::test::MatchClient;
 
 namespace {
-
-std::string CardText(CommunityCard* c) {
-    const auto& s = c->statusManager;
-    return c->cardID + ":" + std::to_string(c->properties.value) + ":" +
-           std::to_string(static_cast<int>(c->properties.cardColor)) + (s.allyProtected ? "p" : "") +
-           (s.frozen ? "f" : "") + (s.activeDraws ? "d" : "") + "#" + std::to_string(s.statusList.size());
-}
-
-// The whole board of a client as the host sees it: the guest's rows are read mirrored.
-std::string Agreement(MatchPair& pair, Client& c, bool mirrored) {
-    std::string out;
-    pair.With(c, [&] {
-        CardManager& b = *c.board;
-        auto list = [](const std::vector<CommunityCard*>& cards) {
-            std::string s;
-            for (CommunityCard* card : cards) s += " " + CardText(card);
-            return s;
-        };
-        for (int r = 0; r < 7; ++r)
-            out += std::to_string(r) + ":" + list(b.cardsOnBoard[static_cast<size_t>(mirrored ? 6 - r : r)]) +
-                   " |";
-        out += " 7:" + list(b.plateauCards) + " | deck " + std::to_string(b.deckCards.size()) +
-               " | afterlife:" + list(b.afterlifeCards);
-        int mine = b.Player1Score(), theirs = b.Player2Score();
-        out += " | score " + std::to_string(mirrored ? theirs : mine) + "-" +
-               std::to_string(mirrored ? mine : theirs);
-    });
-    return out;
-}
 
 class TwoClients : public ::testing::Test {
   protected:
     TwoClients() : pair(Config()) {
-        RegisterActionFactories();
-        pair.dispatcher = [](const std::string& wire) { MoveDispatcher::handleActions(wire); };
-        pair.Start();
+        pair.StartMatch();
         for (Client* c : {&pair.host(), &pair.guest()})
             pair.With(*c, [&] {
-                c->board->FillCommunityDeck();
-                c->game->round = 1;
-                c->game->turn = c->game->prevTurn = c == &pair.host() ? 1 : 2;
-                auto* card = kyx::GameObject::Create("Script", c->matchObject)
+                c->board().FillCommunityDeck();
+                c->game().round = 1;
+                c->game().turn = c->game().prevTurn = c == &pair.host() ? 1 : 2;
+                auto* card = kyx::GameObject::Create("Script", &c->matchObject())
                                  ->AddComponent<board_testing::ScriptCard>();
                 card->owner = "Alice";
                 card->cardID = "01-1-001";
-                c->factions->pendingFactionCards.insert(c->factions->pendingFactionCards.begin(), card);
+                c->factions().pendingFactionCards.insert(c->factions().pendingFactionCards.begin(), card);
             });
     }
     static MatchConfig Config() {
@@ -77,28 +45,28 @@ class TwoClients : public ::testing::Test {
         c.localName = "Alice";
         c.opponentName = "Bob";
         c.seed = 11;
-        c.standInSteps = false;
+        c.steps = kyx::test::MatchStepsKind::None;
         return c;
     }
     board_testing::ScriptCard* Script(Client& c) {
-        return static_cast<board_testing::ScriptCard*>(c.factions->pendingFactionCards.front());
+        return static_cast<board_testing::ScriptCard*>(c.factions().pendingFactionCards.front());
     }
     // Draws the deck card into the host's row on both sides.
     void DealBoth(const std::string& id, int hostRow) {
-        pair.With(pair.host(), [&] { pair.host().board->DrawCommunity(hostRow == 7, hostRow, id, true); });
+        pair.With(pair.host(), [&] { pair.host().board().DrawCommunity(hostRow == 7, hostRow, id, true); });
         pair.With(pair.guest(), [&] {
-            pair.guest().board->DrawCommunity(hostRow == 7, hostRow == 7 ? 7 : 6 - hostRow, id, true);
+            pair.guest().board().DrawCommunity(hostRow == 7, hostRow == 7 ? 7 : 6 - hostRow, id, true);
         });
     }
     CommunityCard* On(Client& c, const std::string& id) {
-        for (CommunityCard* card : c.board->deckCards)
+        for (CommunityCard* card : c.board().deckCards)
             if (card->cardID == id) return card;
-        for (auto& row : c.board->cardsOnBoard)
+        for (auto& row : c.board().cardsOnBoard)
             for (CommunityCard* card : row)
                 if (card->cardID == id) return card;
-        for (CommunityCard* card : c.board->plateauCards)
+        for (CommunityCard* card : c.board().plateauCards)
             if (card->cardID == id) return card;
-        for (CommunityCard* card : c.board->afterlifeCards)
+        for (CommunityCard* card : c.board().afterlifeCards)
             if (card->cardID == id) return card;
         return nullptr;
     }
@@ -113,12 +81,12 @@ class TwoClients : public ::testing::Test {
             },
             3000);
         ASSERT_TRUE(settled);
-        ASSERT_EQ(Agreement(pair, pair.host(), false), Agreement(pair, pair.guest(), true));
+        ASSERT_TRUE(pair.Agree());
         ++moves;
     }
-    std::string Deck(int i) { return pair.host().board->deckCards[static_cast<size_t>(i)]->cardID; }
+    std::string Deck(int i) { return pair.host().board().deckCards[static_cast<size_t>(i)]->cardID; }
 
-    MatchPair pair;
+    TwoClientMatch pair;
     int moves = 0;
 };
 
@@ -127,7 +95,7 @@ TEST_F(TwoClients, AgreeAfterEveryBoardChangingMove) {
     for (int i = 0; i < 10; ++i) ids.push_back(Deck(i));
     const int rows[] = {1, 2, 4, 5, 3, 1, 5, 2, 4, 3};
     for (int i = 0; i < 10; ++i) DealBoth(ids[static_cast<size_t>(i)], rows[i]);
-    ASSERT_EQ(Agreement(pair, pair.host(), false), Agreement(pair, pair.guest(), true));
+    ASSERT_TRUE(pair.Agree());
     Client& A = pair.host();
     Client& B = pair.guest();
     auto card = [&](Client& c, int i) { return On(c, ids[static_cast<size_t>(i)]); };
@@ -164,9 +132,9 @@ TEST_F(TwoClients, AgreeAfterEveryBoardChangingMove) {
     EXPECT_EQ(moves, 18);
 
     // The moves did what they say: the revived card is back on Bob's row 1, the duplicates exist.
-    EXPECT_EQ(A.board->FindCurrentPosition(card(A, 2)), 5);
-    EXPECT_EQ(A.board->plateauCards.size(), 1u);
-    EXPECT_GE(A.board->afterlifeCards.size(), 3u);
+    EXPECT_EQ(A.board().FindCurrentPosition(card(A, 2)), 5);
+    EXPECT_EQ(A.board().plateauCards.size(), 1u);
+    EXPECT_GE(A.board().afterlifeCards.size(), 3u);
 }
 
 }  // namespace

@@ -8,10 +8,14 @@
 #include "src/match/FactionManager.h"
 #include "src/match/RoundEffectManager.h"
 #include "src/match/TurnControl.h"
-#include "tests/match/cards/CardBoardFixture.h"
+#include "engine/core/Engine.h"
+#include "src/actions/MoveAndDrawActions.h"
+#include "src/match/CardManager.h"
+#include "src/match/CommunityCard.h"
+#include "src/match/GameManager.h"
+#include "tests/support/MatchHarness.h"
 
-using card_testing::CardBoard;
-using card_testing::Config;
+using kyx::test::CardBoard;
 
 namespace {
 
@@ -43,12 +47,12 @@ class MoveActions : public ::testing::Test {
   protected:
     ScriptCard* PendingCard() {
         auto* card = kyx::GameObject::Create("Script")->AddComponent<ScriptCard>();
-        b.match.factions().pendingFactionCards.push_back(card);
+        b.factions().pendingFactionCards.push_back(card);
         return card;
     }
     void Feed(const std::string& wire) {
-        b.match.relay().FeedOpponent(wire);
-        b.match.relay().Pump();
+        b.relay().FeedOpponent(wire);
+        b.relay().Pump();
     }
     CardBoard b;
 };
@@ -111,20 +115,20 @@ TEST_F(MoveActions, ADrawRequestWaitsForItsEchoAndTheEchoDrawsTheTopCard) {
     CommunityCard* top = b.board().deckCards.front();
     b.game().turnControl->drawPhase = 1;
     b.game().turnControl->draws1 = 2;
-    b.match.relay().paused = true;
+    b.relay().paused = true;
     b.Queue<CommDrawRequestAction>(5, "");
     b.Tick();
-    ASSERT_FALSE(b.match.SentStrings().empty());
-    std::string sent = b.match.SentStrings().back();
+    ASSERT_FALSE(b.SentStrings().empty());
+    std::string sent = b.SentStrings().back();
     EXPECT_EQ(sent, "Alice/CommDrawAction/5/null/gameManager/None//1/2");
-    EXPECT_TRUE(b.match.hub().IsWaitingForServer());
+    EXPECT_TRUE(b.hub().IsWaitingForServer());
     b.Tick(10);
     EXPECT_EQ(b.G().size(), 1u);
-    b.match.relay().paused = false;
-    b.match.relay().Send(sent);
+    b.relay().paused = false;
+    b.relay().Send(sent);
     b.Tick(3);
     // A turn draw always goes to the neutral row.
-    EXPECT_FALSE(b.match.hub().IsWaitingForServer());
+    EXPECT_FALSE(b.hub().IsWaitingForServer());
     EXPECT_EQ(b.board().FindCurrentPosition(top), 3);
 }
 
@@ -179,7 +183,7 @@ TEST_F(MoveActions, APlaceOnTopRequestOfACardScriptLeavesAfterItsEcho) {
     CommunityCard* card = b.Deal(4, CardColors::black);
     script->actions.push_back(std::make_shared<CommPlaceOnTopDeckRequest>(card->cardID));
     b.Tick();
-    EXPECT_EQ(b.match.SentStrings().back(), "Alice/CommPlaceOnTopDeck/" + card->cardID + "/faction");
+    EXPECT_EQ(b.SentStrings().back(), "Alice/CommPlaceOnTopDeck/" + card->cardID + "/faction");
     // The echo builds the placement behind the request, which then leaves.
     b.Tick(2);
     ASSERT_EQ(script->actions.size(), 1u);
@@ -249,7 +253,7 @@ TEST_F(MoveActions, ACardScriptsPickQueuesOneMovementPerColourPurpleFirstThenIts
     picked->properties.communityDraws = 1;
     script->actions.push_back(std::make_shared<CommDrag>(std::vector<CommunityCard*>{picked}));
     b.Tick();
-    EXPECT_EQ(b.match.factions().possiblePicks, std::vector<CommunityCard*>{picked});
+    EXPECT_EQ(b.factions().possiblePicks, std::vector<CommunityCard*>{picked});
 
     b.DropAt(picked, b.RowCentre(DropRules::StartingRow(picked->properties.startingPosition)));
     ASSERT_EQ(script->actions.size(), 3u);  // the pick itself has left
@@ -278,16 +282,16 @@ TEST_F(MoveActions, AMoveOfACardThisBoardDoesNotHoldOnlyCountsDown) {
     b.game().turn = 2;
     Feed("Bob/CommDrag/05-1-9990/2/0");
     ASSERT_EQ(b.G().size(), 1u);
-    std::string before = b.Snapshot(false);
+    std::string before = b.BoardSnapshot();
     b.Tick(112);
     EXPECT_TRUE(b.G().empty());
-    EXPECT_EQ(b.Snapshot(false), before);
+    EXPECT_EQ(b.BoardSnapshot(), before);
 }
 
 TEST_F(MoveActions, ARoundEffectMovementWithNoCardToMoveGivesUpInsteadOfWaitingForever) {
     auto* moment = kyx::GameObject::Create("Moment")->AddComponent<MomentCard>();
-    b.match.roundEffects().PendingList(RoundEffectMode::TurnSt1, b.game().round)->push_back(moment);
-    b.match.roundEffects().mode = RoundEffectMode::TurnSt1;
+    b.roundEffects().PendingList(RoundEffectMode::TurnSt1, b.game().round)->push_back(moment);
+    b.roundEffects().mode = RoundEffectMode::TurnSt1;
     auto stuck = std::make_shared<CommDragConsequence>(std::vector<CommunityCard*>{}, 1, false, false, false);
     moment->list.push_back(stuck);
     b.Tick();

@@ -1,122 +1,130 @@
-// Both clients of a match end a run of drags with one board. One engine runs at a time, so the
-// clients take turns: each plays its own drags through the loopback relay and then receives
-// the other's strings as the server would relay them.
-
+// Both clients of a match agree after every drag of a run of picks and movements by both
+// players: the sender applies its drop at once, the other client when the relayed string arrives.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "tests/match/cards/CardBoardFixture.h"
+#include "src/actions/MoveAndDrawActions.h"
+#include "src/match/CardManager.h"
+#include "src/match/CommCardStatus.h"
+#include "src/match/CommunityCard.h"
+#include "src/match/GameManager.h"
+#include "tests/support/TestCards.h"
+#include "tests/support/TwoClientMatch.h"
 
-using card_testing::CardBoard;
-using card_testing::Config;
+using kyx::test::CardId;
+using kyx::test::MatchClient;
+using kyx::test::TwoClientMatch;
 
 namespace {
 
-struct Cards {
-    std::string x, y, z;
+// The real start of a match with the host leading, then no turn graph: the test queues the drags.
+kyx::test::MatchConfig NoGraphs() {
+    kyx::test::MatchConfig config = kyx::test::WholeMatchConfig();
+    config.turnGraphs = false;
+    config.communityDeck = kyx::test::HostLeadsDeck();
+    return config;
+}
+
+class TwoClients : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(match.RunUntil(kyx::test::MatchStep::FirstTurn));
+        ASSERT_TRUE(match.Settle());
+        ASSERT_TRUE(match.AssertAgree("after the start"));
+        ASSERT_EQ(alice.game().turn, 1) << "the host won the leader draw and starts";
+        // Green, brown and red cards on both clients, from Alice's view.
+        match.SetBoard("4: 12.1 | 1: 11.1 | 5: 13.1");
+        ASSERT_TRUE(match.AssertAgree("after the deal"));
+    }
+
+    CommunityCard* Card(MatchClient& c, const std::string& id) {
+        return c.board().GetCommunityCardFromID(id);
+    }
+    // A drag step of the player of c, started.
+    template <class A, class... Args>
+    void Offer(MatchClient& c, Args&&... args) {
+        match.Queue(c, std::make_shared<A>(std::forward<Args>(args)...));
+        match.Tick();
+    }
+    void Moved(const std::string& what) {
+        ASSERT_TRUE(match.Settle()) << what;
+        ASSERT_TRUE(match.AssertAgree("after " + what));
+    }
+
+    TwoClientMatch match{NoGraphs()};
+    MatchClient& alice = match.host();
+    MatchClient& bob = match.guest();
 };
 
-// The same cards on both clients, each in its own numbering.
-Cards Deal(CardBoard& c, bool aliceSide) {
-    auto row = [&](int aliceRow) { return aliceSide ? aliceRow : 6 - aliceRow; };
-    Cards cards;
-    cards.x = c.Deal(row(4), CardColors::green)->cardID;
-    cards.y = c.Deal(row(1), CardColors::brown)->cardID;
-    cards.z = c.Deal(row(5), CardColors::red)->cardID;
-    return cards;
-}
+TEST_F(TwoClients, AgreeAfterEveryDragAndEcho) {
+    const std::string x = CardId(12, 1), y = CardId(11, 1), z = CardId(13, 1);
+    const size_t aliceSent = alice.hub.sent.size(), bobSent = bob.hub.sent.size();
 
-CommunityCard* Card(CardBoard& c, const std::string& id) {
-    return c.board().GetCommunityCardFromID(id);
-}
-
-std::vector<std::string> SentSince(CardBoard& c, size_t from) {
-    const auto& sent = c.match.SentStrings();
-    return {sent.begin() + static_cast<long>(from), sent.end()};
-}
-
-// Alice: her starting card, two movements spent one by one, an ambivalent move.
-std::vector<std::string> AliceTurn(CardBoard& a, const Cards& cards) {
-    size_t from = a.match.SentStrings().size();
-    std::vector<CommunityCard*> neutral = a.board().cardsOnBoard[3];
+    // Alice: her starting card, two movements spent one by one, an ambivalent move.
+    std::vector<CommunityCard*> neutral = alice.board().cardsOnBoard[3];
     CommunityCard* start = neutral.front();
-    a.Queue<CommDrag>(neutral);
-    a.Tick();
-    a.DropAt(start, a.RowCentre(DropRules::StartingRow(start->properties.startingPosition)));
-    a.Settle();
+    Offer<CommDrag>(alice, neutral);
+    match.Drop(alice, start->cardID, DropRules::StartingRow(start->properties.startingPosition));
+    Moved("the starting card");
 
-    CommunityCard* x = Card(a, cards.x);
-    a.Queue<CommDragConsequence>(a.Movable(CardColors::green), 2, false, false, false);
-    a.Tick();
-    a.DropAt(x, a.RowCentre(3));
-    a.Tick();
-    a.DropAt(x, a.RowCentre(2));
-    a.Settle();
+    Offer<CommDragConsequence>(alice, alice.board().GetCardsFromColor(CardColors::green, nullptr), 2, false,
+                               false, false);
+    match.Drop(alice, x, 3);
+    Moved("the first movement");
+    match.Drop(alice, x, 2);
+    Moved("the second movement");
 
-    CommunityCard* y = Card(a, cards.y);
-    a.Queue<CommDragConsequence>(std::vector<CommunityCard*>{y}, 1, true, false, false);
-    a.Tick();
-    a.DropAt(y, a.RowCentre(2));
-    a.Settle();
-    return SentSince(a, from);
-}
+    Offer<CommDragConsequence>(alice, std::vector<CommunityCard*>{Card(alice, y)}, 1, true, false, false);
+    match.Drop(alice, y, 2);
+    Moved("the ambivalent move");
+    EXPECT_EQ(alice.hub.sent.size() - aliceSent, 4u);  // the pick, two single movements, the ambivalent move
 
-// Bob: one card into his outer row, another across the board in one drop.
-std::vector<std::string> BobTurn(CardBoard& b, const Cards& cards) {
-    size_t from = b.match.SentStrings().size();
-    CommunityCard* z = Card(b, cards.z);
-    b.Queue<CommDragConsequence>(std::vector<CommunityCard*>{z}, 1, false, false, false);
-    b.Tick();
-    b.DropAt(z, b.RowCentre(0));
-    b.Settle();
+    // Bob: one card into his outer row, another across the board in one drop.
+    alice.game().turn = 2;
+    bob.game().turn = 1;
+    Offer<CommDragConsequence>(bob, std::vector<CommunityCard*>{Card(bob, z)}, 1, false, false, false);
+    match.Drop(bob, z, 0);
+    Moved("Bob's move to his outer row");
 
-    CommunityCard* x = Card(b, cards.x);
-    b.Queue<CommDragConsequence>(std::vector<CommunityCard*>{x}, -2, false, true, false);
-    b.Tick();
-    b.DropAt(x, b.RowCentre(5));  // refused: all in one drop goes two rows
-    b.DropAt(x, b.RowCentre(6));
-    b.Settle();
-    return SentSince(b, from);
-}
-
-void Receive(CardBoard& c, const std::vector<std::string>& strings) {
-    c.game().turn = 2;
-    for (const auto& wire : strings) c.match.relay().FeedOpponent(wire);
-    c.Tick();
-    ASSERT_TRUE(c.Settle());
-}
-
-TEST(TwoClients, BothBoardsAreEqualAfterARunOfDragsAndEchoes) {
-    std::vector<std::string> fromAlice;
-    {
-        CardBoard alice(Config("Alice", "Bob", true));
-        Cards cards = Deal(alice, true);
-        fromAlice = AliceTurn(alice, cards);
-    }
-    ASSERT_EQ(fromAlice.size(), 4u);  // the pick, two single movements, the ambivalent move
-
-    std::vector<std::string> fromBob;
-    std::string bobsView;
-    {
-        CardBoard bob(Config("Bob", "Alice", false));
-        Cards cards = Deal(bob, false);
-        Receive(bob, fromAlice);
-        bob.game().turn = 1;
-        fromBob = BobTurn(bob, cards);
-        bobsView = bob.Snapshot(true);
-        EXPECT_EQ(bob.Row(0), std::vector<std::string>{cards.z});
-    }
-    ASSERT_EQ(fromBob.size(), 2u);
-
-    CardBoard alice(Config("Alice", "Bob", true));
-    Cards cards = Deal(alice, true);
-    AliceTurn(alice, cards);
-    Receive(alice, fromBob);
-    EXPECT_EQ(alice.Snapshot(false), bobsView);
-    EXPECT_EQ(alice.Row(6), std::vector<std::string>{cards.z});
-    EXPECT_EQ(alice.Row(0).back(), cards.x);
+    Offer<CommDragConsequence>(bob, std::vector<CommunityCard*>{Card(bob, x)}, -2, false, true, false);
+    match.Drop(bob, x, 5);  // refused: all in one drop goes two rows
+    match.Drop(bob, x, 6);
+    Moved("Bob's move across the board");
+    EXPECT_EQ(bob.hub.sent.size() - bobSent, 2u);
+    EXPECT_EQ(Card(alice, z), alice.board().cardsOnBoard[6].front());
+    EXPECT_EQ(Card(alice, x), alice.board().cardsOnBoard[0].back());
 }
 
 }  // namespace
+
+// The check sees each thing a player sees: a difference in any of them is a disagreement.
+TEST(TwoClientAgreement, SeesEveryDifference) {
+    struct Case {
+        const char* what;
+        std::function<void(CardManager&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"a value", [](CardManager& b) { b.cardsOnBoard[5].front()->properties.value += 1; }},
+        {"a colour",
+         [](CardManager& b) { b.cardsOnBoard[5].front()->properties.cardColor = CardColors::purple; }},
+        {"a status",
+         [](CardManager& b) { b.cardsOnBoard[5].front()->statusManager.Add<FrozenStatus>(nullptr); }},
+        {"the order in a row",
+         [](CardManager& b) { std::swap(b.cardsOnBoard[3].front(), b.cardsOnBoard[3].back()); }},
+        {"the deck", [](CardManager& b) { b.deckCards.pop_back(); }},
+        {"the afterlife", [](CardManager& b) { b.afterlifeCards.push_back(b.deckCards.back()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TwoClientMatch fresh{NoGraphs()};
+        ASSERT_TRUE(fresh.RunUntil(kyx::test::MatchStep::FirstTurn));
+        ASSERT_TRUE(fresh.Settle());
+        fresh.SetBoard("1: 11.1 | 3: 12.1");  // the guest holds 11.1 in its row 5
+        ASSERT_TRUE(fresh.Agree());
+        fresh.With(fresh.guest(), [&] { c.change(fresh.guest().board()); });
+        EXPECT_FALSE(fresh.Agree());
+    }
+}

@@ -7,18 +7,18 @@
 #include "engine/core/Log.h"
 #include "src/actions/EndMatchActions.h"
 #include "src/actions/MoveDispatcher.h"
-#include "src/actions/TurnFactories.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
 #include "src/match/GameManager.h"
 #include "src/match/TurnControl.h"
-#include "tests/actions/turns/RecordingTurnHooks.h"
-#include "tests/match/support/MatchHarness.h"
+#include "tests/support/RecordingHooks.h"
+#include "tests/support/MatchHarness.h"
 
-using match_testing::MatchConfig;
-using match_testing::MatchHarness;
-using match_testing::MatchStep;
-using match_testing::OpponentKind;
+using kyx::test::MatchConfig;
+using kyx::test::MatchHarness;
+using kyx::test::MatchStep;
+using kyx::test::OpponentKind;
+using kyx::test::RecordingTurnHooks;
 
 namespace {
 
@@ -26,9 +26,8 @@ class EndMatchTest : public ::testing::Test {
   protected:
     void SetUp() override { Begin(MatchConfig{}); }
     void Begin(MatchConfig config) {
-        TurnActionHooks::Set(&hooks);
-        RegisterTurnAndEndMatchFactories();
         match = std::make_unique<MatchHarness>(config);
+        match->client().installedTurnHooks = &hooks;
         ASSERT_TRUE(match->RunUntil(MatchStep::FirstTurn));
         match->relay().dispatcher = [](const std::string& wire) { MoveDispatcher::handleActions(wire); };
         sink = kyx::Debug::AddSink([this](kyx::LogLevel level, std::string_view text) {
@@ -39,7 +38,6 @@ class EndMatchTest : public ::testing::Test {
     void TearDown() override {
         kyx::Debug::RemoveSink(sink);
         match.reset();
-        TurnActionHooks::Set(nullptr);
     }
     GameManager& gm() { return match->game(); }
 
@@ -226,10 +224,10 @@ TEST_F(EndMatchTest, TheOtherPlayersChoiceWaitsForThePlayerThenReleasesIt) {
 
 TEST(EndMatchComputer, ComputerAlwaysLetsThePlayerGoFirstWithoutSending) {
     RecordingTurnHooks hooks;
-    TurnActionHooks::Set(&hooks);
     MatchConfig config;
     config.opponent = OpponentKind::Computer;
     MatchHarness match(config);
+    match.client().installedTurnHooks = &hooks;
     ASSERT_TRUE(match.RunUntil(MatchStep::FirstTurn));
     GameManager& gm = match.game();
     gm.pendingActions.clear();
@@ -239,7 +237,6 @@ TEST(EndMatchComputer, ComputerAlwaysLetsThePlayerGoFirstWithoutSending) {
     match.RunUntil([&] { return gm.pendingActions.empty(); }, 10);
     EXPECT_EQ(match.SentStrings().size(), before);
     EXPECT_FALSE(gm.gameEndTurnControl->opponentInterruptTurn);
-    TurnActionHooks::Set(nullptr);
 }
 
 }  // namespace

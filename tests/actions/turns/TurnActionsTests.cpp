@@ -11,40 +11,31 @@
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
 #include "src/match/KyXAction.h"
-#include "tests/actions/turns/RecordingTurnHooks.h"
-#include "tests/match/support/MatchHarness.h"
+#include "tests/support/RecordingHooks.h"
+#include "tests/support/MatchHarness.h"
+#include "tests/support/TestCards.h"
 
-using match_testing::MatchConfig;
-using match_testing::MatchHarness;
-using match_testing::MatchStep;
+using kyx::test::MatchConfig;
+using kyx::test::MatchHarness;
+using kyx::test::MatchStep;
+using kyx::test::RecordingTurnHooks;
 
 namespace {
 
-// Default catalogue card n (value n), copy c.
-std::string Id(int n, int copy = 0) {
-    char id[16];
-    std::snprintf(id, sizeof id, "05-1-%03d%d", n, copy);
-    return id;
-}
-
 std::vector<std::string> DeckStartingWith(std::vector<std::string> top) {
-    for (int n = 2; n <= 15; ++n) top.push_back(Id(n));
+    for (int n = 2; n <= 15; ++n) top.push_back(kyx::test::CardId(n));
     return top;
 }
 
 class TurnActionTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        TurnActionHooks::Set(&hooks);
-        RegisterTurnAndEndMatchFactories();
         match = std::make_unique<MatchHarness>(MatchConfig{});
+        match->client().installedTurnHooks = &hooks;
         ASSERT_TRUE(match->RunUntil(MatchStep::FirstTurn));
         match->relay().dispatcher = [](const std::string& wire) { MoveDispatcher::handleActions(wire); };
     }
-    void TearDown() override {
-        match.reset();
-        TurnActionHooks::Set(nullptr);
-    }
+    void TearDown() override { match.reset(); }
     GameManager& gm() { return match->game(); }
     // Puts action at the head of the match queue and ticks only it, ticks times.
     void Run(const ActionPtr& action, int ticks) {
@@ -162,12 +153,11 @@ TEST_F(TurnActionTest, PhaseRequestRoundTripsThroughTheRelay) {
 TEST(TurnOrderPick, TimeOutSendsTheChoiceLikeAPick) {
     // The host wins the leader draw and nobody touches the picker.
     RecordingTurnHooks hooks;
-    TurnActionHooks::Set(&hooks);
-    RegisterTurnAndEndMatchFactories();
     MatchConfig config;
-    config.standInSteps = false;
-    config.communityDeck = DeckStartingWith({Id(16), Id(1)});
+    config.steps = kyx::test::MatchStepsKind::None;
+    config.communityDeck = DeckStartingWith({kyx::test::CardId(16), kyx::test::CardId(1)});
     MatchHarness match(config);
+    match.client().installedTurnHooks = &hooks;
     match.relay().dispatcher = [](const std::string& wire) { MoveDispatcher::handleActions(wire); };
     TurnMatchSteps steps;
     match.Start();
@@ -188,20 +178,18 @@ TEST(TurnOrderPick, TimeOutSendsTheChoiceLikeAPick) {
     EXPECT_EQ(match.game().turn, match.game().inverseTurnOrder ? 2 : 1);
     EXPECT_FALSE(match.hub().IsWaitingForServer());
     EXPECT_NE(std::find(hooks.calls.begin(), hooks.calls.end(), "picker open"), hooks.calls.end());
-    TurnActionHooks::Set(nullptr);
 }
 
 TEST(TurnOrderPick, AChoiceThatArrivesBeforeTheWaitDoesNotHoldTheMatch) {
     // The guest loses the leader draw; the host's choice reaches it while its own initial draws
     // still run, before it would start waiting.
     RecordingTurnHooks hooks;
-    TurnActionHooks::Set(&hooks);
-    RegisterTurnAndEndMatchFactories();
     MatchConfig config;
-    config.standInSteps = false;
+    config.steps = kyx::test::MatchStepsKind::None;
     config.host = false;
-    config.communityDeck = DeckStartingWith({Id(16), Id(1)});
+    config.communityDeck = DeckStartingWith({kyx::test::CardId(16), kyx::test::CardId(1)});
     MatchHarness match(config);
+    match.client().installedTurnHooks = &hooks;
     match.relay().dispatcher = [](const std::string& wire) { MoveDispatcher::handleActions(wire); };
     TurnMatchSteps steps;
     steps.initialDraw = [] { return std::make_shared<DelayAction>(20); };
@@ -214,7 +202,6 @@ TEST(TurnOrderPick, AChoiceThatArrivesBeforeTheWaitDoesNotHoldTheMatch) {
     EXPECT_FALSE(match.hub().IsWaitingForPlayer());
     EXPECT_TRUE(match.game().inverseTurnOrder);
     EXPECT_EQ(match.game().turn, 2);
-    TurnActionHooks::Set(nullptr);
 }
 
 }  // namespace

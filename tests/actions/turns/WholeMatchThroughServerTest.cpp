@@ -21,24 +21,18 @@
 #include "src/account/EndGameRecords.h"
 #include "src/account/NetworkManager.h"
 #include "src/account/PlayerData.h"
-#include "src/actions/ActionFactories.h"
 #include "src/actions/MoveDispatcher.h"
 #include "src/actions/TurnActions.h"
-#include "src/actions/TurnFactories.h"
-#include "src/cards/faction/EmptyFactionCard.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommDragSteps.h"
 #include "src/match/CommunityCard.h"
-#include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
-#include "src/match/InGameEvents.h"
-#include "src/match/LocalTimerManager.h"
-#include "src/match/RoundEffectManager.h"
 #include "src/match/TurnGraph.h"
-#include "src/match/TurnGraphLoader.h"
-#include "src/match/TurnGraphServices.h"
-#include "tests/actions/turns/RecordingTurnHooks.h"
-#include "tests/actions/turns/WholeMatchDriver.h"
+#include "tests/support/BoardText.h"
+#include "tests/support/MatchClient.h"
+#include "tests/support/RecordingHooks.h"
+#include "tests/support/TestCards.h"
+#include "tests/support/TwoClientMatch.h"
 #include "tests/integration/support/DevServer.h"
 
 namespace {
@@ -46,40 +40,28 @@ namespace {
 using Json = nlohmann::ordered_json;
 using kyx::GameObject;
 
-std::string Graphs(const std::string& name) {
-    return std::string(KYX_SOURCE_DIR) + "/assets/data/turngraphs/" + name;
-}
+using kyx::test::MatchClient;
 
-struct LiveHooks : RecordingTurnHooks {
+struct LiveHooks : kyx::test::RecordingTurnHooks {
     std::function<void()> sendReady;
     std::function<void(GameResults)> endOfMatch;
     void SendReady() override {
-        RecordingTurnHooks::SendReady();
+        kyx::test::RecordingTurnHooks::SendReady();
         if (sendReady) sendReady();
     }
     void StartEndGamePresentation(GameResults r) override {
-        RecordingTurnHooks::StartEndGamePresentation(r);
+        kyx::test::RecordingTurnHooks::StartEndGamePresentation(r);
         if (endOfMatch) endOfMatch(r);
     }
 };
 
-// One side's match scene, made active while it ticks.
+// One side's match, made current while it ticks.
 struct Client {
-    MatchHub* hub = nullptr;
-    MatchHooks hooks;
+    // Made at once so relayed strings can wait in its inbox; its match is built later.
+    std::unique_ptr<MatchClient> match = std::make_unique<MatchClient>(kyx::test::MatchConfig{});
     LiveHooks turnHooks;
-    TurnMatchSteps steps;
-    std::unique_ptr<TurnGraph> turn, gameEnd;
-    GameObject* eventsObject = nullptr;
-    GameObject* matchObject = nullptr;
-    GameManager* game = nullptr;
-    CardManager* board = nullptr;
-    FactionManager* factions = nullptr;
-    RoundEffectManager* roundEffects = nullptr;
-    LocalTimerManager* timers = nullptr;
-    InGameEvents* events = nullptr;
-    std::deque<std::string> inbox;
-    std::vector<std::string> delivered;
+    std::deque<std::string>& inbox() { return match->inbox; }
+    GameManager& game() { return match->game(); }
 };
 
 class WholeMatchThroughServer : public ::testing::Test {
@@ -89,9 +71,6 @@ class WholeMatchThroughServer : public ::testing::Test {
         if (bob) bob->Close();
         if (link && link->manager) link->manager->Close();
         engine.RemoveSystem(&net);
-        TurnActionHooks::Set(nullptr);
-        MatchHooks::Set(nullptr);
-        TurnGraphServices::Get() = saved;
         std::filesystem::remove_all(folder);
     }
 
@@ -128,7 +107,7 @@ class WholeMatchThroughServer : public ::testing::Test {
         link->serverIP = server->socketUrl();
         link->BuildConnection();
         link->hooks.loadMainMenu = [this] { menuLoaded = true; };
-        link->hooks.actionHandler = [this](const std::string& wire) { ann.inbox.push_back(wire); };
+        link->hooks.actionHandler = [this](const std::string& wire) { ann.inbox().push_back(wire); };
         link->hooks.laterEvent = [this](const std::string& event, const Json&) {
             if (event == "Opponent is ready") ann.turnHooks.opponentReady = true;
         };
@@ -150,7 +129,7 @@ class WholeMatchThroughServer : public ::testing::Test {
         bob->On("joined room",
                 [this](const Json& args, int64_t) { bobRoom = args.at(1).get<std::string>(); });
         bob->On("Opponent sent action", [this](const Json& args, int64_t) {
-            bobSide.inbox.push_back(args.at(0).get<std::string>());
+            bobSide.inbox().push_back(args.at(0).get<std::string>());
         });
         bob->On("Opponent is ready",
                 [this](const Json&, int64_t) { bobSide.turnHooks.opponentReady = true; });
@@ -165,51 +144,30 @@ class WholeMatchThroughServer : public ::testing::Test {
         ASSERT_EQ(hub->oponentPlayer.playerName, "Bob");
     }
 
-    void Create(Client& c, MatchHub& matchHub) {
-        c.hub = &matchHub;
-        MatchHub::Set(&matchHub);
-        MatchHooks::Set(&c.hooks);
-        InGameEvents::instance = nullptr;
-        c.eventsObject = GameObject::Create("InGameEvents");
-        c.events = c.eventsObject->AddComponent<InGameEvents>();
-        c.matchObject = GameObject::Create("Match");
-        c.board = c.matchObject->AddComponent<CardManager>();
-        c.factions = c.matchObject->AddComponent<FactionManager>();
-        c.roundEffects = c.matchObject->AddComponent<RoundEffectManager>();
-        c.timers = c.matchObject->AddComponent<LocalTimerManager>();
-        c.game = c.matchObject->AddComponent<GameManager>();
-        c.game->SetSeed(3);
-        GameObject* match = c.matchObject;
-        c.game->emptyCardPF = [match] { return EmptyFactionCard::Create(match); };
-        c.game->steps = &c.steps;
-        c.turn = LoadTurnGraphFile(Graphs("standard_turn.json"), TurnGraphKind::Turn).graph;
-        c.gameEnd = LoadTurnGraphFile(Graphs("game_end.json"), TurnGraphKind::GameEnd).graph;
-        c.game->turnGraph = c.turn.get();
-        c.game->gameEndTurnGraph = c.gameEnd.get();
+    void Create(Client& c, const kyx::test::MatchConfig& config, MatchHub& hub) {
+        c.match->config = config;
+        c.match->installedHub = &hub;
+        c.match->installedTurnHooks = &c.turnHooks;
+        c.match->Build();
     }
 
     void Activate(Client& c) {
         Client& other = &c == &ann ? bobSide : ann;
-        if (other.matchObject) {
-            other.matchObject->SetActive(false);
-            other.eventsObject->SetActive(false);
-        }
-        MatchHub::Set(c.hub);
-        MatchHooks::Set(&c.hooks);
-        TurnActionHooks::Set(&c.turnHooks);
-        GameManager::instance = c.game;
-        CardManager::instance = c.board;
-        FactionManager::instance = c.factions;
-        RoundEffectManager::instance = c.roundEffects;
-        LocalTimerManager::instance = c.timers;
-        InGameEvents::instance = c.events;
-        c.matchObject->SetActive(true);
-        c.eventsObject->SetActive(true);
+        other.match->SetRunning(false);
+        c.match->Activate();
+        c.match->SetRunning(true);
+    }
+
+    // Both sides have applied every move either knows of.
+    bool AtRest() { return ann.match->AtRest() && bobSide.match->AtRest(); }
+    std::string Board(Client& c) {
+        Activate(c);
+        return kyx::test::PrintBoard(c.match->board(), &c == &bobSide);
     }
 
     // The player on turn drops a card whenever a drag waits (as the headless driver does).
     void Play(Client& c) {
-        GameManager& gm = *c.game;
+        GameManager& gm = c.game();
         if (gm.pendingActions.empty() || !gm.pendingActions.front()->inProcess) return;
         // The drop completes the head, which may leave its list: keep it alive meanwhile.
         ActionPtr keep = gm.pendingActions.front();
@@ -217,26 +175,32 @@ class WholeMatchThroughServer : public ::testing::Test {
         if (head->IsTurnOrderPickAction()) return gm.PickTurnOrder(false);
         if (gm.turn != 1) return;
         auto dropAt = [&c](CommunityCard* card, int row) {
-            const auto& d = c.board->xDivisions;
+            const auto& d = c.match->board().xDivisions;
             kyx::Vector3 at = card->transform().position();
             card->transform().SetPosition(
                 {(d[static_cast<size_t>(row)] + d[static_cast<size_t>(row) + 1]) / 2, at.y, at.z});
             card->OnReleaseDrag();
         };
         if (auto* pick = dynamic_cast<CommDragBase*>(head); pick && !pick->possibleDrags.empty()) {
+            // Every earlier move has reached both sides: they must agree before this one.
+            if (!AtRest()) return;
+            std::string mine = Board(c), theirs = Board(&c == &ann ? bobSide : ann);
+            Activate(c);
+            EXPECT_EQ(mine, theirs) << "before a pick";
+            ++agreementChecks;
             CommunityCard* card = pick->possibleDrags.front();
             dropAt(card, DropRules::StartingRow(card->properties.startingPosition));
         }
     }
 
     static bool WaitsForTheOther(Client& c) {
-        if (c.game->pendingActions.empty()) return false;
-        KyXAction* head = c.game->pendingActions.front().get();
+        if (c.game().pendingActions.empty()) return false;
+        KyXAction* head = c.game().pendingActions.front().get();
         return dynamic_cast<WaitForOpponentReady*>(head) || dynamic_cast<GenericWaitForOtherPlayer*>(head);
     }
 
     static std::string State(Client& c, MatchHub& h) {
-        GameManager& gm = *c.game;
+        GameManager& gm = c.game();
         std::string out = h.LocalPlayerName() + ": round " + std::to_string(gm.round) + " turn " +
                           std::to_string(gm.turn) + " phase " + std::to_string(gm.phase) +
                           ", waiting for server " + std::to_string(h.Echoes().Count()) + ", for player " +
@@ -247,7 +211,7 @@ class WholeMatchThroughServer : public ::testing::Test {
         out += ", leader " + std::to_string(gm.leader) + ", Ann first " +
                std::to_string(gm.inverseTurnOrder == (h.LocalPlayerName() != "Ann"));
         out += ", received:";
-        for (const auto& w : c.delivered) out += " " + w;
+        for (const auto& w : c.match->delivered) out += " " + w;
         return out;
     }
 
@@ -256,10 +220,10 @@ class WholeMatchThroughServer : public ::testing::Test {
         Activate(c);
         Play(c);
         engine.RunTicks(1);
-        while (!c.inbox.empty()) {
-            std::string wire = std::move(c.inbox.front());
-            c.inbox.pop_front();
-            c.delivered.push_back(wire);
+        while (!c.inbox().empty()) {
+            std::string wire = std::move(c.inbox().front());
+            c.inbox().pop_front();
+            c.match->delivered.push_back(wire);
             MoveDispatcher::handleActions(wire);
         }
     }
@@ -274,23 +238,23 @@ class WholeMatchThroughServer : public ::testing::Test {
     std::string bobRoom, bobEnd;
     bool menuLoaded = false;
     Client ann, bobSide;
-    TurnGraphServices saved = TurnGraphServices::Get();
+    int agreementChecks = 0;
 };
 
 TEST_F(WholeMatchThroughServer, TwoClientsPlayEightRoundsToTheSameResult) {
     MeetInARoom();
     if (HasFatalFailure()) return;
-    RegisterActionFactories();
-    match_testing::MatchConfig config = turns_testing::LevelMatch();
+    kyx::test::MatchConfig config = kyx::test::LevelMatchConfig();
+    config.seed = 3;
 
     // Both sides hold the same catalogue and community deck (the host's "send cards").
     hub->communityCards = config.catalogue;
     hub->communityDeck = config.communityDeck;
-    match_testing::MatchConfig bobConfig = config;
+    kyx::test::MatchConfig bobConfig = config;
     bobConfig.localName = "Bob";
     bobConfig.opponentName = "Ann";
     bobConfig.host = false;
-    match_testing::TestHub bobHub(bobConfig);
+    kyx::test::TestHub bobHub(bobConfig);
     bobHub.onSend = [this](const std::string& wire) { bob->Emit("send action", Json::array({wire})); };
 
     ann.turnHooks.opponentReady = false;
@@ -302,13 +266,13 @@ TEST_F(WholeMatchThroughServer, TwoClientsPlayEightRoundsToTheSameResult) {
         if (hub->isHost) link->EndGame(std::string(kyx::ResultWord(r)));
     };
 
-    Create(ann, *hub);
-    Create(bobSide, bobHub);
+    Create(ann, config, *hub);
+    Create(bobSide, bobConfig, bobHub);
     Activate(ann);
 
     auto finished = [&] {
-        return ann.game->round >= ann.game->RoundLimit() + 2 &&
-               bobSide.game->round >= bobSide.game->RoundLimit() + 2 && !bobEnd.empty() &&
+        return ann.game().round >= ann.game().RoundLimit() + 2 &&
+               bobSide.game().round >= bobSide.game().RoundLimit() + 2 && !bobEnd.empty() &&
                hub->currentMatch.experienceGained != 0;
     };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
@@ -319,34 +283,28 @@ TEST_F(WholeMatchThroughServer, TwoClientsPlayEightRoundsToTheSameResult) {
         // of racing the virtual clock: live clients tick at 50 a second, far slower than here.
         const bool waiting = hub->IsWaitingForServer() || bobHub.IsWaitingForServer() ||
                              WaitsForTheOther(ann) || WaitsForTheOther(bobSide) ||
-                             ann.game->round >= ann.game->RoundLimit() + 2;
-        if (waiting && ann.inbox.empty() && bobSide.inbox.empty()) net.WaitForActivity(0.05);
+                             ann.game().round >= ann.game().RoundLimit() + 2;
+        if (waiting && ann.inbox().empty() && bobSide.inbox().empty()) net.WaitForActivity(0.05);
     }
     ASSERT_TRUE(finished()) << State(ann, *hub) << "\n"
                             << State(bobSide, bobHub) << "\nBob's end: " << bobEnd;
 
-    EXPECT_EQ(ann.game->gameResult, GameResults::Draw);
-    EXPECT_EQ(bobSide.game->gameResult, GameResults::Draw);
-    EXPECT_EQ(ann.board->Player1Score(), ann.board->Player2Score());
-    EXPECT_EQ(bobSide.board->Player1Score(), ann.board->Player2Score());
+    EXPECT_EQ(ann.game().gameResult, GameResults::Draw);
+    EXPECT_EQ(bobSide.game().gameResult, GameResults::Draw);
+    EXPECT_EQ(ann.match->board().Player1Score(), ann.match->board().Player2Score());
+    EXPECT_EQ(bobSide.match->board().Player1Score(), ann.match->board().Player2Score());
     // The server's answer: the same word on both sides.
     auto answer = nlohmann::json::parse(bobEnd, nullptr, false);
     ASSERT_TRUE(answer.is_object()) << bobEnd;
     EXPECT_EQ(answer.value("result", ""), "tie");
-    EXPECT_EQ(kyx::ResultWord(ann.game->gameResult), "tie");
+    EXPECT_EQ(kyx::ResultWord(ann.game().gameResult), "tie");
     EXPECT_EQ(hub->currentMatch.experienceGained, 80);
     // One relay, one order, and the same board seen from both sides.
-    EXPECT_EQ(ann.delivered, bobSide.delivered);
-    for (size_t r = 0; r < 7; ++r) {
-        std::vector<std::string> mine, theirs;
-        for (auto* c : ann.board->cardsOnBoard[r]) mine.push_back(c->cardID);
-        for (auto* c : bobSide.board->cardsOnBoard[6 - r]) theirs.push_back(c->cardID);
-        std::sort(mine.begin(), mine.end());
-        std::sort(theirs.begin(), theirs.end());
-        EXPECT_EQ(mine, theirs) << "Ann's row " << r;
-    }
+    EXPECT_EQ(ann.match->delivered, bobSide.match->delivered);
+    EXPECT_EQ(Board(ann), Board(bobSide));
+    EXPECT_GE(agreementChecks, 16) << "one check before every pick";
     EXPECT_EQ(
-        std::count_if(ann.delivered.begin(), ann.delivered.end(),
+        std::count_if(ann.match->delivered.begin(), ann.match->delivered.end(),
                       [](const std::string& w) { return w.find("/EndTurnAction") != std::string::npos; }),
         16);
 }

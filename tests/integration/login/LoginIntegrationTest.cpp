@@ -27,31 +27,14 @@
 #include "src/account/PlayerData.h"
 #include "src/menus/KyxAlertManager.h"
 #include "tests/integration/support/DevServer.h"
+#include "tests/support/RecordingSocket.h"
 
 namespace kyx::testing {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// Passes everything to the real socket and keeps what the link emitted.
-class RecordingSocket : public ServerSocket {
-  public:
-    RecordingSocket(std::unique_ptr<ServerSocket> inner, std::vector<std::pair<std::string, Json>>& emitted)
-        : inner_(std::move(inner)), emitted_(emitted) {}
-    void Open() override { inner_->Open(); }
-    void Close() override { inner_->Close(); }
-    bool connected() const override { return inner_->connected(); }
-    void On(const std::string& event, Handler handler) override { inner_->On(event, std::move(handler)); }
-    void OnError(ErrorHandler handler) override { inner_->OnError(std::move(handler)); }
-    void Emit(const std::string& event, const Json& args) override {
-        emitted_.emplace_back(event, args);
-        inner_->Emit(event, args);
-    }
-
-  private:
-    std::unique_ptr<ServerSocket> inner_;
-    std::vector<std::pair<std::string, Json>>& emitted_;
-};
+using kyx::test::CountEmitted;
+using kyx::test::RecordingSocket;
 
 class LoginFlows : public ::testing::Test {
   protected:
@@ -105,7 +88,7 @@ class LoginFlows : public ::testing::Test {
         link->credentials = credentials;
         link->socketFactory = [this](const std::string& url) {
             return std::make_unique<RecordingSocket>(MakeSocketIOServerSocket(url, ServerSocketOptions{}),
-                                                     emitted);
+                                                     &emitted);
         };
         link->hooks.closeLoadingScreen = [] {
             if (DataBaseManager::instance) DataBaseManager::instance->CloseLoadingScreen();
@@ -173,7 +156,7 @@ class LoginFlows : public ::testing::Test {
 
     int Emitted(const std::string& event) {
         int n = 0;
-        for (auto& [e, args] : emitted) n += e == event;
+        n += CountEmitted(emitted, event);
         return n;
     }
 
@@ -185,7 +168,7 @@ class LoginFlows : public ::testing::Test {
     DataBaseManager* screen = nullptr;
     PlayerData* hub = nullptr;
     NetworkManager* link = nullptr;
-    std::vector<std::pair<std::string, Json>> emitted;
+    std::vector<RecordingSocket::Emitted> emitted;
 };
 
 TEST_F(LoginFlows, RegistrationThenWrongAndRightPasswordReachesTheMainMenu) {

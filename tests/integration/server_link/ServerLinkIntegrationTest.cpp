@@ -20,32 +20,15 @@
 #include "src/match/GameManager.h"
 #include "src/menus/KyxAlertManager.h"
 #include "tests/integration/support/DevServer.h"
+#include "tests/support/RecordingSocket.h"
 
 namespace kyx::testing {
 namespace {
 
 using Json = nlohmann::ordered_json;
+using kyx::test::CountEmitted;
+using kyx::test::RecordingSocket;
 using ::testing::ElementsAre;
-
-// Passes everything to the real socket and notes the events the link emitted.
-class RecordingSocket : public ServerSocket {
-  public:
-    RecordingSocket(std::unique_ptr<ServerSocket> inner, std::vector<std::string>& emitted)
-        : inner_(std::move(inner)), emitted_(emitted) {}
-    void Open() override { inner_->Open(); }
-    void Close() override { inner_->Close(); }
-    bool connected() const override { return inner_->connected(); }
-    void On(const std::string& event, Handler handler) override { inner_->On(event, std::move(handler)); }
-    void OnError(ErrorHandler handler) override { inner_->OnError(std::move(handler)); }
-    void Emit(const std::string& event, const Json& args) override {
-        emitted_.push_back(event);
-        inner_->Emit(event, args);
-    }
-
-  private:
-    std::unique_ptr<ServerSocket> inner_;
-    std::vector<std::string>& emitted_;
-};
 
 class ServerLink : public ::testing::Test {
   protected:
@@ -78,7 +61,7 @@ class ServerLink : public ::testing::Test {
         link->credentials = credentials;
         link->socketFactory = [this](const std::string& url) {
             return std::make_unique<RecordingSocket>(MakeSocketIOServerSocket(url, ServerSocketOptions{}),
-                                                     emitted);
+                                                     &emitted);
         };
         link->serverIP = server->socketUrl();
         link->BuildConnection();
@@ -150,7 +133,7 @@ class ServerLink : public ::testing::Test {
     std::filesystem::path folder;
     PlayerData* hub = nullptr;
     NetworkManager* link = nullptr;
-    std::vector<std::string> emitted;
+    std::vector<RecordingSocket::Emitted> emitted;
     std::vector<std::string> annMoves;
     std::vector<std::string> bobMoves;
     std::string bobRoom;
@@ -174,7 +157,7 @@ TEST_F(ServerLink, MovesReachBothPlayersInOrder) {
     EXPECT_EQ(annMoves, expected);
     EXPECT_EQ(bobMoves, expected);
     // Every relayed move was acknowledged.
-    EXPECT_EQ(std::count(emitted.begin(), emitted.end(), "received action"), 4);
+    EXPECT_EQ(CountEmitted(emitted, "received action"), 4u);
 }
 
 TEST_F(ServerLink, OpponentDropEndsTheMatchAsASurrenderVictory) {
@@ -197,7 +180,7 @@ TEST_F(ServerLink, OpponentDropEndsTheMatchAsASurrenderVictory) {
     EXPECT_EQ(hub->currentMatch.currencyGained, 30);
     EXPECT_THAT(Dialogs(), ElementsAre("loc_txt_match_oppdisconnect"));
     // The host reported the victory; the server had already closed the match for it.
-    EXPECT_EQ(std::count(emitted.begin(), emitted.end(), "end game"), 1);
+    EXPECT_EQ(CountEmitted(emitted, "end game"), 1u);
 }
 
 TEST_F(ServerLink, AVersionMismatchStopsAtTheUpdateDialog) {
@@ -225,8 +208,7 @@ TEST_F(ServerLink, AServerRestartDrivesTheReconnection) {
     ASSERT_TRUE(Until([&] { return link->reconnect_attempt == 1; }));
     EXPECT_FALSE(link->isConnected);
     ASSERT_TRUE(server->Start()) << server->error();
-    ASSERT_TRUE(Until(
-        [&] { return link->isConnected && std::count(emitted.begin(), emitted.end(), "resync") == 1; }));
+    ASSERT_TRUE(Until([&] { return link->isConnected && CountEmitted(emitted, "resync") == 1; }));
     EXPECT_EQ(link->reconnect_attempt, 0);
     EXPECT_TRUE(Dialogs().empty());
 }

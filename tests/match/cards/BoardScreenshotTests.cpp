@@ -7,11 +7,16 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "src/match/CommCardFaceDrawing.h"
-#include "tests/match/cards/CardBoardFixture.h"
+#include "engine/core/Engine.h"
+#include "src/actions/MoveAndDrawActions.h"
+#include "src/match/CardManager.h"
+#include "src/match/CommunityCard.h"
+#include "src/match/GameManager.h"
+#include "tests/support/MatchHarness.h"
 
-using card_testing::CardBoard;
 using kyx::Color;
 using kyx::Vector2;
+using kyx::test::CardBoard;
 
 namespace {
 
@@ -24,7 +29,7 @@ TEST(BoardScreenshot, ADealtBoardShowsEveryCardInItsRow) {
     CardBoard b;
     kyx::RenderSystem render;
     ASSERT_TRUE(render.Open({kyx::RenderMode::Offscreen, 640, 360}));
-    b.match.engine().AddSystem(&render);
+    b.engine().AddSystem(&render);
     kyx::GameObject* eye = kyx::GameObject::Create("Main Camera");
     eye->transform().localPosition = {0, 8, 0};  // the rows fill from their top end
     auto* camera = eye->AddComponent<kyx::Camera>();
@@ -43,7 +48,7 @@ TEST(BoardScreenshot, ADealtBoardShowsEveryCardInItsRow) {
     }
     for (const auto& row : b.board().cardsOnBoard)
         for (CommunityCard* card : row) card->RefreshCard();
-    b.match.engine().RunFrames(120);  // every card turns face up and settles in its row
+    b.engine().RunFrames(120);  // every card turns face up and settles in its row
 
     auto dir = std::filesystem::path(KYX_BINARY_DIR) / "screenshots";
     std::filesystem::create_directories(dir);
@@ -80,7 +85,7 @@ TEST(BoardScreenshot, ADealtBoardShowsEveryCardInItsRow) {
 
     // A card that may be picked now is ringed; the others are not.
     dealt[2]->possibleSelect = true;
-    b.match.engine().RunFrames(1);
+    b.engine().RunFrames(1);
     for (CommunityCard* card : {dealt[2], dealt[4]}) {
         Vector2 centre = camera->WorldToScreenPoint(card->transform().position());
         int ringX = static_cast<int>(
@@ -90,7 +95,7 @@ TEST(BoardScreenshot, ADealtBoardShowsEveryCardInItsRow) {
                   card->possibleSelect)
             << card->cardID;
     }
-    b.match.engine().RemoveSystem(&render);
+    b.engine().RemoveSystem(&render);
 }
 
 }  // namespace

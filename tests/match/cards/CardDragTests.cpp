@@ -7,11 +7,16 @@
 #include "engine/render/Camera.h"
 #include "src/match/KYX_InputManager.h"
 #include "src/match/TurnControl.h"
-#include "tests/match/cards/CardBoardFixture.h"
+#include "engine/core/Engine.h"
+#include "src/actions/MoveAndDrawActions.h"
+#include "src/match/CardManager.h"
+#include "src/match/CommunityCard.h"
+#include "src/match/GameManager.h"
+#include "tests/support/MatchHarness.h"
 
-using card_testing::CardBoard;
 using kyx::Vector2;
 using kyx::Vector3;
+using kyx::test::CardBoard;
 
 namespace {
 
@@ -28,7 +33,7 @@ bool Holds(const std::vector<CommunityCard*>& list, const CommunityCard* card) {
 class CardDrag : public ::testing::Test {
   protected:
     CardBoard b;
-    const std::vector<std::string>& Sent() { return b.match.SentStrings(); }
+    const std::vector<std::string>& Sent() { return b.SentStrings(); }
 };
 
 TEST_F(CardDrag, AStartingCardLandsOnlyInTheRowOfItsStartingPosition) {
@@ -54,7 +59,7 @@ TEST_F(CardDrag, AStartingCardLandsOnlyInTheRowOfItsStartingPosition) {
     EXPECT_EQ(Sent().back(), "Alice/CommDrag/" + card->cardID + "/2/1");
     EXPECT_EQ(b.game().turnControl->startingCard, card);
     EXPECT_TRUE(b.G().empty());
-    EXPECT_FALSE(b.match.hub().IsWaitingForServer());  // the pick waits for nothing
+    EXPECT_FALSE(b.hub().IsWaitingForServer());  // the pick waits for nothing
     EXPECT_EQ(b.hooks.moves.back(), (std::pair<std::string, int>{card->cardID, 2}));
 
     // Its own echo neither moves it again nor queues anything.
@@ -95,7 +100,7 @@ TEST_F(CardDrag, TwoMovementsSpentOneByOneSendTwoMovesAndEndAfterTheSecondEcho) 
     EXPECT_FALSE(move->moveFinished);
     EXPECT_EQ(b.hooks.movementsChanged, -1);
 
-    b.match.relay().paused = true;  // the server holds the second echo back
+    b.relay().paused = true;  // the server holds the second echo back
     b.Tick();
     b.DropAt(card, b.RowCentre(2));
     EXPECT_EQ(b.board().FindCurrentPosition(card), 2);
@@ -103,8 +108,8 @@ TEST_F(CardDrag, TwoMovementsSpentOneByOneSendTwoMovesAndEndAfterTheSecondEcho) 
     EXPECT_EQ(move->remainingMovements, 0);
     b.Tick(20);
     ASSERT_EQ(b.G().size(), 1u);  // still waiting for its own second string
-    b.match.relay().paused = false;
-    b.match.relay().Send(Sent().back());
+    b.relay().paused = false;
+    b.relay().Send(Sent().back());
     b.Tick(2);
     EXPECT_TRUE(b.G().empty());
     EXPECT_EQ(b.board().FindCurrentPosition(card), 2);
@@ -184,7 +189,7 @@ TEST_F(CardDrag, AConsequenceNobodyFinishesGivesUpWhenItsTimeRunsOut) {
     b.Queue<CommDragConsequence>(std::vector<CommunityCard*>{card}, 1, false, false, false);
     b.Tick();
     EXPECT_TRUE(card->possibleSelect);
-    EXPECT_TRUE(b.match.RunUntil([&] { return b.G().empty(); }, 2000));
+    EXPECT_TRUE(b.RunUntil([&] { return b.G().empty(); }, 2000));
     EXPECT_FALSE(card->possibleSelect);
     EXPECT_EQ(b.board().FindCurrentPosition(card), 4);
 }
@@ -193,14 +198,14 @@ TEST_F(CardDrag, AConsequenceNobodyFinishesGivesUpWhenItsTimeRunsOut) {
 class PointerDrag : public CardDrag {
   protected:
     void SetUp() override {
-        b.match.engine().AddSystem(&events);
+        b.engine().AddSystem(&events);
         kyx::GameObject* cam = kyx::GameObject::Create("Main Camera");
         cam->AddComponent<kyx::Camera>()->orthographicSize = 36;  // 10 pixels per unit
         input = kyx::GameObject::Create("Input")->AddComponent<KYX_InputManager>();
     }
-    void TearDown() override { b.match.engine().RemoveSystem(&events); }
+    void TearDown() override { b.engine().RemoveSystem(&events); }
     static Vector2 Screen(Vector2 world) { return kyx::EventSystem::WorldToScreen({world.x, world.y, 0}); }
-    void Frames(int n) { b.match.engine().RunFrames(n); }
+    void Frames(int n) { b.engine().RunFrames(n); }
 
     kyx::EventSystem events;
     KYX_InputManager* input = nullptr;

@@ -11,12 +11,12 @@
 #include "src/match/RoundEffectManager.h"
 #include "src/match/TurnControl.h"
 #include "src/match/TurnGraphServices.h"
-#include "tests/match/support/MatchHarness.h"
+#include "tests/support/MatchHarness.h"
 
-using match_testing::MatchConfig;
-using match_testing::MatchHarness;
-using match_testing::MatchStep;
-using match_testing::OpponentKind;
+using kyx::test::MatchConfig;
+using kyx::test::MatchHarness;
+using kyx::test::MatchStep;
+using kyx::test::OpponentKind;
 
 namespace {
 

@@ -1,11 +1,36 @@
 #pragma once
-// Test hooks of the turn and end-of-match actions: what they reported, in order.
-
+// Test hooks of the match: what the card objects and the turn and end-of-match actions asked of
+// presentation, the recorder and the rest of the client, in order. They keep the states the
+// match reads back, so a match runs with them as with the defaults.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "src/actions/EndMatchActions.h"
 #include "src/actions/TurnActionHooks.h"
+#include "src/match/CardHooks.h"
+
+namespace kyx::test {
+
+struct RecordingCardHooks : CardHooks {
+    std::vector<int> lit, hovered;
+    std::vector<std::string> stats;
+    std::vector<std::pair<std::string, int>> moves;
+    std::vector<std::pair<CardColors, int>> markers;
+    int movementsChanged = 0;
+    bool pc = true;
+
+    bool IsPC() const override { return pc; }
+    bool RecorderExists() const override { return true; }
+    void ShowAreaParticles(int row) override { lit.push_back(row); }
+    void ShowAreaHover(int row) override { hovered.push_back(row); }
+    void RecordCommMove(const std::string& id, int row) override { moves.emplace_back(id, row); }
+    void IncrementMatchStat(const std::string& stat, bool local) override {
+        stats.push_back(stat + (local ? ":local" : ":opp"));
+    }
+    void ChangeRemainingMovements(int delta) override { movementsChanged += delta; }
+    void CreateNextMovementUI(CardColors color, int count) override { markers.emplace_back(color, count); }
+};
 
 struct RecordingTurnHooks : TurnActionHooks {
     std::vector<std::string> achievements;  // "trigger:amount"
@@ -39,3 +64,5 @@ struct RecordingTurnHooks : TurnActionHooks {
     void SaveLessonProgress() override { calls.push_back("lesson saved"); }
     void CreateLessonEndScreen() override { calls.push_back("lesson end screen"); }
 };
+
+}  // namespace kyx::test

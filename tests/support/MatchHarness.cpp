@@ -1,32 +1,19 @@
-#include "tests/match/support/MatchHarness.h"
-
-#include <cstdio>
-#include <sstream>
+#include "tests/support/MatchHarness.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "src/cards/faction/EmptyFactionCard.h"
+#include "engine/core/Strings.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
-#include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
 #include "src/match/InGameEvents.h"
-#include "src/match/LocalTimerManager.h"
 #include "src/match/MatchSteps.h"
-#include "src/match/RoundEffectManager.h"
+#include "src/actions/MoveDispatcher.h"
+#include "tests/support/BoardText.h"
 
-namespace match_testing {
+namespace kyx::test {
 
 namespace {
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> fields;
-    std::string field;
-    std::istringstream in(text);
-    while (std::getline(in, field, separator)) fields.push_back(field);
-    return fields;
-}
 
 // Stand-ins for the start-of-match steps of the turn and pacing actions.
 
@@ -147,83 +134,6 @@ std::string Id(const CommunityCard* card) {
 
 }  // namespace
 
-std::vector<CommunityCardValues> DefaultCatalogue() {
-    std::vector<CommunityCardValues> catalogue;
-    for (int i = 0; i < 16; ++i) {
-        CommunityCardValues v;
-        char id[16];
-        std::snprintf(id, sizeof id, "05-1-%03d", i + 1);
-        v.cardID = id;
-        v.cardName = "Card" + std::to_string(i + 1);
-        v.value = i + 1;
-        v.cardColor = static_cast<CardColors>(i % 8);
-        v.startingPosition = static_cast<StartingPosition>(1 + i % 3);
-        v.numberOfCopies = 2;
-        v.communityDraws = i % 4 == 0 ? 1 : 0;
-        v.factionDraws = i % 5 == 0 ? 1 : 0;
-        // Moves one card of its own colour.
-        switch (v.cardColor) {
-            case CardColors::blue:
-                v.blue = 1;
-                break;
-            case CardColors::black:
-                v.black = 1;
-                break;
-            case CardColors::brown:
-                v.brown = 1;
-                break;
-            case CardColors::green:
-                v.green = 1;
-                break;
-            case CardColors::red:
-                v.red = 1;
-                break;
-            case CardColors::orange:
-                v.orange = 1;
-                break;
-            case CardColors::gray:
-                v.grey = 1;
-                break;
-            case CardColors::purple:
-                v.purple = 1;
-                break;
-            case CardColors::none:
-                break;
-        }
-        v.StoreMovements();
-        catalogue.push_back(v);
-    }
-    return catalogue;
-}
-
-std::vector<std::string> BuildCommunityDeck(const std::vector<CommunityCardValues>& catalogue,
-                                            uint64_t seed) {
-    std::vector<std::string> deck;
-    for (const auto& entry : catalogue)
-        for (int copy = 0; copy < entry.numberOfCopies; ++copy)
-            deck.push_back(entry.cardID + std::to_string(copy));
-    kyx::RandomSource random(seed);
-    random.Shuffle(deck);
-    return deck;
-}
-
-TestHub::TestHub(const MatchConfig& config)
-    : localName(config.localName),
-      opponentName(config.opponent == OpponentKind::Computer ? "Machine" : config.opponentName),
-      opponentIsAI(config.opponent == OpponentKind::Computer),
-      host(config.host),
-      replay(config.replay),
-      automatedTestMode(config.automatedTestMode),
-      matchType(config.opponent == OpponentKind::Computer ? TypeOfMatch::AI : config.matchType),
-      catalogue(config.catalogue.empty() ? DefaultCatalogue() : config.catalogue),
-      communityDeck(config.communityDeck.empty() ? BuildCommunityDeck(catalogue, config.seed)
-                                                 : config.communityDeck) {}
-
-void TestHub::SendAction(const std::string& wire) {
-    sent.push_back(wire);
-    if (onSend) onSend(wire);
-}
-
 size_t LoopbackRelay::Pump() {
     size_t count = 0;
     while (!inbox_.empty()) {
@@ -288,13 +198,26 @@ const char* StepName(MatchStep step) {
     return "?";
 }
 
-MatchHarness::MatchHarness(MatchConfig config) : config_(std::move(config)) {
+bool Reached(GameManager& gm, CardManager& cm, MatchStep step) {
+    switch (step) {
+        case MatchStep::DeckFilled:
+            return !cm.deckCards.empty() || gm.round > 0;
+        case MatchStep::LeaderDecided:
+            return gm.leader != 0;
+        case MatchStep::InitialDraws:
+            return gm.round > 0 || (gm.phase >= 4 && gm.round == 0 && gm.pendingActions.empty());
+        case MatchStep::FirstTurn:
+            return gm.round >= 1;
+        case MatchStep::Finished:
+            return gm.round >= gm.RoundLimit() + 2;
+    }
+    return false;
+}
+
+MatchHarness::MatchHarness(MatchConfig config) : client_(config) {
     engine_ = std::make_unique<kyx::Engine>(kyx::EngineOptions{});
-    hub_ = std::make_unique<TestHub>(config_);
-    MatchHub::Set(hub_.get());
-    MatchHooks::Set(&hooks_);
     events_ = std::make_unique<EventLog>();
-    hub_->onSend = [this](const std::string& wire) {
+    client_.hub.onSend = [this](const std::string& wire) {
         if (!relay_.paused) relay_.Send(wire);
     };
     relay_.dispatcher = [this](const std::string& wire) { Dispatch(wire); };
@@ -303,58 +226,29 @@ MatchHarness::MatchHarness(MatchConfig config) : config_(std::move(config)) {
 MatchHarness::~MatchHarness() {
     events_.reset();
     engine_.reset();
-    if (MatchHub::Get() == hub_.get()) MatchHub::Set(nullptr);
-    MatchHooks::Set(nullptr);
 }
 
 void MatchHarness::Start() {
     if (started_) return;
     started_ = true;
-    kyx::GameObject* events = kyx::GameObject::Create("InGameEvents");
-    events->AddComponent<InGameEvents>();
-    kyx::GameObject* match = kyx::GameObject::Create("Match");
-    match->AddComponent<CardManager>();
-    match->AddComponent<FactionManager>();
-    match->AddComponent<RoundEffectManager>();
-    match->AddComponent<LocalTimerManager>();
-    auto* gm = match->AddComponent<GameManager>();
-    gm->SetSeed(config_.seed);
-    gm->initialCommunityCardsToDraw = config_.initialCommunityCardsToDraw;
-    gm->emptyCardPF = [match] { return EmptyFactionCard::Create(match); };
-    if (config_.standInSteps) {
-        steps_ = std::make_unique<StandInSteps>(config_, *hub_, relay_);
-        gm->steps = steps_.get();
-    }
+    client_.Build(std::make_unique<StandInSteps>(client_.config, client_.hub, relay_), true);
 }
 
-void MatchHarness::Tick() {
+void MatchHarness::Tick(int ticks) {
     if (!started_) Start();
-    engine_->RunTicks(1);
-    ++ticks_;
-    relay_.Pump();
+    for (int i = 0; i < ticks; ++i) {
+        engine_->RunTicks(1);
+        ++ticks_;
+        relay_.Pump();
+    }
 }
 
 void MatchHarness::RunTicks(int n) {
     for (int i = 0; i < n; ++i) Tick();
 }
 
-bool MatchHarness::Reached(MatchStep step) const {
-    GameManager* gm = GameManager::instance;
-    CardManager* cm = CardManager::instance;
-    if (!gm || !cm) return false;
-    switch (step) {
-        case MatchStep::DeckFilled:
-            return !cm->deckCards.empty() || gm->round > 0;
-        case MatchStep::LeaderDecided:
-            return gm->leader != 0;
-        case MatchStep::InitialDraws:
-            return gm->round > 0 || (gm->phase >= 4 && gm->round == 0 && gm->pendingActions.empty());
-        case MatchStep::FirstTurn:
-            return gm->round >= 1;
-        case MatchStep::Finished:
-            return gm->round >= gm->RoundLimit() + 2;
-    }
-    return false;
+bool MatchHarness::Reached(MatchStep step) {
+    return started_ && kyx::test::Reached(game(), board(), step);
 }
 
 bool MatchHarness::RunUntil(MatchStep step, int maxTicks) {
@@ -372,52 +266,97 @@ bool MatchHarness::RunUntil(const std::function<bool()>& condition, int maxTicks
     return condition();
 }
 
-GameManager& MatchHarness::game() {
-    return *GameManager::instance;
-}
-CardManager& MatchHarness::board() {
-    return *CardManager::instance;
-}
-FactionManager& MatchHarness::factions() {
-    return *FactionManager::instance;
-}
-RoundEffectManager& MatchHarness::roundEffects() {
-    return *RoundEffectManager::instance;
-}
-LocalTimerManager& MatchHarness::timers() {
-    return *LocalTimerManager::instance;
-}
-
 std::string MatchHarness::BoardSnapshot() {
-    CardManager& b = board();
-    std::string out;
-    auto list = [](const std::vector<CommunityCard*>& cards) {
-        std::string s;
-        for (auto* c : cards) s += " " + c->cardID + ":" + std::to_string(c->properties.value);
-        return s;
-    };
-    for (int r = 0; r < 7; ++r) out += std::to_string(r) + ":" + list(b.cardsOnBoard[r]) + " | ";
-    out += "7:" + list(b.plateauCards) + " | deck:" + list(b.deckCards) +
-           " | afterlife:" + list(b.afterlifeCards);
-    return out;
+    return PrintBoard(board());
 }
 
 void MatchHarness::Dispatch(const std::string& wire) {
-    std::vector<std::string> fields = Split(wire, '/');
+    std::vector<std::string> fields = kyx::SplitText(wire, '/');
     if (fields.size() < 2) {
         kyx::Debug::LogError("Match harness: malformed move string \"" + wire + "\"");
         return;
     }
+    TestHub& hub = client_.hub;
     const std::string& sender = fields[0];
-    if (sender != hub_->localName && sender != hub_->opponentName) {
+    if (sender != hub.localName && sender != hub.opponentName) {
         kyx::Debug::LogError("Match harness: move string from an unknown sender dropped: " + wire);
         return;
     }
-    if (sender == hub_->localName) hub_->echoes.OnOwnEcho(wire);
-    if (fields[1] == "SelectedTurnOrderAction" && fields.size() >= 3 && GameManager::instance) {
-        hub_->waitingForPlayer = false;
-        GameManager::instance->pendingActions.push_back(std::make_shared<SelectedTurnOrderStep>(fields[2]));
+    if (sender == hub.localName) hub.echoes.OnOwnEcho(wire);
+    if (fields[1] == "SelectedTurnOrderAction" && fields.size() >= 3 && started_) {
+        hub.waitingForPlayer = false;
+        game().pendingActions.push_back(std::make_shared<SelectedTurnOrderStep>(fields[2]));
     }
 }
 
-}  // namespace match_testing
+void MatchHarness::UseMoveDispatcher() {
+    // The stand-in turn-order string is the harness's own; every other string is the real one's.
+    relay_.dispatcher = [this](const std::string& wire) {
+        if (wire.find("/SelectedTurnOrderAction/") != std::string::npos)
+            Dispatch(wire);
+        else
+            MoveDispatcher::handleActions(wire);
+    };
+}
+
+ActionList& MatchHarness::G() {
+    return game().pendingActions;
+}
+
+CommunityCard* MatchHarness::Deal(int row, CardColors color) {
+    for (CommunityCard* card : board().deckCards)
+        if (card->properties.cardColor == color) return board().DrawCommunity(false, row, card->cardID, true);
+    return nullptr;
+}
+
+CommunityCard* MatchHarness::DealId(int row, const std::string& id) {
+    return board().DrawCommunity(false, row, id, true);
+}
+
+std::vector<CommunityCard*> MatchHarness::Movable(CardColors color) {
+    return board().GetCardsFromColor(color, nullptr);
+}
+
+void MatchHarness::DropAt(CommunityCard* card, float x) {
+    kyx::Vector3 at = card->transform().position();
+    card->transform().SetPosition({x, at.y, at.z});
+    card->OnReleaseDrag();
+}
+
+float MatchHarness::RowCentre(int row) {
+    const auto& d = board().xDivisions;
+    return (d[static_cast<size_t>(row)] + d[static_cast<size_t>(row) + 1]) / 2;
+}
+
+std::vector<std::string> MatchHarness::Row(int row) {
+    std::vector<std::string> ids;
+    for (CommunityCard* c : board().cardsOnBoard[static_cast<size_t>(row)]) ids.push_back(c->cardID);
+    return ids;
+}
+
+bool MatchHarness::Settle(int limit) {
+    return RunUntil([this] { return G().empty(); }, limit);
+}
+
+MatchConfig CardBoard::Config(const std::string& local, const std::string& opponent, bool host) {
+    MatchConfig c;
+    c.localName = local;
+    c.opponentName = opponent;
+    c.host = host;
+    c.seed = 7;
+    return c;
+}
+
+CardBoard::CardBoard(MatchConfig config, const std::function<void(MatchClient&)>& prepare)
+    : MatchHarness(std::move(config)), hooks(client().cardHooks) {
+    if (prepare) prepare(client());
+    UseMoveDispatcher();
+    Start();
+    RunUntil(MatchStep::FirstTurn);
+    // The turn graphs are not part of these tests: the tests queue the steps themselves.
+    game().turn = 1;
+    // A frame takes the opponent's placeholder card out of the pending faction cards.
+    engine().RunFrames(1);
+}
+
+}  // namespace kyx::test

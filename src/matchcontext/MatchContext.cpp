@@ -1,0 +1,130 @@
+#include "src/matchcontext/MatchContext.h"
+
+#include "engine/core/Log.h"
+#include "src/actions/ActionFactories.h"
+#include "src/actions/BoardActionHooks.h"
+#include "src/actions/MoveDispatcher.h"
+#include "src/actions/TurnActionHooks.h"
+#include "src/actions/TurnFactories.h"
+#include "src/cards/faction/EmptyFactionCard.h"
+#include "src/match/CardHooks.h"
+#include "src/match/CardManager.h"
+#include "src/match/FactionManager.h"
+#include "src/match/GameManager.h"
+#include "src/match/InGameEvents.h"
+#include "src/match/LocalTimerManager.h"
+#include "src/match/MatchHooks.h"
+#include "src/match/MatchHub.h"
+#include "src/match/MatchSteps.h"
+#include "src/match/RoundEffectManager.h"
+#include "src/match/TurnGraph.h"
+#include "src/match/TurnGraphLoader.h"
+#include "src/match/TurnGraphServices.h"
+
+MatchContextSettings::MatchContextSettings() = default;
+MatchContextSettings::~MatchContextSettings() = default;
+MatchContextSettings::MatchContextSettings(MatchContextSettings&&) noexcept = default;
+MatchContextSettings& MatchContextSettings::operator=(MatchContextSettings&&) noexcept = default;
+
+MatchContext::MatchContext() = default;
+MatchContext::~MatchContext() = default;
+
+namespace {
+
+// FNV-1a: stable across builds and platforms, unlike std::hash.
+void Mix(uint64_t& h, const std::string& text) {
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    h ^= 0xff;  // separator, so "ab"+"c" differs from "a"+"bc"
+    h *= 1099511628211ull;
+}
+
+std::unique_ptr<TurnGraph> Load(const std::string& path, TurnGraphKind kind, std::string& error) {
+    TurnGraphLoad load = LoadTurnGraphFile(path, kind);
+    if (!load.graph) {
+        kyx::Debug::LogError("Turn graph " + path + " refused: " + load.error);
+        if (error.empty()) error = path + ": " + load.error;
+    }
+    return std::move(load.graph);
+}
+
+}  // namespace
+
+uint64_t MatchSeed(const MatchHub& hub) {
+    uint64_t h = 14695981039346656037ull;
+    for (const auto& id : hub.CommunityDeck()) Mix(h, id);
+    // Each client sees the names the other way round: order them.
+    const std::string& a = hub.LocalPlayerName();
+    const std::string& b = hub.OpponentName();
+    Mix(h, a < b ? a : b);
+    Mix(h, a < b ? b : a);
+    return h;
+}
+
+MatchContext* MatchContext::Create(const MatchSeams& seams, MatchContextSettings settings) {
+    // The constructors and makers of the action families, fresh for every match, so a maker a
+    // test replaced does not outlive its match.
+    MoveDispatcher::ClearFactories();
+    TurnGraphServices::Get() = TurnGraphServices{};
+    RegisterActionFactories();
+
+    InGameEvents* events = settings.ownEvents ? nullptr : InGameEvents::instance;
+    if (!events) {
+        InGameEvents::instance = nullptr;
+        events = kyx::GameObject::Create("InGameEvents")->AddComponent<InGameEvents>();
+    }
+    kyx::GameObject* match = kyx::GameObject::Create("Match");
+    auto* context = match->AddComponent<MatchContext>();
+    context->seams = seams;
+    context->InstallSeams();
+    context->events = events;
+    if (!settings.graphFolder.empty()) {
+        context->turnGraph =
+            Load(settings.graphFolder + "/standard_turn.json", TurnGraphKind::Turn, context->graphError);
+        context->gameEndGraph =
+            Load(settings.graphFolder + "/game_end.json", TurnGraphKind::GameEnd, context->graphError);
+    }
+    context->steps = settings.steps ? std::move(settings.steps) : std::make_unique<TurnMatchSteps>();
+    context->board = match->AddComponent<CardManager>();
+    context->factions = match->AddComponent<FactionManager>();
+    context->roundEffects = match->AddComponent<RoundEffectManager>();
+    context->timers = match->AddComponent<LocalTimerManager>();
+    context->game = match->AddComponent<GameManager>();
+    context->game->SetSeed(settings.seed ? *settings.seed : MatchSeed(*seams.hub));
+    context->game->steps = context->steps.get();
+    context->game->turnGraph = context->turnGraph.get();
+    context->game->gameEndTurnGraph = context->gameEndGraph.get();
+    context->game->emptyCardPF = [match] { return EmptyFactionCard::Create(match); };
+    return context;
+}
+
+void MatchContext::InstallSeams() {
+    MatchHub::Set(seams.hub);
+    MatchHooks::Set(seams.match);
+    CardHooks::Set(seams.cards);
+    TurnActionHooks::Set(seams.turns);
+    MoveDispatcher::SetHooks(seams.dispatcher);
+    BoardActionHooks::Set(seams.boardActions);
+}
+
+void MatchContext::Activate() {
+    InstallSeams();
+    InGameEvents::instance = events;
+    GameManager::instance = game;
+    CardManager::instance = board;
+    FactionManager::instance = factions;
+    RoundEffectManager::instance = roundEffects;
+    LocalTimerManager::instance = timers;
+}
+
+void MatchContext::OnDestroy() {
+    // Only what is still this match's: a later match may have installed its own meanwhile.
+    if (MatchHub::Get() == seams.hub) MatchHub::Set(nullptr);
+    if (seams.match && &MatchHooks::Get() == seams.match) MatchHooks::Set(nullptr);
+    if (seams.cards && &CardHooks::Get() == seams.cards) CardHooks::Set(nullptr);
+    if (seams.turns && &TurnActionHooks::Get() == seams.turns) TurnActionHooks::Set(nullptr);
+    if (seams.dispatcher && &MoveDispatcher::Hooks() == seams.dispatcher) MoveDispatcher::SetHooks(nullptr);
+    if (seams.boardActions && &BoardActionHooks::Get() == seams.boardActions) BoardActionHooks::Set(nullptr);
+}

@@ -1,0 +1,98 @@
+#include "tests/support/MatchClient.h"
+
+#include "src/match/CardManager.h"
+#include "src/match/FactionManager.h"
+#include "src/match/InGameEvents.h"
+#include "src/match/GameManager.h"
+#include "src/match/KyXAction.h"
+#include "src/match/LocalTimerManager.h"
+#include "src/match/MatchSteps.h"
+#include "src/match/RoundEffectManager.h"
+#include "src/matchcontext/MatchContext.h"
+#include "tests/support/TestCards.h"
+
+namespace kyx::test {
+
+TestHub::TestHub(const MatchConfig& config)
+    : localName(config.localName),
+      opponentName(config.opponent == OpponentKind::Computer ? "Machine" : config.opponentName),
+      opponentIsAI(config.opponent == OpponentKind::Computer),
+      host(config.host),
+      replay(config.replay),
+      automatedTestMode(config.automatedTestMode),
+      matchType(config.opponent == OpponentKind::Computer ? TypeOfMatch::AI : config.matchType),
+      catalogue(config.catalogue.empty() ? DefaultCatalogue() : config.catalogue),
+      communityDeck(config.communityDeck.empty() ? BuildCommunityDeck(catalogue, config.seed)
+                                                 : config.communityDeck) {}
+
+void TestHub::SendAction(const std::string& wire) {
+    sent.push_back(wire);
+    if (onSend) onSend(wire);
+}
+
+MatchClient::MatchClient(const MatchConfig& config) : config(config), hub(config) {}
+MatchClient::~MatchClient() = default;
+
+void MatchClient::Build(std::unique_ptr<MatchSteps> standInSteps, bool ownEvents) {
+    MatchContextSettings settings;
+    if (config.turnGraphs) settings.graphFolder = std::string(KYX_SOURCE_DIR) + "/assets/data/turngraphs";
+    switch (config.steps) {
+        case MatchStepsKind::StandIn:
+            settings.steps = std::move(standInSteps);
+            break;
+        case MatchStepsKind::Turn:
+            break;  // the context's default
+        case MatchStepsKind::None:
+            settings.steps = std::make_unique<MatchSteps>();
+            break;
+    }
+    settings.seed = config.seed;
+    settings.ownEvents = ownEvents;
+    context = MatchContext::Create({installedHub, installedMatchHooks, &cardHooks, installedTurnHooks,
+                                    dispatcherHooks, boardActionHooks},
+                                   std::move(settings));
+    context->game->initialCommunityCardsToDraw = config.initialCommunityCardsToDraw;
+}
+
+void MatchClient::Build(bool ownEvents) {
+    Build(nullptr, ownEvents);
+}
+
+void MatchClient::Activate() {
+    if (context) context->Activate();
+}
+
+void MatchClient::SetRunning(bool running) {
+    if (!context) return;
+    context->gameObject().SetActive(running);
+    context->events->gameObject().SetActive(running);
+}
+
+bool MatchClient::AtRest() {
+    if (!inbox.empty() || installedHub->Echoes().Any()) return false;
+    // A relayed move runs from the head of the list it was put in; a head waiting for a player
+    // holds everything behind it.
+    const ActionList& list = game().pendingActions;
+    return list.empty() || (list.front()->inProcess && list.front()->IsDragAction());
+}
+
+GameManager& MatchClient::game() {
+    return *context->game;
+}
+CardManager& MatchClient::board() {
+    return *context->board;
+}
+FactionManager& MatchClient::factions() {
+    return *context->factions;
+}
+RoundEffectManager& MatchClient::roundEffects() {
+    return *context->roundEffects;
+}
+kyx::GameObject& MatchClient::matchObject() {
+    return context->gameObject();
+}
+LocalTimerManager& MatchClient::timers() {
+    return *context->timers;
+}
+
+}  // namespace kyx::test

@@ -1,0 +1,255 @@
+#include "tests/support/TwoClientMatch.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "src/actions/MoveDispatcher.h"
+#include "src/match/CardManager.h"
+#include "src/match/CommDragSteps.h"
+#include "src/match/CommunityCard.h"
+#include "src/match/GameManager.h"
+#include "src/match/MatchSteps.h"
+#include "tests/support/BoardText.h"
+#include "tests/support/TestCards.h"
+
+namespace kyx::test {
+
+namespace {
+
+MatchConfig GuestOf(const MatchConfig& host) {
+    MatchConfig guest = host;
+    guest.host = !host.host;
+    guest.localName = host.opponentName;
+    guest.opponentName = host.localName;
+    return guest;
+}
+
+// The card a board text names ("3", "3.1" or a deck id).
+CommunityCard* Find(CardManager& board, const std::string& card) {
+    std::string id = card;
+    if (card.find('-') == std::string::npos) {
+        size_t dot = card.find('.');
+        id = CardId(std::stoi(card.substr(0, dot)),
+                    dot == std::string::npos ? 0 : std::stoi(card.substr(dot + 1)));
+    }
+    return board.GetCommunityCardFromID(id);
+}
+
+void DropOnRow(CardManager& board, CommunityCard& card, int row) {
+    const auto& d = board.xDivisions;
+    kyx::Vector3 at = card.transform().position();
+    card.transform().SetPosition(
+        {(d[static_cast<size_t>(row)] + d[static_cast<size_t>(row) + 1]) / 2, at.y, at.z});
+    card.OnReleaseDrag();
+}
+
+}  // namespace
+
+MatchConfig WholeMatchConfig() {
+    MatchConfig config;
+    config.steps = MatchStepsKind::Turn;
+    config.turnGraphs = true;
+    return config;
+}
+
+MatchConfig LevelMatchConfig() {
+    MatchConfig config = WholeMatchConfig();
+    config.catalogue = LevelCatalogue();
+    config.communityDeck = HostLeadsDeck();
+    return config;
+}
+
+TwoClientMatch::TwoClientMatch(MatchConfig hostConfig) {
+    engine_ = std::make_unique<kyx::Engine>(kyx::EngineOptions{});
+    if (hostConfig.communityDeck.empty())
+        hostConfig.communityDeck = BuildCommunityDeck(
+            hostConfig.catalogue.empty() ? DefaultCatalogue() : hostConfig.catalogue, hostConfig.seed);
+    // The stand-ins answer for a missing other client; here the other client is there.
+    if (hostConfig.steps == MatchStepsKind::StandIn) hostConfig.steps = MatchStepsKind::Turn;
+    host_ = std::make_unique<MatchClient>(hostConfig);
+    guest_ = std::make_unique<MatchClient>(GuestOf(hostConfig));
+    for (MatchClient* c : {host_.get(), guest_.get()}) {
+        c->hub.onSend = [this](const std::string& wire) {
+            // The server relays every string to both players of the room.
+            host_->inbox.push_back(wire);
+            guest_->inbox.push_back(wire);
+        };
+    }
+    dispatcher = [](const std::string& wire) { MoveDispatcher::handleActions(wire); };
+}
+
+TwoClientMatch::~TwoClientMatch() {
+    // Each client's objects go with the engine, and with them the seams they installed.
+    engine_.reset();
+}
+
+void TwoClientMatch::StartMatch() {
+    if (started_) return;
+    started_ = true;
+    host_->Build();
+    guest_->Build();
+    Activate(*host_);
+}
+
+void TwoClientMatch::Activate(MatchClient& c) {
+    MatchClient& o = other(c);
+    o.SetRunning(false);
+    c.Activate();
+    c.SetRunning(true);
+    // The server's ready notice: the other client has sent its own.
+    c.turnHooks.opponentReady = o.turnHooks.readySent;
+    active_ = &c;
+}
+
+void TwoClientMatch::With(MatchClient& c, const std::function<void()>& f) {
+    MatchClient* before = active_;
+    Activate(c);
+    f();
+    if (before && before != &c) Activate(*before);
+}
+
+void TwoClientMatch::Deliver(MatchClient& c) {
+    while (!c.inbox.empty()) {
+        std::string wire = std::move(c.inbox.front());
+        c.inbox.pop_front();
+        c.delivered.push_back(wire);
+        if (dispatcher) dispatcher(wire);
+    }
+}
+
+void TwoClientMatch::Tick() {
+    if (!started_) StartMatch();
+    for (MatchClient* c : {host_.get(), guest_.get()}) {
+        Activate(*c);
+        engine_->RunTicks(1);
+        Deliver(*c);
+    }
+    ++ticks_;
+    if (clickTurnOrder && !picked_)
+        for (MatchClient* c : {host_.get(), guest_.get()}) {
+            GameManager& gm = c->game();
+            if (!gm.pendingActions.empty() && gm.pendingActions.front()->inProcess &&
+                gm.pendingActions.front()->IsTurnOrderPickAction()) {
+                // The player who won the leader draw starts.
+                picked_ = true;
+                With(*c, [&gm] { gm.PickTurnOrder(false); });
+            }
+        }
+}
+
+bool TwoClientMatch::RunUntil(const std::function<bool()>& condition, int maxTicks) {
+    if (!started_) StartMatch();
+    for (int i = 0; i < maxTicks; ++i) {
+        if (condition()) return true;
+        Tick();
+    }
+    return condition();
+}
+
+bool TwoClientMatch::RunUntil(MatchStep step, int maxTicks) {
+    return RunUntil(
+        [this, step] {
+            return Reached(host_->game(), host_->board(), step) &&
+                   Reached(guest_->game(), guest_->board(), step);
+        },
+        maxTicks);
+}
+
+bool TwoClientMatch::AtRest() {
+    return host_->AtRest() && guest_->AtRest();
+}
+
+bool TwoClientMatch::Settle(int maxTicks) {
+    return RunUntil([this] { return AtRest(); }, maxTicks);
+}
+
+void TwoClientMatch::SetBoard(const std::string& hostView) {
+    if (!started_) StartMatch();
+    With(*host_, [&] { LayOutBoard(host_->board(), hostView); });
+    With(*guest_, [&] { LayOutBoard(guest_->board(), hostView, true); });
+}
+
+void TwoClientMatch::Queue(MatchClient& c, ActionPtr action) {
+    c.game().pendingActions.push_back(std::move(action));
+}
+
+void TwoClientMatch::Drop(MatchClient& c, const std::string& card, int row) {
+    With(c, [&] {
+        CommunityCard* found = Find(c.board(), card);
+        if (!found) {
+            ADD_FAILURE() << c.name() << " has no card " << card << " to drop";
+            return;
+        }
+        DropOnRow(c.board(), *found, row);
+    });
+}
+
+std::string TwoClientMatch::Board(MatchClient& c) {
+    std::string out;
+    With(c, [&] { out = PrintBoard(c.board(), &c != host_.get()); });
+    return out;
+}
+
+::testing::AssertionResult TwoClientMatch::Agree() {
+    std::string a = Board(*host_), b = Board(*guest_);
+    if (a == b) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "the clients disagree after " << ticks_ << " ticks\n  host:  " << a << "\n  guest: " << b;
+}
+
+bool TwoClientMatch::AssertAgree(const std::string& where) {
+    ::testing::AssertionResult agree = Agree();
+    EXPECT_TRUE(agree) << where;
+    return agree;
+}
+
+bool TwoClientMatch::Finished() {
+    return Reached(host_->game(), host_->board(), MatchStep::Finished) &&
+           Reached(guest_->game(), guest_->board(), MatchStep::Finished);
+}
+
+void TwoClientMatch::Play(MatchClient& client) {
+    GameManager& gm = client.game();
+    if (gm.pendingActions.empty() || !gm.pendingActions.front()->inProcess) return;
+    // The drop completes the head, which may leave its list: keep it alive meanwhile.
+    ActionPtr keep = gm.pendingActions.front();
+    KyXAction* head = keep.get();
+    if (gm.turn != 1) return;
+    CardManager& board = client.board();
+    CommunityCard* card = nullptr;
+    int row = 0;
+    if (auto* pick = dynamic_cast<CommDragBase*>(head)) {
+        if (pick->possibleDrags.empty()) return;
+        card = pick->possibleDrags.front();
+        row = DropRules::StartingRow(card->properties.startingPosition);
+    } else if (auto* move = dynamic_cast<CommDragConsequenceBase*>(head)) {
+        if (move->moveFinished) return;
+        for (CommunityCard* c : move->possibleDrags) {
+            int at = board.FindCurrentPosition(c);
+            if (at <= 0) continue;
+            card = c;
+            row = std::max(0, at - move->remainingMovements);
+            break;
+        }
+    }
+    if (!card) return;
+    // Every earlier move has reached both clients by now: they must agree before this one.
+    if (!AtRest()) return;
+    ++agreementChecks;
+    AssertAgree("before " + client.name() + "'s move of " + card->cardID);
+    With(client, [&] { DropOnRow(board, *card, row); });
+}
+
+bool TwoClientMatch::PlayUntilFinished(int maxTicks) {
+    bool finished = RunUntil(
+        [this] {
+            Play(*host_);
+            Play(*guest_);
+            return Finished();
+        },
+        maxTicks);
+    if (finished) AssertAgree("at the end of the match");
+    return finished;
+}
+
+}  // namespace kyx::test

@@ -1,0 +1,111 @@
+#pragma once
+// Two headless clients of one match in one engine, the way the match server joins them: every
+// string either client sends is relayed to both, in one order, and delivered to each right after
+// its own tick. The host and the guest tick in turn, each made current while it runs. This is the
+// fixture of every two-client test:
+//
+//   TwoClientMatch match;                       // the turn family's steps and the authored graphs
+//   match.StartMatch();
+//   ASSERT_TRUE(match.RunUntil(MatchStep::FirstTurn));
+//   match.SetBoard("1: 3 5!f | 4: 7");          // the same cards on both, from the host's view
+//   match.Drop(match.host(), "3", 0);           // a move: the host's player drops card 3 on row 0
+//   ASSERT_TRUE(match.Settle());                // both clients have applied it
+//   match.AssertAgree();                        // exact agreement of both boards
+//
+// Agree() compares everything both players see: rows in order, each card's value, colour and
+// statuses in order, the staging row, the afterlife, the deck's count and the scores (the
+// guest's board mirrored into the host's numbering; see BoardText.h). PlayUntilFinished plays a
+// whole match with a scripted player on each side and checks agreement before every move the
+// scripts make and at the end.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/MatchClient.h"
+#include "tests/support/MatchHarness.h"
+
+namespace kyx {
+class Engine;
+}
+
+namespace kyx::test {
+
+// A whole match as the client plays it: the turn family's steps, the authored turn graphs.
+MatchConfig WholeMatchConfig();
+// WholeMatchConfig on the level catalogue with the host leading (eight rounds end level).
+MatchConfig LevelMatchConfig();
+
+class TwoClientMatch {
+  public:
+    // The guest plays with the same catalogue, deck and seed, names swapped.
+    explicit TwoClientMatch(MatchConfig hostConfig = WholeMatchConfig());
+    ~TwoClientMatch();
+    TwoClientMatch(const TwoClientMatch&) = delete;
+    TwoClientMatch& operator=(const TwoClientMatch&) = delete;
+
+    // Called with the receiving client current for every relayed string (default: the real
+    // move dispatcher).
+    std::function<void(const std::string&)> dispatcher;
+
+    // Builds both clients' match objects; the first tick begins the start of the match. The
+    // winner of the leader draw clicks to start itself, unless clickTurnOrder is false (the
+    // pick then times out).
+    void StartMatch();
+    bool clickTurnOrder = true;
+    // One fixed tick of the host, then of the guest, each followed by its deliveries.
+    void Tick();
+    // Until both clients reached the step, or the condition holds; false when maxTicks pass.
+    bool RunUntil(MatchStep step, int maxTicks = 20000);
+    bool RunUntil(const std::function<bool()>& condition, int maxTicks = 20000);
+    // Until nothing is in flight and neither client has a step of its own running: every string
+    // sent has been delivered and applied on both.
+    bool Settle(int maxTicks = 2000);
+    bool AtRest();
+    int ticks() const { return ticks_; }
+
+    MatchClient& host() { return *host_; }
+    MatchClient& guest() { return *guest_; }
+    MatchClient& other(const MatchClient& client) { return &client == host_.get() ? *guest_ : *host_; }
+    kyx::Engine& engine() { return *engine_; }
+    // Makes client the current one (its objects, singletons, hub and hooks).
+    void Activate(MatchClient& client);
+    // Runs f with client current, then restores the one that was.
+    void With(MatchClient& client, const std::function<void()>& f);
+
+    // Deals the same cards on both clients (see BoardText.h), rows in the host's numbering.
+    void SetBoard(const std::string& hostView);
+    // The player of client ends a drag of card (a board-text card) on row (that client's
+    // numbering), as the input manager's release does; the string goes out as the client sends it.
+    void Drop(MatchClient& client, const std::string& card, int row);
+    // Puts a step at the back of client's match list.
+    void Queue(MatchClient& client, ActionPtr action);
+
+    // A client's board in the host's numbering.
+    std::string Board(MatchClient& client);
+    ::testing::AssertionResult Agree();
+    // Records a failure naming where when the boards differ; returns whether they agree.
+    bool AssertAgree(const std::string& where = "");
+
+    // Whole matches with a scripted player on each side: a drag waiting on the client on turn
+    // takes the first offered card to the row of its starting position, a movement takes the
+    // first card that can move towards the player's side all the way.
+    bool PlayUntilFinished(int maxTicks = 200000);
+    bool Finished();
+    // How many times the scripted players checked agreement before a move.
+    int agreementChecks = 0;
+
+  private:
+    void Deliver(MatchClient& client);
+    void Play(MatchClient& client);
+
+    std::unique_ptr<kyx::Engine> engine_;
+    std::unique_ptr<MatchClient> host_, guest_;
+    MatchClient* active_ = nullptr;
+    bool started_ = false;
+    bool picked_ = false;
+    int ticks_ = 0;
+};
+
+}  // namespace kyx::test
