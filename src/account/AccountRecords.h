@@ -10,11 +10,10 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "src/community/CommunityRecords.h"
+#include "src/match/FactionCardData.h"
 #include "src/match/MatchTypes.h"
 
 namespace kyx {
-
-struct FactionCardData;
 
 // The account of the login answers and the carrier of the login and registration form values.
 // The password is a form value only: it is neither read from nor written to JSON.

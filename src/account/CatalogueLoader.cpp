@@ -161,6 +161,12 @@ bool CatalogueLoader::ReadFactionCards(std::string_view text, const std::string&
                 else
                     r.Fail("\"settings\" is not an object");
             }
+            if (r.error.empty() && entry.contains("notInPlayerDecks")) {
+                if (entry["notInPlayerDecks"].is_boolean())
+                    card->notInPlayerDecks = entry["notInPlayerDecks"].get<bool>();
+                else
+                    r.Fail("\"notInPlayerDecks\" is not true or false");
+            }
             if (!r.error.empty()) {
                 Refuse(source, where + r.error);
                 continue;

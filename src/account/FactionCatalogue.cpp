@@ -36,9 +36,7 @@ std::optional<FactionCardKind> ParseFactionCardKind(std::string_view text) {
 }
 
 std::optional<CardColors> ParseCardColor(std::string_view text) {
-    for (int i = 0; i < 8; ++i)
-        if (CardColorName(static_cast<CardColors>(i)) == text) return static_cast<CardColors>(i);
-    return std::nullopt;
+    return CardColorFromName(text);
 }
 
 Factions FactionFromWireText(std::string_view text) {

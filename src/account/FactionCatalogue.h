@@ -8,23 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "src/match/FactionCardData.h"
 #include "src/match/MatchTypes.h"
 
 namespace kyx {
 
-// How a card acts once played; decides the card's subtitle and whether it is placed on a row.
-enum class FactionCardKind { faction, lastingEffect, roundEffect, interruption };
-
-struct FactionCardData {
-    std::string cardID;     // "FF-G-NNN"
-    std::string className;  // the script class, e.g. "BlackMirror"
-    std::string cardName;
-    Factions faction = Factions::alphaguard;
-    Rarities rarity = Rarities::action;
-    FactionCardKind kind = FactionCardKind::faction;
-    std::string rule;             // the rule text shown on the card
-    std::string settings = "{}";  // the script's own editor settings, a JSON object
-};
+using ::FactionCardData;
+using ::FactionCardKind;
 
 // One faction's card array. A null card stands for a hole in the data; the start-up check reports it.
 struct Faction {
@@ -50,19 +40,7 @@ constexpr std::string_view FactionCodeName(Factions faction) {
     return "";
 }
 
-constexpr std::string_view RarityName(Rarities rarity) {
-    switch (rarity) {
-        case Rarities::action:
-            return "action";
-        case Rarities::neutral:
-            return "neutral";
-        case Rarities::epic:
-            return "epic";
-        case Rarities::legendary:
-            return "legendary";
-    }
-    return "";
-}
+using ::RarityName;
 
 std::string_view FactionCardKindName(FactionCardKind kind);
 std::optional<Factions> ParseFactionCodeName(std::string_view text);

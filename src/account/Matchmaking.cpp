@@ -156,6 +156,15 @@ void Matchmaking::JoinRoom(const std::vector<std::string>& cards, const std::str
         Debug::LogError("JoinRoom: no link or a deck without cards");
         return;
     }
+    // Lesson, test and computer-only cards stall or split a match between two people.
+    if (PlayerData* hub = PlayerData::instance) {
+        std::string refused = hub->FirstCardNotForPlayers(cards);
+        if (!refused.empty()) {
+            Debug::LogError("JoinRoom: deck refused, it holds " + refused +
+                            ", which only the computer or a lesson plays");
+            return;
+        }
+    }
     link_->JoinRoom(cards, roomType);
     MatchmakingUI& ui = MatchmakingUI::InScene();
     if (!ui.gameObject().children().empty()) ui.gameObject().children().front()->SetActive(true);

@@ -197,6 +197,17 @@ const FactionCardData* PlayerData::GetFactionCardFromID(std::string_view id) con
     return nullptr;
 }
 
+std::string PlayerData::FirstCardNotForPlayers(const std::vector<std::string>& ids) const {
+    for (const std::string& id : ids) {
+        std::string_view cardID = std::string_view(id).substr(0, 8);
+        for (const auto& array : factions)
+            if (array)
+                for (const auto& card : array->cards)
+                    if (card && card->cardID == cardID && card->notInPlayerDecks) return id;
+    }
+    return {};
+}
+
 std::vector<const FactionCardData*> PlayerData::GetAllFactionCards(
     const std::vector<Rarities>& rarities, const std::vector<Factions>& factionList) const {
     std::vector<const FactionCardData*> result;
@@ -405,7 +416,13 @@ void PlayerData::UpdateDynamicsTxt() {
         counter->UpdateText(localPlayer.common_currency, localPlayer.premium_currency, localPlayer.packages);
 }
 
-void PlayerData::SetRoundFactionCard(std::string_view cardID, int score1, int score2) {
+Factions PlayerData::LocalDeckFaction() const {
+    if (const FactionDeckOverride* lesson = tutorialNumber >= 0 ? GetFactionDeckOverride(1) : nullptr)
+        return lesson->faction;
+    return selectedDeck.factions;
+}
+
+void PlayerData::SetRoundFactionCard(const std::string& cardID, int score1, int score2) {
     const FactionCardData* card = GetFactionCardFromID(cardID);
     if (!card) {
         // Nothing to log against: an unknown card must not reopen the previous entry.

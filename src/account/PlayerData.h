@@ -104,6 +104,14 @@ class PlayerData : public Singleton<PlayerData>, public ::MatchHub {
     bool IsWaitingForPlayer() const override { return isWaitingForPlayer; }
     void SetWaitingForPlayer(bool waiting) override { isWaitingForPlayer = waiting; }
     void SendAction(const std::string& wire) override;
+    std::vector<const FactionCardData*> FactionCatalogue(Factions faction) const override {
+        return CardsOf(faction);
+    }
+    const std::vector<std::string>& LocalFactionDeck() const override { return localPlayer.cards; }
+    const std::vector<std::string>& OpponentFactionDeck() const override { return oponentPlayer.cards; }
+    Factions LocalDeckFaction() const override;
+    void SetRoundFactionCard(const std::string& cardID, int score1, int score2) override;
+    void SetFactionCardScore(int score1, int score2) override;
     // The server link's "send action"; set by the link when it starts.
     std::function<void(const std::string&)> actionSender;
 
@@ -122,6 +130,8 @@ class PlayerData : public Singleton<PlayerData>, public ::MatchHub {
     const FactionCardData* GetFactionCardFromID(std::string_view id) const;
     std::vector<const FactionCardData*> GetAllFactionCards(const std::vector<Rarities>& rarities,
                                                            const std::vector<Factions>& factionList) const;
+    // The first card of ids that only the computer or a lesson plays; empty when there is none.
+    std::string FirstCardNotForPlayers(const std::vector<std::string>& ids) const;
     CommunityCardValues* GetCommunityCardValuesFromID(std::string_view id);
     CommunityCardSkin GetCommunitySkin(std::string_view skinCode) const;
     Sprite GetCommunitySprite(std::string_view skinCode) const;
@@ -151,8 +161,6 @@ class PlayerData : public Singleton<PlayerData>, public ::MatchHub {
     void selectDeck(int deckIndex);
     void UpdatePlayerCurrencyAndXP(std::string_view element, int amount);
     void UpdateDynamicsTxt();
-    void SetRoundFactionCard(std::string_view cardID, int score1, int score2);
-    void SetFactionCardScore(int score1, int score2);
     void DeleteDeckConfirmation(int deckID, GameObject* deckButton);
 
   private:

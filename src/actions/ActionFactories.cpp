@@ -1,5 +1,6 @@
 #include "src/actions/ActionFactories.h"
 
+#include "src/actions/FactionFlowActions.h"
 #include "src/actions/KillReviveActions.h"
 #include "src/actions/MoveAndDrawActions.h"
 #include "src/actions/ShuffleSwapDupeActions.h"
@@ -13,4 +14,5 @@ void RegisterActionFactories() {
     RegisterStatusActionFactories();
     RegisterKillReviveFactories();
     RegisterShuffleSwapDupeFactories();
+    RegisterFactionFlowFactories();
 }

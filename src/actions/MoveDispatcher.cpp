@@ -33,6 +33,14 @@ std::string MoveReader::Text(size_t field) {
     return std::string(move_[field]);
 }
 
+std::string MoveReader::PlayerName(size_t field) {
+    std::string name = Text(field);
+    MatchHub* hub = MatchHub::Get();
+    if (ok() && (!hub || (name != hub->LocalPlayerName() && name != hub->OpponentName())))
+        Fail(field, "names neither player");
+    return name;
+}
+
 int MoveReader::Int(size_t field) {
     auto v = MoveWire::ParseInt(move_[field]);
     if (!v) Fail(field, "is not a whole number");

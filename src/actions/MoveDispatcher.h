@@ -28,6 +28,8 @@ class MoveReader {
     size_t size() const { return move_.size(); }
 
     std::string Text(size_t field);
+    // A player name field: it must name one of the two players of the match.
+    std::string PlayerName(size_t field);
     int Int(size_t field);
     bool Bool(size_t field);
     // Mirrored when the sender is the other player (6 - row; 7 stays 7 where keepStaging).

@@ -322,6 +322,7 @@ void DelayAction::CustomUpdate() {
 }
 
 void GMAction::CustomUpdate() {
+    if (finishedPick) return RemoveActionFromList();
     if (inProcess) return;
     AssignOrigin();
     if (origin == ActionOrigins::gameManager) return RemoveActionFromList();

@@ -157,6 +157,10 @@ class GMAction : public KyXAction {
   public:
     bool finishedPick = false;
     bool IsGMAction() const override { return true; }
+    void FinishHandBack() override {
+        finishedPick = true;
+        inProcess = false;
+    }
     void CustomUpdate() override;
     // Called by the faction manager once a faction card has been played.
     void Finish(const std::string& lastPlayedCardName);

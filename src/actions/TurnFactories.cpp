@@ -4,21 +4,7 @@
 #include "src/actions/MoveAndDrawActions.h"
 #include "src/actions/MoveDispatcher.h"
 #include "src/actions/TurnActions.h"
-#include "src/match/MatchHub.h"
 #include "src/match/TurnGraphServices.h"
-
-namespace {
-
-// A player name field must name one of the two players of the match.
-std::string PlayerField(MoveReader& r, size_t field) {
-    std::string name = r.Text(field);
-    MatchHub* hub = MatchHub::Get();
-    if (r.ok() && (!hub || (name != hub->LocalPlayerName() && name != hub->OpponentName())))
-        r.Fail(field, "names neither player");
-    return name;
-}
-
-}  // namespace
 
 void RegisterTurnAndEndMatchFactories() {
     using T = WireType;
@@ -27,7 +13,7 @@ void RegisterTurnAndEndMatchFactories() {
     MoveDispatcher::RegisterFactory(T::StartOvertimeAction,
                                     [](MoveReader&) { return std::make_shared<StartOvertimeAction>(); });
     MoveDispatcher::RegisterFactory(T::SelectedTurnOrderAction, [](MoveReader& r) -> ActionPtr {
-        std::string first = PlayerField(r, 2);
+        std::string first = r.PlayerName(2);
         return r.ok() ? std::make_shared<SelectedTurnOrderAction>(first) : nullptr;
     });
     MoveDispatcher::RegisterFactory(T::PhaseStartUIAction, [](MoveReader& r) -> ActionPtr {
@@ -42,7 +28,7 @@ void RegisterTurnAndEndMatchFactories() {
     MoveDispatcher::RegisterFactory(T::SelectEOGOrderAction,
                                     [](MoveReader&) { return std::make_shared<SelectEOGOrderAction>(); });
     MoveDispatcher::RegisterFactory(T::SelectedEOGOrderAction, [](MoveReader& r) -> ActionPtr {
-        std::string first = PlayerField(r, 2);
+        std::string first = r.PlayerName(2);
         return r.ok() ? std::make_shared<SelectedEOGOrderAction>(first) : nullptr;
     });
 

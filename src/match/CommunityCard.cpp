@@ -97,8 +97,10 @@ void CommunityCard::DisableButton() {
 void CommunityCard::OnGenericButtonPressed() {
     if (MenuOpen()) return;
     CardHooks::Get().PlayMenuSelectSound();
-    // The selection action that offers the button is not part of this board yet; the card
-    // becomes the selected card only for it.
+    GameManager* gm = GameManager::instance;
+    KyXAction* current = gm ? gm->GetCurrentAction() : nullptr;
+    if (current && current->IsCommSelectAction() && CardManager::instance)
+        CardManager::instance->selectedCard = this;
 }
 
 void CommunityCard::ShowBlinkTrail() {

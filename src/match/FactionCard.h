@@ -1,32 +1,83 @@
 #pragma once
-// The part of the faction card base the board and the match loop rely on: its identity, its own
-// action list and the class tests they make. The full card base builds on this.
+// The faction card base: the card object that lies in a deck, a hand or a discard and, once
+// played, the script the match steps while it is the first pending faction card. Scripts derive
+// from it (src/cards); the match engine only relies on what is declared here.
 
 #include <string>
 
 #include "src/match/Card.h"
+#include "src/match/FactionCardData.h"
 #include "src/match/KyXAction.h"
 #include "src/match/RoundEffectMode.h"
 
+// How a drop over the board plays the card.
+enum class Place : int { board = 0, row = 1, half = 2 };
+
 class FactionCard : public Card {
   public:
-    std::string owner;  // the player name whose card it is
+    // Template values, copied from the catalogue record when the card object is made.
+    Factions faction = Factions::alphaguard;
+    std::string cardName;
+    Rarities rarity = Rarities::action;
+    FactionCardKind kind = FactionCardKind::faction;
+    std::string rule;
+    Place place = Place::board;
+    // The catalogue class has a script; a card without one shows but cannot be played.
+    bool hasScript = true;
+
+    bool isCopy = false;
+    std::string owner;         // whose deck the card came from
+    std::string currentOwner;  // who played it; the script acts for this player
     ActionList actions;
     bool inProcess = false;
     bool skippedAction = false;
+    float angleOnHand = 0;  // the tilt the hand layout gives it, degrees
 
+    // ---- Operations scripts override (defaults: playable, worth 0, nothing to do).
+    virtual bool CanPlayRightNow() const { return hasScript; }
+    virtual float AIValue() const { return 0; }
+    // Once when the card enters play, on both clients, before its script runs.
+    virtual void CardStart() {}
+    virtual void StopTimer() {}
+    virtual void StopFakeTimer() {}
+    // Asks for the card to be played: its play request goes on the match queue.
+    virtual void AddFactionToPending();
     // One step of the card's script while it is the first pending faction card.
     virtual void CustomUpdate() {}
+    // One step of the computer's version of the script.
+    virtual void CustomAIUpdate();
+    // Reads the card's own editor settings (a JSON object); bad settings are logged.
+    virtual void ApplySettings(const std::string& /*settingsJson*/) {}
+
+    // Closes the play: the move-triggered lasting effects run on the match queue afterwards, and
+    // the removal request on the card's own list takes the card out of play on both clients.
+    void FinishAllCardActions();
+    // The player dropped the card over the board during the faction-play step.
+    void PlayFactionCard();
+    // The action being resolved is the faction-play step.
+    static bool CurrentActionIsFactPlay();
+    // "Razorcorp Legendary Faction Card": faction, rarity and kind.
+    std::string Subtitle() const;
+    // Drawn with its front up and clear: in the local hand and the step lets it be played now.
+    bool ShowsPlayable() const;
+
+    // ---- Round-effect and lasting-effect seams the match loop uses.
     // One tick while the round-effect manager serves a moment this card stands in.
     virtual void RECUpdate() {}
     // The card's own action list for a round-effect moment and round; none for other cards.
     virtual ActionList* ActionListFor(RoundEffectMode, int /*round*/) { return nullptr; }
-
     virtual bool IsLastingEffectCard() const { return false; }
     virtual bool IsRoundEffectCard() const { return false; }
+    // A placed lasting-effect card that reacts to community moves.
+    virtual bool ReactsToMoves() const { return false; }
     // A lasting-effect card that has drawn its community card.
     virtual bool HasDrawnCard() const { return false; }
     // The inactive placeholder of the opponent's turn.
     virtual bool IsEmptyFactionCard() const { return false; }
     virtual bool PlaceholderActive() const { return false; }
+    virtual void SetPlaceholderActive(bool) {}
+    // A round-effect card played face down.
+    virtual bool PlayedFaceDown() const { return false; }
+
+    void CustomUpdateAsync() override;
 };

@@ -1,50 +1,95 @@
 #pragma once
-// The faction side of the match as far as the board and the loop use it: the pending faction
-// cards whose first element holds the tick, the hands, the placed lasting effects and their slots.
+// The faction side of one match: both players' faction decks, hands and discards, the pool of
+// every faction card object in the match, the copies tables that number spawned copies, the
+// lasting-effect slots, and the pending faction cards whose first element holds the tick.
+// Side 1 is the local player on each client; a name that is not the local player's is side 2.
 
 #include <array>
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "src/match/MatchTypes.h"
 
 class CommunityCard;
 class FactionCard;
+struct FactionCardData;
 
 class FactionManager : public kyx::Component {
   public:
     static inline FactionManager* instance = nullptr;
 
-    // Every faction card object of the match, by side (the local player's, the opponent's).
-    std::vector<FactionCard*> p1factioncards;
-    std::vector<FactionCard*> p2factioncards;
-    std::vector<FactionCard*> pendingFactionCards;
-    std::vector<FactionCard*> P1Hand;
-    std::vector<FactionCard*> P2Hand;
+    // How many copies of one catalogue card were spawned in this match (both players together).
+    struct FactionCardAndCopies {
+        explicit FactionCardAndCopies(std::string id) : cardID(std::move(id)) {}
+        std::string cardID;
+        int copies = 0;
+    };
+
+    std::array<std::vector<FactionCardAndCopies>, 4> copiesTables;  // by Factions value
+    std::vector<FactionCard*> p1factioncards, p2factioncards;       // the pools
+    std::vector<FactionCard*> P1FactionDeck, P2FactionDeck;         // element 0 is the top
+    std::vector<FactionCard*> P1Hand, P2Hand;                       // left to right
+    std::vector<FactionCard*> p1Discard, p2Discard;
     std::vector<FactionCard*> rowEffects;
     std::array<FactionCard*, 4> rowEffectsCards{};  // slots of rows 1, 2, 4, 5
+    FactionCard* lastFactionPlayed = nullptr;
+    std::vector<FactionCard*> pendingFactionCards;
     std::vector<CommunityCard*> possiblePicks;
     // The current step's tick budget, copied when a card's action takes its origin.
     int counter = 0;
 
-    FactionManager() { instance = this; }
-    ~FactionManager() override {
-        if (instance == this) instance = nullptr;
-    }
+    // Scene values: they fit the drawn board (rows at x -52.5..52.5, y -25..25).
+    kyx::Vector3 hand1Position{-20, -34, -6}, hand2Position{40, 36, -6};
+    kyx::Vector3 deck1Position{-62, -32, -2}, deck2Position{62, 32, -2};
+    kyx::Vector2 boardMinBounds{-52.5f, -26}, boardMaxBounds{52.5f, 26};
+    std::array<kyx::Vector3, 2> factionDiscardPositions{kyx::Vector3{-62, -18, -2}, kyx::Vector3{62, 18, -2}};
 
-    // Runs the first pending faction card's script for one tick.
+    FactionManager() { instance = this; }
+    ~FactionManager() override;
+
+    void Start() override;
+
+    // Runs the first pending faction card's script for one tick (the computer's version on the
+    // computer's turn).
     void CustomUpdate();
-    // Fills both faction decks at the start of the match; the faction decks arrive with the deck
-    // builder, so nothing is dealt yet.
-    virtual void FillFactionDecks() {}
+    // Releases a hand-back step waiting at the head of the first pending card.
+    void RemoveGMAction();
+    // Builds both faction decks of a live match from the players' identifier lists.
+    virtual void FillFactionDecks();
     // The first faction cards of the local deck refresh their art (at most count).
     virtual void RefreshFirstDeckArt(int /*count*/) {}
-    virtual void DrawFaction(const std::string& /*deckOwner*/, const std::string& /*handOwner*/) {}
-
-    // The last card of the owner's side with that id; none logs why.
+    // The top card of deckOwner's deck into handOwner's hand; none (logged) from an empty deck.
+    virtual FactionCard* DrawFaction(const std::string& deckOwner, const std::string& handOwner);
+    // Lays both hands out: targets and tilts the cards glide to.
+    void AlignHands();
+    void AddToDiscard(FactionCard* card, const std::string& discardOwnerName);
+    void KillCard(FactionCard* card);
+    // The card added last to the owner's pool with exactly that id; none (logged) when missing.
     FactionCard* GetFactionCardByID(const std::string& owner, const std::string& cardID) const;
+    // The faction's catalogue cards, in catalogue order.
+    static std::vector<const FactionCardData*> GetCardsArray(Factions faction);
+    std::vector<FactionCardAndCopies>* GetCopiesArray(int faction);
+    // A new card object made from the catalogue record, in no list yet.
+    FactionCard* MakeCard(const FactionCardData& data);
+    // The card of the named hand with that id (the last one when several match), or none.
+    FactionCard* FindInHand(const std::string& handOwner, const std::string& cardID) const;
+
+    std::vector<FactionCard*>& HandOf(const std::string& player);
+    std::vector<FactionCard*>& DeckOf(const std::string& player);
+    std::vector<FactionCard*>& DiscardOf(const std::string& player);
+    std::vector<FactionCard*>& PoolOf(const std::string& player);
 
     FactionCard* FirstPending() const {
         return pendingFactionCards.empty() ? nullptr : pendingFactionCards.front();
     }
+
+    // The faction number a card identifier names (its text before the first "-", clamped to
+    // 1..4), or 0 when that text is not a number.
+    static int FactionNumberOfID(const std::string& id);
+
+  private:
+    void AlignHand(std::vector<FactionCard*>& hand, kyx::Vector3 anchor, bool mirrored);
+    kyx::GameObject* cardsRoot_ = nullptr;
 };

@@ -43,11 +43,15 @@ class KyXAction {
 
     // Type tests the loop and the board make; the action families answer for themselves.
     virtual bool IsGMAction() const { return false; }  // the hand-back step of a faction card
+    // The hand-back step is over: the card's script gets the tick again and the step leaves.
+    virtual void FinishHandBack() {}
     virtual bool IsShowAction() const { return false; }
     virtual bool IsHighlightUIAction() const { return false; }
     virtual bool IsDragAction() const { return false; }
     virtual bool IsCommDrag() const { return false; }  // exactly the community drag step
     virtual bool IsTurnOrderPickAction() const { return false; }
+    virtual bool IsFactPlayAction() const { return false; }    // the turn's faction-play step
+    virtual bool IsCommSelectAction() const { return false; }  // a pick among community cards
     virtual bool IsDragAndCanDrag(const CommunityCard*) const { return false; }
     virtual std::string TypeName() const { return "KyXAction"; }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "src/match/CommunityCardValues.h"
+#include "src/match/FactionCardData.h"
 #include "src/match/MatchTypes.h"
 #include "src/match/ServerEchoes.h"
 
@@ -30,6 +31,17 @@ class MatchHub {
     // The identifiers of this match's community deck, top first, copy digit included.
     virtual const std::vector<std::string>& CommunityDeck() const = 0;
 
+    // The faction-card catalogue of one faction, in catalogue order.
+    virtual std::vector<const FactionCardData*> FactionCatalogue(Factions) const { return {}; }
+    // The two players' faction decks as identifiers, top first, as the host shuffled them.
+    virtual const std::vector<std::string>& LocalFactionDeck() const { return NoIds(); }
+    virtual const std::vector<std::string>& OpponentFactionDeck() const { return NoIds(); }
+    // The faction whose catalogue the local deck is read from: the chosen deck's, or a lesson's.
+    virtual Factions LocalDeckFaction() const { return Factions::alphaguard; }
+    // Opens and closes the score entry of a faction play (local and opponent's row sums).
+    virtual void SetRoundFactionCard(const std::string& /*cardID*/, int /*score1*/, int /*score2*/) {}
+    virtual void SetFactionCardScore(int /*score1*/, int /*score2*/) {}
+
     // Own strings sent and not yet echoed; the waiting-for-server flag is "any outstanding".
     virtual ServerEchoes& Echoes() = 0;
     bool IsWaitingForServer() { return Echoes().Any(); }
@@ -44,6 +56,10 @@ class MatchHub {
     static void Set(MatchHub* hub) { current_ = hub; }
 
   private:
+    static const std::vector<std::string>& NoIds() {
+        static const std::vector<std::string> none;
+        return none;
+    }
     static inline MatchHub* current_ = nullptr;
 };
 

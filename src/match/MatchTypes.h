@@ -2,6 +2,7 @@
 // Enumerations shared by every part of a match (board, statuses, actions, cards, records).
 // Plain and dependency-free on purpose: the account and catalogue code includes this too.
 
+#include <optional>
 #include <string_view>
 
 enum class CardColors : int {
@@ -165,4 +166,26 @@ constexpr std::string_view CardColorName(CardColors color) {
             return "purple";
     }
     return "none";
+}
+
+// Lower-case name of a rarity ("action", "neutral", "epic", "legendary").
+constexpr std::string_view RarityName(Rarities rarity) {
+    switch (rarity) {
+        case Rarities::action:
+            return "action";
+        case Rarities::neutral:
+            return "neutral";
+        case Rarities::epic:
+            return "epic";
+        case Rarities::legendary:
+            return "legendary";
+    }
+    return "";
+}
+
+// The colour of a lower-case name; only the eight colours, not "none".
+constexpr std::optional<CardColors> CardColorFromName(std::string_view text) {
+    for (int i = 0; i < 8; ++i)
+        if (CardColorName(static_cast<CardColors>(i)) == text) return static_cast<CardColors>(i);
+    return std::nullopt;
 }

@@ -6,9 +6,11 @@
 #include "src/actions/MoveDispatcher.h"
 #include "src/actions/TurnActionHooks.h"
 #include "src/actions/TurnFactories.h"
+#include "src/cards/faction/CardScripts.h"
 #include "src/cards/faction/EmptyFactionCard.h"
 #include "src/match/CardHooks.h"
 #include "src/match/CardManager.h"
+#include "src/match/FactionHooks.h"
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
 #include "src/match/InGameEvents.h"
@@ -69,6 +71,7 @@ MatchContext* MatchContext::Create(const MatchSeams& seams, MatchContextSettings
     MoveDispatcher::ClearFactories();
     TurnGraphServices::Get() = TurnGraphServices{};
     RegisterActionFactories();
+    RegisterCardScripts();
 
     InGameEvents* events = settings.ownEvents ? nullptr : InGameEvents::instance;
     if (!events) {
@@ -107,6 +110,7 @@ void MatchContext::InstallSeams() {
     TurnActionHooks::Set(seams.turns);
     MoveDispatcher::SetHooks(seams.dispatcher);
     BoardActionHooks::Set(seams.boardActions);
+    FactionHooks::Set(seams.factions);
 }
 
 void MatchContext::Activate() {
@@ -127,4 +131,5 @@ void MatchContext::OnDestroy() {
     if (seams.turns && &TurnActionHooks::Get() == seams.turns) TurnActionHooks::Set(nullptr);
     if (seams.dispatcher && &MoveDispatcher::Hooks() == seams.dispatcher) MoveDispatcher::SetHooks(nullptr);
     if (seams.boardActions && &BoardActionHooks::Get() == seams.boardActions) BoardActionHooks::Set(nullptr);
+    if (seams.factions && &FactionHooks::Get() == seams.factions) FactionHooks::Set(nullptr);
 }

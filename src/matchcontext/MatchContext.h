@@ -2,9 +2,9 @@
 // One match, assembled by one call: the match objects (board, faction, round-effect, timer and
 // flow managers, the turn graphs read from a folder, a random source seeded alike on both
 // clients), the start-of-match steps, the opponent's placeholder card, and every seam the match
-// reaches the rest of the client through: the hub, the match, card, turn, dispatcher and
-// board-action hooks,
-// the dispatcher's constructors and the turn graph's makers. The client's match scene and every
+// reaches the rest of the client through: the hub, the match, card, turn, dispatcher,
+// board-action and faction hooks, the dispatcher's constructors, the card scripts and the turn
+// graph's makers. The client's match scene and every
 // test build their match with it; nothing else sets those seams.
 
 #include <cstdint>
@@ -17,6 +17,7 @@
 class BoardActionHooks;
 class CardHooks;
 class CardManager;
+class FactionHooks;
 class FactionManager;
 class GameManager;
 class InGameEvents;
@@ -37,6 +38,7 @@ struct MatchSeams {
     TurnActionHooks* turns = nullptr;
     MoveDispatcherHooks* dispatcher = nullptr;
     BoardActionHooks* boardActions = nullptr;
+    FactionHooks* factions = nullptr;
 };
 
 struct MatchContextSettings {

@@ -11,6 +11,7 @@ class EmptyFactionCard : public FactionCard {
 
     bool IsEmptyFactionCard() const override { return true; }
     bool PlaceholderActive() const override { return active; }
+    void SetPlaceholderActive(bool on) override { active = on; }
     // First step: highlights off; every later step ticks the head of its own actions.
     void CustomUpdate() override;
 

@@ -75,7 +75,7 @@ const COUNTERS = KINDS.flatMap((kind) => FACTIONS.flatMap((f) => RESULTS.map((r)
 // The deck every new account starts with: 2 legendary, 5 epic, 5 neutral and 8 action cards.
 const STARTER = {
   deckname: 'Starter', faction: 'razorcorp',
-  legendaries: '02-3-004,02-3-005',
+  legendaries: '02-3-004,02-3-002',
   epics: '02-2-005,02-2-006,02-2-008,02-2-009,02-2-012',
   neutrals: '02-4-001,02-4-007,02-4-009,02-4-019,02-4-022',
   actions: '02-1-002,02-1-003,02-1-004,02-1-005,02-1-006,02-1-010,02-1-011,02-1-017',

@@ -1,0 +1,100 @@
+// The dispatcher's constructors of the faction-flow moves, and the requests the card base and the
+// turn graph queue.
+#include "engine/core/Log.h"
+#include "src/actions/FactionFlowActions.h"
+#include "src/actions/MoveDispatcher.h"
+#include "src/match/FactionCard.h"
+#include "src/match/FactionCardServices.h"
+#include "src/match/FactionManager.h"
+#include "src/match/GameManager.h"
+#include "src/match/MatchHub.h"
+#include "src/match/TurnGraphServices.h"
+
+namespace {
+
+// A faction card of the sender is in play on this client: its own card is the first pending
+// card, or (for the other player) the placeholder stands first and that player's play has begun.
+bool SenderCardInPlay(std::string_view sender) {
+    FactionManager* fm = FactionManager::instance;
+    FactionCard* first = fm ? fm->FirstPending() : nullptr;
+    if (!first) return false;
+    if (sender == HubLocalName()) return !first->IsEmptyFactionCard() && first->currentOwner == sender;
+    if (!first->IsEmptyFactionCard()) return false;
+    if (first->PlaceholderActive()) return true;
+    GameManager* gm = GameManager::instance;
+    return gm && std::any_of(gm->pendingActions.begin(), gm->pendingActions.end(),
+                             [](const ActionPtr& a) { return a->TypeName() == "OpponentPlayedFactionCard"; });
+}
+
+// A move that reaches into the other player's hand or deck is taken only from a card in play.
+bool MayTouchOtherSide(MoveReader& r, size_t field, const std::string& owner) {
+    if (!r.ok() || owner == r.sender()) return r.ok();
+    if (!SenderCardInPlay(r.sender())) r.Fail(field, "touches the other player's cards with no card in play");
+    return r.ok();
+}
+
+// The named hand holds the card.
+bool InHand(MoveReader& r, size_t field, const std::string& handOwner, const std::string& id) {
+    if (r.ok() && !(FactionManager::instance && FactionManager::instance->FindInHand(handOwner, id)))
+        r.Fail(field, "is not in that hand");
+    return r.ok();
+}
+
+bool InCatalogue(MoveReader& r, size_t field, const std::string& id) {
+    const int number = FactionManager::FactionNumberOfID(id);
+    bool known = false;
+    if (number > 0)
+        for (const FactionCardData* card : FactionManager::GetCardsArray(static_cast<Factions>(number - 1)))
+            known = known || (card && card->cardID == id.substr(0, 8));
+    if (r.ok() && !known) r.Fail(field, "names no catalogue card");
+    return r.ok();
+}
+
+}  // namespace
+
+void RegisterFactionFlowFactories() {
+    using T = WireType;
+    MoveDispatcher::RegisterFactory(T::FactDrawAction, [](MoveReader& r) -> ActionPtr {
+        std::string deck = r.PlayerName(3), hand = r.PlayerName(4);
+        if (!MayTouchOtherSide(r, 3, deck) || !MayTouchOtherSide(r, 4, hand)) return nullptr;
+        return std::make_shared<FactDrawAction>(deck, hand);
+    });
+    MoveDispatcher::RegisterFactory(T::InsertFactionCardAction, [](MoveReader& r) -> ActionPtr {
+        std::string id = r.Text(2), hand = r.PlayerName(3);
+        if (hand != r.sender() && (!MayTouchOtherSide(r, 3, hand) || !InHand(r, 2, hand, id))) return nullptr;
+        if (!r.ok()) return nullptr;
+        if (r.own())
+            return std::make_shared<InsertFactionCardAction>(id, hand != r.sender(), std::string(r.sender()));
+        return std::make_shared<OpponentPlayedFactionCard>(id, hand == HubLocalName());
+    });
+    MoveDispatcher::RegisterFactory(T::RemoveFactionCard, [](MoveReader& r) -> ActionPtr {
+        std::string id = r.Text(2), owner = r.PlayerName(3);
+        return r.ok() ? std::make_shared<RemoveFactionCard>(id, owner) : nullptr;
+    });
+    MoveDispatcher::RegisterFactory(T::RemoveCardFromHandAction, [](MoveReader& r) -> ActionPtr {
+        std::string id = r.Text(2), hand = r.PlayerName(3);
+        if (hand != r.sender() && (!MayTouchOtherSide(r, 3, hand) || !InHand(r, 2, hand, id))) return nullptr;
+        return r.ok() ? std::make_shared<RemoveCardFromHandAction>(id, hand) : nullptr;
+    });
+    MoveDispatcher::RegisterFactory(T::SpawnFactionCardAction, [](MoveReader& r) -> ActionPtr {
+        std::string id = r.Text(2), owner = r.PlayerName(3);
+        if (!InCatalogue(r, 2, id) || !MayTouchOtherSide(r, 3, owner)) return nullptr;
+        return std::make_shared<SpawnFactionCardAction>(id, owner);
+    });
+
+    FactionCardServices& cards = FactionCardServices::Get();
+    cards.insertFactionCardRequest = [](const std::string& id, bool fromOpponentHand) {
+        return std::make_shared<InsertFactionCardRequest>(id, fromOpponentHand);
+    };
+    cards.removeFactionCardRequest = [](const std::string& id, const std::string& owner) {
+        return std::make_shared<RemoveFactionCardRequest>(id, owner);
+    };
+    cards.checkMoveLECRequest = [] { return std::make_shared<CheckForMoveTriggeredLECRequest>(); };
+
+    TurnGraphServices& graph = TurnGraphServices::Get();
+    graph.factionPlay = [] { return std::make_shared<FactPlayAction>(); };
+    graph.factionDrawRequest = [](const std::string& deckOwner, const std::string& handOwner) {
+        return std::make_shared<FactDrawRequest>(deckOwner, handOwner);
+    };
+    graph.checkMoveLECRequest = cards.checkMoveLECRequest;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The cards with no effect of their own and the cards driven by their editor settings alone.
+
+#include <string>
+#include <vector>
+
+#include "src/cards/faction/CardScript.h"
+
+// A card with no effect: its play ends at its first step.
+class KyxConvert : public CardScript {};
+
+// The computer's filler card; played by a person it has no effect.
+class UselessAICard : public CardScript {};
+
+// Moves cards of the inner rows by colour, one movement per step, as its settings list them.
+class MoveCards : public CardScript {
+  public:
+    struct CardMovement {
+        CardColors movementColor = CardColors::blue;
+        bool ambivalent = false;
+        bool indivisible = false;
+        int movementSize = 1;
+        bool assymmetrical = false;
+        std::vector<int> possiblePositions;
+    };
+    std::vector<CardMovement> cardMovements;
+    std::vector<CardMovement> cardMovementsRemaining;
+
+    void ApplySettings(const std::string& settingsJson) override;
+
+  protected:
+    void StartTick() override;
+    bool Step(int counter) override;
+};
+
+// Four single-row moves of any movable inner card, then its draws into the neutral row.
+class MoveCommCard : public CardScript {
+  public:
+    int totalMovements = 4;
+    bool ambivalentMovements = true;
+    int commDraws = 0;
+    std::vector<CommunityCard*> alreadyMovedCards;
+    bool addedDrawActions = false;
+    int drawTimer = 0;
+
+    void ApplySettings(const std::string& settingsJson) override;
+
+  protected:
+    void StartTick() override;
+    bool Step(int counter) override;
+    void NextStep() override;
+    void AfterHeadTick() override;
+};
+
+// Drags a movable inner card of its colour into the player's allies row.
+class MoveToAllies : public CardScript {
+  public:
+    CardColors color = CardColors::blue;
+
+    void ApplySettings(const std::string& settingsJson) override;
+
+  protected:
+    void StartTick() override;
+    void NextStep() override { Finish(); }
+};
+
+void RegisterBasicCards();

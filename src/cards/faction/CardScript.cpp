@@ -1,0 +1,135 @@
+#include "src/cards/faction/CardScript.h"
+
+#include <algorithm>
+
+#include "src/actions/MoveAndDrawActions.h"
+#include "src/actions/SelectionActions.h"
+#include "src/match/CardManager.h"
+#include "src/match/CommunityCard.h"
+
+void CardScript::ClearHighlights() {
+    if (CardManager::instance) CardManager::instance->DisableAllCardParticles();
+}
+
+void CardScript::CustomUpdate() {
+    CardManager* board = CardManager::instance;
+    if (!inProcess) {
+        ClearHighlights();
+        if (board) board->selectedCard = nullptr;
+        inProcess = true;
+        StartTick();
+        return;
+    }
+    if (!actions.empty()) {
+        Harvest();
+        if (!actions.empty()) {
+            ActionPtr head = actions.front();  // keeps a head alive that removes itself
+            head->CustomUpdate();
+        }
+        AfterHeadTick();
+        return;
+    }
+    if (finishing_) return;
+    choices_.clear();  // every choice of the list has gone
+    ClearHighlights();
+    NextStep();
+}
+
+void CardScript::NextStep() {
+    if (form == StepForm::Countdown) {
+        if (stepCounter <= 0) return Finish();
+        stepCounter -= 1;
+        Step(stepCounter);
+        return;
+    }
+    if (!Step(stepCounter)) return Finish();
+    stepCounter -= 1;
+}
+
+void CardScript::Finish() {
+    if (finishing_) return;
+    finishing_ = true;
+    FinishAllCardActions();
+}
+
+void CardScript::Append(ActionPtr action) {
+    if (action) actions.push_back(std::move(action));
+}
+
+void CardScript::AddChoice(const ActionPtr& action, std::function<bool()> answered,
+                           std::function<void()> harvest) {
+    choices_.push_back({action.get(), std::move(answered), std::move(harvest)});
+    Append(action);
+}
+
+void CardScript::Harvest() {
+    const KyXAction* head = actions.front().get();
+    auto it =
+        std::find_if(choices_.begin(), choices_.end(), [head](const Choice& c) { return c.action == head; });
+    if (it == choices_.end() || !it->answered()) return;
+    std::function<void()> harvest = std::move(it->harvest);
+    choices_.erase(it);
+    harvest();
+}
+
+void CardScript::PickCard(std::vector<CommunityCard*> candidates, const std::string& prompt, bool skippable,
+                          std::function<void(CommunityCard&)> then) {
+    auto choice = std::make_shared<CommSelectAction>(std::move(candidates), prompt, skippable);
+    auto selected = [] {
+        CardManager* board = CardManager::instance;
+        return board ? dynamic_cast<CommunityCard*>(board->selectedCard) : nullptr;
+    };
+    AddChoice(
+        choice, [selected] { return selected() != nullptr; },
+        [choice, selected, then = std::move(then)] {
+            CommunityCard* card = selected();
+            ClearHighlights();
+            CardManager::instance->cardButtonOn = false;
+            choice->FinishSelection();
+            then(*card);
+            CardManager::instance->selectedCard = nullptr;
+        });
+}
+
+void CardScript::PickAfterlifeCard(const std::string& prompt, std::function<void(CommunityCard&)> then) {
+    auto choice = std::make_shared<CommSelectAfterlife>(prompt);
+    AddChoice(
+        choice, [choice] { return choice->selectedCard != nullptr; },
+        [choice, then = std::move(then)] {
+            CommunityCard* card = choice->selectedCard;
+            choice->FinishSelection();
+            then(*card);
+        });
+}
+
+void CardScript::PickRow(std::vector<int> rows, std::function<void(int)> then) {
+    auto choice = std::make_shared<SelectRow>(std::move(rows));
+    AddChoice(
+        choice, [choice] { return choice->pickedRow != -1; },
+        [choice, then = std::move(then)] {
+            const int row = choice->pickedRow;
+            choice->FinishSelection();
+            then(row);
+        });
+}
+
+void CardScript::PickFromHand(const std::string& handOwner, std::vector<std::string> ids,
+                              const std::string& prompt, std::function<void(FactionCard&)> then) {
+    auto choice = std::make_shared<SelectFromHand>(handOwner, std::move(ids), prompt);
+    AddChoice(
+        choice, [choice] { return choice->selectedCard != nullptr; },
+        [choice, then = std::move(then)] {
+            FactionCard* card = choice->selectedCard;
+            choice->FinishSelection();
+            then(*card);
+        });
+}
+
+void CardScript::DragByRows(std::vector<CommunityCard*> candidates, int rows, bool eitherWay, bool oneCard,
+                            bool skippable) {
+    Append(std::make_shared<CommDragConsequence>(std::move(candidates), rows, eitherWay, oneCard, skippable));
+}
+
+void CardScript::DragToRows(std::vector<CommunityCard*> candidates, std::vector<int> rows, bool skippable) {
+    Append(std::make_shared<CommDragConsequence>(std::move(candidates), std::move(rows), skippable));
+}

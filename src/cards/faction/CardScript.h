@@ -1,0 +1,74 @@
+#pragma once
+// The step machine every player script shares. Once per tick while its card is the first pending
+// faction card:
+//   start tick  - highlights off, no selected card, inProcess set, then StartTick (snapshots);
+//   busy        - the answered choice at the head is harvested (its continuation appends the
+//                 requests of the move), then the head is ticked once;
+//   next step   - with the list empty, highlights off and NextStep: in the countdown form a
+//                 counter at 0 or less finishes, else it is lowered and Step appends at most one
+//                 action; in the stage form Step(counter) runs that stage (false: no such stage,
+//                 finish) and the counter is lowered after it;
+//   finish      - the move-triggered check on the match queue and the removal request on the
+//                 card's own list; the list stays busy until the removal echo takes the card out.
+// A step whose candidates are empty appends nothing: it is lost and its count spent.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "src/match/CardFilter.h"
+#include "src/match/FactionCard.h"
+
+class CommunityCard;
+
+class CardScript : public FactionCard {
+  public:
+    void CustomUpdate() override;
+
+  protected:
+    enum class StepForm { Countdown, Stages };
+    StepForm form = StepForm::Countdown;
+    // The step counter ("actionsLeft"): how many steps (countdown) or which stage comes next.
+    int stepCounter = 0;
+
+    // Extra work of the start tick (snapshots); appends nothing unless the card says so.
+    virtual void StartTick() {}
+    // One step; see the forms above.
+    virtual bool Step(int /*counter*/) { return false; }
+    // The list is empty: by default the step counter's form decides.
+    virtual void NextStep();
+    // After the head was ticked in a busy step.
+    virtual void AfterHeadTick() {}
+
+    void Append(ActionPtr action);
+    // The choices: each continuation runs when the player has answered, and appends the move.
+    void PickCard(std::vector<CommunityCard*> candidates, const std::string& prompt, bool skippable,
+                  std::function<void(CommunityCard&)> then);
+    void PickAfterlifeCard(const std::string& prompt, std::function<void(CommunityCard&)> then);
+    void PickRow(std::vector<int> rows, std::function<void(int)> then);
+    void PickFromHand(const std::string& handOwner, std::vector<std::string> ids, const std::string& prompt,
+                      std::function<void(FactionCard&)> then);
+    // Drags: move form (rows > 0 towards row 0) and target form.
+    void DragByRows(std::vector<CommunityCard*> candidates, int rows, bool eitherWay, bool oneCard,
+                    bool skippable);
+    void DragToRows(std::vector<CommunityCard*> candidates, std::vector<int> rows, bool skippable);
+    // The candidates the named filter lets through on the board.
+    static std::vector<CommunityCard*> Candidates(const CardFilter& filter) { return filter.OnBoard(); }
+    static void ClearHighlights();
+
+    // Closes the play once.
+    void Finish();
+    bool Finishing() const { return finishing_; }
+
+  private:
+    struct Choice {
+        const KyXAction* action;
+        std::function<bool()> answered;
+        std::function<void()> harvest;
+    };
+    void AddChoice(const ActionPtr& action, std::function<bool()> answered, std::function<void()> harvest);
+    void Harvest();
+
+    std::vector<Choice> choices_;
+    bool finishing_ = false;
+};

@@ -1,0 +1,55 @@
+#pragma once
+// What faction-card play calls outside the match engine: the faction bubble, the play
+// announcement, the in-match message, sounds, the HUD's discard counters and the recorder. The
+// defaults do nothing; the scene or a test installs an implementation.
+
+#include <string>
+#include <vector>
+
+class FactionCard;
+
+enum class FactionRecordType { FactPlay, FactDiscard, FactDraw, FactSpawn, FactRemoveFromHand };
+
+struct FactionRecord {
+    std::string cardID;
+    std::string cardOwner;
+    std::string originalOwner;
+    bool insertFromOpponent = false;
+};
+
+class FactionHooks {
+  public:
+    virtual ~FactionHooks() = default;
+
+    virtual void ShowFactionBubble(FactionCard&) {}
+    // Asks both clients to hide the bubble showing this card.
+    virtual void RequestHideFactionBubble(const std::string& /*cardID*/, const std::string& /*owner*/) {}
+    virtual void ShowPlayAnnouncement(FactionCard&) {}
+    virtual void HidePlayAnnouncement() {}
+    // A local in-match message by localisation key, not sent to the opponent.
+    virtual void ShowLocalMessage(const std::string& /*key*/) {}
+    virtual void PlayCardUpSound() {}
+    virtual void PlayCardDrawnSound() {}
+    virtual void UpdateDiscardCounts(int /*local*/, int /*opponent*/) {}
+    virtual void RecordFaction(FactionRecordType, int /*turn*/, const FactionRecord&) {}
+    // The choice panels of the selections.
+    virtual void OpenRowButtons(const std::vector<int>& /*rows*/) {}
+    virtual void CloseRowButtons() {}
+    virtual void OpenAfterlifeViewer(const std::string& /*buttonText*/) {}
+    virtual void CloseAfterlifeViewer() {}
+    virtual void OpenHandView(const std::string& /*handOwner*/,
+                              const std::vector<std::string>& /*pickableIDs*/,
+                              const std::string& /*buttonText*/) {}
+    virtual void CloseHandView() {}
+    // The lesson's own rule for a card; true outside lessons.
+    virtual bool LessonAllowsPlay(const FactionCard&) const { return true; }
+
+    static FactionHooks& Get() {
+        static FactionHooks none;
+        return current_ ? *current_ : none;
+    }
+    static void Set(FactionHooks* hooks) { current_ = hooks; }
+
+  private:
+    static inline FactionHooks* current_ = nullptr;
+};
