@@ -4,10 +4,13 @@
 #include <cctype>
 
 #include "engine/core/Time.h"
+#include "src/match/CardHooks.h"
+#include "src/match/CardManager.h"
 #include "src/match/FactionCardServices.h"
 #include "src/match/FactionHooks.h"
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
+#include "src/match/KYX_InputManager.h"
 #include "src/match/MatchHub.h"
 
 namespace {
@@ -83,4 +86,120 @@ void FactionCard::CustomUpdateAsync() {
     if (!inHand || IsBeingDragged()) angleOnHand = 0;
     auto& angles = transform().localEulerAngles;
     angles.z = EaseAngleTowards(angles.z, angleOnHand, 6.5f, static_cast<float>(kyx::Time::deltaTime()));
+}
+
+// ---- In the hand
+
+bool FactionCard::InLocalHand() const {
+    FactionManager* fm = FactionManager::instance;
+    return fm && std::find(fm->P1Hand.begin(), fm->P1Hand.end(), this) != fm->P1Hand.end();
+}
+
+bool FactionCard::ShouldBeVisible() const {
+    FactionManager* fm = FactionManager::instance;
+    return InLocalHand() || (fm && std::find(fm->rowEffectsCards.begin(), fm->rowEffectsCards.end(), this) !=
+                                       fm->rowEffectsCards.end());
+}
+
+bool FactionCard::IsOverBoard() const {
+    FactionManager* fm = FactionManager::instance;
+    if (!fm) return false;
+    const kyx::Vector3 p = transform().position();
+    return p.x >= fm->boardMinBounds.x && p.x <= fm->boardMaxBounds.x && p.y >= fm->boardMinBounds.y &&
+           p.y <= fm->boardMaxBounds.y;
+}
+
+bool FactionCard::IsOverHands() const {
+    FactionManager* fm = FactionManager::instance;
+    return fm && transform().position().y <= fm->boardMinBounds.y;
+}
+
+void FactionCard::TryStartDrag() {
+    if (InLocalHand() && !HubReplaying() && KYX_InputManager::instance)
+        KYX_InputManager::instance->cardBeingDragged = this;
+}
+
+void FactionCard::OnDrag() {
+    if (CardHooks::Get().IsAnyMenuOpen() || HubReplaying() || displayRotation != DisplayRotation::hand)
+        return;
+    KYX_InputManager* input = KYX_InputManager::instance;
+    if (!input) return;
+    // The held card stays under the pointer: the match camera is orthographic.
+    const kyx::Vector2 p = input->PointerWorldPosition();
+    position = {p.x, p.y, -10};
+    transform().SetPosition(position);
+    if (!IsOverBoard()) {
+        CardHooks::Get().ClearAreaParticles();
+        CardHooks::Get().ShowAreaHover(-1);
+    }
+    if (IsOverHands()) ReorderInHand();
+}
+
+void FactionCard::OnReleaseDrag() {
+    if (KYX_InputManager::instance) KYX_InputManager::instance->cardBeingDragged = nullptr;
+    FactionManager* fm = FactionManager::instance;
+    if (IsOverBoard()) {
+        if (CanPlayRightNow() && FactionHooks::Get().LessonAllowsPlay(*this) && CurrentActionIsFactPlay()) {
+            if (place == Place::board) PlayFactionCard();
+            // A lasting-effect card is placed through its row by its own class.
+        } else {
+            FactionHooks::Get().ShowLocalMessage("loc_txt_match_message_cantplay");
+        }
+    } else if (IsOverHands()) {
+        ReorderInHand();
+    }
+    if (fm) fm->AlignHands();
+}
+
+void FactionCard::ReorderInHand() {
+    FactionManager* fm = FactionManager::instance;
+    if (!fm || !InLocalHand()) return;
+    auto& hand = fm->P1Hand;
+    const float x = transform().position().x;
+    const size_t n = hand.size();
+    auto moveTo = [&hand, this](size_t index) {
+        hand.erase(std::find(hand.begin(), hand.end(), this));
+        hand.insert(hand.begin() + static_cast<std::ptrdiff_t>(std::min(index, hand.size())), this);
+    };
+    if (x < hand.front()->position.x) {
+        moveTo(0);
+    } else if (x > hand.back()->position.x) {
+        moveTo(n - 1);
+    } else {
+        for (size_t k = 0; k + 1 < n; ++k)
+            if (hand[k]->position.x < x && x < hand[k + 1]->position.x) {
+                moveTo(k);
+                break;
+            }
+    }
+    fm->AlignHands();
+}
+
+void FactionCard::OnClick() {
+    KYX_InputManager* input = KYX_InputManager::instance;
+    if (CardHooks::Get().IsPC() && !HubReplaying() && input) {
+        if (!input->cardBeingDragged)
+            TryStartDrag();
+        else if (input->cardBeingDragged == this)
+            OnReleaseDrag();
+        return;
+    }
+    TryZoomIntoCard();
+}
+
+void FactionCard::OnSecondaryClick() {
+    if (!IsBeingDragged()) TryZoomIntoCard();
+}
+
+void FactionCard::TryZoomIntoCard() {
+    if (IsBeingDragged()) return;
+    GameManager* gm = GameManager::instance;
+    CardManager* board = CardManager::instance;
+    if (!gm || !board) return;
+    if (gm->round == 0 &&
+        (gm->pendingActions.empty() || !gm->pendingActions.front()->IsTurnOrderPickAction()))
+        return;
+    if (!InLocalHand() && !HubReplaying()) return;
+    if (transform().localScale.x > 1.2f) return;
+    board->ShowCard(this);
 }

@@ -79,5 +79,21 @@ class FactionCard : public Card {
     // A round-effect card played face down.
     virtual bool PlayedFaceDown() const { return false; }
 
+    // ---- In the hand: pick up, drag, reorder, drop over the board to play, zoom.
+    bool ShouldBeVisible() const override;
+    void TryStartDrag() override;
+    void OnDrag() override;
+    void OnReleaseDrag() override;
+    void OnClick() override;
+    void OnSecondaryClick() override;
+    virtual void TryZoomIntoCard();
+    bool IsOverBoard() const;
+    bool IsOverHands() const;
+    bool InLocalHand() const;
+
     void CustomUpdateAsync() override;
+
+  private:
+    // Moves the dragged card to the place in the local hand its x points at.
+    void ReorderInHand();
 };

@@ -28,6 +28,8 @@ TEST(CatalogueLoading, BadFactionCardsAreRefusedWithTheirReason) {
          "missing \"cardName\""},
         {R"({"cardID":"01-1-002","className":"Rabbit","cardName":"N","faction":"alphaguard","rarity":"action","kind":"faction","rule":"r","settings":[1]})",
          "\"settings\" is not an object"},
+        {R"({"cardID":"01-1-002","className":"Rabbit","cardName":"N","faction":"alphaguard","rarity":"action","kind":"faction","rule":"r","notInPlayerDecks":"yes"})",
+         "\"notInPlayerDecks\" is not true or false"},
     };
     for (auto& c : cases) {
         std::string text = std::string(R"({"factions":[{"faction":"alphaguard","cards":[)") + kGoodCard +
@@ -151,6 +153,17 @@ TEST(LessonData, FixedDecksAreNumberedAndUnknownCardsRefuseTheLesson) {
     EXPECT_FALSE(data->tutorialLevels[1]);
     EXPECT_EQ(log.CountContaining("lesson 1 refused: community card \"00-9-999\" is not in the catalogue"),
               1u);
+}
+
+TEST_F(ShippedCatalogue, LessonTestAndComputerCardsAreKeptOutOfPlayerDecks) {
+    PlayerData& hub = MakeHub();
+    engine.RunFrames(1);
+    for (const char* id : {"01-1-021", "01-1-022", "02-3-005"})
+        EXPECT_TRUE(hub.GetFactionCardFromID(id)->notInPlayerDecks) << id;
+    EXPECT_EQ(hub.FirstCardNotForPlayers({"02-1-019", "02-3-005-01", "01-1-021"}), "02-3-005-01");
+    EXPECT_EQ(hub.FirstCardNotForPlayers({"02-1-019", "02-3-004"}), "");
+    // The computer's own deck may still hold them.
+    EXPECT_FALSE(hub.FirstCardNotForPlayers(hub.machineDeck).empty());
 }
 
 }  // namespace
