@@ -8,6 +8,7 @@
 #include "engine/ui/UIFactory.h"
 #include "src/account/MatchType.h"
 #include "src/account/NetworkManager.h"
+#include "src/match/MatchSkip.h"
 
 namespace kyx {
 
@@ -95,6 +96,11 @@ MatchHud* MatchHud::Create(const std::string& localName, const std::string& oppo
         });
     }
     hud->picker_->SetActive(false);
+
+    Button* skip = UIFactory::CreateButton(root, "SkipButton", "Skip", {{0, 0}, {16, 48}, {140, 44}, {0, 0}});
+    skip->onClick.AddListener([] { SkipCurrentAction(); });
+    hud->skip_ = &skip->gameObject();
+    hud->skip_->SetActive(false);
 
     hud->SetScores(0, 0);
     hud->SetRound(0, 0);
@@ -205,6 +211,14 @@ const std::string& MatchHud::RewardsText() const {
 }
 const std::string& MatchHud::NoticeText() const {
     return notice_->text;
+}
+
+void MatchHud::SetSkipShown(bool shown) {
+    if (skip_->activeSelf() != shown) skip_->SetActive(shown);
+}
+
+bool MatchHud::SkipShown() const {
+    return skip_->activeSelf();
 }
 
 }  // namespace kyx

@@ -34,6 +34,9 @@ class MatchHud : public Component {
     void ShowPicker(std::function<void(bool opponentStarts)> pick);
     void HidePicker();
     bool PickerShown() const;
+    // The skip button, shown while the step being resolved may be skipped; a press skips it.
+    void SetSkipShown(bool shown);
+    bool SkipShown() const;
     // What the back button does: the main menu.
     static void BackToMenu();
 
@@ -61,6 +64,7 @@ class MatchHud : public Component {
     GameObject* endPanel_ = nullptr;
     GameObject* noticePanel_ = nullptr;
     GameObject* picker_ = nullptr;
+    GameObject* skip_ = nullptr;
     std::function<void(bool)> pick_;
     bool over_ = false;
     bool rewardsShown_ = false;

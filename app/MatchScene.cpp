@@ -139,6 +139,8 @@ class MatchController : public Component {
             if (auto* move = dynamic_cast<CommDragConsequenceBase*>(gm->pendingActions.front().get()))
                 movements = move->remainingMovements;
         if (movements != shownMovements_) hud_->SetMovementsLeft(shownMovements_ = movements);
+        KyXAction* current = gm->GetCurrentAction();
+        hud_->SetSkipShown(current && current->Skippable() && gm->IsLocalTurn());
     }
 
     MatchSeams Seams(MatchHub& hub) const {

@@ -17,7 +17,7 @@
 
 namespace board_testing {
 
-// A pending faction card whose script ticks the head of its action list.
+// A pending faction card whose script (and its computer version) ticks the head of its list.
 class ScriptCard : public FactionCard {
   public:
     void CustomUpdate() override {
@@ -26,6 +26,7 @@ class ScriptCard : public FactionCard {
             head->CustomUpdate();
         }
     }
+    void CustomAIUpdate() override { CustomUpdate(); }
 };
 
 // Notes what the actions ask of presentation and the recorder, with the tick it happened on.
