@@ -23,7 +23,18 @@ TestHub::TestHub(const MatchConfig& config)
       matchType(config.opponent == OpponentKind::Computer ? TypeOfMatch::AI : config.matchType),
       catalogue(config.catalogue.empty() ? DefaultCatalogue() : config.catalogue),
       communityDeck(config.communityDeck.empty() ? BuildCommunityDeck(catalogue, config.seed)
-                                                 : config.communityDeck) {}
+                                                 : config.communityDeck),
+      factionCards(config.factionCards),
+      localFactionDeck(config.localFactionDeck),
+      opponentFactionDeck(config.opponentFactionDeck),
+      localFaction(config.localFaction) {}
+
+std::vector<const FactionCardData*> TestHub::FactionCatalogue(Factions faction) const {
+    std::vector<const FactionCardData*> cards;
+    for (const FactionCardData& card : factionCards)
+        if (card.faction == faction) cards.push_back(&card);
+    return cards;
+}
 
 void TestHub::SendAction(const std::string& wire) {
     sent.push_back(wire);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "src/match/CommunityCardValues.h"
+#include "src/match/FactionCardData.h"
 #include "src/match/MatchHooks.h"
 #include "src/match/MatchHub.h"
 #include "src/match/MatchTypes.h"
@@ -61,6 +62,10 @@ struct MatchConfig {
     // leaves feeding its choice to the test).
     bool localPicksInverse = false;
     bool opponentAnswersTurnOrder = true;
+    // The faction-card catalogue (every faction) and both players' faction decks, top first.
+    std::vector<FactionCardData> factionCards;
+    std::vector<std::string> localFactionDeck, opponentFactionDeck;
+    Factions localFaction = Factions::razorcorp, opponentFaction = Factions::razorcorp;
 };
 
 // The hub of a test client.
@@ -80,6 +85,10 @@ class TestHub : public MatchHub {
     bool IsWaitingForPlayer() const override { return waitingForPlayer; }
     void SetWaitingForPlayer(bool waiting) override { waitingForPlayer = waiting; }
     void SendAction(const std::string& wire) override;
+    std::vector<const FactionCardData*> FactionCatalogue(Factions faction) const override;
+    const std::vector<std::string>& LocalFactionDeck() const override { return localFactionDeck; }
+    const std::vector<std::string>& OpponentFactionDeck() const override { return opponentFactionDeck; }
+    Factions LocalDeckFaction() const override { return localFaction; }
 
     std::string localName, opponentName;
     bool opponentIsAI = false, host = true, replay = false, automatedTestMode = false;
@@ -88,6 +97,9 @@ class TestHub : public MatchHub {
     std::vector<std::string> communityDeck;
     ServerEchoes echoes;
     bool waitingForPlayer = false;
+    std::vector<FactionCardData> factionCards;
+    std::vector<std::string> localFactionDeck, opponentFactionDeck;
+    Factions localFaction = Factions::razorcorp;
     std::vector<std::string> sent;  // every "send action" string, in order
     std::function<void(const std::string&)> onSend;
 };

@@ -21,6 +21,8 @@ MatchConfig GuestOf(const MatchConfig& host) {
     guest.host = !host.host;
     guest.localName = host.opponentName;
     guest.opponentName = host.localName;
+    std::swap(guest.localFactionDeck, guest.opponentFactionDeck);
+    std::swap(guest.localFaction, guest.opponentFaction);
     return guest;
 }
 

@@ -66,7 +66,7 @@ Script* Play(FactionWorld& world) {
 
 TEST(CardScriptFrame, StagesRunInOrderALostStageIsSpentAndTheFinishGoesOutOnce) {
     FactionWorld world;
-    world.BeginLocalTurn();
+
     CommunityCard* red = world.Place(Comm("00-4-001", 5, CardColors::red), 2);
     auto* card = Play<StageProbe>(world);
     world.Tick();  // start tick
@@ -95,7 +95,7 @@ TEST(CardScriptFrame, StagesRunInOrderALostStageIsSpentAndTheFinishGoesOutOnce) 
 
 TEST(CardScriptFrame, ASkipDropsTheChoiceMarksTheCardAndTheNextStepGoesOn) {
     FactionWorld world;
-    world.BeginLocalTurn();
+
     world.Place(Comm("00-4-001", 5, CardColors::red), 2);
     auto* card = Play<SkipProbe>(world);
     world.RunTicks(3);  // start, first pick appended and shown

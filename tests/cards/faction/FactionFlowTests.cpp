@@ -9,11 +9,11 @@
 #include "src/match/FactionHooks.h"
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
-#include "tests/account/AccountTestSupport.h"
+#include "tests/support/LogCapture.h"
 #include "tests/cards/faction/FactionWorld.h"
 
 using faction_testing::FactionWorld;
-using kyx::test::LogCollector;
+using kyx::test::LogCapture;
 
 namespace {
 
@@ -37,7 +37,7 @@ std::shared_ptr<FactPlayAction> StartFactionPlay(FactionWorld& world) {
 
 TEST(FactionPlay, ACardGoesFromTheHandThroughItsScriptToItsRemoval) {
     FactionWorld world;
-    world.BeginLocalTurn();
+
     FactionCard* card = world.GiveHand("02-1-019", "Alice");  // a card with no effect of its own
     world.GiveHand("02-1-011", "Alice");
     auto play = StartFactionPlay(world);
@@ -62,7 +62,7 @@ TEST(FactionPlay, ACardGoesFromTheHandThroughItsScriptToItsRemoval) {
 TEST(FactionPlay, DropsOutsideTheFactionPlayOrOfCardsThatCannotBePlayedAreRefused) {
     FactionWorld world;
     MessageHooks hooks;
-    world.BeginLocalTurn();
+
     FactionCard* playable = world.GiveHand("02-1-019", "Alice");
     FactionCard* unscripted = world.GiveHand("02-1-050", "Alice");
     auto drop = [](FactionCard* card) {
@@ -84,7 +84,7 @@ TEST(FactionPlay, DropsOutsideTheFactionPlayOrOfCardsThatCannotBePlayedAreRefuse
 
 TEST(FactionPlay, TheStepPassesWithNoPlayableCardAndCanBeSkipped) {
     FactionWorld world;
-    world.BeginLocalTurn();
+
     world.GiveHand("02-1-050", "Alice");  // nothing here can be played
     StartFactionPlay(world);
     EXPECT_TRUE(world.game->pendingActions.empty());
@@ -130,7 +130,7 @@ TEST(FactionMoves, MovesIntoTheOtherPlayersCardsNeedACardOfTheSenderInPlay) {
         placeholder->SetPlaceholderActive(c.cardInPlay);
         placeholder->actions.clear();
         world.game->pendingActions.clear();
-        LogCollector logs;
+        LogCapture logs;
         world.FeedOpponent(c.wire);
         world.Tick();
         const size_t built = placeholder->actions.size() + world.game->pendingActions.size();
@@ -141,7 +141,7 @@ TEST(FactionMoves, MovesIntoTheOtherPlayersCardsNeedACardOfTheSenderInPlay) {
 
 TEST(FactionCopies, SpawnedCopiesAreNumberedPerCardAcrossBothPlayersAndDrawn) {
     FactionWorld world;
-    world.BeginLocalTurn();
+
     EXPECT_EQ(SpawnFactionCardRequest("02-1-016-04", "Alice").cardID, "02-1-016");
     auto& queue = world.game->pendingActions;
     queue.push_back(std::make_shared<SpawnFactionCardAction>("02-1-016", "Alice"));
@@ -160,7 +160,7 @@ TEST(FactionCopies, SpawnedCopiesAreNumberedPerCardAcrossBothPlayersAndDrawn) {
 
 TEST(FactionDraws, ADrawRequestWaitsBehindTheMatchQueueAndAnEmptyDeckDrawsNothing) {
     FactionWorld world;
-    world.BeginLocalTurn();
+
     auto& queue = world.game->pendingActions;
     auto draw = std::make_shared<FactDrawRequest>("Alice", "Alice");
     auto other = std::make_shared<FactPlayAction>();
@@ -169,7 +169,7 @@ TEST(FactionDraws, ADrawRequestWaitsBehindTheMatchQueueAndAnEmptyDeckDrawsNothin
     EXPECT_EQ(queue.back(), draw);
     EXPECT_TRUE(world.hub.sent.empty());
     queue.erase(queue.begin());  // the other step is done
-    LogCollector logs;
+    LogCapture logs;
     world.RunUntil([&] { return queue.empty(); }, 80);
     EXPECT_EQ(world.hub.sent, (std::vector<std::string>{"Alice/FactDrawAction/gameManager/Alice/Alice"}));
     EXPECT_TRUE(world.factions->P1Hand.empty());

@@ -3,12 +3,12 @@
 
 #include "src/match/FactionCard.h"
 #include "src/match/FactionManager.h"
-#include "tests/account/AccountTestSupport.h"
+#include "tests/support/LogCapture.h"
 #include "tests/cards/faction/FactionWorld.h"
 
 using faction_testing::FactionWorld;
 using kyx::LogLevel;
-using kyx::test::LogCollector;
+using kyx::test::LogCapture;
 
 namespace {
 
@@ -20,12 +20,12 @@ std::vector<std::string> Ids(const std::vector<FactionCard*>& cards) {
 
 TEST(FactionDecks, EachDeckIsReadFromItsFactionsCatalogueInOrder) {
     FactionWorld world;
-    LogCollector logs;
+    LogCapture logs;
     world.hub.localFaction = Factions::razorcorp;
     // 01-1-017 is not a razorcorp card; 02-1-404 is in no catalogue.
-    world.hub.localDeck = {"02-1-019", "01-1-017", "02-1-404", "02-1-011"};
+    world.hub.localFactionDeck = {"02-1-019", "01-1-017", "02-1-404", "02-1-011"};
     // Prefix 07 is read as faction 4 (none of its cards here), 00 as faction 1, "xx" names none.
-    world.hub.opponentDeck = {"03-1-027", "00-1-017", "xx-1-017", "07-1-017", "01-1-017"};
+    world.hub.opponentFactionDeck = {"03-1-027", "00-1-017", "xx-1-017", "07-1-017", "01-1-017"};
     world.FillDecks();
     EXPECT_EQ(Ids(world.factions->P1FactionDeck), (std::vector<std::string>{"02-1-019", "02-1-011"}));
     EXPECT_EQ(Ids(world.factions->P2FactionDeck), (std::vector<std::string>{"03-1-027", "01-1-017"}));
@@ -38,9 +38,9 @@ TEST(FactionDecks, EachDeckIsReadFromItsFactionsCatalogueInOrder) {
 
 TEST(FactionDecks, DrawingTakesTheTopCardFaceUpForTheLocalHandAndNothingFromAnEmptyDeck) {
     FactionWorld world;
-    LogCollector logs;
-    world.hub.localDeck = {"02-1-019", "02-1-011"};
-    world.hub.opponentDeck = {"02-1-016"};
+    LogCapture logs;
+    world.hub.localFactionDeck = {"02-1-019", "02-1-011"};
+    world.hub.opponentFactionDeck = {"02-1-016"};
     world.FillDecks();
     FactionCard* mine = world.factions->DrawFaction("Alice", "Alice");
     FactionCard* theirs = world.factions->DrawFaction("Bob", "Bob");
@@ -90,14 +90,14 @@ TEST(FactionDiscards, CopiesEnterNoDiscardAndLookupsFindTheLastCardAdded) {
     world.factions->KillCard(second);  // into its owner's discard
     EXPECT_EQ(world.factions->p1Discard, (std::vector<FactionCard*>{first, second}));
     EXPECT_EQ(world.factions->GetFactionCardByID("Alice", "02-1-019"), second);
-    LogCollector logs;
+    LogCapture logs;
     EXPECT_EQ(world.factions->GetFactionCardByID("Bob", "02-1-019"), nullptr);
     EXPECT_TRUE(logs.Has("Card not found: 02-1-019 in owner: Bob", LogLevel::Error));
 }
 
 TEST(FactionScripts, AClassWithoutAScriptGivesAPlainCardThatCannotBePlayedReportedOnce) {
     FactionWorld world;
-    LogCollector logs;
+    LogCapture logs;
     FactionCard* a = world.GiveHand("02-1-050", "Alice");
     FactionCard* b = world.GiveHand("02-1-050", "Alice");
     FactionCard* scripted = world.GiveHand("02-1-016", "Alice");

@@ -1,26 +1,12 @@
 #include "tests/cards/faction/FactionWorld.h"
 
-#include "src/actions/ActionFactories.h"
-#include "src/actions/MoveDispatcher.h"
-#include "src/cards/faction/CardScripts.h"
-#include "src/cards/faction/EmptyFactionCard.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
 #include "src/match/FactionCard.h"
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
-#include "src/match/InGameEvents.h"
-#include "src/match/LocalTimerManager.h"
-#include "src/match/RoundEffectManager.h"
 
 namespace faction_testing {
-
-std::vector<const FactionCardData*> WorldHub::FactionCatalogue(Factions faction) const {
-    std::vector<const FactionCardData*> cards;
-    for (const FactionCardData& card : factionCards)
-        if (card.faction == faction) cards.push_back(&card);
-    return cards;
-}
 
 std::vector<FactionCardData> TestFactionCards() {
     auto card = [](std::string id, std::string className, Factions faction, std::string settings = "{}") {
@@ -55,36 +41,33 @@ CommunityCardValues Comm(const std::string& id, int value, CardColors color, Sta
     return v;
 }
 
-FactionWorld::FactionWorld() {
-    engine_ = std::make_unique<kyx::Engine>(kyx::EngineOptions{});
-    MatchHub::Set(&hub);
-    hub.factionCards = TestFactionCards();
-    RegisterActionFactories();
-    RegisterCardScripts();
-    kyx::GameObject::Create("InGameEvents")->AddComponent<InGameEvents>();
-    kyx::GameObject* match = kyx::GameObject::Create("Match");
-    board = match->AddComponent<CardManager>();
-    factions = match->AddComponent<FactionManager>();
-    match->AddComponent<RoundEffectManager>();
-    match->AddComponent<LocalTimerManager>();
-    game = match->AddComponent<GameManager>();
-    game->emptyCardPF = [match] { return EmptyFactionCard::Create(match); };
-    engine_->RunFrames(1);  // the managers start (the copies tables are built)
+namespace {
+
+kyx::test::MatchConfig WorldConfig() {
+    kyx::test::MatchConfig config = kyx::test::CardBoard::Config("Alice", "Bob", true);
+    config.factionCards = TestFactionCards();
+    return config;
 }
 
-FactionWorld::~FactionWorld() {
-    engine_.reset();
-    MatchHub::Set(nullptr);
+}  // namespace
+
+FactionWorld::FactionWorld()
+    : harness(WorldConfig()),
+      hub(harness.hub()),
+      game(&harness.game()),
+      board(&harness.board()),
+      factions(&harness.factions()) {
+    // Each test lays out its own board: the start's draws are taken off it.
+    for (auto& row : board->cardsOnBoard) row.clear();
+    board->commLeftCards.clear();
+    board->commRightCards.clear();
+    board->plateauCards.clear();
+    board->afterlifeCards.clear();
+    game->pendingActions.clear();
 }
 
 void FactionWorld::FillDecks() {
     factions->FillFactionDecks();
-}
-
-void FactionWorld::BeginLocalTurn() {
-    game->round = 1;
-    game->turn = game->prevTurn = 1;
-    game->phase = 1;  // no turn graph: the turn step does nothing
 }
 
 CommunityCard* FactionWorld::Place(const CommunityCardValues& values, int row) {
@@ -104,42 +87,6 @@ FactionCard* FactionWorld::GiveHand(const std::string& cardID, const std::string
             return card;
         }
     return nullptr;
-}
-
-void FactionWorld::Tick() {
-    engine_->RunTicks(1);
-    while (!hub.relay.empty()) {
-        std::string wire = hub.relay.front();
-        hub.relay.pop_front();
-        MoveDispatcher::handleActions(wire);
-    }
-}
-
-void FactionWorld::RunTicks(int ticks) {
-    for (int i = 0; i < ticks; ++i) Tick();
-}
-
-bool FactionWorld::RunUntil(const std::function<bool()>& condition, int maxTicks) {
-    for (int i = 0; i < maxTicks; ++i) {
-        if (condition()) return true;
-        Tick();
-    }
-    return condition();
-}
-
-void FactionWorld::FeedOpponent(const std::string& wire) {
-    hub.relay.push_back(wire);
-}
-
-std::string FactionWorld::Rows() const {
-    std::string text;
-    for (int r = 0; r < 7; ++r) {
-        text += (r ? " | r" : "r") + std::to_string(r) + ":";
-        for (CommunityCard* card : board->cardsOnBoard[static_cast<size_t>(r)]) text += " " + card->cardID;
-    }
-    text += " | afterlife:";
-    for (CommunityCard* card : board->afterlifeCards) text += " " + card->cardID;
-    return text;
 }
 
 }  // namespace faction_testing
