@@ -1,6 +1,7 @@
 #include "app/AppOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 
 namespace kyx {
 
@@ -12,6 +13,16 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& o, int& exitCode) {
     app.add_option("--data-dir", o.dataDir, "Folder for settings and local files");
     app.add_option("--platform", o.platform, "Development builds: report this platform name");
     app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame when the run ends");
+    std::string size;
+    app.add_option("--window-size", size, "Window (or offscreen picture) size as WIDTHxHEIGHT, e.g. 1024x768")
+        ->check([](const std::string& text) {
+            int w = 0, h = 0;
+            char x = 0;
+            return std::sscanf(text.c_str(), "%d%c%d", &w, &x, &h) == 3 && (x == 'x' || x == 'X') &&
+                           w >= 320 && h >= 240 && w <= 7680 && h <= 4320
+                       ? std::string()
+                       : std::string("expected WIDTHxHEIGHT between 320x240 and 7680x4320");
+        });
     app.add_option("--socket-url", o.socketUrl,
                    "The match server's socket address (ws/http URL ending in /socket.io/)");
     app.add_option("--rest-url", o.restUrl, "The REST base URL (ending in /apikyx/public/api/)");
@@ -20,6 +31,10 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& o, int& exitCode) {
                    "/content/ of the REST server");
     try {
         app.parse(argc, argv);
+        if (!size.empty()) {
+            char x = 0;
+            std::sscanf(size.c_str(), "%d%c%d", &o.windowWidth, &x, &o.windowHeight);
+        }
     } catch (const CLI::ParseError& e) {
         exitCode = app.exit(e);
         return false;

@@ -12,9 +12,10 @@ struct AppOptions {
     std::string dataDir;
     std::string platform;  // development override of the reported platform name
     std::string screenshot;
-    std::string socketUrl;   // the match server's socket endpoint for this run
-    std::string restUrl;     // the REST base URL for this run
-    std::string contentUrl;  // the content host's base URL (version file and bundles)
+    int windowWidth = 1280, windowHeight = 720;  // the window, or the offscreen picture
+    std::string socketUrl;                       // the match server's socket endpoint for this run
+    std::string restUrl;                         // the REST base URL for this run
+    std::string contentUrl;                      // the content host's base URL (version file and bundles)
 };
 
 // Parses argv; returns false (with exitCode set) when the run should stop at once (--help, bad options).

@@ -1,5 +1,6 @@
 #include "app/BoardDrawing.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,6 @@ namespace kyx {
 
 namespace {
 
-constexpr float kRowTop = 25, kRowBottom = -25;
 constexpr Color kLit{0.2f, 0.45f, 0.8f, 1};
 constexpr Color kHovered{0.3f, 0.62f, 0.95f, 1};
 constexpr Color kHoverEdge{0.8f, 0.92f, 1, 1};
@@ -87,7 +87,31 @@ WorldText* Label(const std::string& text, Vector3 at, float width, Color color =
     return t;
 }
 
+// Half the table's width with the deck and the afterlife (at x = -60 and 60, 10 wide) and a margin;
+// half the height of the rows with the plateau above and the labels below.
+constexpr float kTableHalfWidth = 67, kTableHalfHeight = 40;
+
+class BoardCamera : public Component {
+  public:
+    void LateUpdate() override {
+        auto* camera = gameObject().GetComponent<Camera>();
+        Rect px = camera ? camera->PixelRect() : Rect{};
+        if (!camera || px.width <= 0 || px.height <= 0) return;
+        camera->orthographicSize = std::max(kTableHalfHeight, kTableHalfWidth * px.height / px.width);
+    }
+};
+
 }  // namespace
+
+Camera* CreateBoardCamera() {
+    GameObject* o = GameObject::Create("Main Camera");
+    auto* camera = o->AddComponent<Camera>();
+    camera->backgroundColor = {0.05f, 0.06f, 0.08f, 1};
+    camera->orthographicSize = kTableHalfHeight;
+    o->transform().SetPosition({0, 2, -50});
+    o->AddComponent<BoardCamera>()->LateUpdate();
+    return camera;
+}
 
 Color RowColor(int row, const RowMarks* marks) {
     if (marks && marks->hovered == row) return kHovered;

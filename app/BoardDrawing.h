@@ -10,7 +10,11 @@ class CardManager;
 
 namespace kyx {
 
+class Camera;
 class GameObject;
+
+// The rows' bands run from kRowBottom to kRowTop in world y.
+constexpr float kRowTop = 25, kRowBottom = -25;
 
 // What the drag and drop asks to be shown on the rows; the scene's card hooks keep it.
 struct RowMarks {
@@ -27,6 +31,10 @@ struct RowMarks {
 
 // The band colour of a row with its marks.
 Color RowColor(int row, const RowMarks* marks);
+
+// The match camera over the table. It keeps the whole table in view whatever the window's shape:
+// at least the rows' height, and wide enough for the deck and the afterlife at their sides.
+Camera* CreateBoardCamera();
 
 // Draws the board (with the marks, when given) behind the cards; returns the drawing's object.
 GameObject* DrawBoard(CardManager& board, const RowMarks* marks = nullptr);

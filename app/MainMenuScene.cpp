@@ -108,6 +108,12 @@ void BuildMainMenuScene(Scene&) {
 
     Image* bar = UIFactory::CreateImage(root, "PlayerBar", {0.12f, 0.13f, 0.18f, 0.94f},
                                         {{0.5f, 1}, {0, 0}, {1280, 90}, {0.5f, 1}});
+    // Across the whole width, whatever the window's shape, so the name starts on screen.
+    if (auto* rect = bar->gameObject().GetComponent<RectTransform>()) {
+        rect->anchorMin = {0, 1};
+        rect->anchorMax = {1, 1};
+        rect->sizeDelta = {0, 90};
+    }
     Text* name = UIFactory::CreateText(&bar->gameObject(), "PlayerName", "", 30,
                                        {{0, 0.5f}, {40, 10}, {600, 40}, {0, 0.5f}}, Color::White(),
                                        TextAnchor::MiddleLeft);

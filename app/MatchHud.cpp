@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIFactory.h"
+#include "engine/text/Utf8.h"
 #include "src/account/MatchType.h"
 #include "src/account/NetworkManager.h"
 #include "src/match/MatchSkip.h"
@@ -16,6 +17,28 @@ namespace {
 
 constexpr Color kMuted{0.78f, 0.8f, 0.86f, 1};
 constexpr Color kPanel{0.1f, 0.11f, 0.16f, 0.96f};
+// The top bar fits a 4:3 window, whose canvas is 960 units wide.
+constexpr float kRoundWidth = 160, kNameWidth = 210, kTurnWidth = 170;
+
+// A bar keeps its height and edge and spans the canvas, whatever the window's shape.
+void AcrossTheWidth(Image& bar) {
+    auto* rect = bar.gameObject().GetComponent<RectTransform>();
+    float y = rect->anchorMin.y;
+    rect->anchorMin = {0, y};
+    rect->anchorMax = {1, y};
+    rect->sizeDelta = {0, rect->sizeDelta.y};
+}
+
+// Shows text as typed and then suffix, the text cut with an ellipsis where the whole would be wider
+// than width (canvas units).
+void FitPlainText(Text& label, const std::string& text, float width, const std::string& suffix = "") {
+    label.SetPlainText(text + suffix);
+    std::u32string codes = Utf8::Decode(text);
+    while (codes.size() > 1 && label.preferredWidth() > width) {
+        codes.pop_back();
+        label.SetPlainText(Utf8::Encode(codes) + "\u2026" + suffix);
+    }
+}
 
 }  // namespace
 
@@ -47,13 +70,26 @@ MatchHud* MatchHud::Create(const std::string& localName, const std::string& oppo
     hud->localName_ = localName;
     hud->opponentName_ = opponentName;
 
-    UIFactory::CreateImage(root, "TopBar", {0, 0, 0, 0.45f}, {{0.5f, 1}, {0, 0}, {1280, 40}, {0.5f, 1}});
-    hud->score_ = UIFactory::CreateText(root, "Scores", "", 22, {{0.5f, 1}, {0, -4}, {640, 32}, {0.5f, 1}});
-    hud->round_ = UIFactory::CreateText(root, "Round", "", 20, {{0, 1}, {16, -4}, {300, 32}, {0, 1}}, kMuted,
-                                        TextAnchor::MiddleLeft);
-    hud->turn_ = UIFactory::CreateText(root, "Turn", "", 20, {{1, 1}, {-16, -4}, {320, 32}, {1, 1}}, kMuted,
-                                       TextAnchor::MiddleRight);
-    UIFactory::CreateImage(root, "BottomBar", {0, 0, 0, 0.45f}, {{0.5f, 0}, {0, 0}, {1280, 40}, {0.5f, 0}});
+    // The top bar, left to right: the round, the local name, the scores, the opponent's name, whose
+    // turn it is. Names are fitted to their place, so none runs into the next.
+    AcrossTheWidth(*UIFactory::CreateImage(root, "TopBar", {0, 0, 0, 0.45f},
+                                           {{0.5f, 1}, {0, 0}, {1280, 40}, {0.5f, 1}}));
+    hud->round_ = UIFactory::CreateText(root, "Round", "", 20, {{0, 1}, {16, -4}, {kRoundWidth, 32}, {0, 1}},
+                                        kMuted, TextAnchor::MiddleLeft);
+    hud->localNameText_ =
+        UIFactory::CreateText(root, "LocalName", "", 20, {{0.5f, 1}, {-70, -4}, {kNameWidth, 32}, {1, 1}},
+                              Color::White(), TextAnchor::MiddleRight);
+    hud->score_ = UIFactory::CreateText(root, "Scores", "", 24, {{0.5f, 1}, {0, -4}, {130, 32}, {0.5f, 1}});
+    hud->score_->fontStyle = FontStyle::Bold;
+    hud->opponentNameText_ =
+        UIFactory::CreateText(root, "OpponentName", "", 20, {{0.5f, 1}, {70, -4}, {kNameWidth, 32}, {0, 1}},
+                              Color::White(), TextAnchor::MiddleLeft);
+    hud->turn_ = UIFactory::CreateText(root, "Turn", "", 20, {{1, 1}, {-16, -4}, {kTurnWidth, 32}, {1, 1}},
+                                       kMuted, TextAnchor::MiddleRight);
+    FitPlainText(*hud->localNameText_, localName, kNameWidth);
+    FitPlainText(*hud->opponentNameText_, opponentName, kNameWidth);
+    AcrossTheWidth(*UIFactory::CreateImage(root, "BottomBar", {0, 0, 0, 0.45f},
+                                           {{0.5f, 0}, {0, 0}, {1280, 40}, {0.5f, 0}}));
     hud->banner_ = UIFactory::CreateText(root, "Banner", "", 20, {{0.5f, 0}, {0, 4}, {760, 32}, {0.5f, 0}},
                                          {1, 0.86f, 0.45f, 1});
     hud->movements_ = UIFactory::CreateText(root, "Movements", "", 20, {{1, 0}, {-16, 4}, {300, 32}, {1, 0}},
@@ -80,7 +116,7 @@ MatchHud* MatchHud::Create(const std::string& localName, const std::string& oppo
     noticeTitle->SetPlainText("Match unavailable");
 
     Image* pickerBox =
-        UIFactory::CreateImage(root, "TurnOrderPicker", kPanel, {{0.5f, 0.5f}, {0, 0}, {560, 150}});
+        UIFactory::CreateImage(root, "TurnOrderPicker", kPanel, {{0.5f, 0}, {0, 56}, {560, 150}, {0.5f, 0}});
     hud->picker_ = &pickerBox->gameObject();
     UIFactory::CreateText(hud->picker_, "PickerTitle", "You won the leader draw: who starts?", 22,
                           {{0.5f, 1}, {0, -18}, {520, 36}, {0.5f, 1}});
@@ -110,9 +146,9 @@ MatchHud* MatchHud::Create(const std::string& localName, const std::string& oppo
 }
 
 void MatchHud::SetScores(int local, int opponent) {
+    score_->SetPlainText(std::to_string(local) + "  -  " + std::to_string(opponent));
     // Player names are outside text: shown as typed.
-    score_->SetPlainText(localName_ + "  " + std::to_string(local) + "  -  " + std::to_string(opponent) +
-                         "  " + opponentName_);
+    scoreLine_ = localName_ + "  " + score_->text + "  " + opponentName_;
 }
 
 void MatchHud::SetRound(int round, int roundLimit) {
@@ -127,7 +163,10 @@ void MatchHud::SetRound(int round, int roundLimit) {
 
 void MatchHud::SetTurn(int turn) {
     if (over_) turn = 0;  // once the match is over nobody is on turn
-    turn_->SetPlainText(turn == 1 ? "Your turn" : turn == 2 ? opponentName_ + "'s turn" : "");
+    if (turn == 2)
+        FitPlainText(*turn_, opponentName_, kTurnWidth, "'s turn");  // the name gives way
+    else
+        turn_->SetPlainText(turn == 1 ? "Your turn" : "");
 }
 
 void MatchHud::SetBanner(const std::string& text) {
@@ -189,7 +228,7 @@ bool MatchHud::NoticeShown() const {
     return noticePanel_->activeSelf();
 }
 const std::string& MatchHud::ScoreText() const {
-    return score_->text;
+    return scoreLine_;
 }
 const std::string& MatchHud::RoundText() const {
     return round_->text;

@@ -4,6 +4,7 @@
 // panel for a match that cannot be played.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "src/match/MatchTypes.h"
@@ -42,7 +43,12 @@ class MatchHud : public Component {
 
     bool EndPanelShown() const;
     bool NoticeShown() const;
+    // The score line as read: local name, scores, opponent's name (names whole).
     const std::string& ScoreText() const;
+    // The top bar's texts, for layout checks.
+    std::vector<const Text*> TopBarTexts() const {
+        return {round_, localNameText_, score_, opponentNameText_, turn_};
+    }
     const std::string& RoundText() const;
     const std::string& TurnText() const;
     const std::string& BannerText() const;
@@ -54,6 +60,9 @@ class MatchHud : public Component {
   private:
     std::string localName_, opponentName_;
     Text* score_ = nullptr;
+    Text* localNameText_ = nullptr;
+    Text* opponentNameText_ = nullptr;
+    std::string scoreLine_;
     Text* round_ = nullptr;
     Text* turn_ = nullptr;
     Text* banner_ = nullptr;

@@ -7,7 +7,6 @@
 #include "app/MatchHud.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/render/Camera.h"
 #include "src/account/EndGameRecords.h"
 #include "src/account/Matchmaking.h"
 #include "src/account/NetworkManager.h"
@@ -185,11 +184,7 @@ std::string MatchGraphFolder() {
 }
 
 void BuildMatchScene(Scene&) {
-    GameObject* cam = GameObject::Create("Main Camera");
-    auto* camera = cam->AddComponent<Camera>();
-    camera->backgroundColor = {0.05f, 0.06f, 0.08f, 1};
-    camera->orthographicSize = 40;
-    cam->transform().SetPosition({0, 2, -50});
+    CreateBoardCamera();
 
     PlayerData* hub = PlayerData::instance;
     MatchHud* hud = MatchHud::Create(hub ? hub->localPlayer.playerName : "You",

@@ -34,6 +34,8 @@ PresentationSystems::PresentationSystems(Engine& engine, const AppOptions& optio
                     : options.screenshot.empty() ? RenderMode::Null
                                                  : RenderMode::Offscreen;
     settings.title = "kyx";
+    settings.width = options.windowWidth;
+    settings.height = options.windowHeight;
     if (!parts_->render.Open(settings)) Debug::LogError("No renderer could be opened; nothing is drawn");
     parts_->audio.Open(/*nullDevice=*/options.headless);
     engine_.AddSystem(&parts_->events);

@@ -54,8 +54,9 @@ class CardManager : public kyx::Component {
     kyx::Vector3 P2Draw{10, 15, -5};
     kyx::Vector3 afterlifePosition{60, 0, 0};
     kyx::Vector3 plateauPosition{0, 30, -2};
-    std::array<float, 4> minLimits{-20, -22, -24, -26};
-    std::array<float, 4> maxLimits{20, 22, 24, 26};
+    // The y span of a row's cards by distance from the neutral row: every card stays inside its band.
+    std::array<float, 4> minLimits{-20, -20.5f, -20.5f, -20.5f};
+    std::array<float, 4> maxLimits{20, 20.5f, 20.5f, 20.5f};
     std::array<float, 7> xPositions{-45, -30, -15, 0, 15, 30, 45};
     std::array<float, 7> zPositions{-1, -1, -1, -1, -1, -1, -1};
     float commSeparation = 5;

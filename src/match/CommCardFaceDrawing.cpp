@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "engine/core/Strings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderContext.h"
 #include "engine/text/TextLayout.h"
@@ -59,6 +61,33 @@ Rect CommCardFaceDrawing::WorldBounds() const {
     return {p.x - size.x / 2, p.y - size.y / 2, size.x, size.y};
 }
 
+kyx::TextSettings CommCardFaceDrawing::NameSettings(const std::string& cardName, float panelWidth,
+                                                    float panelHeight) {
+    kyx::TextSettings name;
+    name.richText = false;
+    name.wrap = true;
+    name.alignment = kyx::TextAnchor::MiddleCenter;
+    name.width = panelWidth;
+    name.height = panelHeight * kNameShare;
+    // The largest size, down to one still read at the board's scale, at which the name wraps
+    // between words only and fits under the value.
+    const float largest = std::max(5.f, std::floor(panelHeight * 0.19f));
+    const float smallest = std::max(5.f, std::ceil(panelHeight * 0.12f));
+    std::vector<std::string> words = kyx::SplitText(cardName, ' ');
+    for (float size = largest; size >= smallest; size -= 1) {
+        name.base.size = size;
+        kyx::TextSettings word = name;
+        word.wrap = false;
+        word.width = 0;
+        bool wordsFit = std::all_of(words.begin(), words.end(), [&](const std::string& w) {
+            return kyx::PreferredTextSize(w, word).x <= panelWidth;
+        });
+        if (wordsFit && kyx::LayoutText(cardName, name).height <= name.height + 0.5f) return name;
+    }
+    name.base.size = smallest;
+    return name;
+}
+
 void CommCardFaceDrawing::Draw(kyx::RenderContext& context, const kyx::Camera& camera) {
     CommunityCard* card = Card();
     if (!card || card->isInDeck) return;
@@ -88,23 +117,29 @@ void CommCardFaceDrawing::Draw(kyx::RenderContext& context, const kyx::Camera& c
         context.FillCircle({panel.x + panel.width - border, panel.y + border * 1.5f}, border * 0.6f,
                            {1, 0.85f, 0.2f, 1});
 
-    // Value in the middle, name along the bottom; plain text, never markup from the data.
+    // Value above, name below; plain text, never markup from the data.
     kyx::TextSettings value;
     value.richText = false;
     value.wrap = false;
     value.alignment = kyx::TextAnchor::MiddleCenter;
     value.width = panel.width;
-    value.height = panel.height * 0.7f;
+    value.height = panel.height * (1 - kNameShare);
     value.base.size = std::max(6.f, panel.height * 0.4f);
     value.base.bold = true;
     std::string valueText = std::to_string(card->properties.value);
     kyx::DrawTextLayout(context, kyx::LayoutText(valueText, value), value, {panel.x, panel.y},
                         Color::White());
 
-    kyx::TextSettings name = value;
-    name.base.size = std::max(5.f, panel.height * 0.13f);
-    name.base.bold = false;
-    name.height = panel.height * 0.3f;
-    kyx::DrawTextLayout(context, kyx::LayoutText(card->properties.cardName, name), name,
-                        {panel.x, panel.y + panel.height * 0.7f}, Color::White());
+    const std::string& cardName = card->properties.cardName;
+    if (cardName != fittedName_ || std::abs(panel.width - fittedWidth_) > 0.5f) {
+        nameSettings_ = NameSettings(cardName, panel.width, panel.height);
+        fittedName_ = cardName;
+        fittedWidth_ = panel.width;
+    }
+    const kyx::TextSettings& name = nameSettings_;
+    const Rect nameBox{panel.x, panel.y + value.height, panel.width, name.height};
+    context.PushClip(nameBox);
+    kyx::DrawTextLayout(context, kyx::LayoutText(cardName, name), name, {nameBox.x, nameBox.y},
+                        Color::White());
+    context.PopClip();
 }

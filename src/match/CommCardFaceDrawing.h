@@ -4,7 +4,10 @@
 // plain back when it lies face down. The stand-in until sprite faces exist; the face builders replace it by
 // giving the card object a renderer of their own.
 
+#include <string>
+
 #include "engine/render/Renderer.h"
+#include "engine/text/TextLayout.h"
 #include "src/match/MatchTypes.h"
 
 class CommunityCard;
@@ -20,12 +23,21 @@ class CommCardFaceDrawing : public kyx::Renderer {
     // Width of that ring, in world units, outside the face.
     static constexpr float kPickableRing = 0.7f;
     // Share of the face's shorter side taken by the frame.
-    static constexpr float kFrameShare = 0.12f;
+    static constexpr float kFrameShare = 0.08f;
+
+    // Share of the panel's height below the value that holds the card's name.
+    static constexpr float kNameShare = 0.5f;
+    // The name's text box and size for a panel of that size in pixels.
+    static kyx::TextSettings NameSettings(const std::string& cardName, float panelWidth, float panelHeight);
 
     void Draw(kyx::RenderContext& context, const kyx::Camera& camera) override;
     kyx::Rect WorldBounds() const override;
 
   private:
     CommunityCard* Card() const;
+    // The fitted name, kept while the name and the card's drawn width stay.
+    std::string fittedName_;
+    float fittedWidth_ = 0;
+    kyx::TextSettings nameSettings_;
     kyx::Vector2 WorldSize() const;
 };

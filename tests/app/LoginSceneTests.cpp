@@ -1,14 +1,23 @@
-// The client's "Login" scene as a player meets it: the saved name in its field, Return to log in.
+// The client's "Login" and "MainMenuNew" scenes as a player meets them: the saved name in its
+// field, Return to log in, every text on screen whatever the window's shape.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "app/LoginScene.h"
+#include "app/MainMenuScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/input/EventSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/InputField.h"
 #include "src/account/DataBaseManager.h"
+#include "src/account/PlayerData.h"
 
 namespace {
 
@@ -51,6 +60,46 @@ TEST(LoginScene, TheSavedNameStandsWholeInItsFieldAndReturnLogsIn) {
     EXPECT_EQ(engine.store().GetString("Username"), kLongGuestName)
         << "the login went out with the whole name";
     engine.RemoveSystem(&events);
+}
+
+// Every shown text of the screens starts and ends inside 16:9, 16:10 and 4:3 windows.
+TEST(MenuScreens, EveryTextStaysOnScreenAtEachWindowShape) {
+    kyx::Engine engine;
+    kyx::RenderSystem render;
+    ASSERT_TRUE(render.Open({kyx::RenderMode::Null, 1280, 720}));
+    engine.AddSystem(&render);
+    GameObject* hubObject = GameObject::Create("PlayerData");
+    GameObject::DontDestroyOnLoad(hubObject);
+    auto* hub = hubObject->AddComponent<kyx::PlayerData>();
+    hub->localPlayer.playerName = kLongGuestName;
+    hub->guestAccount = true;
+    engine.RegisterScene("Login", kyx::BuildLoginScene);
+    engine.RegisterScene("MainMenuNew", kyx::BuildMainMenuScene);
+    for (const char* scene : {"Login", "MainMenuNew"}) {
+        engine.LoadScene(scene);
+        for (auto [w, h] : {std::pair{1280, 720}, std::pair{1280, 800}, std::pair{1024, 768}}) {
+            render.SetResolution(w, h, false);
+            engine.RunFrames(1);
+            int checked = 0;
+            std::function<void(GameObject&, const kyx::Canvas*)> visit = [&](GameObject& o,
+                                                                             const kyx::Canvas* canvas) {
+                if (!o.activeSelf()) return;
+                if (auto* c = o.GetComponent<kyx::Canvas>()) canvas = c;
+                auto* text = o.GetComponent<kyx::Text>();
+                auto* rect = o.GetComponent<kyx::RectTransform>();
+                if (canvas && text && rect && !text->text.empty()) {
+                    kyx::Rect r = canvas->ToScreen(rect->CanvasRect());
+                    EXPECT_GE(r.x, -0.5f) << scene << " " << w << "x" << h << ": " << o.name;
+                    EXPECT_LE(r.x + r.width, w + 0.5f) << scene << " " << w << "x" << h << ": " << o.name;
+                    ++checked;
+                }
+                for (auto& child : o.children()) visit(*child, canvas);
+            };
+            for (auto& root : engine.activeScene().roots()) visit(*root, nullptr);
+            EXPECT_GT(checked, 3) << scene;
+        }
+    }
+    engine.RemoveSystem(&render);
 }
 
 }  // namespace

@@ -17,7 +17,12 @@
 #include "app/Presentation.h"
 #include "engine/core/Engine.h"
 #include "engine/input/EventSystem.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/text/TextLayout.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include <nlohmann/json.hpp>
 
 #include "src/account/Matchmaking.h"
@@ -27,6 +32,7 @@
 #include "src/actions/TurnActionHooks.h"
 #include "src/match/CardHooks.h"
 #include "src/match/CardManager.h"
+#include "src/match/CommCardFaceDrawing.h"
 #include "src/match/CommDragSteps.h"
 #include "src/match/CommunityCard.h"
 #include "src/match/GameManager.h"
@@ -77,8 +83,8 @@ class MatchSceneTest : public ::testing::Test {
         GameObject* hubObject = GameObject::Create("PlayerData");
         GameObject::DontDestroyOnLoad(hubObject);
         hub = hubObject->AddComponent<kyx::PlayerData>();
-        hub->localPlayer.playerName = "Ann";
-        hub->oponentPlayer.playerName = "Bob";
+        hub->localPlayer.playerName = localName;
+        hub->oponentPlayer.playerName = opponentName;
         hub->isHost = true;
         hub->currentMatch.type = type;
         hub->communityDeck = kyx::Matchmaking::BuildCommunityDeck(*hub);
@@ -118,6 +124,7 @@ class MatchSceneTest : public ::testing::Test {
 
     kyx::MatchHud* Hud() { return engine->FindObjectOfType<kyx::MatchHud>(); }
 
+    std::string localName = "Ann", opponentName = "Bob";
     std::unique_ptr<kyx::Engine> engine;
     std::unique_ptr<kyx::PresentationSystems> presentation;
     std::string screenshot;
@@ -305,6 +312,114 @@ TEST_F(MatchSceneTest, ADragLightsTheRowTheCardMayGoToAndHoversItUnderTheCard) {
     engine->RunFrames(2);
     EXPECT_EQ(board.FindCurrentPosition(card), row);
     EXPECT_TRUE(near(bandPixel(row), kyx::RowColor(row, nullptr))) << "the marks go with the drop";
+}
+
+// 16:9, 16:10 and 4:3 windows with the longest names the server gives: the table with its deck
+// and afterlife in view, the top bar's texts each in its own place, full back rows inside their
+// bands, the leader-draw picker clear of the cards, every card name inside its card and readable.
+TEST_F(MatchSceneTest, TheTableAndTheHudFitEveryWindowShapeWithTheLongestNames) {
+    localName = "guest-0123456789abcdef0123-98765";
+    opponentName = "guest-fedcba9876543210fedc-56789";
+    MakeEngine(true);
+    kyx::MatchHud* hud = Hud();
+    kyx::RenderSystem* render = kyx::RenderSystem::Current();
+    ASSERT_NE(render, nullptr);
+    CardManager& board = *CardManager::instance;
+    ASSERT_TRUE(RunUntil([&] {
+        return hud->PickerShown() || board.afterlifeCards.size() >= 2 || GameManager::instance->round >= 1;
+    }));
+    engine->RunFrames(30);
+    hud->SetTurn(2);
+
+    struct Size {
+        int width, height;
+    };
+    for (Size size : {Size{1280, 720}, Size{1280, 800}, Size{1024, 768}}) {
+        render->SetResolution(size.width, size.height, false);
+        engine->RunFrames(2);
+        const std::string at = std::to_string(size.width) + "x" + std::to_string(size.height);
+        kyx::Camera* camera = kyx::Camera::main();
+        auto onScreen = [&](float x, float y) {
+            kyx::Vector2 p = camera->WorldToScreenPoint({x, y, 0});
+            return p.x >= 0 && p.y >= 0 && p.x <= float(size.width) && p.y <= float(size.height);
+        };
+        for (kyx::Vector3 place : {board.deckPosition, board.afterlifePosition})
+            EXPECT_TRUE(onScreen(place.x - 5, place.y + 5.5f) && onScreen(place.x + 5, place.y - 5.5f)) << at;
+        EXPECT_TRUE(onScreen(board.xDivisions.front(), kyx::kRowTop) &&
+                    onScreen(board.xDivisions.back(), kyx::kRowBottom))
+            << at;
+
+        std::vector<kyx::Rect> places;
+        for (const kyx::Text* text : hud->TopBarTexts()) {
+            const auto* rect = text->gameObject().GetComponent<kyx::RectTransform>();
+            kyx::Rect r = rect->CanvasRect();
+            EXPECT_LE(const_cast<kyx::Text*>(text)->preferredWidth(), r.width + 0.5f)
+                << at << ": \"" << text->text << "\" runs out of its place";
+            for (const kyx::Rect& other : places)
+                EXPECT_FALSE(r.x < other.x + other.width && other.x < r.x + r.width)
+                    << at << ": " << text->text;
+            places.push_back(r);
+        }
+
+        // The picker's box on screen against every card on the table.
+        GameObject* pickerBox = nullptr;
+        for (auto& child : hud->gameObject().children())
+            if (child->name == "TurnOrderPicker") pickerBox = child.get();
+        ASSERT_NE(pickerBox, nullptr);
+        const auto* pickerRect = pickerBox->GetComponent<kyx::RectTransform>();
+        const kyx::Canvas* canvas = nullptr;
+        for (GameObject* o = pickerBox; o && !canvas; o = o->parent())
+            canvas = o->GetComponent<kyx::Canvas>();
+        ASSERT_NE(canvas, nullptr);
+        kyx::Rect picker = canvas->ToScreen(pickerRect->CanvasRect());
+        std::vector<CommunityCard*> shown = board.afterlifeCards;
+        for (const auto& row : board.cardsOnBoard) shown.insert(shown.end(), row.begin(), row.end());
+        ASSERT_FALSE(shown.empty());
+        for (CommunityCard* card : shown) {
+            kyx::Vector2 c = camera->WorldToScreenPoint(card->transform().position());
+            float halfW = Card::kFaceSize.x * camera->PixelsPerUnit() / 2,
+                  halfH = Card::kFaceSize.y * camera->PixelsPerUnit() / 2;
+            bool covered = c.x + halfW > picker.x && c.x - halfW < picker.x + picker.width &&
+                           c.y + halfH > picker.y && c.y - halfH < picker.y + picker.height;
+            EXPECT_FALSE(covered) << at << ": the picker hides " << card->cardID;
+        }
+    }
+
+    // Full back rows stay inside their bands.
+    for (int row : {0, 6}) {
+        for (int i = 0; i < 10 && !board.deckCards.empty(); ++i) board.MoveCard(board.deckCards.front(), row);
+        board.AlignAllCards();
+        for (CommunityCard* card : board.cardsOnBoard[size_t(row)]) {
+            EXPECT_LE(card->position.y + Card::kFaceSize.y / 2, kyx::kRowTop) << row;
+            EXPECT_GE(card->position.y - Card::kFaceSize.y / 2, kyx::kRowBottom) << row;
+        }
+    }
+
+    // Every card name of the catalogue fits its card at 1280x720 and stays readable.
+    render->SetResolution(1280, 720, false);
+    engine->RunFrames(1);
+    const float k = kyx::Camera::main()->PixelsPerUnit();
+    const float w = Card::kFaceSize.x * k, h = Card::kFaceSize.y * k;
+    const float border = std::min(w, h) * CommCardFaceDrawing::kFrameShare;
+    for (const CommunityCardValues& card : hub->CommunityCards()) {
+        const kyx::TextSettings settings =
+            CommCardFaceDrawing::NameSettings(card.cardName, w - 2 * border, h - 2 * border);
+        kyx::TextLayout layout = kyx::LayoutText(card.cardName, settings);
+        EXPECT_LE(layout.width, settings.width + 0.5f) << card.cardName;
+        EXPECT_LE(layout.height, settings.height + 0.5f) << card.cardName;
+        EXPECT_GE(settings.base.size, 8.f) << card.cardName;
+        // Lines break between words, never inside one.
+        for (const auto& line : layout.lines) {
+            std::string text;
+            for (const auto& span : line.spans) text += span.text;
+            while (!text.empty() && text.back() == ' ') text.pop_back();
+            while (!text.empty() && text.front() == ' ') text.erase(text.begin());
+            EXPECT_NE(card.cardName.find(text), std::string::npos) << card.cardName;
+            bool startsAWord =
+                card.cardName.rfind(text, 0) == 0 || card.cardName.find(" " + text) != std::string::npos;
+            EXPECT_TRUE(startsAWord) << card.cardName << ": a line starts inside a word: " << text;
+        }
+    }
 }
 
 TEST_F(MatchSceneTest, ADeckTheCatalogueDoesNotKnowEndsInANoticeWithTheWayBack) {
