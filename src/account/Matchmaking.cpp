@@ -190,7 +190,9 @@ MatchmakingUI* Matchmaking::PanelInScene() {
 bool Matchmaking::StartUnderWay() const {
     if (GameManager::instance) return false;
     MatchmakingUI* ui = PanelInScene();
-    return changingScene_ || (ui && ui->matchReady);
+    SceneLoader* loader = SceneLoader::instance;
+    bool loadingMatch = loader && loader->loadingMatch && loader->scene == "OnlineMatch";
+    return changingScene_ || loadingMatch || (ui && ui->matchReady);
 }
 
 void Matchmaking::EndStart(std::string_view dialogKey) {
@@ -202,6 +204,7 @@ void Matchmaking::EndStart(std::string_view dialogKey) {
         if (!ui->gameObject().children().empty()) ui->gameObject().children().front()->SetActive(false);
     }
     // The scene change stops; its held background load is never activated.
+    if (SceneLoader* loader = SceneLoader::instance) loader->CancelLoad();
     StopAllSequences();
     changingScene_ = false;
     if (link_) link_->isInMatchmaking = false;

@@ -51,6 +51,22 @@ void SceneLoader::ChangeScene() {
     StartSequence(FadeIn());
 }
 
+void SceneLoader::CancelLoad() {
+    if (!loadingMatch) return;
+    StopAllSequences();
+    EndLoad();
+}
+
+void SceneLoader::EndLoad() {
+    loadScene = false;
+    blackFade = false;
+    loadingMatch = false;
+    CatchInput(false);
+    SetOverlayAlpha(0);
+    if (loadingImage) loadingImage->sprite = nullptr;
+    if (child) child->SetActive(false);
+}
+
 void SceneLoader::SetOverlayAlpha(float alpha) {
     if (group) group->alpha = alpha;
 }
@@ -109,13 +125,7 @@ Sequence SceneLoader::LoadNewScene() {
     load->allowSceneActivation = true;
     while (!load->isDone) co_await NextFrame();
     co_await WaitForSeconds(0.5);
-    loadScene = false;
-    blackFade = false;
-    loadingMatch = false;
-    CatchInput(false);
-    SetOverlayAlpha(0);
-    if (loadingImage) loadingImage->sprite = nullptr;
-    if (child) child->SetActive(false);
+    EndLoad();
 }
 
 void SceneLoader::Update() {

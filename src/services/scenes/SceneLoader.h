@@ -55,11 +55,16 @@ class SceneLoader : public Singleton<SceneLoader> {
 
     // Loads `scene` as above; ignored while a load is under way.
     void ChangeScene();
+    // Stops a load under way that cannot finish (the other player left): the target scene is
+    // never shown and the overlay goes.
+    void CancelLoad();
 
   private:
     Sequence FadeIn();
     Sequence PreLoadScene();
     Sequence LoadNewScene();
+    // The overlay goes and the loader is free again.
+    void EndLoad();
     void SetOverlayAlpha(float alpha);
     void CatchInput(bool on);
 

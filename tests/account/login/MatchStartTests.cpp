@@ -12,6 +12,7 @@
 #include "src/account/PlayerData.h"
 #include "src/match/GameManager.h"
 #include "src/menus/KyxAlertManager.h"
+#include "src/services/scenes/SceneLoader.h"
 #include "tests/support/RecordingSocket.h"
 
 namespace kyx::test {
@@ -152,27 +153,32 @@ KyxAlert* ShownAlert() {
 }
 
 TEST_F(MatchStart, AnOpponentWhoLeavesBeforeTheMatchSceneEndsTheStart) {
-    for (int countdownTicks : {10, 50}) {
-        SCOPED_TRACE(countdownTicks);
-        engine.LoadScene("MainMenuNew");
-        mm->JoinRoom(hub->localPlayer.cards, "casual");
-        socket->Fire("other joined room", Json::array({Other("Bob", "03-1-001"), "room-1"}));
-        engine.RunTicks(countdownTicks);  // 10: still counting down; 50: waiting for Bob to load
-        engine.RunFrames(5);
-        socket->Fire("other player disconnected");
-        engine.RunTicks(60);
-        socket->Fire("Opponent has loaded");  // too late: nothing waits for it any more
-        engine.RunFrames(5);
-        EXPECT_NE(engine.activeSceneName(), "OnlineMatch");
-        KyxAlert* alert = ShownAlert();
-        ASSERT_NE(alert, nullptr);
-        EXPECT_EQ(alert->description, "loc_txt_match_oppdisconnect");
-        alert->Confirm();
-        engine.RunFrames(2);
-        EXPECT_EQ(engine.activeSceneName(), "MainMenuNew");
-        EXPECT_TRUE(hub->oponentPlayer.playerName.empty());
+    // Matchmaking's own scene change, then the app's scene loader taking the match in.
+    for (bool withLoader : {false, true}) {
+        if (withLoader) GameObject::Create("SceneLoader")->AddComponent<SceneLoader>();
+        for (int countdownTicks : {10, 50}) {  // 10: still counting down; 50: waiting for Bob to load
+            SCOPED_TRACE(std::to_string(countdownTicks) + (withLoader ? " ticks, scene loader" : " ticks"));
+            engine.LoadScene("MainMenuNew");
+            mm->JoinRoom(hub->localPlayer.cards, "casual");
+            socket->Fire("other joined room", Json::array({Other("Bob", "03-1-001"), "room-1"}));
+            engine.RunTicks(countdownTicks);
+            if (countdownTicks == 50) engine.RunFor(3);  // loaded, behind the overlay
+            socket->Fire("other player disconnected");
+            engine.RunFor(3);
+            socket->Fire("Opponent has loaded");  // too late: nothing waits for it any more
+            engine.RunFor(3);
+            EXPECT_NE(engine.activeSceneName(), "OnlineMatch");
+            if (withLoader) EXPECT_FALSE(SceneLoader::instance->loadingMatch);
+            KyxAlert* alert = ShownAlert();
+            ASSERT_NE(alert, nullptr);
+            EXPECT_EQ(alert->description, "loc_txt_match_oppdisconnect");
+            alert->Confirm();
+            engine.RunFrames(2);
+            EXPECT_EQ(engine.activeSceneName(), "MainMenuNew");
+            EXPECT_TRUE(hub->oponentPlayer.playerName.empty());
+        }
     }
-    EXPECT_EQ(socket->EmittedAs("send cards").size(), 1u) << "the start that was counting down never dealt";
+    EXPECT_EQ(socket->EmittedAs("send cards").size(), 2u) << "the starts that were counting down never dealt";
 }
 
 TEST_F(MatchStart, TheOtherClientRefusesDecksThatAreNotItsOwnOrTheCatalogues) {
