@@ -110,6 +110,8 @@ Sequence KyxRegisterGuestAlert::UpgradeRequest(std::string mail, std::string pas
     if (hub) hub->guestAccount = false;
     if (CheckGuestAccountButton::instance) CheckGuestAccountButton::instance->HideButton();
     if (engine) engine->store().SetString("Username", name);
+    // No longer a guest: the next guest login is a new guest's.
+    credentials->Remove(GuestCredential::kKey);
     if (!credentials->Store("Password", password)) Debug::LogWarning("The password could not be kept");
     Close();
 }

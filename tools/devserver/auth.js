@@ -22,6 +22,8 @@ function verifyPassword(password, stored) {
 }
 
 const tokenHash = (token) => crypto.createHash('sha256').update(token).digest('hex');
+// A guest's device identifier is its credential: kept only as a hash, like the session tokens.
+const guestHash = (guestId) => `sha256$${tokenHash(guestId)}`;
 
 // Player names: no "/" (the wire joins lists with it), no control characters, never "Machine".
 function validPlayerName(name) {
@@ -38,6 +40,7 @@ function createAuth(db) {
     hashPassword,
     verifyPassword,
     validPlayerName,
+    guestHash,
     issueToken(accountId) {
       const token = crypto.randomBytes(32).toString('hex');
       insertSession.run(tokenHash(token), accountId, Date.now());

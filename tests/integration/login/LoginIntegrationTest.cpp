@@ -259,6 +259,7 @@ TEST_F(LoginFlows, AGuestChoosesANameUpgradesAndNextStartLogsInNormally) {
     EXPECT_FALSE(hub->guestAccount);
     EXPECT_EQ(engine.store().GetString("Username"), "Gus");
     EXPECT_FALSE(engine.store().HasKey("Guest_ID"));
+    EXPECT_FALSE(credentials->Load("Guest_ID").has_value()) << "no longer a guest";
     EXPECT_EQ(credentials->Load("Password").value_or(""), "pw12");
 
     RestartClient();

@@ -1,6 +1,7 @@
 'use strict';
 // Login, guest login and registration. Answers are the texts and one-element JSON arrays the
 // client compares and maps.
+const crypto = require('node:crypto');
 const express = require('express');
 
 const WRONG = 'wrong email or password';
@@ -37,6 +38,7 @@ function router({ db, auth, options = {} }) {
   const byId = db.prepare('SELECT * FROM accounts WHERE id = ?');
   const insert = db.prepare(
     'INSERT INTO accounts (username, mail, password_hash, guest_id, defined_username, created_at) VALUES (?, ?, ?, ?, ?, ?)');
+  const setGuest = db.prepare('UPDATE accounts SET guest_id = ? WHERE id = ?');
 
   const field = (req, name) => (typeof req.body?.[name] === 'string' ? req.body[name] : '');
   const answer = (res, row) => res.type('text').send(JSON.stringify([accountRecord(row, auth.issueToken(row.id))]));
@@ -52,9 +54,18 @@ function router({ db, auth, options = {} }) {
   r.post('/login_guest', (req, res) => {
     const guestId = field(req, 'id_guest');
     if (!/^[A-Za-z0-9-]{8,128}$/.test(guestId)) return res.status(400).type('text').send('error: bad guest id.');
-    let row = byGuest.get(guestId);
+    const hash = auth.guestHash(guestId);
+    let row = byGuest.get(hash);
+    // A database of an earlier version holds the identifier itself.
+    const earlier = row ? undefined : byGuest.get(guestId);
+    if (earlier) {
+      setGuest.run(hash, earlier.id);
+      row = byId.get(earlier.id);
+    }
     if (!row) {
-      const info = insert.run(`guest-${guestId.slice(0, 20)}-${Date.now() % 100000}`, null, null, guestId, options.namedGuests ? 1 : 0, Date.now());
+      // The public name tells nothing of the identifier.
+      const name = `guest-${crypto.randomBytes(10).toString('hex')}-${crypto.randomInt(100000)}`;
+      const info = insert.run(name, null, null, hash, options.namedGuests ? 1 : 0, Date.now());
       row = byId.get(info.lastInsertRowid);
     }
     answer(res, row);

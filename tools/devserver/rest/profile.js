@@ -22,7 +22,7 @@ function router({ db, auth, log }) {
   r.post('/change_username_guest_account', auth.requireAccount, (req, res) => {
     const username = field(req, 'username');
     const account = req.account;
-    if (!account.guest_id || account.guest_id !== field(req, 'guest_id') || account.defined_username === 1) {
+    if (!account.guest_id || account.guest_id !== auth.guestHash(field(req, 'guest_id')) || account.defined_username === 1) {
       return res.status(403).type('text').send('error: forbidden: not this guest.');
     }
     if (!auth.validPlayerName(username) || /[^\p{L}\p{Nd}]/u.test(username)) {
@@ -38,7 +38,7 @@ function router({ db, auth, log }) {
     const account = req.account;
     const mail = field(req, 'mail');
     const password = field(req, 'password');
-    if (!account.guest_id || account.guest_id !== field(req, 'guest_id')) {
+    if (!account.guest_id || account.guest_id !== auth.guestHash(field(req, 'guest_id'))) {
       return res.status(403).type('text').send('error: forbidden: not this guest.');
     }
     if (password.length < 4) return res.type('text').send('error: invalid: password too short.');

@@ -45,5 +45,14 @@ test('accounts: register, login, guest login and session tokens', async (t) => {
     assert.notStrictEqual(first.token, again.token);
     const bad = await postForm(s.base + 'login_guest', { id_guest: '../x' });
     assert.strictEqual(bad.status, 400);
+    // The identifier is a credential: neither the public name nor the stored row holds it.
+    const row = s.server.db.prepare('SELECT username, guest_id FROM accounts WHERE id = ?').get(first.id);
+    assert.ok(!row.username.includes('device-0001'), row.username);
+    assert.ok(!row.guest_id.includes('device-0001'));
+    // A database of an earlier version kept it in the clear: the guest keeps its account.
+    s.server.db.prepare("UPDATE accounts SET guest_id = 'device-0001' WHERE id = ?").run(first.id);
+    const later = JSON.parse((await postForm(s.base + 'login_guest', { id_guest: 'device-0001' })).text)[0];
+    assert.strictEqual(later.id, first.id);
+    assert.notStrictEqual(s.server.db.prepare('SELECT guest_id FROM accounts WHERE id = ?').get(first.id).guest_id, 'device-0001');
   });
 });
