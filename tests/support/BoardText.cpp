@@ -8,6 +8,8 @@
 #include "src/match/CardManager.h"
 #include "src/match/CommCardStatus.h"
 #include "src/match/CommunityCard.h"
+#include "src/match/FactionCard.h"
+#include "src/match/FactionManager.h"
 #include "tests/support/TestCards.h"
 
 namespace kyx::test {
@@ -92,6 +94,21 @@ std::string PrintBoard(const CardManager& board, bool mirrored) {
     int mine = board.Player1Score(), theirs = board.Player2Score();
     if (mirrored) std::swap(mine, theirs);
     return out + std::to_string(mine) + "-" + std::to_string(theirs);
+}
+
+std::string PrintFactions(const FactionManager& factions, bool mirrored) {
+    auto ids = [](const std::vector<FactionCard*>& cards) {
+        std::string out;
+        for (const FactionCard* card : cards) out += (out.empty() ? "" : " ") + card->cardID;
+        return out;
+    };
+    auto pair = [mirrored](const std::string& own, const std::string& other) {
+        return mirrored ? other + " / " + own : own + " / " + other;
+    };
+    return "hands: " + pair(ids(factions.P1Hand), ids(factions.P2Hand)) + " | faction decks: " +
+           pair(std::to_string(factions.P1FactionDeck.size()),
+                std::to_string(factions.P2FactionDeck.size())) +
+           " | discards: " + pair(ids(factions.p1Discard), ids(factions.p2Discard));
 }
 
 void LayOutBoard(CardManager& board, const std::string& text, bool mirrored) {

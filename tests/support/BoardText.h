@@ -12,6 +12,7 @@
 #include <string>
 
 class CardManager;
+class FactionManager;
 
 namespace kyx::test {
 
@@ -21,5 +22,9 @@ std::string PrintBoard(const CardManager& board, bool mirrored = false);
 // Deals the cards named from the deck into their places (rows in the board's own numbering, or
 // mirrored). A card the deck does not hold fails the test.
 void LayOutBoard(CardManager& board, const std::string& text, bool mirrored = false);
+// The faction side both players know: each hand's cards in order, each faction deck's count and
+// each discard, the board's own player first (the other player's first when mirrored):
+//   "hands: 02-1-015 02-1-019 / 02-1-011 | faction decks: 17 / 17 | discards: 02-1-016 / "
+std::string PrintFactions(const FactionManager& factions, bool mirrored = false);
 
 }  // namespace kyx::test

@@ -1,6 +1,7 @@
 #include "tests/support/MatchClient.h"
 
 #include "src/match/CardManager.h"
+#include "src/match/FactionCard.h"
 #include "src/match/FactionManager.h"
 #include "src/match/InGameEvents.h"
 #include "src/match/GameManager.h"
@@ -83,8 +84,17 @@ bool MatchClient::AtRest() {
     if (!inbox.empty() || installedHub->Echoes().Any()) return false;
     // A relayed move runs from the head of the list it was put in; a head waiting for a player
     // holds everything behind it.
+    // A faction card being played runs until one of its choices waits for its player; the other
+    // client's placeholder rests once it has run every action that arrived for it.
+    if (FactionCard* first = factions().FirstPending()) {
+        if (!first->IsEmptyFactionCard())
+            return !first->actions.empty() && first->actions.front()->inProcess &&
+                   first->actions.front()->playerControlled;
+        if (first->PlaceholderActive() && !first->actions.empty()) return false;
+    }
     const ActionList& list = game().pendingActions;
-    return list.empty() || (list.front()->inProcess && list.front()->IsDragAction());
+    return list.empty() ||
+           (list.front()->inProcess && (list.front()->IsDragAction() || list.front()->IsFactPlayAction()));
 }
 
 GameManager& MatchClient::game() {

@@ -7,6 +7,8 @@
 #include "src/match/CardManager.h"
 #include "src/match/CommDragSteps.h"
 #include "src/match/CommunityCard.h"
+#include "src/match/FactionCard.h"
+#include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
 #include "src/match/MatchSteps.h"
 #include "tests/support/BoardText.h"
@@ -188,7 +190,10 @@ void TwoClientMatch::Drop(MatchClient& c, const std::string& card, int row) {
 
 std::string TwoClientMatch::Board(MatchClient& c) {
     std::string out;
-    With(c, [&] { out = PrintBoard(c.board(), &c != host_.get()); });
+    With(c, [&] {
+        out = PrintBoard(c.board(), &c != host_.get()) + "\n  " +
+              PrintFactions(c.factions(), &c != host_.get());
+    });
     return out;
 }
 
@@ -212,12 +217,31 @@ bool TwoClientMatch::Finished() {
 
 void TwoClientMatch::Play(MatchClient& client) {
     GameManager& gm = client.game();
-    if (gm.pendingActions.empty() || !gm.pendingActions.front()->inProcess) return;
+    // The step being resolved: a faction card's own step while one is played, else the match's.
+    FactionCard* playing = client.factions().FirstPending();
+    ActionList& list = playing && !playing->IsEmptyFactionCard() && !playing->actions.empty()
+                           ? playing->actions
+                           : gm.pendingActions;
+    if (list.empty() || !list.front()->inProcess) return;
     // The drop completes the head, which may leave its list: keep it alive meanwhile.
-    ActionPtr keep = gm.pendingActions.front();
+    ActionPtr keep = list.front();
     KyXAction* head = keep.get();
     if (gm.turn != 1) return;
     CardManager& board = client.board();
+    if (head->IsFactPlayAction() && head->processTicks >= 0) {
+        // The first card of the hand that may be played now, dropped over the board.
+        for (FactionCard* hand : client.factions().P1Hand) {
+            if (!hand->CanPlayRightNow() || !AtRest()) continue;
+            ++agreementChecks;
+            AssertAgree("before " + client.name() + " plays " + hand->cardID);
+            With(client, [hand] {
+                hand->transform().SetPosition({0, 0, -10});
+                hand->OnReleaseDrag();
+            });
+            return;
+        }
+        return;
+    }
     CommunityCard* card = nullptr;
     int row = 0;
     if (auto* pick = dynamic_cast<CommDragBase*>(head)) {
@@ -228,9 +252,11 @@ void TwoClientMatch::Play(MatchClient& client) {
         if (move->moveFinished) return;
         for (CommunityCard* c : move->possibleDrags) {
             int at = board.FindCurrentPosition(c);
-            if (at <= 0) continue;
+            if (at <= 0 || at > 6) continue;
             card = c;
-            row = std::max(0, at - move->remainingMovements);
+            row = move->assymmetrical && !move->possiblePositions.empty()
+                      ? move->possiblePositions.front()
+                      : std::max(0, at - move->remainingMovements);
             break;
         }
     }

@@ -13,8 +13,9 @@
 //   match.AssertAgree();                        // exact agreement of both boards
 //
 // Agree() compares everything both players see: rows in order, each card's value, colour and
-// statuses in order, the staging row, the afterlife, the deck's count and the scores (the
-// guest's board mirrored into the host's numbering; see BoardText.h). PlayUntilFinished plays a
+// statuses in order, the staging row, the afterlife, the deck's count, the scores, both faction
+// hands, faction deck counts and discards (the guest's view mirrored into the host's; see
+// BoardText.h). PlayUntilFinished plays a
 // whole match with a scripted player on each side and checks agreement before every move the
 // scripts make and at the end.
 #include <functional>

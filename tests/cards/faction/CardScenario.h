@@ -1,0 +1,54 @@
+#pragma once
+// The card-scenario fixture: two clients against the loopback relay (the two-client fixture),
+// the host on turn in round 1 and no turn graph, so the scenario drives every step. The faction
+// decks come from the config (each player is dealt the first three of its deck at the start),
+// the board from board text (BoardText.h); the host's player plays a card from the hand and
+// answers its choices, and after every move both clients must agree exactly (board, hands,
+// faction decks, discards, scores).
+//
+//   CardScenario s({"02-1-015", "02-1-019", "02-1-011"});
+//   s.SetBoard("2: 7 | 4: 15");
+//   s.Play("02-1-015");          // the card's play reaches its first choice on both
+//   s.Drop("7", 1);              // the host's player moves card 7 to row 1; both agree
+//   EXPECT_TRUE(s.PlayOver());
+
+#include <string>
+#include <vector>
+
+#include "tests/support/TwoClientMatch.h"
+
+class FactionCard;
+
+namespace faction_testing {
+
+class CardScenario {
+  public:
+    // The host's deck is read from the catalogue of hostFaction, as a chosen deck is.
+    explicit CardScenario(std::vector<std::string> hostDeck, std::vector<std::string> guestDeck = {},
+                          Factions hostFaction = Factions::razorcorp);
+
+    kyx::test::TwoClientMatch match;
+    kyx::test::MatchClient& host() { return match.host(); }
+    kyx::test::MatchClient& guest() { return match.guest(); }
+
+    // Deals board-text cards on both clients (host's numbering), then both must agree.
+    void SetBoard(const std::string& hostView);
+    // The host's player drops the card over the board in the faction-play step of the turn;
+    // runs until the card's script waits for a choice or its play is over, then both must agree.
+    void Play(const std::string& cardID);
+    // The host's player ends a drag of a board-text card on row (host numbering); both agree.
+    void Drop(const std::string& card, int row);
+    // Runs until nothing is in flight and checks exact agreement; false (with a failure) if not.
+    bool Agree(const std::string& where);
+    // No faction card of the host is pending on either client (the guest's placeholder inactive).
+    bool PlayOver();
+    // The strings the host sent since its last play began, by type ("InsertFactionCardAction").
+    std::vector<std::string> HostSentTypes();
+    // The card being played on the host (none once its play is over).
+    FactionCard* Playing();
+
+  private:
+    size_t sentBeforePlay_ = 0;
+};
+
+}  // namespace faction_testing
