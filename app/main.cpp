@@ -44,7 +44,6 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(engineOptions.persistentDataPath, ec);
     // The game data lies with the other assets, wherever the program is started from.
     PlayerData::dataFolder = AssetsRoot() + "/data";
-    Resources::root = AssetsRoot();
     NetSystem net;  // outlives the engine, whose objects close their sockets when destroyed
     Engine engine(engineOptions);
     PresentationSystems presentation(engine, options);

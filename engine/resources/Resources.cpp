@@ -1,5 +1,6 @@
 #include "engine/resources/Resources.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -63,6 +64,22 @@ std::string Resources::Resolve(std::string_view path, const std::vector<std::str
 
 bool Resources::Exists(std::string_view path, const std::vector<std::string>& extensions) {
     return !Resolve(path, extensions).empty();
+}
+
+std::vector<std::string> Resources::List(std::string_view folder,
+                                         const std::vector<std::string>& extensions) {
+    std::vector<std::string> paths;
+    if (!SafeRelative(folder)) return paths;
+    std::error_code ec;
+    for (fs::directory_iterator it(fs::path(Root()) / std::string(folder), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::string ext = it->path().extension().string();
+        if (it->is_regular_file(ec) &&
+            std::find(extensions.begin(), extensions.end(), ext) != extensions.end())
+            paths.push_back((fs::path(std::string(folder)) / it->path().stem()).generic_string());
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view path) {

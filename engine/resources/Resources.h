@@ -26,6 +26,9 @@ class Resources {
     // when none exists. Paths with ".." or an absolute start are refused.
     static std::string Resolve(std::string_view path, const std::vector<std::string>& extensions);
     static bool Exists(std::string_view path, const std::vector<std::string>& extensions);
+    // The resource paths (folder/name, no extension) of a folder's files with one of the
+    // extensions, in name order; none for a missing or refused folder.
+    static std::vector<std::string> List(std::string_view folder, const std::vector<std::string>& extensions);
 
     // A text asset (".json", ".txt" or the exact name).
     static std::optional<std::string> LoadText(std::string_view path);

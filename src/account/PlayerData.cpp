@@ -9,6 +9,8 @@
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/render/Texture.h"
+#include "engine/resources/Resources.h"
 #include "src/account/CatalogueLoader.h"
 #include "src/account/LevelingSystem.h"
 #include "src/account/LoginScreenController.h"
@@ -238,7 +240,7 @@ CommunityCardSkin PlayerData::GetCommunitySkin(std::string_view skinCode) const 
     return result;
 }
 
-Sprite PlayerData::GetCommunitySprite(std::string_view skinCode) const {
+std::string PlayerData::CommunitySpriteName(std::string_view skinCode) const {
     CommunityCardSkin found;
     CardColors color = CardColors::blue;
     for (auto& card : communityCards) {
@@ -252,28 +254,40 @@ Sprite PlayerData::GetCommunitySprite(std::string_view skinCode) const {
     std::string name(ColorPrefix(color));
     for (char c : found.skinName)
         if (c != ' ') name += c;
-    if (!AssetBundleManager::instance) {
-        Debug::LogWarning("GetCommunitySprite: the content bundles are not loaded");
-        return {};
-    }
-    return Sprite{name};  // community art is bundle 0
+    return name;
 }
 
-Sprite PlayerData::GetAvatarSprite(int index) const {
-    auto sprites = Resources::LoadAllSprites("Avatars");
-    if (index < 0 || static_cast<size_t>(index) >= sprites.size()) {
-        Debug::LogError("GetAvatarSprite: no avatar " + std::to_string(index));
-        return {};
+std::shared_ptr<Sprite> PlayerData::GetCommunitySprite(std::string_view skinCode) const {
+    std::string name = CommunitySpriteName(skinCode);
+    if (name.empty()) return nullptr;
+    if (!AssetBundleManager::instance) {
+        Debug::LogWarning("GetCommunitySprite: the content bundles are not loaded");
+        return nullptr;
     }
-    return sprites[static_cast<size_t>(index)];
+    // Community art is bundle 0.
+    std::shared_ptr<Texture> texture = AssetBundleManager::instance->LoadTexture(0, name);
+    return texture ? Sprite::Create(std::move(texture)) : nullptr;
+}
+
+std::shared_ptr<Sprite> PlayerData::GetAvatarSprite(int index) const {
+    std::vector<std::string> avatars = Resources::List("Avatars", Sprite::Extensions());
+    if (index < 0 || static_cast<size_t>(index) >= avatars.size()) {
+        Debug::LogError("GetAvatarSprite: no avatar " + std::to_string(index));
+        return nullptr;
+    }
+    return Resources::Load<Sprite>(avatars[static_cast<size_t>(index)]);
 }
 
 std::string PlayerData::GetRankString(int rating) {
     return TierOf(rating).name;
 }
 
-Sprite PlayerData::GetMmrIcon(int rating) {
-    return Resources::LoadSprite(TierOf(rating).icon);
+std::string PlayerData::MmrIconName(int rating) {
+    return TierOf(rating).icon;
+}
+
+std::shared_ptr<Sprite> PlayerData::GetMmrIcon(int rating) {
+    return Resources::Load<Sprite>(MmrIconName(rating));
 }
 
 Factions PlayerData::FactionOfDeck(const KyxPlayer& player) {

@@ -19,12 +19,12 @@
 #include "src/match/CommunityCardValues.h"
 #include "src/match/MatchHub.h"
 #include "src/match/ServerEchoes.h"
-#include "src/services/Resources.h"
 
 namespace kyx {
 
 class CredentialStore;
 class LevelingSystem;
+struct Sprite;
 struct CommunityDeckOverride;
 struct FactionDeckOverride;
 
@@ -134,10 +134,14 @@ class PlayerData : public Singleton<PlayerData>, public ::MatchHub {
     std::string FirstCardNotForPlayers(const std::vector<std::string>& ids) const;
     CommunityCardValues* GetCommunityCardValuesFromID(std::string_view id);
     CommunityCardSkin GetCommunitySkin(std::string_view skinCode) const;
-    Sprite GetCommunitySprite(std::string_view skinCode) const;
-    Sprite GetAvatarSprite(int index) const;
+    // The art of a community skin: its asset name in the community bundle (empty when the code
+    // names no skin), and the sprite loaded from the bundle (null when it is not there).
+    std::string CommunitySpriteName(std::string_view skinCode) const;
+    std::shared_ptr<Sprite> GetCommunitySprite(std::string_view skinCode) const;
+    std::shared_ptr<Sprite> GetAvatarSprite(int index) const;
     static std::string GetRankString(int rating);
-    static Sprite GetMmrIcon(int rating);
+    static std::string MmrIconName(int rating);
+    static std::shared_ptr<Sprite> GetMmrIcon(int rating);
     Factions GetLocalPlayerFaction() const { return FactionOfDeck(localPlayer); }
     Factions GetOpponentPlayerFaction() const { return FactionOfDeck(oponentPlayer); }
     const CommunityDeckOverride* GetCommunityDeckOverride(std::string_view caller = {}) const;

@@ -32,7 +32,7 @@ TEST(RankTiers, BoundsPickTheFirstTierReached) {
     };
     for (auto& c : cases) {
         EXPECT_EQ(PlayerData::GetRankString(c.rating), c.rank) << c.rating;
-        EXPECT_EQ(PlayerData::GetMmrIcon(c.rating).name, c.icon) << c.rating;
+        EXPECT_EQ(PlayerData::MmrIconName(c.rating), c.icon) << c.rating;
     }
 }
 
@@ -294,9 +294,9 @@ TEST_F(HubTest, CommunitySpriteFromTheOwningCardsColourAndTheSkinName) {
     CommunityCardValues* blue = hub.GetCommunityCardValuesFromID("00-0-001");
     ASSERT_NE(blue, nullptr);
     blue->skins->push_back({"00-0-001-2", "Night Watch Ilsa"});
-    EXPECT_EQ(hub.GetCommunitySprite("00-0-001-2").name, "LawEnforcer_NightWatchIlsa");
+    EXPECT_EQ(hub.CommunitySpriteName("00-0-001-2"), "LawEnforcer_NightWatchIlsa");
     EXPECT_EQ(hub.GetCommunitySkin("00-0-001-2").skinName, "Night Watch Ilsa");
-    EXPECT_FALSE(hub.GetCommunitySprite("00-0-001-9").valid());
+    EXPECT_TRUE(hub.CommunitySpriteName("00-0-001-9").empty());
 }
 
 }  // namespace

@@ -73,6 +73,13 @@ TEST_F(AudioTest, ResourcesLoadByPathAndReportWhatIsMissing) {
     EXPECT_NEAR(clip->length(), 1.0, 1e-6);
     EXPECT_EQ(Resources::Load<AudioClip>("sounds/none"), nullptr);
     EXPECT_FALSE(Resources::LoadText("../escape").has_value());
+    // A folder's resources by extension, in name order; a refused or missing folder lists none.
+    std::ofstream(root / "sounds" / "alarm.wav") << "";
+    std::ofstream(root / "sounds" / "notes.txt") << "";
+    EXPECT_EQ(Resources::List("sounds", {".wav"}),
+              (std::vector<std::string>{"sounds/alarm", "sounds/click"}));
+    EXPECT_TRUE(Resources::List("../sounds", {".wav"}).empty());
+    EXPECT_TRUE(Resources::List("nowhere", {".wav"}).empty());
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("sounds/none"), std::string::npos);
 }
