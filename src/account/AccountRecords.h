@@ -9,8 +9,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "src/community/CommunityRecords.h"
 #include "src/match/FactionCardData.h"
+#include "src/services/CommunityRecords.h"
 #include "src/match/MatchTypes.h"
 
 namespace kyx {

@@ -21,7 +21,7 @@
 #include "src/account/GuestCredential.h"
 #include "src/account/NetworkManager.h"
 #include "src/account/PlayerData.h"
-#include "src/menus/KyxAlertManager.h"
+#include "src/services/KyxAlertManager.h"
 #include "src/services/JsonHelper.h"
 #include "src/services/LocalizationManager.h"
 

@@ -12,7 +12,7 @@
 #include "src/account/DataBaseManager.h"
 #include "src/account/GuestCredential.h"
 #include "src/account/PlayerData.h"
-#include "src/menus/KyxAlertManager.h"
+#include "src/services/KyxAlertManager.h"
 #include "src/services/LoadingUI.h"
 #include "src/services/LocalizationManager.h"
 

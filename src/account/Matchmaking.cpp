@@ -12,7 +12,7 @@
 #include "src/account/NetworkManager.h"
 #include "src/account/PlayerData.h"
 #include "src/match/GameManager.h"
-#include "src/menus/KyxAlertManager.h"
+#include "src/services/KyxAlertManager.h"
 #include "src/opponent/TutorialLevel.h"
 #include "src/services/LoadingUI.h"
 #include "src/services/scenes/SceneLoader.h"

@@ -20,7 +20,7 @@
 #include "src/match/GameManager.h"
 #include "src/match/MatchHooks.h"
 #include "src/match/MatchHub.h"
-#include "src/menus/KyxAlertManager.h"
+#include "src/services/KyxAlertManager.h"
 #include "src/services/content/AssetBundleManager.h"
 #include "src/services/LocalizationManager.h"
 

@@ -15,7 +15,7 @@
 #include "src/account/AccountRecords.h"
 #include "src/account/FactionCatalogue.h"
 #include "src/account/MatchType.h"
-#include "src/community/CommunityRecords.h"
+#include "src/services/CommunityRecords.h"
 #include "src/match/CommunityCardValues.h"
 #include "src/match/MatchHub.h"
 #include "src/match/ServerEchoes.h"

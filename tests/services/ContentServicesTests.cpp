@@ -8,7 +8,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
-#include "src/menus/KyxAlertManager.h"
+#include "src/services/KyxAlertManager.h"
 #include "src/services/content/ArtLoaderManager.h"
 #include "src/services/content/AssetBundleManager.h"
 #include "src/services/content/AssetBundleVersions.h"

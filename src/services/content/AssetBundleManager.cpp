@@ -10,7 +10,7 @@
 #include "engine/net/WebRequest.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Graphic.h"
-#include "src/menus/KyxAlertManager.h"
+#include "src/services/KyxAlertManager.h"
 #include "src/services/LocalizationManager.h"
 #include "src/services/content/AssetBundleVersions.h"
 #include "src/services/content/CachedBundleRequest.h"

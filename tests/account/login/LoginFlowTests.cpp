@@ -17,7 +17,7 @@
 #include "src/account/NetworkManager.h"
 #include "src/account/PlayerData.h"
 #include "src/account/PlayerDataLoads.h"
-#include "src/menus/KyxAlertManager.h"
+#include "src/services/KyxAlertManager.h"
 #include "src/services/LoadingUI.h"
 #include "tests/support/RecordingSocket.h"
 

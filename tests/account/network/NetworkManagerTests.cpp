@@ -16,7 +16,7 @@
 #include "src/match/GameManager.h"
 #include "src/match/MatchHooks.h"
 #include "src/match/MatchHub.h"
-#include "src/menus/KyxAlertManager.h"
+#include "src/services/KyxAlertManager.h"
 #include "tests/support/RecordingSocket.h"
 
 namespace kyx::test {

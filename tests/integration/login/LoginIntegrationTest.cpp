@@ -25,7 +25,7 @@
 #include "src/account/Matchmaking.h"
 #include "src/account/NetworkManager.h"
 #include "src/account/PlayerData.h"
-#include "src/menus/KyxAlertManager.h"
+#include "src/services/KyxAlertManager.h"
 #include "tests/integration/support/DevServer.h"
 #include "tests/support/RecordingSocket.h"
 

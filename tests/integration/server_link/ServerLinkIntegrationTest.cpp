@@ -18,7 +18,7 @@
 #include "src/account/NetworkManager.h"
 #include "src/account/PlayerData.h"
 #include "src/match/GameManager.h"
-#include "src/menus/KyxAlertManager.h"
+#include "src/services/KyxAlertManager.h"
 #include "tests/integration/support/DevServer.h"
 #include "tests/support/RecordingSocket.h"
 

@@ -1,4 +1,4 @@
-#include "src/community/DynamicGetDataToUI.h"
+#include "src/services/DynamicGetDataToUI.h"
 
 #include <algorithm>
 

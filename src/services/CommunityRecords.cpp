@@ -1,4 +1,4 @@
-#include "src/community/CommunityRecords.h"
+#include "src/services/CommunityRecords.h"
 
 #include <nlohmann/json.hpp>
 

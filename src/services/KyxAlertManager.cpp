@@ -1,4 +1,4 @@
-#include "src/menus/KyxAlertManager.h"
+#include "src/services/KyxAlertManager.h"
 
 #include "engine/core/Log.h"
 
