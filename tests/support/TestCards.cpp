@@ -91,4 +91,27 @@ std::vector<std::string> HostLeadsDeck() {
     return deck;
 }
 
+std::vector<FactionCardData> TestFactionCards() {
+    auto card = [](std::string id, std::string className, Factions faction, std::string settings = "{}") {
+        FactionCardData d;
+        d.cardID = std::move(id);
+        d.className = std::move(className);
+        d.cardName = d.className;
+        d.faction = faction;
+        d.settings = std::move(settings);
+        return d;
+    };
+    return {
+        card("01-1-017", "MoveToAllies", Factions::alphaguard, R"({"color": "blue"})"),
+        card("02-1-011", "UselessAICard", Factions::razorcorp),
+        card("02-1-015", "MoveCards", Factions::razorcorp,
+             R"({"cardMovements": [{"movementColor": "gray", "ambivalent": true, "indivisible": true,
+                 "movementSize": 1, "assymmetrical": false, "possiblePositions": []}]})"),
+        card("02-1-016", "MoveCommCard", Factions::razorcorp, R"({"commDraws": 2})"),
+        card("02-1-019", "KyxConvert", Factions::razorcorp),
+        card("02-1-050", "NotScriptedYet", Factions::razorcorp),
+        card("03-1-027", "MoveToAllies", Factions::shadowcell, R"({"color": "black"})"),
+    };
+}
+
 }  // namespace kyx::test

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "src/match/CommunityCardValues.h"
+#include "src/match/FactionCardData.h"
 
 namespace kyx::test {
 
@@ -18,6 +19,9 @@ std::vector<CommunityCardValues> DefaultCatalogue();
 std::vector<CommunityCardValues> LevelCatalogue();
 // The deck id of default card n (value n), copy c: "05-1-0160" is card 16, copy 0.
 std::string CardId(int n, int copy = 0);
+// The faction cards of the tests: each card class of the basic family (the no-effect cards and
+// the data-driven movement cards) and one class without a script ("02-1-050").
+std::vector<FactionCardData> TestFactionCards();
 // Every catalogue card once per copy (copy digit appended), shuffled by seed.
 std::vector<std::string> BuildCommunityDeck(const std::vector<CommunityCardValues>& catalogue, uint64_t seed);
 // The host's leader card (16) and the guest's (1) on top, then every other card in order.

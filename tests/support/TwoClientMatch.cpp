@@ -12,6 +12,7 @@
 #include "src/match/GameManager.h"
 #include "src/match/MatchSteps.h"
 #include "tests/support/BoardText.h"
+#include "tests/support/ScriptedPlayer.h"
 #include "tests/support/TestCards.h"
 
 namespace kyx::test {
@@ -39,14 +40,6 @@ CommunityCard* Find(CardManager& board, const std::string& card) {
     return board.GetCommunityCardFromID(id);
 }
 
-void DropOnRow(CardManager& board, CommunityCard& card, int row) {
-    const auto& d = board.xDivisions;
-    kyx::Vector3 at = card.transform().position();
-    card.transform().SetPosition(
-        {(d[static_cast<size_t>(row)] + d[static_cast<size_t>(row) + 1]) / 2, at.y, at.z});
-    card.OnReleaseDrag();
-}
-
 }  // namespace
 
 MatchConfig WholeMatchConfig() {
@@ -60,6 +53,20 @@ MatchConfig LevelMatchConfig() {
     MatchConfig config = WholeMatchConfig();
     config.catalogue = LevelCatalogue();
     config.communityDeck = HostLeadsDeck();
+    return config;
+}
+
+MatchConfig FactionMatchConfig() {
+    MatchConfig config = WholeMatchConfig();
+    config.catalogue = DefaultCatalogue();
+    for (auto& card : config.catalogue) card.factionDraws = 1;
+    config.communityDeck = HostLeadsDeck();
+    config.factionCards = TestFactionCards();
+    const char* cycle[] = {"02-1-015", "02-1-016", "02-1-019"};
+    for (int i = 0; i < 20; ++i) {
+        config.localFactionDeck.push_back(cycle[i % 3]);
+        config.opponentFactionDeck.push_back(cycle[(i + 1) % 3]);
+    }
     return config;
 }
 
@@ -216,56 +223,13 @@ bool TwoClientMatch::Finished() {
 }
 
 void TwoClientMatch::Play(MatchClient& client) {
-    GameManager& gm = client.game();
-    // The step being resolved: a faction card's own step while one is played, else the match's.
-    FactionCard* playing = client.factions().FirstPending();
-    ActionList& list = playing && !playing->IsEmptyFactionCard() && !playing->actions.empty()
-                           ? playing->actions
-                           : gm.pendingActions;
-    if (list.empty() || !list.front()->inProcess) return;
-    // The drop completes the head, which may leave its list: keep it alive meanwhile.
-    ActionPtr keep = list.front();
-    KyXAction* head = keep.get();
-    if (gm.turn != 1) return;
-    CardManager& board = client.board();
-    if (head->IsFactPlayAction() && head->processTicks >= 0) {
-        // The first card of the hand that may be played now, dropped over the board.
-        for (FactionCard* hand : client.factions().P1Hand) {
-            if (!hand->CanPlayRightNow() || !AtRest()) continue;
-            ++agreementChecks;
-            AssertAgree("before " + client.name() + " plays " + hand->cardID);
-            With(client, [hand] {
-                hand->transform().SetPosition({0, 0, -10});
-                hand->OnReleaseDrag();
-            });
-            return;
-        }
-        return;
-    }
-    CommunityCard* card = nullptr;
-    int row = 0;
-    if (auto* pick = dynamic_cast<CommDragBase*>(head)) {
-        if (pick->possibleDrags.empty()) return;
-        card = pick->possibleDrags.front();
-        row = DropRules::StartingRow(card->properties.startingPosition);
-    } else if (auto* move = dynamic_cast<CommDragConsequenceBase*>(head)) {
-        if (move->moveFinished) return;
-        for (CommunityCard* c : move->possibleDrags) {
-            int at = board.FindCurrentPosition(c);
-            if (at <= 0 || at > 6) continue;
-            card = c;
-            row = move->assymmetrical && !move->possiblePositions.empty()
-                      ? move->possiblePositions.front()
-                      : std::max(0, at - move->remainingMovements);
-            break;
-        }
-    }
-    if (!card) return;
+    ScriptedMove move;
+    With(client, [&] { move = NextScriptedMove(client); });
     // Every earlier move has reached both clients by now: they must agree before this one.
-    if (!AtRest()) return;
+    if (!move || !AtRest()) return;
     ++agreementChecks;
-    AssertAgree("before " + client.name() + "'s move of " + card->cardID);
-    With(client, [&] { DropOnRow(board, *card, row); });
+    AssertAgree("before " + client.name() + "'s " + move.Describe());
+    With(client, [&] { MakeScriptedMove(client, move); });
 }
 
 bool TwoClientMatch::PlayUntilFinished(int maxTicks) {

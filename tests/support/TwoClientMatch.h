@@ -37,6 +37,10 @@ namespace kyx::test {
 MatchConfig WholeMatchConfig();
 // WholeMatchConfig on the level catalogue with the host leading (eight rounds end level).
 MatchConfig LevelMatchConfig();
+// A whole match with the host leading in which every starting card grants a faction draw, so
+// each side plays a faction card every turn: both play razorcorp decks of the movement cards and
+// the card with no effect.
+MatchConfig FactionMatchConfig();
 
 class TwoClientMatch {
   public:

@@ -10,6 +10,7 @@
 #include "src/match/CommunityCardValues.h"
 #include "src/match/FactionCardData.h"
 #include "tests/support/MatchHarness.h"
+#include "tests/support/TestCards.h"
 
 class CardManager;
 class CommunityCard;
@@ -19,8 +20,7 @@ class GameManager;
 
 namespace faction_testing {
 
-// The test catalogue: each card class of the basic family, and one class without a script.
-std::vector<FactionCardData> TestFactionCards();
+using kyx::test::TestFactionCards;
 // A community card record.
 CommunityCardValues Comm(const std::string& id, int value, CardColors color,
                          StartingPosition home = StartingPosition::recruits);

@@ -1,0 +1,76 @@
+#include "tests/support/ScriptedPlayer.h"
+
+#include <algorithm>
+
+#include "src/match/CardManager.h"
+#include "src/match/CommDragSteps.h"
+#include "src/match/CommunityCard.h"
+#include "src/match/FactionCard.h"
+#include "src/match/FactionManager.h"
+#include "src/match/GameManager.h"
+#include "tests/support/MatchClient.h"
+
+namespace kyx::test {
+
+std::string ScriptedMove::Describe() const {
+    if (play) return "play of " + play->cardID;
+    return card ? "move of " + card->cardID + " to row " + std::to_string(row) : "nothing";
+}
+
+void DropOnRow(CardManager& board, CommunityCard& card, int row) {
+    const auto& d = board.xDivisions;
+    kyx::Vector3 at = card.transform().position();
+    card.transform().SetPosition(
+        {(d[static_cast<size_t>(row)] + d[static_cast<size_t>(row) + 1]) / 2, at.y, at.z});
+    card.OnReleaseDrag();
+}
+
+ScriptedMove NextScriptedMove(MatchClient& client) {
+    ScriptedMove move;
+    GameManager& gm = client.game();
+    if (gm.turn != 1) return move;
+    // The step being resolved: a faction card's own step while one is played, else the match's.
+    FactionCard* playing = client.factions().FirstPending();
+    ActionList& list = playing && !playing->IsEmptyFactionCard() && !playing->actions.empty()
+                           ? playing->actions
+                           : gm.pendingActions;
+    if (list.empty() || !list.front()->inProcess) return move;
+    move.step = list.front();
+    KyXAction* head = move.step.get();
+    CardManager& board = client.board();
+    if (head->IsFactPlayAction()) {
+        if (head->processTicks < 0) return move;
+        for (FactionCard* card : client.factions().P1Hand)
+            if (card->CanPlayRightNow()) {
+                move.play = card;
+                break;
+            }
+    } else if (auto* pick = dynamic_cast<CommDragBase*>(head)) {
+        if (pick->possibleDrags.empty()) return move;
+        move.card = pick->possibleDrags.front();
+        move.row = DropRules::StartingRow(move.card->properties.startingPosition);
+    } else if (auto* drag = dynamic_cast<CommDragConsequenceBase*>(head)) {
+        if (drag->moveFinished) return move;
+        for (CommunityCard* c : drag->possibleDrags) {
+            int at = board.FindCurrentPosition(c);
+            if (at <= 0 || at > 6) continue;
+            move.card = c;
+            move.row = drag->assymmetrical && !drag->possiblePositions.empty()
+                           ? drag->possiblePositions.front()
+                           : std::max(0, at - drag->remainingMovements);
+            break;
+        }
+    }
+    return move;
+}
+
+void MakeScriptedMove(MatchClient& client, const ScriptedMove& move) {
+    if (move.play) {
+        move.play->transform().SetPosition({0, 0, -10});  // over the board
+        move.play->OnReleaseDrag();
+    } else if (move.card) {
+        DropOnRow(client.board(), *move.card, move.row);
+    }
+}
+
+}  // namespace kyx::test

@@ -1,0 +1,35 @@
+#pragma once
+// The scripted player of the whole-match tests: on its client's turn, a drag waiting for the
+// player takes the first offered card to the row of its starting position, a movement takes the
+// first card that can move towards the player's side all the way (or to the first row it may go
+// to), and the faction-play step plays the first card of the hand that may be played now.
+#include <memory>
+#include <string>
+
+#include "src/match/KyXAction.h"
+
+class CardManager;
+class CommunityCard;
+class FactionCard;
+
+namespace kyx::test {
+
+class MatchClient;
+
+struct ScriptedMove {
+    ActionPtr step;  // kept alive: the move may end it
+    CommunityCard* card = nullptr;
+    int row = 0;
+    FactionCard* play = nullptr;
+    explicit operator bool() const { return card || play; }
+    std::string Describe() const;
+};
+
+// What the player of client (the current client) does next; nothing on the other player's turn.
+ScriptedMove NextScriptedMove(MatchClient& client);
+// Makes the move as the input manager's release does (client current).
+void MakeScriptedMove(MatchClient& client, const ScriptedMove& move);
+// Ends a drag of card with it lying over row, as the input manager's release does.
+void DropOnRow(CardManager& board, CommunityCard& card, int row);
+
+}  // namespace kyx::test
