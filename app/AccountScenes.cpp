@@ -14,17 +14,65 @@
 #include "src/account/Matchmaking.h"
 #include "src/account/NetworkManager.h"
 #include "src/account/PlayerData.h"
-#include "src/services/LocalizationManager.h"
+#include "engine/render/RenderSystem.h"
+#include "src/services/KyxAlertManager.h"
+#include "src/services/audio/ButtonClickSound.h"
 #include "src/services/content/ArtLoaderManager.h"
 #include "src/services/content/AssetBundleManager.h"
+#include "src/services/localization/LocalizationManager.h"
+#include "src/services/settings/SettingsManager.h"
+#include "src/services/settings/SettingsPanel.h"
 
 namespace kyx {
+
+namespace {
+
+// The settings with the panel, told about the platform, the screen and the account actions.
+void CreateSettings() {
+    GameObject* buttons = GameObject::Create("ButtonsAudioSource");
+    buttons->AddComponent<ButtonsAudioSource>();
+    GameObject* object = GameObject::Create("Settings");
+    GameObject::DontDestroyOnLoad(object);
+    auto* settings = object->AddComponent<SettingsManager>();
+    settings->mobile = PlayerData::Mobile();
+    settings->platformName = PlayerData::Platform();
+    settings->screenModes = [] {
+        std::vector<ScreenMode> modes;
+        if (RenderSystem* r = RenderSystem::Current())
+            for (const Resolution& m : r->AvailableResolutions())
+                modes.push_back({m.width, m.height, m.refreshRate});
+        return modes;
+    };
+    settings->currentScreenMode = [] {
+        RenderSystem* r = RenderSystem::Current();
+        return r ? ScreenMode{r->width(), r->height(), 60} : ScreenMode{1280, 720, 60};
+    };
+    settings->setScreenMode = [](ScreenMode mode, bool fullscreen) {
+        // Only a real window has a screen mode to change.
+        if (RenderSystem* r = RenderSystem::Current(); r && r->mode() == RenderMode::Window)
+            r->SetResolution(mode.width, mode.height, fullscreen, mode.refreshRate);
+    };
+    SettingsPanel* panel = SettingsPanel::Create(*settings);
+    panel->isReplaying = [] { return PlayerData::OnRecordMatch(); };
+    panel->surrender = [] {
+        if (NetworkManager::instance) NetworkManager::instance->Surrender();
+    };
+    panel->logOut = [] {
+        if (NetworkManager::instance) NetworkManager::instance->LogOut();
+    };
+    panel->openGameRules = [] {
+        KyxAlertManager::CreateAlert(Localized("loc_tit_rules"), Localized("loc_txt_rules"));
+    };
+}
+
+}  // namespace
 
 void CreateAppWideObjects(const AppOptions& options) {
     GameObject* hubObject = GameObject::Create("PlayerData");
     GameObject::DontDestroyOnLoad(hubObject);
     PlayerData* hub = hubObject->AddComponent<PlayerData>();
     hub->levelSystem = hubObject->AddComponent<LevelingSystem>();
+    hub->forcePlatform = options.platform;
 
     for (const char* name : {"LocalizationManager", "DialogView"})
         GameObject::DontDestroyOnLoad(GameObject::Create(name));
@@ -37,6 +85,7 @@ void CreateAppWideObjects(const AppOptions& options) {
     if (!options.platform.empty()) artLoader->platform = options.platform;
     art->SetActive(true);  // preloads on desktop platforms
     AssetBundleManager::SetContentBaseUrl(ContentBaseUrl(options));
+    CreateSettings();
 
     GameObject* linkObject = GameObject::Create("NetworkManager");
     auto* link = linkObject->AddComponent<NetworkManager>();

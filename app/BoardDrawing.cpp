@@ -12,6 +12,7 @@
 #include "src/match/Card.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommCardFaceDrawing.h"
+#include "src/services/localization/LocalizationManager.h"
 
 namespace kyx {
 
@@ -32,9 +33,11 @@ class BoardDrawing : public Renderer {
 
     // The deck's cards are not drawn one by one: its place shows a back and the count.
     void LateUpdate() override {
-        if (deckLabel) deckLabel->text = "Deck (" + std::to_string(board->deckCards.size()) + ")";
+        if (deckLabel)
+            deckLabel->text = Localized("loc_txt_match_deck") + " (" + std::to_string(board->deckCards.size()) + ")";
         if (afterlifeLabel)
-            afterlifeLabel->text = "Afterlife (" + std::to_string(board->afterlifeCards.size()) + ")";
+            afterlifeLabel->text =
+                Localized("loc_txt_match_afterlife") + " (" + std::to_string(board->afterlifeCards.size()) + ")";
     }
 
     void Draw(RenderContext& context, const Camera& camera) override {
@@ -130,13 +133,13 @@ GameObject* DrawBoard(CardManager& board, const RowMarks* marks) {
     drawing->board = &board;
     drawing->marks = marks;
     drawing->sortingLayer = -2;
-    const char* names[7] = {"Your back row",   "Your middle row",  "Your front row", "Neutral",
-                            "Their front row", "Their middle row", "Their back row"};
+    const char* rowKeys[7] = {"loc_txt_match_row0", "loc_txt_match_row1", "loc_txt_match_row2", "loc_txt_match_row3",
+                              "loc_txt_match_row4", "loc_txt_match_row5", "loc_txt_match_row6"};
     for (int r = 0; r < 7; ++r) {
         float w = board.xDivisions[static_cast<size_t>(r) + 1] - board.xDivisions[static_cast<size_t>(r)];
-        Label(names[r], {board.xPositions[static_cast<size_t>(r)], kRowBottom - 2.2f, 10}, w);
+        Label(Localized(rowKeys[r]), {board.xPositions[static_cast<size_t>(r)], kRowBottom - 2.2f, 10}, w);
     }
-    Label("Plateau", {board.xDivisions.front() + 6, board.plateauPosition.y + 4, 10}, 12);
+    Label(Localized("loc_txt_match_plateau"), {board.xDivisions.front() + 6, board.plateauPosition.y + 4, 10}, 12);
     drawing->deckLabel = Label("Deck", {board.deckPosition.x, board.deckPosition.y - 7.5f, 10}, 14);
     drawing->afterlifeLabel =
         Label("Afterlife", {board.afterlifePosition.x, board.afterlifePosition.y - 7.5f, 10}, 14);

@@ -10,6 +10,8 @@
 #include "engine/ui/UIFactory.h"
 #include "src/account/DataBaseManager.h"
 #include "src/services/content/BundleWaiters.h"
+#include "src/services/audio/ButtonClickSound.h"
+#include "src/services/localization/LocalizedText.h"
 
 namespace kyx {
 
@@ -30,11 +32,27 @@ GameObject* Panel(GameObject* card, const std::string& name, float top, float he
 }
 
 template <class F>
-Button* ButtonTo(GameObject* parent, const std::string& name, const std::string& label, float y, F action,
+Button* ButtonTo(GameObject* parent, const std::string& name, const std::string& key, float y, F action,
                  Color color = {0.24f, 0.45f, 0.78f, 1}) {
-    Button* b = UIFactory::CreateButton(parent, name, label, At(y, 44), color);
+    Button* b = UIFactory::CreateButton(parent, name, "", At(y, 44), color);
+    BindKey(b->gameObject().GetComponentInChildren<Text>(), key);
+    b->gameObject().AddComponent<ButtonClickSound>();
     b->onClick.AddListener(action);
     return b;
+}
+
+InputField* Field(GameObject* parent, const std::string& name, const std::string& key, float y,
+                  InputField::ContentType type = InputField::ContentType::Standard) {
+    InputField* field = UIFactory::CreateInputField(parent, name, "", At(y), type);
+    BindKey(dynamic_cast<Text*>(field->placeholder), key);
+    return field;
+}
+
+Text* Line(GameObject* parent, const std::string& name, const std::string& key, float size, Placement at,
+           Color color = kMuted) {
+    Text* t = UIFactory::CreateText(parent, name, "", size, at, color);
+    BindKey(t, key);
+    return t;
 }
 
 }  // namespace
@@ -49,15 +67,18 @@ void BuildLoginScene(Scene&) {
     Image* cardImage = UIFactory::CreateImage(root, "LoginCard", {0.12f, 0.13f, 0.18f, 0.94f},
                                               {{0, 0.5f}, {60, 0}, {420, 640}, {0, 0.5f}});
     GameObject* card = &cardImage->gameObject();
-    Text* title = UIFactory::CreateText(
-        card, "Title", "<color=#F2C14E>KYX</color> <size=70%>card game</size>", 44, At(24, 56));
-    title->fontStyle = FontStyle::Bold;
+    Text* title = UIFactory::CreateText(card, "Title", "", 44, At(24, 56));
+    // The name stays; the words after it follow the language.
+    BindComposed(
+        title, "loc_tit_login_subtitle",
+        [](const std::string& words) { return "<color=#F2C14E>KYX</color> <size=70%>" + words + "</size>"; },
+        true);
 
     // The shared fields of the login, registration, recovery and user-name panels.
-    InputField* username = UIFactory::CreateInputField(card, "Username", "User name", At(100));
+    InputField* username = Field(card, "Username", "loc_txt_login_username", 100);
     username->characterLimit = DataBaseManager::kLongestUserName;
     InputField* password =
-        UIFactory::CreateInputField(card, "Password", "Password", At(154), InputField::ContentType::Password);
+        Field(card, "Password", "loc_txt_login_password", 154, InputField::ContentType::Password);
     for (InputField* field : {username, password})
         field->onSubmit.AddListener([screen](const std::string&) { screen->SubmitLogin(); });
     screen->BindInputField("Username", username);
@@ -67,46 +88,45 @@ void BuildLoginScene(Scene&) {
     Text* error = UIFactory::CreateText(login, "ErrorMessage", "", 18, At(0, 28), {1, 0.4f, 0.4f, 1});
     screen->BindLabel("ErrorMessage", error);
     // Logging in waits for the content bundles.
-    ButtonTo(login, "LoginButton", "Log in", 34, [screen] { screen->Login(); })
+    ButtonTo(login, "LoginButton", "loc_but_login_login", 34, [screen] { screen->Login(); })
         ->gameObject()
         .AddComponent<WaitForAssetBundlesButton>();
     ButtonTo(
-        login, "GuestButton", "Play as guest", 88, [screen] { screen->GuestLogin(); }, kSecondary)
+        login, "GuestButton", "loc_but_login_guest", 88, [screen] { screen->GuestLogin(); }, kSecondary)
         ->gameObject()
         .AddComponent<WaitForAssetBundlesButton>();
     ButtonTo(
-        login, "OpenRegisterButton", "Create an account", 142, [screen] { screen->OpenRegister(); },
+        login, "OpenRegisterButton", "loc_but_login_createaccount", 142, [screen] { screen->OpenRegister(); },
         kSecondary);
     ButtonTo(
-        login, "OpenRecoverButton", "Forgot your password?", 196,
+        login, "OpenRecoverButton", "loc_but_login_forgot", 196,
         [screen] { screen->OpenPanel(screen->canvasRecover); }, kSecondary);
 
     GameObject* reg = Panel(card, "RegisterPanel", 208, 420);
-    InputField* confirm = UIFactory::CreateInputField(reg, "PasswordConfirm", "Repeat the password", At(0),
-                                                      InputField::ContentType::Password);
-    InputField* email =
-        UIFactory::CreateInputField(reg, "Email", "E-mail", At(54), InputField::ContentType::EmailAddress);
+    InputField* confirm =
+        Field(reg, "PasswordConfirm", "loc_txt_login_repeatpassword", 0, InputField::ContentType::Password);
+    InputField* email = Field(reg, "Email", "loc_txt_login_email", 54, InputField::ContentType::EmailAddress);
     screen->BindInputField("PasswordConfirm", confirm);
     screen->BindInputField("Email", email);
-    ButtonTo(reg, "RegisterButton", "Register", 116, [screen] { screen->PreRegister(); });
+    ButtonTo(reg, "RegisterButton", "loc_but_login_register", 116, [screen] { screen->PreRegister(); });
     ButtonTo(
-        reg, "RegisterBackButton", "Back", 170, [screen] { screen->CloseLoadingScreen(); }, kSecondary);
+        reg, "RegisterBackButton", "loc_but_back", 170, [screen] { screen->CloseLoadingScreen(); },
+        kSecondary);
 
     GameObject* recover = Panel(card, "RecoverPanel", 208, 420);
-    UIFactory::CreateText(recover, "RecoverHint", "We send a new password to the account's e-mail.", 16,
-                          At(0, 28), kMuted);
-    ButtonTo(recover, "RecoverButton", "Send the e-mail", 34, [screen] { screen->Recover(); });
+    Line(recover, "RecoverHint", "loc_txt_recover_hint", 16, At(0, 28));
+    ButtonTo(recover, "RecoverButton", "loc_but_recover_send", 34, [screen] { screen->Recover(); });
     ButtonTo(
-        recover, "RecoverBackButton", "Back", 88, [screen] { screen->CloseLoadingScreen(); }, kSecondary);
+        recover, "RecoverBackButton", "loc_but_back", 88, [screen] { screen->CloseLoadingScreen(); },
+        kSecondary);
 
     GameObject* loading = Panel(card, "LoadingPanel", 208, 420);
-    UIFactory::CreateText(loading, "LoadingText", "Connecting...", 24, At(60, 40), kMuted);
+    Line(loading, "LoadingText", "loc_txt_login_connecting", 24, At(60, 40));
 
     GameObject* name = Panel(card, "UsernamePanel", 208, 420);
-    Text* nameLabel =
-        UIFactory::CreateText(name, "UsernameLbl", "Choose your user name", 18, At(0, 50), kMuted);
+    Text* nameLabel = Line(name, "UsernameLbl", "loc_txt_login_chooseusername", 18, At(0, 50));
     screen->BindLabel("UsernameLbl", nameLabel);
-    ButtonTo(name, "AcceptUsernameButton", "Accept", 60, [screen] { screen->PreAcceptUsername(); });
+    ButtonTo(name, "AcceptUsernameButton", "loc_but_accept", 60, [screen] { screen->PreAcceptUsername(); });
 
     screen->canvasLogin = login;
     screen->canvasRegister = reg;

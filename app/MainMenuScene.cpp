@@ -12,6 +12,12 @@
 #include "src/account/KyxRegisterGuestAlert.h"
 #include "src/account/Matchmaking.h"
 #include "src/account/PlayerData.h"
+#include "engine/text/RichText.h"
+#include "src/services/audio/ButtonClickSound.h"
+#include "src/services/audio/KyXSoundManager.h"
+#include "src/services/localization/LocalizationManager.h"
+#include "src/services/localization/LocalizedText.h"
+#include "src/services/settings/SettingsPanel.h"
 
 namespace kyx {
 
@@ -29,10 +35,18 @@ class MatchmakingView : public Component {
     Text* clock = nullptr;
     void Update() override {
         if (!ui) return;
-        text->text = ui->matchReady ? ui->panelText : std::string("Looking for an opponent");
+        text->text = ui->matchReady ? ui->panelText : Localized("loc_txt_matchmaking_looking");
         clock->text = ui->clockText;
     }
 };
+
+Button* KeyButton(GameObject* parent, const std::string& name, const std::string& key, const Placement& at,
+                  Color color = {0.24f, 0.45f, 0.78f, 1}) {
+    Button* b = UIFactory::CreateButton(parent, name, "", at, color);
+    BindKey(b->gameObject().GetComponentInChildren<Text>(), key);
+    b->gameObject().AddComponent<ButtonClickSound>();
+    return b;
+}
 
 // Shows the guest-upgrade dialog's error label.
 class GuestUpgradeView : public Component {
@@ -60,26 +74,29 @@ void BuildGuestUpgradeDialog(KyxRegisterGuestAlert* alert) {
         UIFactory::CreateImage(root, "Panel", {0.14f, 0.15f, 0.21f, 0.98f}, {{0.5f, 0.5f}, {}, {480, 400}});
     GameObject* p = &panel->gameObject();
     auto at = [](float y, float h = 44) { return Placement{{0.5f, 1}, {0, -y}, {400, h}, {0.5f, 1}}; };
-    UIFactory::CreateText(p, "Title", "Keep this account", 26, at(20, 36))->fontStyle = FontStyle::Bold;
-    InputField* email =
-        UIFactory::CreateInputField(p, "Email", "E-mail", at(70), InputField::ContentType::EmailAddress);
-    InputField* pass1 =
-        UIFactory::CreateInputField(p, "Password", "Password", at(124), InputField::ContentType::Password);
-    InputField* pass2 = UIFactory::CreateInputField(p, "PasswordConfirm", "Repeat the password", at(178),
-                                                    InputField::ContentType::Password);
+    BindKey(UIFactory::CreateText(p, "Title", "", 26, at(20, 36)), "loc_but_menu_keepaccount", true);
+    auto field = [&](const std::string& name, const std::string& key, float y, InputField::ContentType type) {
+        InputField* f = UIFactory::CreateInputField(p, name, "", at(y), type);
+        BindKey(dynamic_cast<Text*>(f->placeholder), key);
+        return f;
+    };
+    InputField* email = field("Email", "loc_txt_login_email", 70, InputField::ContentType::EmailAddress);
+    InputField* pass1 = field("Password", "loc_txt_login_password", 124, InputField::ContentType::Password);
+    InputField* pass2 =
+        field("PasswordConfirm", "loc_txt_login_repeatpassword", 178, InputField::ContentType::Password);
     email->onValueChanged.AddListener([alert](const std::string& v) { alert->email = v; });
     pass1->onValueChanged.AddListener([alert](const std::string& v) { alert->password1 = v; });
     pass2->onValueChanged.AddListener([alert](const std::string& v) { alert->password2 = v; });
     auto* view = p->AddComponent<GuestUpgradeView>();
     view->alert = alert;
     view->error = UIFactory::CreateText(p, "ErrorMessage", "", 16, at(228, 24), {1, 0.4f, 0.4f, 1});
-    Button* reg = UIFactory::CreateButton(p, "RegisterButton", "Register", at(262));
+    Button* reg = KeyButton(p, "RegisterButton", "loc_but_login_register", at(262));
     reg->onClick.AddListener([alert, pass1, pass2] {
         alert->Register();
         pass1->SetTextWithoutNotify("");
         pass2->SetTextWithoutNotify("");
     });
-    Button* close = UIFactory::CreateButton(p, "CloseButton", "Close", at(316), {0.28f, 0.3f, 0.36f, 1});
+    Button* close = KeyButton(p, "CloseButton", "loc_but_close", at(316), {0.28f, 0.3f, 0.36f, 1});
     close->onClick.AddListener([alert] { alert->Close(); });
 }
 
@@ -119,38 +136,57 @@ void BuildMainMenuScene(Scene&) {
                                        TextAnchor::MiddleLeft);
     // The player's own name: shown as typed.
     name->SetPlainText(hub ? hub->localPlayer.playerName : std::string());
-    std::string details = hub ? "Level " + std::to_string(hub->localPlayer.level) + "   Rating " +
-                                    std::to_string(hub->localPlayer.mmr) + "   Credits " +
-                                    std::to_string(hub->localPlayer.common_currency)
-                              : std::string();
-    UIFactory::CreateText(&bar->gameObject(), "PlayerDetails", details, 18,
-                          {{0, 0.5f}, {40, -22}, {600, 28}, {0, 0.5f}}, kMuted, TextAnchor::MiddleLeft);
+    Text* details =
+        UIFactory::CreateText(&bar->gameObject(), "PlayerDetails", "", 18,
+                              {{0, 0.5f}, {40, -22}, {600, 28}, {0, 0.5f}}, kMuted, TextAnchor::MiddleLeft);
+    if (hub) {
+        int level = hub->localPlayer.level, rating = hub->localPlayer.mmr,
+            credits = hub->localPlayer.common_currency;
+        BindComposed(details, "loc_txt_menu_level", [level, rating, credits](const std::string& levelWord) {
+            return levelWord + " " + std::to_string(level) + "   " + Localized("loc_txt_menu_rating") + " " +
+                   std::to_string(rating) + "   " + Localized("loc_txt_menu_credits") + " " +
+                   std::to_string(credits);
+        });
+    }
 
     Image* cardImage = UIFactory::CreateImage(root, "PlayCard", {0.12f, 0.13f, 0.18f, 0.94f},
                                               {{0.5f, 0.5f}, {0, -30}, {460, 420}});
     GameObject* card = &cardImage->gameObject();
-    Text* title =
-        UIFactory::CreateText(card, "Title", "Play", 40, {{0.5f, 1}, {0, -24}, {400, 50}, {0.5f, 1}});
-    title->fontStyle = FontStyle::Bold;
+    Text* title = UIFactory::CreateText(card, "Title", "", 40, {{0.5f, 1}, {0, -24}, {400, 50}, {0.5f, 1}});
+    BindKey(title, "loc_tit_menu_play", true);
     Text* deck =
         UIFactory::CreateText(card, "Deck", "", 18, {{0.5f, 1}, {0, -80}, {400, 28}, {0.5f, 1}}, kMuted);
-    deck->SetPlainText(hub && !hub->selectedDeck.deckName.empty()
-                           ? "Deck: " + hub->selectedDeck.deckName + " (" +
-                                 std::to_string(hub->selectedDeck.factionCardsID.size()) + " cards)"
-                           : std::string("No deck yet"));
-    auto button = [&](const std::string& objectName, const std::string& label, float y,
+    if (hub && !hub->selectedDeck.deckName.empty()) {
+        // The deck's name is the player's own text: shown as typed.
+        std::string name = RichText::Escape(hub->selectedDeck.deckName);
+        size_t cards = hub->selectedDeck.factionCardsID.size();
+        BindComposed(deck, "loc_txt_menu_deck", [name, cards](const std::string& deckWord) {
+            return deckWord + ": " + name + " (" + std::to_string(cards) + " " +
+                   Localized("loc_txt_menu_cards") + ")";
+        });
+    } else {
+        BindKey(deck, "loc_txt_menu_nodeck");
+    }
+    auto button = [&](const std::string& objectName, const std::string& key, float y,
                       const std::string& roomType) {
-        Button* b =
-            UIFactory::CreateButton(card, objectName, label, {{0.5f, 1}, {0, -y}, {360, 48}, {0.5f, 1}});
+        Button* b = KeyButton(card, objectName, key, {{0.5f, 1}, {0, -y}, {360, 48}, {0.5f, 1}});
         b->onClick.AddListener([roomType] { Play(roomType); });
     };
-    button("CasualButton", "Casual match", 130, "casual");
-    button("RankedButton", "Ranked match", 190, "ranked");
-    button("AIButton", "Against the computer", 250, "ai");
+    button("CasualButton", "loc_but_menu_casual", 130, "casual");
+    button("RankedButton", "loc_but_menu_ranked", 190, "ranked");
+    button("AIButton", "loc_but_menu_ai", 250, "ai");
+
+    Button* settings = KeyButton(&bar->gameObject(), "SettingsButton", "loc_but_menu_settings",
+                                 {{1, 0.5f}, {-40, 0}, {180, 44}, {1, 0.5f}}, {0.28f, 0.3f, 0.36f, 1});
+    settings->onClick.AddListener([] {
+        if (SettingsPanel::instance) SettingsPanel::instance->OpenPanel();
+    });
+    auto* options = GameObject::Create("OptionsLoader")->AddComponent<OptionsLoader>();
+    options->enableLogOut = true;
+    CreateSceneMusic("menu_theme");
 
     if (hub && hub->guestAccount) {
-        Button* upgrade =
-            UIFactory::CreateButton(card, "GuestAccountButton", "Keep this account",
+        Button* upgrade = KeyButton(card, "GuestAccountButton", "loc_but_menu_keepaccount",
                                     {{0.5f, 1}, {0, -330}, {360, 40}, {0.5f, 1}}, {0.28f, 0.3f, 0.36f, 1});
         auto* check = upgrade->gameObject().AddComponent<CheckGuestAccountButton>();
         upgrade->onClick.AddListener([check] { BuildGuestUpgradeDialog(check->OnClick()); });
@@ -167,9 +203,8 @@ void BuildMainMenuScene(Scene&) {
                                        {{0.5f, 1}, {0, -14}, {330, 30}, {0.5f, 1}});
     view->clock = UIFactory::CreateText(&panel->gameObject(), "Clock", "", 18,
                                         {{0.5f, 1}, {0, -48}, {330, 26}, {0.5f, 1}}, kMuted);
-    Button* leave =
-        UIFactory::CreateButton(&panel->gameObject(), "LeaveQueueButton", "Leave the queue",
-                                {{0.5f, 0}, {0, 14}, {300, 40}, {0.5f, 0}}, {0.55f, 0.25f, 0.25f, 1});
+    Button* leave = KeyButton(&panel->gameObject(), "LeaveQueueButton", "loc_but_matchmaking_leave",
+                              {{0.5f, 0}, {0, 14}, {300, 40}, {0.5f, 0}}, {0.55f, 0.25f, 0.25f, 1});
     leave->onClick.AddListener([] {
         if (Matchmaking::instance) Matchmaking::instance->CancelMatchMakingButton();
     });

@@ -19,18 +19,23 @@
 #include "src/match/KYX_InputManager.h"
 #include "src/match/MatchHooks.h"
 #include "src/matchcontext/MatchContext.h"
-#include "src/services/LocalizationManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UIFactory.h"
+#include "src/services/audio/ButtonClickSound.h"
+#include "src/services/audio/KyXSoundManager.h"
+#include "src/services/audio/MusicManager.h"
+#include "src/services/localization/LocalizationManager.h"
+#include "src/services/localization/LocalizedText.h"
+#include "src/services/settings/SettingsPanel.h"
 
 namespace kyx {
 
 namespace {
 
 std::string Localized(const std::string& key, const std::string& replaceStar) {
-    std::string text = key;
-    if (LocalizationManager::instance) {
-        std::string value = LocalizationManager::instance->GetLocalizedValue(key);
-        if (!value.empty()) text = value;
-    }
+    std::string text = kyx::Localized(key);
     if (auto star = text.find('*'); star != std::string::npos && !replaceStar.empty())
         text.replace(star, 1, replaceStar);
     return text;
@@ -45,6 +50,28 @@ class SceneMatchHooks : public MatchHooks {
     }
     void UpdateRoundDisplay(int round) override {
         hud_.SetRound(round, GameManager::instance ? GameManager::instance->RoundLimit() : 0);
+    }
+    void StartMediumMusic() override {
+        if (MusicManager::instance) MusicManager::instance->StartMediumMusic();
+    }
+    void StartHighAmbientMusic() override {
+        if (MusicManager::instance) MusicManager::instance->StartHighAmbient();
+    }
+    void PlayEndSting(GameResults result) override {
+        MusicManager* music = MusicManager::instance;
+        if (!music) return;
+        if (result == GameResults::Victory)
+            music->PlayVictory();
+        else if (result == GameResults::Defeat)
+            music->PlayDefeat();
+        else
+            music->PlayTie();
+    }
+    void PlayCardDrawnSound() override {
+        if (KyXSoundManager::instance) KyXSoundManager::instance->PlayCardDrawnSound();
+    }
+    void PlayCardUpSound() override {
+        if (KyXSoundManager::instance) KyXSoundManager::instance->PlayCardUpLightSound();
     }
 
   private:
@@ -61,7 +88,15 @@ class SceneCardHooks : public CardHooks {
 
     RowMarks marks;
 
+    void PlayCardLiftSound() override { Sound(&KyXSoundManager::PlayCardUpLightSound); }
+    void PlayCardSitSound() override { Sound(&KyXSoundManager::PlayCardSitLightSound); }
+    void PlayCardDrawnSound() override { Sound(&KyXSoundManager::PlayCardDrawnSound); }
+    void PlayMenuSelectSound() override { Sound(&KyXSoundManager::PlayMenuSelectSound); }
+
   private:
+    static void Sound(void (KyXSoundManager::*play)()) {
+        if (KyXSoundManager::instance) (KyXSoundManager::instance->*play)();
+    }
     MatchHud& hud_;
 };
 
@@ -183,6 +218,28 @@ std::string MatchGraphFolder() {
     return PlayerData::dataFolder + "/turngraphs";
 }
 
+namespace {
+
+// The arena's sound (its three loops, the effects, the music's state machine) and the options
+// button with surrender offered.
+void MatchSoundAndOptions() {
+    GameObject* sound = GameObject::Create("SoundManager");
+    KyXSoundManager::Create(sound)->LoadArena("arena_low", "match_music", "arena_high");
+    sound->AddComponent<MusicManager>();
+    auto* options = GameObject::Create("OptionsLoader")->AddComponent<OptionsLoader>();
+    options->enableSurrender = true;
+    Canvas* canvas = UIFactory::CreateCanvas("OptionsCanvas", {1280, 720}, 20);
+    Button* open = UIFactory::CreateButton(&canvas->gameObject(), "OptionsButton", "",
+                                           {{1, 1}, {-16, -48}, {150, 36}, {1, 1}}, {0.28f, 0.3f, 0.36f, 1});
+    BindKey(open->gameObject().GetComponentInChildren<Text>(), "loc_but_menu_settings");
+    open->gameObject().AddComponent<ButtonClickSound>();
+    open->onClick.AddListener([] {
+        if (SettingsPanel::instance) SettingsPanel::instance->OpenPanel();
+    });
+}
+
+}  // namespace
+
 void BuildMatchScene(Scene&) {
     CreateBoardCamera();
 
@@ -203,6 +260,7 @@ void BuildMatchScene(Scene&) {
         return;
     }
 
+    MatchSoundAndOptions();
     auto* controller = GameObject::Create("MatchController")->AddComponent<MatchController>();
     controller->Setup(*hud);
     // The pointer input lives across scenes once made.

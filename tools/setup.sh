@@ -5,7 +5,8 @@ KYX_ROOT=${KYX_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
 KYX_DEBIAN_PACKAGES=(
   g++ cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core fonts-roboto-unhinted
+  sox espeak-ng
   nlohmann-json3-dev libcurl4-openssl-dev libboost-dev libssl-dev libzip-dev libcli11-dev libsecret-1-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   clang clang-format libclang-rt-14-dev ca-certificates

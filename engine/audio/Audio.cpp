@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/core/Time.h"
 
 namespace kyx {
@@ -24,6 +26,13 @@ double WavLength(SDL_RWops* rw) {
     return bytes > 0 && spec.freq > 0 ? static_cast<double>(length) / bytes / spec.freq : 0;
 }
 
+uint64_t LittleEndian(std::string_view bytes, size_t at, size_t count) {
+    uint64_t v = 0;
+    for (size_t i = 0; i < count; ++i)
+        v |= static_cast<uint64_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    return v;
+}
+
 double ChunkLength(Mix_Chunk* c) {
     int freq = 0, channels = 0;
     Uint16 format = 0;
@@ -32,6 +41,19 @@ double ChunkLength(Mix_Chunk* c) {
     return bytes > 0 && freq > 0 ? static_cast<double>(c->alen) / bytes / freq : 0;
 }
 }  // namespace
+
+double OggVorbisLength(std::string_view bytes) {
+    // The identification header gives the sample rate, the last page's granule position the
+    // number of samples.
+    size_t id = bytes.find("\x01vorbis");
+    if (bytes.substr(0, 4) != "OggS" || id == std::string_view::npos || id + 16 > bytes.size()) return 0;
+    auto rate = static_cast<double>(LittleEndian(bytes, id + 12, 4));
+    size_t last = bytes.rfind("OggS");
+    if (rate <= 0 || last == std::string_view::npos || last + 14 > bytes.size()) return 0;
+    uint64_t granule = LittleEndian(bytes, last + 6, 8);
+    if (granule == ~uint64_t{0}) return 0;
+    return static_cast<double>(granule) / rate;
+}
 
 // ---- clip
 
@@ -81,7 +103,12 @@ Mix_Chunk* AudioClip::chunkAtPitch(float pitch) {
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& fullPath, const std::string& name) {
     std::string shortName =
         name.substr(name.find_last_of('/') == std::string::npos ? 0 : name.find_last_of('/') + 1);
-    double length = fullPath.ends_with(".wav") ? WavLength(SDL_RWFromFile(fullPath.c_str(), "rb")) : 0;
+    double length = 0;
+    if (fullPath.ends_with(".wav")) {
+        length = WavLength(SDL_RWFromFile(fullPath.c_str(), "rb"));
+    } else if (std::string bytes; fullPath.ends_with(".ogg") && ReadFile(fullPath, bytes)) {
+        length = OggVorbisLength(bytes);
+    }
     auto clip = std::make_shared<AudioClip>(fullPath, shortName, length);
     if (AudioSystem* a = AudioSystem::Current(); a && !a->isNull() && clip->chunk())
         clip->length_ = ChunkLength(clip->chunk_);
@@ -94,6 +121,8 @@ std::shared_ptr<AudioClip> AudioClip::FromBytes(std::string bytes, const std::st
     if (clip->bytes_.starts_with("RIFF"))
         clip->length_ =
             WavLength(SDL_RWFromConstMem(clip->bytes_.data(), static_cast<int>(clip->bytes_.size())));
+    else if (clip->bytes_.starts_with("OggS"))
+        clip->length_ = OggVorbisLength(clip->bytes_);
     if (AudioSystem* a = AudioSystem::Current(); a && !a->isNull()) clip->chunk();
     return clip;
 }

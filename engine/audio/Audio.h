@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -15,6 +16,9 @@ struct Mix_Chunk;
 namespace kyx {
 
 enum class AudioGroup { Music, Effects, Voice };
+
+// Seconds of an Ogg Vorbis file from its headers and last page; 0 when they cannot be read.
+double OggVorbisLength(std::string_view bytes);
 
 class AudioClip {
   public:

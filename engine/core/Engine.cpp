@@ -348,6 +348,14 @@ void Engine::ActivateScene(const std::string& name) {
     inFrame_ = true;  // loads requested while building wait for the next frame's end
     builders_[name](*activeScene_);
     inFrame_ = wasInFrame;
+    auto listeners = sceneLoaded_;  // a listener may add or remove listeners
+    for (auto& [id, listener] : listeners)
+        if (sceneLoaded_.count(id)) listener(name);
+}
+
+int Engine::AddSceneLoadedListener(std::function<void(const std::string&)> listener) {
+    sceneLoaded_.emplace(++nextSceneLoadedId_, std::move(listener));
+    return nextSceneLoadedId_;
 }
 
 // ---- sequences

@@ -52,6 +52,9 @@ class Engine {
     Scene& activeScene() { return *activeScene_; }
     const std::string& activeSceneName() const { return activeScene_->name(); }
     Scene& persistentScene() { return persistent_; }
+    // Called after a scene was built, with its name (the scene-loaded notification).
+    int AddSceneLoadedListener(std::function<void(const std::string&)> listener);
+    void RemoveSceneLoadedListener(int id) { sceneLoaded_.erase(id); }
 
     // Loop
     void Frame(double unscaledDeltaSeconds);
@@ -118,6 +121,8 @@ class Engine {
     Scene persistent_{"DontDestroyOnLoad"};
     std::string pendingLoad_;
     std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
+    std::map<int, std::function<void(const std::string&)>> sceneLoaded_;
+    int nextSceneLoadedId_ = 0;
     std::vector<Component*> components_;
     size_t freeSlots_ = 0;
     std::vector<Component*> pendingStarts_;

@@ -13,6 +13,19 @@ namespace fs = std::filesystem;
 namespace kyx {
 namespace {
 constexpr const char* kSystemDejaVu = "/usr/share/fonts/truetype/dejavu/";
+// Debian's font packages that the set-up installs, looked in after assets/fonts.
+constexpr const char* kSystemFontFolders[] = {kSystemDejaVu,
+                                              "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/"};
+
+std::string SystemFontFile(const std::string& name) {
+    if (name.find('/') != std::string::npos || name.find("..") != std::string::npos) return {};
+    std::error_code ec;
+    for (const char* folder : kSystemFontFolders)
+        for (const std::string& extension : FontAsset::Extensions())
+            if (fs::path p = fs::path(folder) / (name + extension); fs::is_regular_file(p, ec))
+                return p.string();
+    return {};
+}
 
 // Sibling faces by the usual file-name suffixes.
 std::string Sibling(const fs::path& regular, std::initializer_list<const char*> suffixes) {
@@ -117,6 +130,7 @@ std::shared_ptr<FontAsset> FontLibrary::Find(std::string_view name) {
     if (bare.ends_with(" SDF")) bare.resize(bare.size() - 4);
     if (auto it = assets_.find(bare); it != assets_.end()) return it->second;
     std::string file = Resources::Resolve("fonts/" + bare, FontAsset::Extensions());
+    if (file.empty()) file = SystemFontFile(bare);
     if (!file.empty()) {
         auto asset = FontAsset::LoadFile(file, bare);
         asset->name = std::string(name);

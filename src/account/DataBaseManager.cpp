@@ -23,7 +23,7 @@
 #include "src/account/PlayerData.h"
 #include "src/services/KyxAlertManager.h"
 #include "src/services/JsonHelper.h"
-#include "src/services/LocalizationManager.h"
+#include "src/services/localization/LocalizationManager.h"
 
 namespace kyx {
 
@@ -31,11 +31,6 @@ namespace {
 
 constexpr const char* kErrorTitle = "loc_tit_store_error";
 constexpr const char* kWrongCredentials = "wrong email or password";
-
-std::string Localized(std::string_view key) {
-    return LocalizationManager::instance ? LocalizationManager::instance->GetLocalizedValue(key)
-                                         : std::string(key);
-}
 
 double SecondsSinceStart() {
     Engine* engine = Engine::Current();

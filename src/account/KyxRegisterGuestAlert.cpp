@@ -14,16 +14,11 @@
 #include "src/account/PlayerData.h"
 #include "src/services/KyxAlertManager.h"
 #include "src/services/LoadingUI.h"
-#include "src/services/LocalizationManager.h"
+#include "src/services/localization/LocalizationManager.h"
 
 namespace kyx {
 
 namespace {
-
-std::string Localized(std::string_view key) {
-    return LocalizationManager::instance ? LocalizationManager::instance->GetLocalizedValue(key)
-                                         : std::string(key);
-}
 
 std::string ErrorMessageOf(const std::string& answer) {
     std::vector<std::string> pieces;

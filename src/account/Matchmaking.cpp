@@ -16,18 +16,13 @@
 #include "src/opponent/TutorialLevel.h"
 #include "src/services/LoadingUI.h"
 #include "src/services/scenes/SceneLoader.h"
-#include "src/services/LocalizationManager.h"
+#include "src/services/localization/LocalizationManager.h"
 
 namespace kyx {
 
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-std::string Localized(std::string_view key) {
-    return LocalizationManager::instance ? LocalizationManager::instance->GetLocalizedValue(key)
-                                         : std::string(key);
-}
 
 Factions FactionOfFirstCard(const std::vector<std::string>& cards) {
     int number = 1;

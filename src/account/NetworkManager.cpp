@@ -22,18 +22,13 @@
 #include "src/match/MatchHub.h"
 #include "src/services/KyxAlertManager.h"
 #include "src/services/content/AssetBundleManager.h"
-#include "src/services/LocalizationManager.h"
+#include "src/services/localization/LocalizationManager.h"
 
 namespace kyx {
 
 namespace {
 
 constexpr const char* kErrorTitle = "loc_tit_store_error";
-
-std::string Localized(std::string_view key) {
-    return LocalizationManager::instance ? LocalizationManager::instance->GetLocalizedValue(key)
-                                         : std::string(key);
-}
 
 void Alert(std::string_view key, KyxCallback callback = {}) {
     KyxAlertManager::CreateAlert(kErrorTitle, Localized(key), std::move(callback));

@@ -20,8 +20,8 @@
 #include "src/opponent/TutorialManagerNew.h"
 #include "src/services/content/AssetBundleManager.h"
 #include "src/services/LoadingUI.h"
-#include "src/services/LocalizationManager.h"
-#include "src/services/SettingsManager.h"
+#include "src/services/localization/LocalizationManager.h"
+#include "src/services/settings/SettingsManager.h"
 
 namespace kyx {
 
@@ -456,9 +456,7 @@ void PlayerData::SetFactionCardScore(int score1, int score2) {
 void PlayerData::DeleteDeckConfirmation(int deckID, GameObject* deckButton) {
     if (deckButton) GameObject::Destroy(deckButton);
     if (LoadingUI::instance) {
-        std::string text = LocalizationManager::instance
-                               ? LocalizationManager::instance->GetLocalizedValue("loc_txt_decks_deleting")
-                               : std::string("loc_txt_decks_deleting");
+        std::string text = Localized("loc_txt_decks_deleting");
         LoadingUI::instance->OpenLoadingUI(text);
     }
     DeleteDeck(deckID);

@@ -11,7 +11,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Graphic.h"
 #include "src/services/KyxAlertManager.h"
-#include "src/services/LocalizationManager.h"
+#include "src/services/localization/LocalizationManager.h"
 #include "src/services/content/AssetBundleVersions.h"
 #include "src/services/content/CachedBundleRequest.h"
 
@@ -22,11 +22,6 @@ namespace {
 std::string& BaseUrlStorage() {
     static std::string url = "https://content.kyx.invalid/bundles/";
     return url;
-}
-
-std::string Localized(std::string_view key) {
-    return LocalizationManager::instance ? LocalizationManager::instance->GetLocalizedValue(key)
-                                         : std::string(key);
 }
 
 std::string OneDecimal(float value) {

@@ -11,16 +11,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "src/services/LocalizationManager.h"
+#include "src/services/localization/LocalizationManager.h"
 #include "src/services/content/AssetBundleManager.h"
 
 namespace kyx {
 
 namespace {
-std::string Localized(std::string_view key) {
-    return LocalizationManager::instance ? LocalizationManager::instance->GetLocalizedValue(key)
-                                         : std::string(key);
-}
 }  // namespace
 
 void SceneLoader::Awake() {
