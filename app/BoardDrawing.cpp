@@ -34,10 +34,11 @@ class BoardDrawing : public Renderer {
     // The deck's cards are not drawn one by one: its place shows a back and the count.
     void LateUpdate() override {
         if (deckLabel)
-            deckLabel->text = Localized("loc_txt_match_deck") + " (" + std::to_string(board->deckCards.size()) + ")";
+            deckLabel->text =
+                Localized("loc_txt_match_deck") + " (" + std::to_string(board->deckCards.size()) + ")";
         if (afterlifeLabel)
-            afterlifeLabel->text =
-                Localized("loc_txt_match_afterlife") + " (" + std::to_string(board->afterlifeCards.size()) + ")";
+            afterlifeLabel->text = Localized("loc_txt_match_afterlife") + " (" +
+                                   std::to_string(board->afterlifeCards.size()) + ")";
     }
 
     void Draw(RenderContext& context, const Camera& camera) override {
@@ -133,13 +134,15 @@ GameObject* DrawBoard(CardManager& board, const RowMarks* marks) {
     drawing->board = &board;
     drawing->marks = marks;
     drawing->sortingLayer = -2;
-    const char* rowKeys[7] = {"loc_txt_match_row0", "loc_txt_match_row1", "loc_txt_match_row2", "loc_txt_match_row3",
-                              "loc_txt_match_row4", "loc_txt_match_row5", "loc_txt_match_row6"};
+    const char* rowKeys[7] = {"loc_txt_match_row0", "loc_txt_match_row1", "loc_txt_match_row2",
+                              "loc_txt_match_row3", "loc_txt_match_row4", "loc_txt_match_row5",
+                              "loc_txt_match_row6"};
     for (int r = 0; r < 7; ++r) {
         float w = board.xDivisions[static_cast<size_t>(r) + 1] - board.xDivisions[static_cast<size_t>(r)];
         Label(Localized(rowKeys[r]), {board.xPositions[static_cast<size_t>(r)], kRowBottom - 2.2f, 10}, w);
     }
-    Label(Localized("loc_txt_match_plateau"), {board.xDivisions.front() + 6, board.plateauPosition.y + 4, 10}, 12);
+    Label(Localized("loc_txt_match_plateau"), {board.xDivisions.front() + 6, board.plateauPosition.y + 4, 10},
+          12);
     drawing->deckLabel = Label("Deck", {board.deckPosition.x, board.deckPosition.y - 7.5f, 10}, 14);
     drawing->afterlifeLabel =
         Label("Afterlife", {board.afterlifePosition.x, board.afterlifePosition.y - 7.5f, 10}, 14);

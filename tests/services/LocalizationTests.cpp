@@ -123,7 +123,7 @@ TEST_F(LocalizationTest, LookupsAndTheirMissRule) {
          {{{"id", "04"}, {"name", "Hero of *"}, {"desc", "Win * times"}},
           {{"id", "02"}, {"name", "Champion *"}, {"desc", "Win *"}}}},
         {"gametips_en",
-         {{{"key", "tip_tlt1"}, {"value", "Did you know?"}}, {{"key", "tip_001"}, {"value", "Tip"}}}},
+         {{{"key", "tip_tlt1"}, {"value", "Did you know?"}}, {{"key", "tip_txt1"}, {"value", "Tip"}}}},
     });
     LogCapture log;
     manager->LoadLocalization(Languages::english);
@@ -135,7 +135,7 @@ TEST_F(LocalizationTest, LookupsAndTheirMissRule) {
     EXPECT_EQ(manager->GetTutorialLessonTitle(11), "Localized Text Not Found");
     EXPECT_EQ(manager->GetMissionsText("M1"), "Localized text not found")
         << "a table never loaded answers a miss";
-    EXPECT_EQ(manager->GetGameTipsText(0, "tip_001"), (std::vector<std::string>{"Did you know?", "Tip"}));
+    EXPECT_EQ(manager->GetGameTipsText(0, "tip_txt1"), (std::vector<std::string>{"Did you know?", "Tip"}));
 
     Achievement hero{"04-03", "", "", 5}, champion{"02-01", "", "", 3};
     manager->GetAchievementText(hero);

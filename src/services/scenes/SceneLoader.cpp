@@ -16,8 +16,7 @@
 
 namespace kyx {
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 void SceneLoader::Awake() {
     if (!SingletonAwake()) return;
@@ -40,9 +39,11 @@ void SceneLoader::ChangeScene() {
             rect->anchoredPosition = Vector2{0, 0};
     if (!loadingTips.empty()) {
         const KYX_LoadingTip& tip = loadingTips[random_.Range(0, static_cast<int>(loadingTips.size()))];
-        if (tipTitle)
-            tipTitle->SetText(Localized(tip.type == KYX_LoadingTipType::GameTip ? "tip_tlt1" : "tip_tlt2"));
-        if (tipDescription) tipDescription->SetText(Localized(tip.id));
+        std::vector<std::string> texts{LocalizationManager::kMissText, LocalizationManager::kMissText};
+        if (LocalizationManager* manager = LocalizationManager::instance)
+            texts = manager->GetGameTipsText(static_cast<int>(tip.type), tip.id);
+        if (tipTitle) tipTitle->SetText(texts[0]);
+        if (tipDescription) tipDescription->SetText(texts[1]);
     }
     StartSequence(FadeIn());
 }

@@ -57,6 +57,7 @@ TEST_F(ClientRun, StartedFromAnotherFolderItFindsItsGameData) {
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.find("could not be read"), std::string::npos) << text;
     EXPECT_EQ(text.find("null faction card array"), std::string::npos) << text;
+}
 
 // A first start on a device set to Russian stores the defaults with the language and draws the
 // login screen in Russian (the picture was looked at; here its settings and the log are checked).
