@@ -18,6 +18,7 @@
 #include "engine/ui/InputField.h"
 #include "src/account/DataBaseManager.h"
 #include "src/account/PlayerData.h"
+#include "src/services/localization/LocalizationManager.h"
 
 namespace {
 
@@ -73,6 +74,10 @@ TEST(MenuScreens, EveryTextStaysOnScreenAtEachWindowShape) {
     auto* hub = hubObject->AddComponent<kyx::PlayerData>();
     hub->localPlayer.playerName = kLongGuestName;
     hub->guestAccount = true;
+    // The screens' texts in English, the longest of them where they are shown.
+    auto* texts = GameObject::Create("LocalizationManager")->AddComponent<kyx::LocalizationManager>();
+    GameObject::DontDestroyOnLoad(&texts->gameObject());
+    texts->LoadLocalization(kyx::Languages::english);
     engine.RegisterScene("Login", kyx::BuildLoginScene);
     engine.RegisterScene("MainMenuNew", kyx::BuildMainMenuScene);
     for (const char* scene : {"Login", "MainMenuNew"}) {
