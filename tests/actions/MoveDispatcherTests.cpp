@@ -12,6 +12,7 @@
 #include "src/match/GameManager.h"
 #include "src/match/LocalTimerManager.h"
 #include "src/match/RoundEffectManager.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/MatchHarness.h"
 
 using kyx::test::MatchConfig;
@@ -64,9 +65,6 @@ class DispatcherTest : public ::testing::Test {
     void SetUp() override {
         match.client().dispatcherHooks = &hooks;
         match.Start();
-        logSink = kyx::Debug::AddSink([this](kyx::LogLevel level, std::string_view text) {
-            if (level != kyx::LogLevel::Info) problems.emplace_back(text);
-        });
         auto* pendingObject = kyx::GameObject::Create("PendingCard");
         pending = pendingObject->AddComponent<FactionCard>();
         match.factions().pendingFactionCards.push_back(pending);
@@ -75,10 +73,7 @@ class DispatcherTest : public ::testing::Test {
         match.game().round = 2;
         match.roundEffects().PendingList(RoundEffectMode::TurnSt2, 2)->push_back(rec);
     }
-    void TearDown() override {
-        kyx::Debug::RemoveSink(logSink);
-        MoveDispatcher::ClearFactories();
-    }
+    void TearDown() override { MoveDispatcher::ClearFactories(); }
 
     // Registers a factory that notes the rows and texts read at the given fields.
     void Probe(WireType type, std::vector<std::pair<size_t, bool>> rowFields,
@@ -102,8 +97,14 @@ class DispatcherTest : public ::testing::Test {
     StatCounter hooks;
     FactionCard* pending = nullptr;
     RoundEffectProbeCard* rec = nullptr;
-    std::vector<std::string> problems;  // warnings and errors logged
-    int logSink = -1;
+    kyx::test::LogCapture log;
+    // The warnings and errors logged since the last Clear.
+    std::vector<std::string> Problems() const {
+        std::vector<std::string> out = log.Texts(kyx::LogLevel::Warning),
+                                 errors = log.Texts(kyx::LogLevel::Error);
+        out.insert(out.end(), errors.begin(), errors.end());
+        return out;
+    }
 };
 
 TEST_F(DispatcherTest, RowsOfTheOtherPlayerAreMirrored) {
@@ -255,11 +256,11 @@ TEST_F(DispatcherTest, RefusedMovesChangeNothingAndSayWhy) {
         for (bool waiting : {false, true}) {
             match.hub().waitingForPlayer = waiting;
             match.game().turnControl->drawPhase = 0;
-            problems.clear();
+            log.Clear();
             MoveDispatcher::handleActions(wire);
             EXPECT_EQ(match.hub().IsWaitingForPlayer(), waiting) << wire;
             EXPECT_EQ(match.game().turnControl->drawPhase, 0) << wire;
-            EXPECT_FALSE(problems.empty()) << "refused without a log line: " << wire;
+            EXPECT_FALSE(Problems().empty()) << "refused without a log line: " << wire;
         }
     EXPECT_TRUE(G().empty());
     EXPECT_TRUE(F().empty());
@@ -281,9 +282,9 @@ TEST_F(DispatcherTest, TheColourSequenceStartsOnceFromTheHostsSide) {
          {"Bob/SyncRandomColorGenerators/5/True",  // this client hosts
           "Alice/SyncRandomColorGenerators/256/True", "Alice/SyncRandomColorGenerators/-1/False",
           "Alice/SyncRandomColorGenerators/x/True", "Alice/SyncRandomColorGenerators/4/Maybe"}) {
-        problems.clear();
+        log.Clear();
         MoveDispatcher::handleActions(wire);
-        EXPECT_FALSE(problems.empty()) << wire;
+        EXPECT_FALSE(Problems().empty()) << wire;
     }
     EXPECT_TRUE(hooks.colourSyncs.empty());
     MoveDispatcher::handleActions("Alice/SyncRandomColorGenerators/255/False");
@@ -300,14 +301,14 @@ TEST_F(DispatcherTest, TheColourSequenceStartsOnceFromTheHostsSide) {
 }
 
 TEST_F(DispatcherTest, AFactionCardGoesOnTopOfADeckOnlyInAReplay) {
-    problems.clear();
+    log.Clear();
     MoveDispatcher::handleActions("Bob/FactCardOnTop/1/Some Card");
-    ASSERT_EQ(problems.size(), 1u);
-    EXPECT_NE(problems[0].find("only in a replay"), std::string::npos) << problems[0];
+    ASSERT_EQ(Problems().size(), 1u);
+    EXPECT_NE(Problems()[0].find("only in a replay"), std::string::npos) << Problems()[0];
     match.hub().replay = true;
-    problems.clear();
+    log.Clear();
     MoveDispatcher::handleActions("Bob/FactCardOnTop/1/Some Card");
-    for (const std::string& line : problems)
+    for (const std::string& line : Problems())
         EXPECT_EQ(line.find("only in a replay"), std::string::npos) << line;
 }
 
@@ -330,9 +331,9 @@ TEST_F(DispatcherTest, RemovingARoundEffectCardReachesTheNamedCardsOwnList) {
           "Bob/RemoveRECAction/02-3-004/Alice/TurnSt1/3", "Bob/RemoveRECAction/02-3-004/Eve/TurnSt1/3",
           "Bob/RemoveRECAction/02-3-004/Bob/None/3", "Bob/RemoveRECAction/02-3-004/Bob/Later/3",
           "Bob/RemoveRECAction/02-3-004/Bob/TurnSt1/0", "Bob/RemoveRECAction/02-3-004/Bob/TurnSt1/9"}) {
-        problems.clear();
+        log.Clear();
         MoveDispatcher::handleActions(bad);
-        EXPECT_FALSE(problems.empty()) << bad;
+        EXPECT_FALSE(Problems().empty()) << bad;
     }
     size_t queued = 0;
     for (auto& [key, list] : named->lists) queued += list.size();

@@ -12,6 +12,7 @@
 #include "src/match/GameManager.h"
 #include "src/match/TurnControl.h"
 #include "tests/support/RecordingHooks.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/MatchHarness.h"
 
 using kyx::test::MatchConfig;
@@ -30,13 +31,10 @@ class EndMatchTest : public ::testing::Test {
         match->client().installedTurnHooks = &hooks;
         ASSERT_TRUE(match->RunUntil(MatchStep::FirstTurn));
         match->relay().dispatcher = [](const std::string& wire) { MoveDispatcher::handleActions(wire); };
-        sink = kyx::Debug::AddSink([this](kyx::LogLevel level, std::string_view text) {
-            if (level == kyx::LogLevel::Error) errors.emplace_back(text);
-            if (level == kyx::LogLevel::Warning) warnings.emplace_back(text);
-        });
+        log = std::make_unique<kyx::test::LogCapture>();
     }
     void TearDown() override {
-        kyx::Debug::RemoveSink(sink);
+        log.reset();
         match.reset();
     }
     GameManager& gm() { return match->game(); }
@@ -64,9 +62,8 @@ class EndMatchTest : public ::testing::Test {
 
     RecordingTurnHooks hooks;
     std::unique_ptr<MatchHarness> match;
-    std::vector<std::string> errors;
-    std::vector<std::string> warnings;
-    int sink = -1;
+    std::unique_ptr<kyx::test::LogCapture> log;
+    std::vector<std::string> Errors() const { return log->Texts(kyx::LogLevel::Error); }
 };
 
 TEST_F(EndMatchTest, AnEndBeforeTheGameEndRoundIsRefused) {
@@ -81,7 +78,7 @@ TEST_F(EndMatchTest, AnEndBeforeTheGameEndRoundIsRefused) {
     MoveDispatcher::handleActions("Bob/EndMatchAction/gameManager/None");
     MoveDispatcher::handleActions(own);
     EXPECT_EQ(endsQueued(), 0);
-    EXPECT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(log->Count(kyx::LogLevel::Warning), 2u);
     EXPECT_FALSE(match->hub().IsWaitingForServer()) << "the refused echo still completes its request";
 
     gm().realRound = gm().RoundLimit() + 1;
@@ -171,9 +168,9 @@ TEST_F(EndMatchTest, TimeBankEndRefusesAResultThatIsNotATimeResult) {
     gm().pendingActions.push_back(std::make_shared<EndMatchAction>());
     auto wrong = std::make_shared<EndMatchTimeAction>(GameResults::Victory);
     EXPECT_EQ(gm().pendingActions.size(), 1u) << "nothing is cleared";
-    EXPECT_EQ(errors, std::vector<std::string>{"incorrect result: Victory"});
+    EXPECT_EQ(Errors(), std::vector<std::string>{"incorrect result: Victory"});
     Run(wrong, 60);
-    EXPECT_EQ(errors.size(), 2u);
+    EXPECT_EQ(Errors().size(), 2u);
     EXPECT_LT(gm().round, gm().RoundLimit() + 2);
     EXPECT_TRUE(hooks.presented.empty());
 }
@@ -204,7 +201,7 @@ TEST_F(EndMatchTest, GameEndOrderRefusesANameOfNeitherPlayer) {
     Run(choose, 1);
     choose->SelectOrder("Mallory");
     EXPECT_FALSE(choose->alreadySelected);
-    EXPECT_EQ(errors, std::vector<std::string>{"Invalid name for who goes first at EOG."});
+    EXPECT_EQ(Errors(), std::vector<std::string>{"Invalid name for who goes first at EOG."});
     choose->SelectOrder("Bob");
     EXPECT_TRUE(choose->alreadySelected);
 }
