@@ -203,6 +203,7 @@ class MatchController : public Component {
 };
 
 void SceneTurnHooks::OpenTurnOrderPicker() {
+    Debug::Log("Turn order: choose who starts");
     hud_.ShowPicker([](bool opponentStarts) {
         if (GameManager::instance) GameManager::instance->PickTurnOrder(opponentStarts);
     });

@@ -596,6 +596,7 @@ void NetworkManager::OnOpponentSentAction(const Json& args) {
         Debug::LogError("No move dispatcher for: " + *wire);
         return;
     }
+    Debug::Log("Relayed move: " + *wire);
     hooks.actionHandler(*wire);
 }
 

@@ -108,6 +108,7 @@ void CommDrag::CustomUpdate() {
         else if (Turn() == 2)
             card->cardParticleState = CardParticleState::red;
     }
+    LogOffer();
 }
 
 std::string CommDrag::PickString(const CommunityCard& card, int row) const {

@@ -39,6 +39,23 @@ Color CommCardFaceDrawing::FrameColor(CardColors color) {
     return {1, 1, 1, 1};
 }
 
+std::optional<Color> CommCardFaceDrawing::RingColor(const CommunityCard& card) {
+    switch (card.cardParticleState) {
+        case CardParticleState::white:
+            return kPickableColor;
+        case CardParticleState::yellow:
+            return Color{1, 0.8f, 0.15f, 1};
+        case CardParticleState::blue:
+            return Color{0.35f, 0.6f, 1, 1};
+        case CardParticleState::red:
+            return Color{0.95f, 0.3f, 0.3f, 1};
+        case CardParticleState::none:
+            break;
+    }
+    if (card.possibleSelect) return kPickableColor;
+    return std::nullopt;
+}
+
 CommunityCard* CommCardFaceDrawing::Card() const {
     return gameObject().GetComponent<CommunityCard>();
 }
@@ -95,10 +112,10 @@ void CommCardFaceDrawing::Draw(kyx::RenderContext& context, const kyx::Camera& c
     float k = camera.PixelsPerUnit();
     Vector2 centre = camera.WorldToScreenPoint(transform().position());
     Rect face{centre.x - size.x * k / 2, centre.y - size.y * k / 2, size.x * k, size.y * k};
-    if (card->possibleSelect) {
-        float ring = kPickableRing * k;
-        context.FillRect({face.x - ring, face.y - ring, face.width + 2 * ring, face.height + 2 * ring},
-                         kPickableColor);
+    if (auto ring = RingColor(*card)) {
+        float width = kPickableRing * k;
+        context.FillRect({face.x - width, face.y - width, face.width + 2 * width, face.height + 2 * width},
+                         *ring);
     }
 
     float y = std::fmod(std::fabs(transform().localEulerAngles.y), 360.f);

@@ -4,6 +4,7 @@
 // plain back when it lies face down. The stand-in until sprite faces exist; the face builders replace it by
 // giving the card object a renderer of their own.
 
+#include <optional>
 #include <string>
 
 #include "engine/render/Renderer.h"
@@ -18,8 +19,10 @@ class CommCardFaceDrawing : public kyx::Renderer {
     static constexpr kyx::Color kBackColor{0.16f, 0.12f, 0.22f, 1};
     static constexpr kyx::Color kPanelColor{0.08f, 0.08f, 0.1f, 1};
     static constexpr kyx::Color kFrozenPanelColor{0.2f, 0.35f, 0.5f, 1};
-    // The ring around a card that may be picked or dragged now.
+    // The ring around a card that may be picked or dragged now, in its highlight's colour (the
+    // opponent's candidates red); none for other cards.
     static constexpr kyx::Color kPickableColor{1, 0.93f, 0.55f, 1};
+    static std::optional<kyx::Color> RingColor(const CommunityCard& card);
     // Width of that ring, in world units, outside the face.
     static constexpr float kPickableRing = 0.7f;
     // Share of the face's shorter side taken by the frame.

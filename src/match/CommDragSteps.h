@@ -24,6 +24,8 @@ class CommDragBase : public KyXAction {
     virtual std::string PickString(const CommunityCard& card, int row) const = 0;
     // The picked card has been placed and its string sent.
     virtual void AddActionsAndRemove(CommunityCard* picked) = 0;
+    // Logs what the local player may pick: each card where it lies and the row it goes to.
+    void LogOffer() const;
 };
 
 // Moving cards of possibleDrags by rows (either way with ambivalentMovement, all in one drop with
@@ -47,6 +49,7 @@ class CommDragConsequenceBase : public KyXAction {
     // Sends the move of card to newRow and makes it on this board at once.
     virtual void SendMovement(CommunityCard* card, int newRow) = 0;
     void FinishMove() { moveFinished = true; }
-    // Every card of possibleDrags is offered: selectable and lifted.
+    // Every card of possibleDrags is offered: selectable and lifted; on the local turn the offer
+    // is logged, each card with the farthest row it may reach.
     void ShowPossibleMoves();
 };

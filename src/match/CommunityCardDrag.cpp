@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "engine/core/Log.h"
 
 #include "src/match/CardHooks.h"
 #include "src/match/CardManager.h"
@@ -99,11 +103,50 @@ bool CommDragConsequenceBase::IsDragAndCanDrag(const CommunityCard* card) const 
     return std::find(possibleDrags.begin(), possibleDrags.end(), card) != possibleDrags.end();
 }
 
+namespace {
+
+// "ID at X,Y to row R at RX,RY": where a card lies and the middle of the row it may go to.
+std::string OfferText(const CommunityCard& card, int row) {
+    CardManager* board = CardManager::instance;
+    char text[160];
+    std::snprintf(text, sizeof text, "%s at %.1f,%.1f to row %d at %.1f,%.1f", card.cardID.c_str(),
+                  card.position.x, card.position.y, row,
+                  board && row >= 0 && row < 7 ? board->xPositions[static_cast<size_t>(row)] : 0.f, 0.f);
+    return text;
+}
+
+void LogOfferOf(const char* what, const std::vector<std::string>& offers) {
+    if (offers.empty() || !GameManager::instance || GameManager::instance->turn != 1) return;
+    std::string line = what;
+    for (size_t i = 0; i < offers.size(); ++i) line += (i ? "; " : " ") + offers[i];
+    kyx::Debug::Log(line);
+}
+
+}  // namespace
+
+void CommDragBase::LogOffer() const {
+    std::vector<std::string> offers;
+    for (const CommunityCard* card : possibleDrags)
+        if (card)
+            offers.push_back(OfferText(*card, DropRules::StartingRow(card->properties.startingPosition)));
+    LogOfferOf("Pick on offer:", offers);
+}
+
 void CommDragConsequenceBase::ShowPossibleMoves() {
+    std::vector<std::string> offers;
+    CardManager* board = CardManager::instance;
     for (CommunityCard* card : possibleDrags) {
         card->possibleSelect = true;
         card->SetDisplSize(DisplaySize::iaDrag);
+        int c = board ? board->FindCurrentPosition(card) : -1;
+        int m = remainingMovements;
+        int target = assymmetrical ? (possiblePositions.empty() ? -1 : possiblePositions.back())
+                     : m > 0       ? std::max(c - m, 0)
+                                   : std::min(c - m, 6);
+        if (c >= 0 && c <= 7 && m != 0 && target >= 0 && target <= 6)
+            offers.push_back(OfferText(*card, target));
     }
+    LogOfferOf("Movement on offer:", offers);
 }
 
 // ---- the card's side

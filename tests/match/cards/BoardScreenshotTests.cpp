@@ -83,16 +83,17 @@ TEST(BoardScreenshot, ADealtBoardShowsEveryCardInItsRow) {
         }
     }
 
-    // A card that may be picked now is ringed; the others are not.
+    // A card that may be picked now is ringed, in its highlight's colour; the others are not.
     dealt[2]->possibleSelect = true;
+    dealt[5]->cardParticleState = CardParticleState::white;
     b.engine().RunFrames(1);
-    for (CommunityCard* card : {dealt[2], dealt[4]}) {
+    for (CommunityCard* card : {dealt[2], dealt[4], dealt[5]}) {
         Vector2 centre = camera->WorldToScreenPoint(card->transform().position());
         int ringX = static_cast<int>(
             std::lround(centre.x - (Card::kFaceSize.x + CommCardFaceDrawing::kPickableRing) * k / 2));
         EXPECT_EQ(Near(render.ReadPixel(ringX, static_cast<int>(std::lround(centre.y))),
                        CommCardFaceDrawing::kPickableColor),
-                  card->possibleSelect)
+                  card != dealt[4])
             << card->cardID;
     }
     b.engine().RemoveSystem(&render);
