@@ -151,7 +151,9 @@ TextSettings WithBaseSize(TextSettings s, float size) {
     return s;
 }
 
-// Rendered line spans, white, tinted when drawn; the oldest half goes when it grows large.
+// Rendered line spans, white, tinted when drawn. Text drawn at ever new sizes (a card zooming in,
+// a window resized) makes new entries all the time, so the cache is held to a pixel budget: past
+// it, the least recently used half goes.
 class SpanCache {
   public:
     std::shared_ptr<Texture> Get(FontFace& face, const std::string& text) {
@@ -161,29 +163,41 @@ class SpanCache {
             it->second.used = clock_;
             return it->second.texture;
         }
-        if (entries_.size() >= kLimit) Evict();
         SDL_Surface* s = TTF_RenderUTF8_Blended(face.ttf(), text.c_str(), SDL_Color{255, 255, 255, 255});
         std::shared_ptr<Texture> texture = s ? std::make_shared<Texture>(s, text) : nullptr;
-        entries_[key] = {texture, clock_};
+        size_t bytes = texture ? static_cast<size_t>(texture->width()) * texture->height() * 4 : 0;
+        if (entries_.size() >= kLimit || bytes_ + bytes > kRenderedTextCacheBudget) Evict();
+        entries_[key] = {texture, clock_, bytes};
+        bytes_ += bytes;
         return texture;
     }
+    size_t bytes() const { return bytes_; }
 
   private:
     static constexpr size_t kLimit = 2048;
     void Evict() {
+        if (entries_.empty()) return;
         std::vector<uint64_t> ages;
         for (auto& [k, e] : entries_) ages.push_back(e.used);
         std::nth_element(ages.begin(), ages.begin() + ages.size() / 2, ages.end());
         uint64_t cut = ages[ages.size() / 2];
-        for (auto it = entries_.begin(); it != entries_.end();)
-            it = it->second.used <= cut ? entries_.erase(it) : std::next(it);
+        for (auto it = entries_.begin(); it != entries_.end();) {
+            if (it->second.used <= cut) {
+                bytes_ -= it->second.bytes;
+                it = entries_.erase(it);
+            } else {
+                it = std::next(it);
+            }
+        }
     }
     struct Entry {
         std::shared_ptr<Texture> texture;
         uint64_t used = 0;
+        size_t bytes = 0;
     };
     std::unordered_map<std::string, Entry> entries_;
     uint64_t clock_ = 0;
+    size_t bytes_ = 0;
 };
 
 SpanCache& Spans() {
@@ -191,6 +205,10 @@ SpanCache& Spans() {
     return cache;
 }
 }  // namespace
+
+size_t RenderedTextCacheBytes() {
+    return Spans().bytes();
+}
 
 std::string TextLayout::VisibleText() const {
     std::string out;

@@ -63,6 +63,10 @@ struct TextLayout {
 TextLayout LayoutText(std::string_view text, const TextSettings& settings);
 // The size the text wants, in units: width unbounded (or wrapped at settings.width) and its height.
 Vector2 PreferredTextSize(std::string_view text, TextSettings settings);
+// Rendered lines are kept for reuse within this many bytes of pixels.
+constexpr size_t kRenderedTextCacheBudget = 16u << 20;
+size_t RenderedTextCacheBytes();
+
 // Draws the layout with its top-left at origin (pixels); tint multiplies every colour.
 void DrawTextLayout(RenderContext& context, const TextLayout& layout, const TextSettings& settings,
                     Vector2 origin, Color tint);

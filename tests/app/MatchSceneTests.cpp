@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <deque>
 #include <filesystem>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -420,6 +421,55 @@ TEST_F(MatchSceneTest, TheTableAndTheHudFitEveryWindowShapeWithTheLongestNames) 
             EXPECT_TRUE(startsAWord) << card.cardName << ": a line starts inside a word: " << text;
         }
     }
+}
+
+// The resident set size of this process, in kB.
+long ResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return 0;
+}
+
+// Ten matches in a row, each through the leader draw, the first drop and the end panel back to
+// the menu: what a match builds goes with it, so the tenth leaves memory where the first did.
+TEST_F(MatchSceneTest, TenMatchesInARowLeaveMemoryWhereTheFirstLeftIt) {
+    MakeEngine(false, TypeOfMatch::casual, /*withLink=*/true);
+    std::vector<long> after;
+    for (int match = 0; match < 10; ++match) {
+        if (match > 0) {
+            fedChoice = false;
+            relay.clear();
+            hub->isHost = true;
+            hub->oponentPlayer.isReady = true;
+            engine->LoadScene("OnlineMatch");
+        }
+        ASSERT_TRUE(RunUntil([&] {
+            GameManager& gm = *GameManager::instance;
+            if (Hud()->PickerShown()) gm.PickTurnOrder(false);
+            auto* pick = gm.pendingActions.empty()
+                             ? nullptr
+                             : dynamic_cast<CommDragBase*>(gm.pendingActions.front().get());
+            return gm.turn == 1 && pick && pick->inProcess && !pick->possibleDrags.empty();
+        })) << "match "
+            << match;
+        CommunityCard* card = dynamic_cast<CommDragBase*>(GameManager::instance->pendingActions.front().get())
+                                  ->possibleDrags.front();
+        const int row = DropRules::StartingRow(card->properties.startingPosition);
+        card->transform().SetPosition({CardManager::instance->xPositions[size_t(row)], 0, -10});
+        card->OnReleaseDrag();
+        for (int i = 0; i < 100; ++i) Tick();
+        TurnActionHooks::Get().StartEndGamePresentation(GameResults::Victory);
+        link->hooks.showEndPanel();
+        engine->RunFrames(10);
+        kyx::MatchHud::BackToMenu();
+        engine->RunFrames(5);
+        ASSERT_EQ(GameManager::instance, nullptr);
+        after.push_back(ResidentKb());
+        std::printf("after match %d: %ld kB\n", match + 1, after.back());
+    }
+    EXPECT_LT(after.back() - after.front(), 4 * 1024) << "kB grown from the first match to the tenth";
 }
 
 TEST_F(MatchSceneTest, ADeckTheCatalogueDoesNotKnowEndsInANoticeWithTheWayBack) {

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <string>
+
+#include "engine/render/RenderContext.h"
 #include "engine/text/Font.h"
 #include "engine/text/TextLayout.h"
 
@@ -86,6 +91,29 @@ TEST(TextLayout, UnknownFontFallsBackToDefault) {
     TextLayout l = LayoutText("<font=\"NoSuchFont SDF\">x</font>", Box(0));
     EXPECT_EQ(l.VisibleText(), "x");
     EXPECT_GT(l.width, 0);
+}
+
+// Text drawn at ever new sizes (a card zooming in, over many matches) must not pile up rendered
+// lines without end.
+TEST(TextDrawing, RenderedLinesStayWithinTheirBudget) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(target, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr);
+    {
+        RenderContext context(renderer, nullptr, 64, 64, true);
+        TextSettings s;
+        s.wrap = false;
+        for (int i = 0; i < 400; ++i) {
+            s.base.size = static_cast<float>(40 + i % 24);
+            std::string line = "Chairwoman Olga Stahl, card " + std::to_string(i);
+            DrawTextLayout(context, LayoutText(line, s), s, {0, 0}, Color::White());
+        }
+        EXPECT_GT(RenderedTextCacheBytes(), 0u);
+        EXPECT_LE(RenderedTextCacheBytes(), kRenderedTextCacheBudget);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
 }
 
 }  // namespace
