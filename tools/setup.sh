@@ -10,6 +10,7 @@ KYX_DEBIAN_PACKAGES=(
   nlohmann-json3-dev libcurl4-openssl-dev libboost-dev libssl-dev libzip-dev libcli11-dev libsecret-1-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   clang clang-format libclang-rt-14-dev ca-certificates
+  xvfb xdotool imagemagick
 )
 
 kyx_log() { printf '[setup] %s\n' "$*" >&2; }

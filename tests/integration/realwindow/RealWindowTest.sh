@@ -1,0 +1,183 @@
+#!/usr/bin/env bash
+# The client in real windows with a real mouse: an X server (Xvfb), the stand-in server and two
+# clients; xdotool moves, presses and releases the pointer as a player's mouse would, through
+# matchmaking, the leader draw, each side's starting card and its movements. Both clients must log
+# the same relayed moves in the same order. Screenshots go to OUT_DIR.
+#   RealWindowTest.sh CLIENT SOURCE_DIR BUILD_DIR OUT_DIR [WIDTHxHEIGHT]
+# Exits 77 (skipped) with a clear line where no X server can start.
+set -u
+client="$1" source="$2" build="$3" out="$4" size="${5:-1280x720}"
+width="${size%x*}" height="${size#*x}"
+skip() { echo "RealWindow skipped: $*"; exit 77; }
+fail() { echo "RealWindow FAILED: $*"; for n in 1 2; do echo "--- client $n log (tail)"; tail -n 30 "$work/client$n.log" 2>/dev/null; done; exit 1; }
+
+for tool in Xvfb xdotool import node; do
+  command -v "$tool" >/dev/null || skip "$tool is not installed (tools/setup.sh installs xvfb, xdotool and imagemagick)"
+done
+work="$(mktemp -d)"
+mkdir -p "$out"
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+[ -n "${KYX_KEEP_REALWINDOW:-}" ] && trap 'for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done; echo "kept $work"' EXIT
+
+# A display nobody uses.
+display=""
+for n in $(seq 70 129); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || skip "no free X display number"
+Xvfb "$display" -screen 0 $((2 * width + 40))x$((height + 40))x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+DISPLAY="$display" xdotool getdisplaygeometry >/dev/null 2>&1 || skip "no X server could start ($(head -c 200 "$work/xvfb.log"))"
+export DISPLAY="$display"
+
+node "$source/tools/devserver" --port 0 --db "$work/server.sqlite" --content "$build/content" --named-guests >"$work/server.out" 2>"$work/server.log" &
+pids+=($!)
+for _ in $(seq 100); do grep -q "listening on port" "$work/server.out" && break; sleep 0.1; done
+port="$(sed -n 's/.*listening on port \([0-9]*\).*/\1/p' "$work/server.out")"
+[ -n "$port" ] || fail "the stand-in server did not start: $(cat "$work/server.log")"
+server="http://127.0.0.1:$port"
+
+# Waits up to $1 seconds for the pattern $3 in file $2.
+wait_for() {
+  local seconds="$1" file="$2" pattern="$3"
+  for _ in $(seq $((seconds * 10))); do grep -qE "$pattern" "$file" 2>/dev/null && return 0; sleep 0.1; done
+  return 1
+}
+
+declare -A window
+for n in 1 2; do
+  mkdir -p "$work/data$n" "$work/config$n"
+  # Two players on one machine: each its own settings and its own kept guest credential.
+  KYX_CONFIG_DIR="$work/config$n" "$client" --window-size "$size" --socket-url "$server/socket.io/" --rest-url "$server/apikyx/public/api/" \
+    --content-url "$server/content/" --data-dir "$work/data$n" --log "$work/client$n.log" >"$work/client$n.out" 2>&1 &
+  pids+=($!)
+  pid=$!
+  for _ in $(seq 100); do
+    window[$n]="$(xdotool search --pid "$pid" 2>/dev/null | tail -n1)"
+    [ -n "${window[$n]}" ] && break
+    sleep 0.1
+  done
+  [ -n "${window[$n]}" ] || fail "client $n opened no window"
+done
+# Side by side, never overlapping (a window placed before it is shown may be moved by the
+# client's own placement, so this waits until both stay put).
+for n in 1 2; do
+  for _ in $(seq 50); do
+    xdotool windowmove "${window[$n]}" $(((n - 1) * (width + 20))) 0 2>/dev/null
+    sleep 0.2
+    at="$(xdotool getwindowgeometry "${window[$n]}" 2>/dev/null | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')"
+    [ "$at" = "$(((n - 1) * (width + 20))) 0" ] && break
+  done
+done
+
+shot() {
+  import -window root "$work/root.png" 2>/dev/null || return
+  for n in 1 2; do
+    convert "$work/root.png" -crop "${width}x${height}+$(((n - 1) * (width + 20)))+0" +repage "$out/$1-client$n-$size.png"
+  done
+}
+
+# The world point (x, y) of the match table in window pixels: the camera looks at (0, 2) and keeps
+# the table's half width of 67 units and half height of 40 in view.
+to_screen() {
+  awk -v x="$1" -v y="$2" -v w="$width" -v h="$height" 'BEGIN {
+    size = 67 * h / w; if (size < 40) size = 40; k = h / (2 * size);
+    printf "%d %d\n", w / 2 + x * k, h / 2 - (y - 2) * k }'
+}
+# Canvas point (x from the left, y from the top, in the 1280x720 reference units) in window pixels.
+canvas() {
+  awk -v x="$1" -v y="$2" -v w="$width" -v h="$height" 'BEGIN {
+    s = exp(0.5 * log(w / 1280) + 0.5 * log(h / 720));
+    printf "%d %d\n", w / 2 + (x - 640) * s, h / 2 + (y - 360) * s }'
+}
+click() {  # window, x, y
+  xdotool mousemove --window "$1" "$2" "$3"; sleep 0.15; xdotool click 1
+}
+drag() {  # window, from x y, to x y[, picture]: press, travel in steps, (a picture while held,) release
+  local w="$1" x0="$2" y0="$3" x1="$4" y1="$5" picture="${6:-}" i
+  xdotool mousemove --window "$w" "$x0" "$y0"; sleep 0.2
+  xdotool mousedown 1; sleep 0.2
+  for i in 1 2 3 4 5 6 7 8; do
+    xdotool mousemove --window "$w" $((x0 + (x1 - x0) * i / 8)) $((y0 + (y1 - y0) * i / 8)); sleep 0.05
+  done
+  sleep 0.3
+  [ -n "$picture" ] && shot "$picture"
+  xdotool mouseup 1
+}
+moves() { grep -o 'Relayed move: .*' "$work/client$1.log" 2>/dev/null; }
+count_moves() { moves "$1" | wc -l; }
+
+for n in 1 2; do wait_for 30 "$work/client$n.log" "Loading scene MainMenuNew" || fail "client $n never reached the main menu"; done
+sleep 1
+shot menu
+# "Casual match" on both.
+for n in 1 2; do click "${window[$n]}" $(canvas 640 332); sleep 1; done
+for n in 1 2; do wait_for 30 "$work/client$n.log" "Loading scene OnlineMatch" || fail "client $n never started the match"; done
+sleep 2
+shot match-start
+
+# The leader draw: its winner picks "I start".
+leader=""
+for _ in $(seq 300); do
+  for n in 1 2; do grep -q "Turn order: choose who starts" "$work/client$n.log" && leader=$n; done
+  [ -n "$leader" ] && break
+  sleep 0.1
+done
+[ -n "$leader" ] || fail "no client offered the turn-order choice"
+sleep 1
+shot leader-draw
+click "${window[$leader]}" $(canvas 510 619)
+
+# Each side in turn: the starting card to its row, then whatever movement it brings.
+played=0
+for turn in 1 2; do
+  side=""
+  for _ in $(seq 600); do
+    for n in 1 2; do
+      [ "$n" = "$played" ] && continue
+      line="$(grep -o 'Pick on offer: .*' "$work/client$n.log" | tail -n1)"
+      [ -n "$line" ] && { side=$n; break; }
+    done
+    [ -n "$side" ] && break
+    sleep 0.1
+  done
+  [ -n "$side" ] || fail "turn $turn: no pick was offered"
+  sleep 1
+  shot "turn$turn-pick"
+  # "Pick on offer: ID at X,Y to row R (X2,Y2); ..." — the first card.
+  read -r id x y rx ry < <(echo "$line" | sed -E 's/Pick on offer: ([^ ]+) at ([-0-9.]+),([-0-9.]+) to row [0-9]+ at ([-0-9.]+),([-0-9.]+).*/\1 \2 \3 \4 \5/')
+  before=$(count_moves "$side")
+  drag "${window[$side]}" $(to_screen "$x" "$y") $(to_screen "$rx" "$ry") "turn$turn-holding"
+
+  for n in 1 2; do
+    wait_for 15 "$work/client$n.log" "Relayed move: [^/]+/CommDrag/$id/" || fail "turn $turn: client $n did not see the drop of $id"
+  done
+  sleep 1
+  shot "turn$turn-dropped"
+  # A movement on offer after the pick: the first card to its farthest row.
+  if wait_for 6 "$work/client$side.log" "Movement on offer: "; then
+    mline="$(grep -o 'Movement on offer: .*' "$work/client$side.log" | tail -n1)"
+    read -r mid mx my tx ty < <(echo "$mline" | sed -E 's/Movement on offer: ([^ ]+) at ([-0-9.]+),([-0-9.]+) to row [0-9]+ at ([-0-9.]+),([-0-9.]+).*/\1 \2 \3 \4 \5/')
+    sleep 0.5
+    shot "turn$turn-movement"
+    drag "${window[$side]}" $(to_screen "$mx" "$my") $(to_screen "$tx" "$ty") "turn$turn-moving"
+    wait_for 15 "$work/client$side.log" "Relayed move: [^/]+/[A-Za-z]+/.*$mid" || fail "turn $turn: the movement of $mid was not relayed"
+    sleep 1
+    shot "turn$turn-moved"
+  fi
+  played=$side
+done
+
+sleep 2
+shot end
+m1="$(moves 1)" m2="$(moves 2)"
+[ -n "$m1" ] || fail "no relayed moves"
+[ "$m1" = "$m2" ] || fail "the clients saw different moves: $(diff <(echo "$m1") <(echo "$m2"))"
+echo "RealWindow: both clients saw the same $(echo "$m1" | wc -l) moves; screenshots in $out"
