@@ -15,6 +15,8 @@
 #include "src/account/NetworkManager.h"
 #include "src/account/PlayerData.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/text/ColorUtility.h"
+#include "src/match/CommCardFaceDrawing.h"
 #include "src/services/KyxAlertManager.h"
 #include "src/services/audio/ButtonClickSound.h"
 #include "src/services/content/ArtLoaderManager.h"
@@ -26,6 +28,24 @@
 namespace kyx {
 
 namespace {
+
+// The community colours of the card faces, and a set told apart without red and green.
+std::array<Color, 8> CommunityPalette(CommunitySettings choice) {
+    std::array<Color, 8> colors;
+    for (int i = 0; i < 8; ++i)
+        colors[static_cast<size_t>(i)] = CommCardFaceDrawing::FrameColor(static_cast<CardColors>(i));
+    if (choice == CommunitySettings::Deuteranopia)
+        for (auto [i, html] : {std::pair{0, "#0072B2"},
+                               {1, "#333333"},
+                               {2, "#CC79A7"},
+                               {3, "#009E73"},
+                               {4, "#D55E00"},
+                               {5, "#E69F00"},
+                               {6, "#A0A0A0"},
+                               {7, "#F0E442"}})
+            ColorUtility::TryParseHtmlString(html, colors[static_cast<size_t>(i)]);
+    return colors;
+}
 
 // The settings with the panel, told about the platform, the screen and the account actions.
 void CreateSettings() {
@@ -52,6 +72,7 @@ void CreateSettings() {
         if (RenderSystem* r = RenderSystem::Current(); r && r->mode() == RenderMode::Window)
             r->SetResolution(mode.width, mode.height, fullscreen, mode.refreshRate);
     };
+    settings->palette = CommunityPalette;
     SettingsPanel* panel = SettingsPanel::Create(*settings);
     panel->isReplaying = [] { return PlayerData::OnRecordMatch(); };
     panel->surrender = [] {

@@ -8,6 +8,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIFactory.h"
 #include "src/services/KyxAlertManager.h"
+#include "src/services/localization/LocalizedText.h"
 
 namespace kyx {
 
@@ -49,7 +50,8 @@ void DialogView::LateUpdate() {
         Text* text = UIFactory::CreateText(
             p, "DialogText", "", 20, {{0.5f, 1}, {0, -70}, {500, 100}, {0.5f, 1}}, {0.85f, 0.87f, 0.9f, 1});
         text->SetPlainText(alert->description);
-        Button* ok = UIFactory::CreateButton(p, "DialogOk", "OK", {{0.5f, 0}, {0, 22}, {200, 44}, {0.5f, 0}});
+        Button* ok = UIFactory::CreateButton(p, "DialogOk", "", {{0.5f, 0}, {0, 22}, {200, 44}, {0.5f, 0}});
+        BindKey(ok->gameObject().GetComponentInChildren<Text>(), "loc_but_ok");
         ok->onClick.AddListener([alert] { alert->Confirm(); });
         shown_[alert] = root;
     }

@@ -9,6 +9,7 @@
 #include "engine/text/Utf8.h"
 #include "src/account/MatchType.h"
 #include "src/account/NetworkManager.h"
+#include "src/services/localization/LocalizationManager.h"
 #include "src/match/MatchSkip.h"
 
 namespace kyx {
@@ -31,12 +32,13 @@ void AcrossTheWidth(Image& bar) {
 
 // Shows text as typed and then suffix, the text cut with an ellipsis where the whole would be wider
 // than width (canvas units).
-void FitPlainText(Text& label, const std::string& text, float width, const std::string& suffix = "") {
-    label.SetPlainText(text + suffix);
+void FitPlainText(Text& label, const std::string& text, float width, const std::string& suffix = "",
+                  const std::string& prefix = "") {
+    label.SetPlainText(prefix + text + suffix);
     std::u32string codes = Utf8::Decode(text);
     while (codes.size() > 1 && label.preferredWidth() > width) {
         codes.pop_back();
-        label.SetPlainText(Utf8::Encode(codes) + "\u2026" + suffix);
+        label.SetPlainText(prefix + Utf8::Encode(codes) + "\u2026" + suffix);
     }
 }
 
@@ -45,21 +47,21 @@ void FitPlainText(Text& label, const std::string& text, float width, const std::
 const char* ResultTitle(GameResults result) {
     switch (result) {
         case GameResults::Victory:
-            return "Victory";
+            return "loc_txt_match_victory";
         case GameResults::Defeat:
-            return "Defeat";
+            return "loc_txt_match_defeat";
         case GameResults::Draw:
-            return "Draw";
+            return "loc_txt_match_draw";
         case GameResults::TimeVictory:
-            return "Victory on time";
+            return "loc_txt_match_victorytime";
         case GameResults::TimeDefeat:
-            return "Defeat on time";
+            return "loc_txt_match_defeattime";
         case GameResults::SurrenderVictory:
-            return "Victory: the opponent surrendered";
+            return "loc_txt_match_victorysurrender";
         case GameResults::SurrenderDefeat:
-            return "Defeat: surrendered";
+            return "loc_txt_match_defeatsurrender";
     }
-    return "Match over";
+    return "loc_txt_match_over";
 }
 
 MatchHud* MatchHud::Create(const std::string& localName, const std::string& opponentName) {
@@ -104,7 +106,7 @@ MatchHud* MatchHud::Create(const std::string& localName, const std::string& oppo
         title = UIFactory::CreateText(p, name + "Title", "", 34, {{0.5f, 1}, {0, -26}, {580, 48}, {0.5f, 1}});
         line = UIFactory::CreateText(p, name + "Line", "", 20, {{0.5f, 1}, {0, -90}, {580, 90}, {0.5f, 1}},
                                      kMuted);
-        Button* back = UIFactory::CreateButton(p, name + "Back", "Back to the menu",
+        Button* back = UIFactory::CreateButton(p, name + "Back", Localized("loc_but_match_backtomenu"),
                                                {{0.5f, 0}, {0, 24}, {260, 48}, {0.5f, 0}});
         back->onClick.AddListener([] { MatchHud::BackToMenu(); });
         holder->SetActive(false);
@@ -113,18 +115,18 @@ MatchHud* MatchHud::Create(const std::string& localName, const std::string& oppo
     hud->endPanel_ = panel("EndPanel", hud->result_, hud->rewards_);
     Text* noticeTitle = nullptr;
     hud->noticePanel_ = panel("NoticePanel", noticeTitle, hud->notice_);
-    noticeTitle->SetPlainText("Match unavailable");
+    noticeTitle->SetPlainText(Localized("loc_tit_match_unavailable"));
 
     Image* pickerBox =
         UIFactory::CreateImage(root, "TurnOrderPicker", kPanel, {{0.5f, 0}, {0, 56}, {560, 150}, {0.5f, 0}});
     hud->picker_ = &pickerBox->gameObject();
-    UIFactory::CreateText(hud->picker_, "PickerTitle", "You won the leader draw: who starts?", 22,
+    UIFactory::CreateText(hud->picker_, "PickerTitle", Localized("loc_txt_match_pickertitle"), 22,
                           {{0.5f, 1}, {0, -18}, {520, 36}, {0.5f, 1}});
     for (bool opponentStarts : {false, true}) {
-        Button* b =
-            UIFactory::CreateButton(hud->picker_, opponentStarts ? "OpponentStarts" : "IStart",
-                                    opponentStarts ? "The opponent" : "I start",
-                                    {{0.5f, 0}, {opponentStarts ? 130.f : -130.f, 22}, {220, 46}, {0.5f, 0}});
+        Button* b = UIFactory::CreateButton(
+            hud->picker_, opponentStarts ? "OpponentStarts" : "IStart",
+            Localized(opponentStarts ? "loc_but_match_opponentstarts" : "loc_but_match_istart"),
+            {{0.5f, 0}, {opponentStarts ? 130.f : -130.f, 22}, {220, 46}, {0.5f, 0}});
         b->onClick.AddListener([hud, opponentStarts] {
             auto pick = hud->pick_;
             hud->HidePicker();
@@ -153,20 +155,26 @@ void MatchHud::SetScores(int local, int opponent) {
 
 void MatchHud::SetRound(int round, int roundLimit) {
     if (round <= 0)
-        round_->SetPlainText("Setting up");
+        round_->SetPlainText(Localized("loc_txt_match_settingup"));
     else if (roundLimit > 0 && round > roundLimit)
-        round_->SetPlainText("Final round");
+        round_->SetPlainText(Localized("loc_txt_match_finalround"));
     else
-        round_->SetPlainText("Round " + std::to_string(round) +
-                             (roundLimit > 0 ? " of " + std::to_string(roundLimit) : ""));
+        round_->SetPlainText(
+            Localized("loc_txt_match_round") + " " + std::to_string(round) +
+            (roundLimit > 0 ? " " + Localized("loc_txt_match_of") + " " + std::to_string(roundLimit) : ""));
 }
 
 void MatchHud::SetTurn(int turn) {
     if (over_) turn = 0;  // once the match is over nobody is on turn
-    if (turn == 2)
-        FitPlainText(*turn_, opponentName_, kTurnWidth, "'s turn");  // the name gives way
-    else
-        turn_->SetPlainText(turn == 1 ? "Your turn" : "");
+    if (turn == 2) {
+        // The name stands where the language puts "*" and gives way when the line is too long.
+        std::string line = Localized("loc_txt_match_theirturn");
+        size_t star = line.find('*');
+        if (star == std::string::npos) star = line.size();
+        FitPlainText(*turn_, opponentName_, kTurnWidth, line.substr(std::min(star + 1, line.size())),
+                     line.substr(0, star));
+    } else
+        turn_->SetPlainText(turn == 1 ? Localized("loc_txt_match_yourturn") : std::string());
 }
 
 void MatchHud::SetBanner(const std::string& text) {
@@ -174,7 +182,8 @@ void MatchHud::SetBanner(const std::string& text) {
 }
 
 void MatchHud::SetMovementsLeft(int movements) {
-    movements_->SetPlainText(movements >= 0 ? "Movements left: " + std::to_string(movements) : "");
+    movements_->SetPlainText(
+        movements >= 0 ? Localized("loc_txt_match_movementsleft") + ": " + std::to_string(movements) : "");
 }
 
 void MatchHud::ShowResult(GameResults result) {
@@ -182,16 +191,18 @@ void MatchHud::ShowResult(GameResults result) {
     SetTurn(0);
     SetBanner("");
     SetMovementsLeft(-1);
-    result_->SetPlainText(ResultTitle(result));
+    result_->SetPlainText(Localized(ResultTitle(result)));
     // The server's answer may have come first: it stays.
-    if (!rewardsShown_) rewards_->SetPlainText("Waiting for the server's results...");
+    if (!rewardsShown_) rewards_->SetPlainText(Localized("loc_txt_match_waitingresults"));
     endPanel_->SetActive(true);
 }
 
 void MatchHud::ShowRewards(const MatchType& match) {
     rewardsShown_ = true;
-    rewards_->SetPlainText("Experience +" + std::to_string(match.experienceGained) + "   Credits +" +
-                           std::to_string(match.currencyGained) + "   Rating " +
+    rewards_->SetPlainText(Localized("loc_txt_match_experience") + " +" +
+                           std::to_string(match.experienceGained) + "   " +
+                           Localized("loc_txt_menu_credits") + " +" + std::to_string(match.currencyGained) +
+                           "   " + Localized("loc_txt_menu_rating") + " " +
                            (match.mmrGained >= 0 ? "+" : "") + std::to_string(match.mmrGained));
     endPanel_->SetActive(true);
 }

@@ -159,8 +159,7 @@ class MatchController : public Component {
         if (!gm || ended_) return;
         if (gm->setupRefused) {
             ended_ = true;
-            hud_->ShowNotice(
-                "This match could not start: its community deck does not match the card catalogue.");
+            hud_->ShowNotice(kyx::Localized("loc_txt_match_setuprefused"));
             return;
         }
         // A pick made without the picker's buttons (a time-out, a test) closes it too.
@@ -249,15 +248,14 @@ void BuildMatchScene(Scene&) {
                                      hub ? hub->oponentPlayer.playerName : "Opponent");
     if (!hub) {
         Debug::LogError("Match scene without player data: nothing to play");
-        hud->ShowNotice("No match to play.");
+        hud->ShowNotice(kyx::Localized("loc_txt_match_nomatch"));
         return;
     }
     if (hub->OpponentIsAI() || hub->oponentPlayer.isAI) {
         // The board alone: no match objects, so nothing waits on a computer player that is not there.
         GameObject* holder = GameObject::Create("Layout");
         DrawBoard(*holder->AddComponent<CardManager>());
-        hud->ShowNotice(
-            "The computer opponent is not available yet. Go back to the menu and play against a person.");
+        hud->ShowNotice(kyx::Localized("loc_txt_match_noai"));
         return;
     }
 
@@ -272,7 +270,7 @@ void BuildMatchScene(Scene&) {
     DrawBoard(*match->board, &controller->rowMarks());
     if (!match->Ready()) {
         match->game->active = false;
-        hud->ShowNotice("The match rules could not be read: " + match->graphError);
+        hud->ShowNotice(kyx::Localized("loc_txt_match_rulesunreadable") + " " + match->graphError);
     }
 }
 

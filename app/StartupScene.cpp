@@ -15,6 +15,7 @@
 #include "src/services/LoadingUI.h"
 #include "src/services/content/AssetBundleManager.h"
 #include "src/services/content/BundleWaiters.h"
+#include "src/services/localization/LocalizedText.h"
 #include "src/services/scenes/SceneLoader.h"
 #include "src/services/scenes/TrailerController.h"
 
@@ -133,8 +134,9 @@ void BuildAssetBundlesLoadScene(Scene&) {
     sound->clip = Resources::Load<AudioClip>("sounds/intro");
     sound->tag = "Music";
 
-    Text* hint = UIFactory::CreateText(root, "TxtPressAgain", "Tap again to skip", 24,
-                                       {{0.5f, 0}, {0, 60}, {600, 40}}, {1, 1, 1, 0.85f});
+    Text* hint = UIFactory::CreateText(root, "TxtPressAgain", "", 24, {{0.5f, 0}, {0, 60}, {600, 40}},
+                                       {1, 1, 1, 0.85f});
+    BindKey(hint, "loc_txt_intro_tapagain");
     hint->gameObject().SetActive(false);
     Button* skip = UIFactory::CreateButton(root, "SkipTrailerButton", "", Full(), {0, 0, 0, 0});
     RectTransform::Of(&skip->gameObject())->sizeDelta = {4000, 4000};

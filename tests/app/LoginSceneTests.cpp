@@ -19,6 +19,10 @@
 #include "src/account/DataBaseManager.h"
 #include "src/account/PlayerData.h"
 #include "src/services/localization/LocalizationManager.h"
+#include "src/services/settings/SettingsManager.h"
+#include "src/services/settings/SettingsPanel.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Selectable.h"
 
 namespace {
 
@@ -105,6 +109,42 @@ TEST(MenuScreens, EveryTextStaysOnScreenAtEachWindowShape) {
         }
     }
     engine.RemoveSystem(&render);
+}
+
+// Picking Spanish in the settings panel changes the main menu's texts at once, composed ones too,
+// and the choice is kept.
+TEST(MenuScreens, LocalisationSpanishFromThePanelChangesTheMainMenuAtOnce) {
+    kyx::Engine engine;
+    GameObject* hubObject = GameObject::Create("PlayerData");
+    GameObject::DontDestroyOnLoad(hubObject);
+    auto* hub = hubObject->AddComponent<kyx::PlayerData>();
+    hub->localPlayer.playerName = "Ann";
+    hub->localPlayer.level = 3;
+    GameObject::DontDestroyOnLoad(GameObject::Create("LocalizationManager"));
+    GameObject::Find("LocalizationManager")->AddComponent<kyx::LocalizationManager>();
+    engine.store().SetInt("Language", 0);
+    GameObject* settingsObject = GameObject::Create("Settings");
+    auto* settings = settingsObject->AddComponent<kyx::SettingsManager>();
+    kyx::SettingsPanel* panel = kyx::SettingsPanel::Create(*settings);
+    engine.RegisterScene("MainMenuNew", kyx::BuildMainMenuScene);
+    engine.LoadScene("MainMenuNew");
+    engine.RunFrames(2);
+    auto label = [](const char* object) {
+        GameObject* o = GameObject::Find(object);
+        return o ? o->GetComponentInChildren<kyx::Text>()->text : std::string("(none)");
+    };
+    EXPECT_EQ(label("CasualButton"), "Casual match");
+    EXPECT_EQ(label("PlayerDetails").rfind("Level 3", 0), 0u) << label("PlayerDetails");
+
+    GameObject::Find("SettingsButton")->GetComponent<kyx::Button>()->Press();
+    ASSERT_TRUE(panel->IsOpen());
+    panel->controls.language->SetValue(1);
+    EXPECT_EQ(label("CasualButton"), "Partida casual");
+    EXPECT_EQ(label("Title"), "Jugar");
+    EXPECT_EQ(label("PlayerDetails").rfind("Nivel 3", 0), 0u) << label("PlayerDetails");
+    EXPECT_EQ(label("Tabloc_tit_settings_general"), "General");
+    EXPECT_EQ(label("CloseButton"), "Cerrar");
+    EXPECT_EQ(engine.store().GetInt("Language"), 1);
 }
 
 }  // namespace

@@ -39,6 +39,10 @@
 #include "src/match/GameManager.h"
 #include "src/match/KYX_InputManager.h"
 #include "src/match/MatchHooks.h"
+#include "engine/audio/Audio.h"
+#include "src/services/audio/KyXSoundManager.h"
+#include "src/services/audio/MusicManager.h"
+#include "src/services/localization/LocalizationManager.h"
 #include "tests/support/RecordingSocket.h"
 
 namespace {
@@ -81,6 +85,10 @@ class MatchSceneTest : public ::testing::Test {
         }
         engine->RegisterScene("OnlineMatch", kyx::BuildMatchScene);
         engine->RegisterScene("MainMenuNew", [](kyx::Scene&) {});
+        // The HUD's texts in English.
+        auto* texts = GameObject::Create("LocalizationManager")->AddComponent<kyx::LocalizationManager>();
+        GameObject::DontDestroyOnLoad(&texts->gameObject());
+        texts->LoadLocalization(kyx::Languages::english);
         GameObject* hubObject = GameObject::Create("PlayerData");
         GameObject::DontDestroyOnLoad(hubObject);
         hub = hubObject->AddComponent<kyx::PlayerData>();
@@ -242,8 +250,8 @@ TEST_F(MatchSceneTest, AnAnswerBeforeTheEndStaysOnThePanelAndTheEndClearsTurnAnd
         if (hud->PickerShown()) GameManager::instance->PickTurnOrder(false);
         return GameManager::instance->round >= 1 && !hud->TurnText().empty();
     }));
-    MatchHooks::Get().ShowTurnBanner("Overtime", "");
-    ASSERT_EQ(hud->BannerText(), "Overtime");
+    MatchHooks::Get().ShowTurnBanner("loc_tlt_match_turn_overtime", "");
+    ASSERT_EQ(hud->BannerText(), "Overtime!");
 
     hub->currentMatch.experienceGained = 120;
     hub->currentMatch.currencyGained = 30;
@@ -492,6 +500,36 @@ TEST_F(MatchSceneTest, AgainstTheComputerShowsTheBoardAndTheWayBackWithoutStarti
     kyx::MatchHud::BackToMenu();
     engine->RunFrames(2);
     EXPECT_EQ(engine->FindObjectOfType<kyx::MatchHud>(), nullptr);
+}
+
+// The arena's low ambience from the first tick, and the effects of the deal and the first moves,
+// on the null audio device with the committed clips.
+TEST_F(MatchSceneTest, LocalisationMatchPlaysItsMusicAndEffectsOnTheNullDevice) {
+    MakeEngine(true);  // the offscreen presentation opens the null audio device
+    kyx::AudioSystem* audio = kyx::AudioSystem::Current();
+    ASSERT_NE(audio, nullptr);
+    ASSERT_TRUE(audio->isNull());
+    ASSERT_TRUE(RunUntil([&] {
+        if (Hud()->PickerShown()) GameManager::instance->PickTurnOrder(false);
+        return GameManager::instance->round >= 1;
+    }));
+    auto heard = [&](const std::string& clip) {
+        const auto& log = audio->playLog();
+        return std::find(log.begin(), log.end(), clip) != log.end();
+    };
+    EXPECT_TRUE(heard("arena_low"));
+    EXPECT_TRUE(heard("cardDrawn")) << "the deal draws community cards";
+    kyx::KyXSoundManager* sound = kyx::KyXSoundManager::instance;
+    ASSERT_NE(sound, nullptr);
+    EXPECT_TRUE(sound->AmbientSource->isPlaying()) << "a loop keeps playing without a device";
+    EXPECT_FALSE(sound->MusicSource->isPlaying()) << "the match music waits for the middle rounds";
+
+    // The middle rounds bring the music; the sting waits until it plays.
+    kyx::MusicManager::instance->StartMediumMusic();
+    kyx::MusicManager::instance->PlayVictory();
+    engine->RunTicks(3);
+    EXPECT_TRUE(heard("match_music"));
+    EXPECT_TRUE(heard("victory"));
 }
 
 TEST_F(MatchSceneTest, OffscreenPictureOfTheBoardInRoundOne) {

@@ -105,8 +105,9 @@ void LocalizationManager::Initialize() {
     std::shared_ptr<FontAsset> latin = FontLibrary::Get().DefaultFont();
     if (!latinCharsNormalFont) latinCharsNormalFont = latin;
     if (!latinCharsNormalFontAsset) latinCharsNormalFontAsset = latin;
-    if (!latinCharsTitleFont) latinCharsTitleFont = latin;
-    if (!latinCharsTitleFontAsset) latinCharsTitleFontAsset = latin;
+    std::shared_ptr<FontAsset> latinTitle = FontLibrary::Get().Find("DejaVuSans-Bold");
+    if (!latinCharsTitleFont) latinCharsTitleFont = latinTitle;
+    if (!latinCharsTitleFontAsset) latinCharsTitleFontAsset = latinTitle;
     normalFont = latinCharsNormalFont;
     normalFontAsset = latinCharsNormalFontAsset;
     titleFont = latinCharsTitleFont;

@@ -22,7 +22,7 @@ namespace {
 
 using UIFactory::Placement;
 
-const Color kWindow{0.12f, 0.13f, 0.18f, 0.98f};
+const Color kWindow{0.12f, 0.13f, 0.18f, 1};
 const Color kTab{0.2f, 0.22f, 0.3f, 1};
 const Color kSecondary{0.28f, 0.3f, 0.36f, 1};
 const Color kMuted{0.75f, 0.77f, 0.82f, 1};
@@ -49,7 +49,13 @@ Toggle* ToggleRow(GameObject* page, const std::string& name, const std::string& 
 Button* ActionButton(GameObject* parent, const std::string& name, const std::string& key, Placement at,
                      Color color = kSecondary) {
     Button* b = UIFactory::CreateButton(parent, name, "", at, color);
-    BindKey(b->gameObject().GetComponentInChildren<Text>(), key);
+    Text* label = b->gameObject().GetComponentInChildren<Text>();
+    // Longer words of other languages shrink to one line.
+    label->enableWordWrapping = false;
+    label->enableAutoSizing = true;
+    label->fontSizeMax = label->fontSize;
+    label->fontSizeMin = 12;
+    BindKey(label, key);
     b->gameObject().AddComponent<ButtonClickSound>();
     return b;
 }
