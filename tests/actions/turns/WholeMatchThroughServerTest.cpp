@@ -1,7 +1,8 @@
 // A whole match through the real stand-in server: "Ann" is this client (player-data hub, server
 // link, match scene, turn graphs and every action family that exists); "Bob" is driven by the
 // test with a plain socket and a headless match of his own. Both play eight rounds with scripted
-// drops to a level score; the host reports the result and the server answers each side.
+// drops to a level score, or with a faction card played by each side every turn; the host
+// reports the result and the server answers each side.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,6 +33,7 @@
 #include "tests/support/MatchClient.h"
 #include "tests/support/RecordingHooks.h"
 #include "tests/support/TestCards.h"
+#include "tests/support/ScriptedPlayer.h"
 #include "tests/support/TwoClientMatch.h"
 #include "tests/integration/support/DevServer.h"
 
@@ -158,39 +160,31 @@ class WholeMatchThroughServer : public ::testing::Test {
         c.match->SetRunning(true);
     }
 
-    // Both sides have applied every move either knows of.
-    bool AtRest() { return ann.match->AtRest() && bobSide.match->AtRest(); }
+    // Both sides have received the same strings and applied every move they know of.
+    bool AtRest() {
+        return ann.match->delivered.size() == bobSide.match->delivered.size() && ann.match->AtRest() &&
+               bobSide.match->AtRest();
+    }
     std::string Board(Client& c) {
         Activate(c);
-        return kyx::test::PrintBoard(c.match->board(), &c == &bobSide);
+        return kyx::test::PrintBoard(c.match->board(), &c == &bobSide) + "\n" +
+               kyx::test::PrintFactions(c.match->factions(), &c == &bobSide);
     }
 
-    // The player on turn drops a card whenever a drag waits (as the headless driver does).
+    // The player on turn makes the scripted player's moves (as the headless driver does).
     void Play(Client& c) {
         GameManager& gm = c.game();
-        if (gm.pendingActions.empty() || !gm.pendingActions.front()->inProcess) return;
-        // The drop completes the head, which may leave its list: keep it alive meanwhile.
-        ActionPtr keep = gm.pendingActions.front();
-        KyXAction* head = keep.get();
-        if (head->IsTurnOrderPickAction()) return gm.PickTurnOrder(false);
-        if (gm.turn != 1) return;
-        auto dropAt = [&c](CommunityCard* card, int row) {
-            const auto& d = c.match->board().xDivisions;
-            kyx::Vector3 at = card->transform().position();
-            card->transform().SetPosition(
-                {(d[static_cast<size_t>(row)] + d[static_cast<size_t>(row) + 1]) / 2, at.y, at.z});
-            card->OnReleaseDrag();
-        };
-        if (auto* pick = dynamic_cast<CommDragBase*>(head); pick && !pick->possibleDrags.empty()) {
-            // Every earlier move has reached both sides: they must agree before this one.
-            if (!AtRest()) return;
-            std::string mine = Board(c), theirs = Board(&c == &ann ? bobSide : ann);
-            Activate(c);
-            EXPECT_EQ(mine, theirs) << "before a pick";
-            ++agreementChecks;
-            CommunityCard* card = pick->possibleDrags.front();
-            dropAt(card, DropRules::StartingRow(card->properties.startingPosition));
-        }
+        if (!gm.pendingActions.empty() && gm.pendingActions.front()->inProcess &&
+            gm.pendingActions.front()->IsTurnOrderPickAction())
+            return gm.PickTurnOrder(false);
+        kyx::test::ScriptedMove move = kyx::test::NextScriptedMove(*c.match);
+        // Every earlier move has reached both sides: they must agree before this one.
+        if (!move || !AtRest()) return;
+        std::string mine = Board(c), theirs = Board(&c == &ann ? bobSide : ann);
+        Activate(c);
+        EXPECT_EQ(mine, theirs) << "before " << c.match->name() << "'s " << move.Describe();
+        ++agreementChecks;
+        kyx::test::MakeScriptedMove(*c.match, move);
     }
 
     static bool WaitsForTheOther(Client& c) {
@@ -228,6 +222,66 @@ class WholeMatchThroughServer : public ::testing::Test {
         }
     }
 
+    // Plays config's match to its end on both sides, with the server's answer to each.
+    bool PlayWholeMatch(const kyx::test::MatchConfig& config) {
+        // Both sides hold the same catalogue and community deck (the host's "send cards"), and
+        // the same faction catalogue with each other's decks.
+        hub->communityCards = config.catalogue;
+        hub->communityDeck = config.communityDeck;
+        hub->localPlayer.cards = config.localFactionDeck;
+        hub->oponentPlayer.cards = config.opponentFactionDeck;
+        hub->selectedDeck.factions = config.localFaction;
+        if (!config.factionCards.empty()) {
+            hub->factions = {};
+            for (const FactionCardData& card : config.factionCards) {
+                auto& array = hub->factions[static_cast<size_t>(card.faction)];
+                if (!array) array = std::make_shared<kyx::Faction>();
+                array->cards.push_back(std::make_shared<FactionCardData>(card));
+            }
+        }
+        kyx::test::MatchConfig bobConfig = config;
+        bobConfig.localName = "Bob";
+        bobConfig.opponentName = "Ann";
+        bobConfig.host = false;
+        std::swap(bobConfig.localFactionDeck, bobConfig.opponentFactionDeck);
+        bobConfig.localFaction = config.opponentFaction;
+        bobHub = std::make_unique<kyx::test::TestHub>(bobConfig);
+        bobHub->onSend = [this](const std::string& wire) { bob->Emit("send action", Json::array({wire})); };
+
+        ann.turnHooks.opponentReady = false;
+        bobSide.turnHooks.opponentReady = false;
+        ann.turnHooks.sendReady = [this] { link->manager->Emit("send ready", Json::array({"0-0-0"})); };
+        bobSide.turnHooks.sendReady = [this] { bob->Emit("send ready", Json::array({"0-0-0"})); };
+        // The in-match UI manager's end of match: the host reports the result word.
+        ann.turnHooks.endOfMatch = [this](GameResults r) {
+            if (hub->isHost) link->EndGame(std::string(kyx::ResultWord(r)));
+        };
+
+        Create(ann, config, *hub);
+        Create(bobSide, bobConfig, *bobHub);
+        Activate(ann);
+
+        auto finished = [&] {
+            return ann.game().round >= ann.game().RoundLimit() + 2 &&
+                   bobSide.game().round >= bobSide.game().RoundLimit() + 2 && !bobEnd.empty() &&
+                   hub->currentMatch.experienceGained != 0;
+        };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        while (!finished() && std::chrono::steady_clock::now() < deadline) {
+            Step(ann);
+            Step(bobSide);
+            // While a side waits for the server or for the other side, let the relay catch up
+            // instead of racing the virtual clock: live clients tick at 50 a second, far slower.
+            const bool waiting = hub->IsWaitingForServer() || bobHub->IsWaitingForServer() ||
+                                 WaitsForTheOther(ann) || WaitsForTheOther(bobSide) ||
+                                 ann.game().round >= ann.game().RoundLimit() + 2;
+            if (waiting && ann.inbox().empty() && bobSide.inbox().empty()) net.WaitForActivity(0.05);
+        }
+        EXPECT_TRUE(finished()) << State(ann, *hub) << "\n"
+                                << State(bobSide, *bobHub) << "\nBob's end: " << bobEnd;
+        return finished();
+    }
+
     kyx::Engine engine;
     kyx::NetSystem net;
     std::unique_ptr<kyx::DevServer> server;
@@ -238,6 +292,7 @@ class WholeMatchThroughServer : public ::testing::Test {
     std::string bobRoom, bobEnd;
     bool menuLoaded = false;
     Client ann, bobSide;
+    std::unique_ptr<kyx::test::TestHub> bobHub;
     int agreementChecks = 0;
 };
 
@@ -246,48 +301,7 @@ TEST_F(WholeMatchThroughServer, TwoClientsPlayEightRoundsToTheSameResult) {
     if (HasFatalFailure()) return;
     kyx::test::MatchConfig config = kyx::test::LevelMatchConfig();
     config.seed = 3;
-
-    // Both sides hold the same catalogue and community deck (the host's "send cards").
-    hub->communityCards = config.catalogue;
-    hub->communityDeck = config.communityDeck;
-    kyx::test::MatchConfig bobConfig = config;
-    bobConfig.localName = "Bob";
-    bobConfig.opponentName = "Ann";
-    bobConfig.host = false;
-    kyx::test::TestHub bobHub(bobConfig);
-    bobHub.onSend = [this](const std::string& wire) { bob->Emit("send action", Json::array({wire})); };
-
-    ann.turnHooks.opponentReady = false;
-    bobSide.turnHooks.opponentReady = false;
-    ann.turnHooks.sendReady = [this] { link->manager->Emit("send ready", Json::array({"0-0-0"})); };
-    bobSide.turnHooks.sendReady = [this] { bob->Emit("send ready", Json::array({"0-0-0"})); };
-    // The in-match UI manager's end of match: the host reports the result word.
-    ann.turnHooks.endOfMatch = [this](GameResults r) {
-        if (hub->isHost) link->EndGame(std::string(kyx::ResultWord(r)));
-    };
-
-    Create(ann, config, *hub);
-    Create(bobSide, bobConfig, bobHub);
-    Activate(ann);
-
-    auto finished = [&] {
-        return ann.game().round >= ann.game().RoundLimit() + 2 &&
-               bobSide.game().round >= bobSide.game().RoundLimit() + 2 && !bobEnd.empty() &&
-               hub->currentMatch.experienceGained != 0;
-    };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    while (!finished() && std::chrono::steady_clock::now() < deadline) {
-        Step(ann);
-        Step(bobSide);
-        // While a side waits for the server or for the other side, let the relay catch up instead
-        // of racing the virtual clock: live clients tick at 50 a second, far slower than here.
-        const bool waiting = hub->IsWaitingForServer() || bobHub.IsWaitingForServer() ||
-                             WaitsForTheOther(ann) || WaitsForTheOther(bobSide) ||
-                             ann.game().round >= ann.game().RoundLimit() + 2;
-        if (waiting && ann.inbox().empty() && bobSide.inbox().empty()) net.WaitForActivity(0.05);
-    }
-    ASSERT_TRUE(finished()) << State(ann, *hub) << "\n"
-                            << State(bobSide, bobHub) << "\nBob's end: " << bobEnd;
+    ASSERT_TRUE(PlayWholeMatch(config));
 
     EXPECT_EQ(ann.game().gameResult, GameResults::Draw);
     EXPECT_EQ(bobSide.game().gameResult, GameResults::Draw);
@@ -307,6 +321,31 @@ TEST_F(WholeMatchThroughServer, TwoClientsPlayEightRoundsToTheSameResult) {
         std::count_if(ann.match->delivered.begin(), ann.match->delivered.end(),
                       [](const std::string& w) { return w.find("/EndTurnAction") != std::string::npos; }),
         16);
+}
+
+TEST_F(WholeMatchThroughServer, FactionMatchEachSidePlaysAFactionCardEveryTurn) {
+    MeetInARoom();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(PlayWholeMatch(kyx::test::FactionMatchConfig()));
+
+    const auto& seen = ann.match->delivered;
+    EXPECT_EQ(seen, bobSide.match->delivered);
+    EXPECT_EQ(Board(ann), Board(bobSide));
+    auto count = [&seen](const std::string& type) {
+        return std::count_if(seen.begin(), seen.end(), [&type](const std::string& w) {
+            return w.find("/" + type + "/") != std::string::npos;
+        });
+    };
+    EXPECT_EQ(count("InsertFactionCardAction"), 16) << "one play per turn";
+    EXPECT_EQ(count("RemoveFactionCard"), 16);
+    EXPECT_GT(count("CommDragConsequence"), 16);
+    EXPECT_GT(agreementChecks, 48) << "a check before every pick, move and play";
+    const GameResults a = ann.game().gameResult, b = bobSide.game().gameResult;
+    EXPECT_TRUE((a == GameResults::Draw && b == GameResults::Draw) ||
+                (a == GameResults::Victory && b == GameResults::Defeat) ||
+                (a == GameResults::Defeat && b == GameResults::Victory))
+        << static_cast<int>(a) << " " << static_cast<int>(b);
+    EXPECT_TRUE(nlohmann::json::parse(bobEnd, nullptr, false).is_object()) << bobEnd;
 }
 
 }  // namespace
