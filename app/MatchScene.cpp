@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/BoardDrawing.h"
+#include "app/CommunityArt.h"
 #include "app/MatchHud.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -268,6 +269,7 @@ void BuildMatchScene(Scene&) {
     settings.graphFolder = MatchGraphFolder();
     MatchContext* match = MatchContext::Create(controller->Seams(*hub), std::move(settings));
     DrawBoard(*match->board, &controller->rowMarks());
+    match->gameObject().AddComponent<CommunityArt>(match->board);
     if (!match->Ready()) {
         match->game->active = false;
         hud->ShowNotice(kyx::Localized("loc_txt_match_rulesunreadable") + " " + match->graphError);

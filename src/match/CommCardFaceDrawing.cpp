@@ -8,6 +8,7 @@
 #include "engine/core/Strings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderContext.h"
+#include "engine/render/Texture.h"
 #include "engine/text/TextLayout.h"
 #include "src/match/CommunityCard.h"
 
@@ -133,6 +134,18 @@ void CommCardFaceDrawing::Draw(kyx::RenderContext& context, const kyx::Camera& c
     if (statuses.activeDraws)
         context.FillCircle({panel.x + panel.width - border, panel.y + border * 1.5f}, border * 0.6f,
                            {1, 0.85f, 0.2f, 1});
+
+    if (artwork) {
+        // Behind the value, in the part of the panel above the name.
+        float side = std::min(panel.width, panel.height * (1 - kNameShare));
+        Rect art{panel.x + (panel.width - side) / 2, panel.y + (panel.height * (1 - kNameShare) - side) / 2,
+                 side, side};
+        kyx::DrawOptions dim;
+        dim.color = {0.75f, 0.75f, 0.75f, 1};  // the value stays readable over the picture
+        context.DrawTexture(
+            *artwork, {0, 0, static_cast<float>(artwork->width()), static_cast<float>(artwork->height())},
+            art, dim);
+    }
 
     // Value above, name below; plain text, never markup from the data.
     kyx::TextSettings value;

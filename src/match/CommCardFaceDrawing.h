@@ -4,12 +4,17 @@
 // plain back when it lies face down. The stand-in until sprite faces exist; the face builders replace it by
 // giving the card object a renderer of their own.
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/render/Renderer.h"
 #include "engine/text/TextLayout.h"
 #include "src/match/MatchTypes.h"
+
+namespace kyx {
+class Texture;
+}
 
 class CommunityCard;
 
@@ -32,6 +37,11 @@ class CommCardFaceDrawing : public kyx::Renderer {
     static constexpr float kNameShare = 0.5f;
     // The name's text box and size for a panel of that size in pixels.
     static kyx::TextSettings NameSettings(const std::string& cardName, float panelWidth, float panelHeight);
+
+    // The card's art (community and card name, from the content bundles), drawn behind the value
+    // when set; artworkName is the name it was looked up by.
+    std::shared_ptr<kyx::Texture> artwork;
+    std::string artworkName;
 
     void Draw(kyx::RenderContext& context, const kyx::Camera& camera) override;
     kyx::Rect WorldBounds() const override;
