@@ -98,8 +98,10 @@ TEST_F(Intro, TheFirstStartPlaysTheVideoToItsEndThenTheLogin) {
     engine.RunFrames(1);
     EXPECT_TRUE(trailer->playingTrailer);
     EXPECT_TRUE(video->isPlaying());
+    int frames = 0;
+    video->AddEndHandler([&](VideoPlayer& v) { frames = v.framesShown(); });
     EXPECT_TRUE(engine.RunUntil([&] { return engine.activeSceneName() == "Login"; }, 6));
-    EXPECT_GT(video->framesShown(), 60) << "about 24 pictures a second for 4 seconds";
+    EXPECT_GT(frames, 60) << "about 24 pictures a second for 4 seconds";
     EXPECT_TRUE(engine.store().HasKey("Trailer"));
 }
 
@@ -114,11 +116,9 @@ TEST_F(Intro, TwoTapsWithin1_5SecondsSkipButTapsFurtherApartOnlyShowTheHint) {
     EXPECT_TRUE(hint->activeSelf());
     EXPECT_FALSE(engine.store().HasKey("Trailer"));
     engine.RunFor(1.0);
-    trailer->ButtonPressed();
-    EXPECT_TRUE(trailer->finishedTrailer);
-    EXPECT_FALSE(video->isPlaying());
+    EXPECT_TRUE(video->isPlaying());
+    trailer->ButtonPressed();  // outside a frame the login replaces the scene at once
     EXPECT_TRUE(engine.store().HasKey("Trailer"));
-    engine.RunFrames(1);
     EXPECT_EQ(engine.activeSceneName(), "Login");
 }
 
