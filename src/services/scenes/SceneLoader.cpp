@@ -16,8 +16,6 @@
 
 namespace kyx {
 
-namespace {}  // namespace
-
 void SceneLoader::Awake() {
     if (!SingletonAwake()) return;
     random_.Reseed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
