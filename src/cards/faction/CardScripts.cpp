@@ -1,8 +1,12 @@
 #include "src/cards/faction/CardScripts.h"
 
 #include "src/cards/faction/BasicCards.h"
+#include "src/cards/faction/DrawKillCards.h"
+#include "src/cards/faction/KillCards.h"
 
 // Each card family adds its registration function here, one line each.
 void RegisterCardScripts() {
     RegisterBasicCards();
+    RegisterKillCards();
+    RegisterDrawKillCards();
 }

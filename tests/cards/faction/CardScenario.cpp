@@ -16,12 +16,12 @@ using kyx::test::MatchStep;
 namespace {
 
 MatchConfig ScenarioConfig(std::vector<std::string> hostDeck, std::vector<std::string> guestDeck,
-                           Factions hostFaction) {
+                           Factions hostFaction, std::vector<FactionCardData> catalogue) {
     MatchConfig config;
     config.steps = kyx::test::MatchStepsKind::Turn;
     config.turnGraphs = false;
     config.communityDeck = kyx::test::HostLeadsDeck();
-    config.factionCards = TestFactionCards();
+    config.factionCards = catalogue.empty() ? TestFactionCards() : std::move(catalogue);
     config.localFactionDeck = std::move(hostDeck);
     config.opponentFactionDeck = std::move(guestDeck);
     config.localFaction = hostFaction;
@@ -31,8 +31,8 @@ MatchConfig ScenarioConfig(std::vector<std::string> hostDeck, std::vector<std::s
 }  // namespace
 
 CardScenario::CardScenario(std::vector<std::string> hostDeck, std::vector<std::string> guestDeck,
-                           Factions hostFaction)
-    : match(ScenarioConfig(std::move(hostDeck), std::move(guestDeck), hostFaction)) {
+                           Factions hostFaction, std::vector<FactionCardData> catalogue)
+    : match(ScenarioConfig(std::move(hostDeck), std::move(guestDeck), hostFaction, std::move(catalogue))) {
     match.StartMatch();
     if (!match.RunUntil(MatchStep::FirstTurn)) ADD_FAILURE() << "the match did not reach its first turn";
     // A frame gives the guest, who is not on turn, its placeholder card.

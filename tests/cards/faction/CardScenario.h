@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "src/match/FactionCardData.h"
 #include "tests/support/TwoClientMatch.h"
 
 class FactionCard;
@@ -24,8 +25,10 @@ namespace faction_testing {
 class CardScenario {
   public:
     // The host's deck is read from the catalogue of hostFaction, as a chosen deck is.
+    // An empty catalogue plays with the test cards (TestFactionCards).
     explicit CardScenario(std::vector<std::string> hostDeck, std::vector<std::string> guestDeck = {},
-                          Factions hostFaction = Factions::razorcorp);
+                          Factions hostFaction = Factions::razorcorp,
+                          std::vector<FactionCardData> catalogue = {});
 
     kyx::test::TwoClientMatch match;
     kyx::test::MatchClient& host() { return match.host(); }

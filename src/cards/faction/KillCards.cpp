@@ -1,0 +1,397 @@
+#include "src/cards/faction/KillCards.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "src/actions/ShuffleSwapDupeActions.h"
+#include "src/match/CardFilter.h"
+#include "src/match/CardManager.h"
+#include "src/match/CommunityCard.h"
+#include "src/match/FactionCardScripts.h"
+#include "src/match/TurnGraphServices.h"
+
+namespace {
+
+using Cards = std::vector<CommunityCard*>;
+
+// The card of cards with the lowest (or highest) value strictly beyond bound; none when no card
+// passes. Equal values keep the earlier card.
+CommunityCard* Lowest(const Cards& cards, int bound) {
+    CommunityCard* best = nullptr;
+    for (CommunityCard* card : cards)
+        if (card->properties.value < bound) {
+            best = card;
+            bound = card->properties.value;
+        }
+    return best;
+}
+
+CommunityCard* Highest(const Cards& cards, int bound) {
+    CommunityCard* best = nullptr;
+    for (CommunityCard* card : cards)
+        if (card->properties.value > bound) {
+            best = card;
+            bound = card->properties.value;
+        }
+    return best;
+}
+
+void Forget(Cards& cards, const CommunityCard& card) {
+    std::erase(cards, &card);
+}
+
+std::vector<int> RowsHoldingCards(const std::vector<int>& rows) {
+    std::vector<int> holding;
+    if (CardManager* board = CardManager::instance)
+        for (int row : rows)
+            if (!board->cardsOnBoard[static_cast<size_t>(row)].empty()) holding.push_back(row);
+    return holding;
+}
+
+}  // namespace
+
+// ---- Rabbit
+
+bool Rabbit::Step(int) {
+    OfferKill(Unprotected(BoardRows::inner));
+    return true;
+}
+
+// ---- BishopStrike, VirginStrike
+
+bool BishopStrike::Step(int) {
+    OfferKill(Candidates(CardFilter().InnerRows().Unprotected().OfSex(Victims()).Value(
+                  Compare::LessOrEqual, 18 - pointsKilledSoFar)),
+              KillMode::Normal, false,
+              [this](CommunityCard& card) { pointsKilledSoFar += card.properties.value; });
+    return true;
+}
+
+// ---- DarkScar
+
+bool DarkScar::Step(int stage) {
+    switch (stage) {
+        case 3:
+        case 2:
+            OfferKill(Unprotected(BoardRows::inner), KillMode::DarkScar);
+            return true;
+        case 1: {
+            Cards movable = Candidates(CardFilter().InRows({BoardRows::neutral}).Movable());
+            if (!movable.empty()) DragToRows(movable, {1}, false);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+// ---- Azrael
+
+bool Azrael::Step(int left) {
+    if (left >= 2)
+        OfferKill(Unprotected(BoardRows::inner), KillMode::Azrael);
+    else if (left == 1)
+        Revive(RandomAfterlifeCard(), BoardRows::staging);
+    else
+        DragStagingCard(BoardRows::allies);
+    return true;
+}
+
+// ---- Blowback
+
+bool Blowback::Step(int left) {
+    if (left == 2) {
+        OfferKill(Unprotected({4}));
+    } else if (left == 1) {
+        // Nothing to revive: the drag that would follow it goes too.
+        if (AfterlifeEmpty())
+            stepCounter = 0;
+        else
+            Revive(LowestAfterlifeCard(100), BoardRows::staging);
+    } else {
+        DragStagingCard(BoardRows::recruits);
+    }
+    return true;
+}
+
+// ---- SacrificialLamb
+
+bool SacrificialLamb::Step(int left) {
+    if (left == 2) {
+        OfferKill(Candidates(CardFilter().InnerRows().Unprotected().Value(Compare::LessOrEqual, 8)));
+    } else if (left == 1) {
+        if (AfterlifeEmpty())
+            stepCounter = 0;
+        else
+            Revive(RandomAfterlifeCard(), BoardRows::staging);
+    } else {
+        DragStagingCard(BoardRows::recruits);
+    }
+    return true;
+}
+
+// ---- LowHangingFruit
+
+bool LowHangingFruit::Step(int left) {
+    if (left == 1)
+        KillNow(Lowest(Unprotected({5}), 20));
+    else if (!AfterlifeEmpty())
+        Revive(RandomAfterlifeCard(), 2);
+    return true;
+}
+
+// ---- Martyrdom
+
+bool Martyrdom::Step(int left) {
+    if (left == 4) {
+        OfferKill(Unprotected({1, 2}), KillMode::Normal, false, [this](CommunityCard& card) {
+            if (valueSelected == -100 && stepCounter == 4) valueSelected = card.properties.value;
+        });
+        return true;
+    }
+    OfferKill(Candidates(CardFilter().InRows({4, 5}).Unprotected().Value(Compare::Equal, valueSelected)));
+    return true;
+}
+
+// ---- WetJob
+
+bool WetJob::CanPlayRightNow() const {
+    return KillScript::CanPlayRightNow() &&
+           !Candidates(CardFilter().InRows({1, 2}).Unprotected().Value(Compare::GreaterOrEqual, 6)).empty();
+}
+
+bool WetJob::Step(int stage) {
+    switch (stage) {
+        case 7:
+            OfferKill(Candidates(CardFilter().InRows({1, 2}).Unprotected().Value(Compare::Greater, 5)));
+            return true;
+        case 6:
+        case 4:
+        case 2:
+            DrawToStaging();
+            return true;
+        case 5:
+        case 3:
+        case 1:
+            DragStagingCard(BoardRows::recruits);
+            return true;
+        default:
+            return false;
+    }
+}
+
+// ---- RussianRoulette
+
+bool RussianRoulette::Step(int stage) {
+    switch (stage) {
+        case 5: {
+            std::vector<int> rows = RowsHoldingCards({1, 2});
+            if (rows.empty())
+                stepCounter = 0;  // nothing to gamble with: the card finishes next
+            else
+                PickRow(rows, [this](int row) { selectedRow = row; });
+            return true;
+        }
+        case 4: {
+            std::vector<std::string> ids;
+            for (CommunityCard* card : Unprotected({selectedRow})) ids.push_back(card->cardID);
+            Append(std::make_shared<CardShuffleRequest>(ids, selectedRow));
+            return true;
+        }
+        case 3:
+            if (!shuffledCards.empty()) KillNow(shuffledCards.front());
+            return true;
+        case 2:
+        case 1:
+            Draw(selectedRow);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void RussianRoulette::AfterHeadTick() {
+    // The shuffled order is known once the echoed shuffle has gathered its cards.
+    if (actions.empty()) return;
+    if (auto* shuffle = dynamic_cast<CardShuffleAction*>(actions.front().get());
+        shuffle && shuffle->processTicks == 245)
+        shuffledCards = shuffle->GetList();
+}
+
+// ---- SilentWave
+
+void SilentWave::StartTick() {
+    possibleKills = Unprotected({4, 5});
+    for (CommunityCard* card : possibleKills)
+        if (card->properties.value >= 4 && card->properties.value < minimumValues[0])
+            minimumValues[0] = card->properties.value;
+    for (CommunityCard* card : possibleKills) {
+        int v = card->properties.value;
+        if (v >= 4 && v != minimumValues[0] && v < minimumValues[1]) minimumValues[1] = v;
+    }
+}
+
+void SilentWave::NextStep() {
+    if (possibleKills.empty()) return Finish();
+    CommunityCard* card = possibleKills.front();
+    possibleKills.erase(possibleKills.begin());
+    int v = card->properties.value;
+    if (v == minimumValues[0] || v == minimumValues[1]) KillNow(card);
+}
+
+// ---- HeadOfTheSnake
+
+void HeadOfTheSnake::StartTick() {
+    Cards cards = Unprotected(BoardRows::inner);
+    if (CommunityCard* best = Highest(cards, maxValue)) maxValue = best->properties.value;
+    for (CommunityCard* card : cards)
+        if (card->properties.value == maxValue) possibleKills.push_back(card);
+}
+
+void HeadOfTheSnake::NextStep() {
+    if (CardManager::instance) CardManager::instance->selectedCard = nullptr;
+    if (!alreadyKilled) {
+        alreadyKilled = true;
+        // Offered even when empty: such a choice ends by itself.
+        PickCard(possibleKills, "KILL", false, [this](CommunityCard& card) {
+            int row = Row(&card);
+            killedOwnCard = row == 1 || row == 2;
+            KillNow(&card);
+        });
+    } else if (killedOwnCard) {
+        killedOwnCard = false;
+        Draw(0);
+    } else {
+        Finish();
+    }
+}
+
+// ---- Hollowfall
+
+bool Hollowfall::Step(int stage) {
+    switch (stage) {
+        case 6:
+        case 5:
+            // A skipped first choice declines the second as well.
+            if (!skippedAction)
+                OfferKill(Candidates(CardFilter().InnerRows().Unprotected().Changed()), KillMode::Normal,
+                          true);
+            return true;
+        case 4:
+            Revive(HighestAfterlifeCard(-9999), BoardRows::staging);
+            return true;
+        case 3:
+        case 1:
+            DragStagingCard(BoardRows::loyalists);
+            return true;
+        case 2:
+            Revive(LowestAfterlifeCard(9999), BoardRows::staging);
+            return true;
+        default:
+            return false;
+    }
+}
+
+// ---- KillAndAdvance
+
+void KillAndAdvance::StartTick() {
+    possibleKills = Unprotected(BoardRows::loyalists);
+    possibleMoves = Candidates(CardFilter().InRows({2}).Movable());
+}
+
+bool KillAndAdvance::Step(int stage) {
+    if (stage == 2) {
+        OfferKill(possibleKills, KillMode::Normal, false,
+                  [this](CommunityCard& card) { Forget(possibleKills, card); });
+        return true;
+    }
+    if (stage == 1) {
+        if (!possibleMoves.empty()) DragToRows(possibleMoves, BoardRows::loyalists, false);
+        return true;
+    }
+    return false;
+}
+
+// ---- KillAndRestore
+
+bool KillAndRestore::Step(int left) {
+    if (left == 1)
+        OfferKill(Unprotected(BoardRows::recruits));
+    else if (!AfterlifeEmpty())
+        Revive(RandomAfterlifeCard(), 2);
+    return true;
+}
+
+// ---- KillCard
+
+void KillCard::ApplySettings(const std::string& text) {
+    colorsToKill.clear();
+    nlohmann::json settings = nlohmann::json::parse(text, nullptr, false);
+    const nlohmann::json* list =
+        settings.is_object() && settings.contains("colorsToKill") ? &settings["colorsToKill"] : nullptr;
+    if (!list || !list->is_array()) {
+        kyx::Debug::LogError("Card " + cardID + ": no colorsToKill list in its settings; it kills nothing");
+        return;
+    }
+    for (const nlohmann::json& entry : *list) {
+        auto color = entry.is_string() ? CardColorFromName(entry.get<std::string>()) : std::nullopt;
+        if (color)
+            colorsToKill.push_back(*color);
+        else
+            kyx::Debug::LogError("Card " + cardID + ": unknown colour " + entry.dump() + " in colorsToKill");
+    }
+}
+
+void KillCard::StartTick() {
+    possibleKills = Unprotected(BoardRows::inner);
+    TurnGraphServices& lessons = TurnGraphServices::Get();
+    if (lessons.lessonNumber && lessons.lessonNumber() == 2 && lessons.lessonTextNotShown &&
+        lessons.lessonTextNotShown(7) && lessons.lessonTextStep)
+        Append(lessons.lessonTextStep(3, 7));
+}
+
+void KillCard::NextStep() {
+    if (CardManager::instance) CardManager::instance->selectedCard = nullptr;
+    if (nextKill >= colorsToKill.size()) return Finish();
+    const CardColors color = colorsToKill[nextKill++];
+    Cards ofColour;
+    for (CommunityCard* card : possibleKills)
+        if (card->properties.cardColor == color) ofColour.push_back(card);
+    OfferKill(ofColour, KillMode::Normal, false,
+              [this](CommunityCard& card) { Forget(possibleKills, card); });
+}
+
+// ---- KillingField
+
+bool KillingField::Step(int left) {
+    if (left >= 2)
+        OfferKill(Unprotected(BoardRows::recruits));
+    else if (left == 1)
+        OfferKill(Unprotected(BoardRows::loyalists));
+    else
+        KillNow(Highest(Unprotected({2}), -200));
+    return true;
+}
+
+void RegisterKillCards() {
+    FactionCardScripts::Register<Rabbit>("Rabbit");
+    FactionCardScripts::Register<BishopStrike>("BishopStrike");
+    FactionCardScripts::Register<VirginStrike>("VirginStrike");
+    FactionCardScripts::Register<DarkScar>("DarkScar");
+    FactionCardScripts::Register<Azrael>("Azrael");
+    FactionCardScripts::Register<Blowback>("Blowback");
+    FactionCardScripts::Register<SacrificialLamb>("SacrificialLamb");
+    FactionCardScripts::Register<LowHangingFruit>("LowHangingFruit");
+    FactionCardScripts::Register<Martyrdom>("Martyrdom");
+    FactionCardScripts::Register<WetJob>("WetJob");
+    FactionCardScripts::Register<RussianRoulette>("RussianRoulette");
+    FactionCardScripts::Register<SilentWave>("SilentWave");
+    FactionCardScripts::Register<HeadOfTheSnake>("HeadOfTheSnake");
+    FactionCardScripts::Register<Hollowfall>("Hollowfall");
+    FactionCardScripts::Register<KillAndAdvance>("KillAndAdvance");
+    FactionCardScripts::Register<KillAndRestore>("KillAndRestore");
+    FactionCardScripts::Register<KillCard>("KillCard");
+    FactionCardScripts::Register<KillingField>("KillingField");
+}

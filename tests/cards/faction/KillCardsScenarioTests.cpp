@@ -1,0 +1,313 @@
+// Scenarios of the kill cards, played by the host with the guest replaying every echoed step.
+// Default catalogue card n is worth n; its colour runs blue, black, brown, green, red, orange,
+// gray, purple from card 1 (and again from 9). The neutral row starts with cards 2, 3 and 4.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "src/match/CardManager.h"
+#include "src/match/CommDragSteps.h"
+#include "src/match/CommunityCard.h"
+#include "src/match/FactionCard.h"
+#include "src/match/FactionManager.h"
+#include "tests/cards/faction/KillScenario.h"
+
+using faction_testing::Cards;
+using faction_testing::Count;
+using faction_testing::Has;
+using faction_testing::KillScenario;
+
+namespace {
+
+// The kill strings the host sent since the play began, with their mode field.
+Cards KillModes(KillScenario& s) {
+    Cards modes;
+    const auto& sent = s.host().hub.sent;
+    for (const std::string& wire : sent)
+        if (wire.find("/CardKillAction/") != std::string::npos)
+            modes.push_back(wire.substr(wire.rfind('/') + 1));
+    return modes;
+}
+
+TEST(Rabbit, KillsAPickedUnprotectedCardOfTheInnerRows) {
+    KillScenario s({"01-1-012", "01-1-012", "01-1-012"}, Factions::alphaguard);
+    s.SetBoard("0: 9 | 2: 5 | 4: 7");
+    s.Play("01-1-012");
+    EXPECT_EQ(s.Offered(), (Cards{"5", "2", "3", "4", "7"})) << "row scan order; row 0 protects";
+    s.Pick("7");
+    ASSERT_TRUE(s.Over());
+    EXPECT_TRUE(Has(s.At(-1), "7"));
+    EXPECT_EQ(s.HostSentTypes(), (Cards{"InsertFactionCardAction", "CardKillAction", "RemoveFactionCard"}));
+}
+
+TEST(BishopStrike, TwoMaleKillsWithinEighteenPoints) {
+    KillScenario s({"01-3-006", "01-3-006", "01-3-006"}, Factions::alphaguard);
+    s.SetBoard("2: 10 | 4: 9 8 | 5: 11");
+    for (const char* male : {"10", "8", "11"}) s.SetSex(male, Sex::male);
+    s.SetSex("9", Sex::female);
+    s.Play("01-3-006");
+    EXPECT_EQ(s.Offered(), (Cards{"10", "8", "11"}));
+    s.Pick("10");
+    EXPECT_EQ(s.Offered(), (Cards{"8"})) << "after 10 points only males worth 8 or less";
+    s.Pick("8");
+    ASSERT_TRUE(s.Over());
+    EXPECT_TRUE(Has(s.At(-1), "10") && Has(s.At(-1), "8"));
+}
+
+TEST(VirginStrike, OffersOnlyFemaleCards) {
+    KillScenario s({"01-2-009", "01-2-009", "01-2-009"}, Factions::alphaguard);
+    s.SetBoard("2: 10 | 4: 9 12");
+    s.SetSex("10", Sex::male);
+    s.SetSex("9", Sex::female);
+    s.SetSex("12", Sex::female);
+    s.Play("01-2-009");
+    EXPECT_EQ(s.Offered(), (Cards{"9", "12"}));
+    s.Pick("12");
+    EXPECT_TRUE(s.Offered().empty()) << "9 would pass 18 points with 12";
+    ASSERT_TRUE(s.Over());
+}
+
+TEST(DarkScar, TwoShootingKillsThenANeutralCardIntoRowOne) {
+    KillScenario s({"01-2-001", "01-2-001", "01-2-001"}, Factions::alphaguard);
+    s.SetBoard("2: 5 | 4: 7");
+    s.Play("01-2-001");
+    s.Pick("5");
+    s.Pick("7");
+    s.Drop("3", 1);
+    ASSERT_TRUE(s.Over());
+    EXPECT_EQ(KillModes(s), (Cards{"2", "2"}));
+    EXPECT_TRUE(Has(s.At(1), "3"));
+}
+
+TEST(Azrael, TwoHammerKillsThenARevivedCardDraggedIntoAnAlliesRow) {
+    KillScenario s({"01-3-001", "01-3-001", "01-3-001"}, Factions::alphaguard);
+    s.SetBoard("2: 5 | 4: 7");
+    s.Play("01-3-001");
+    s.Pick("5");
+    s.Pick("7");
+    ASSERT_EQ(s.At(7).size(), 1u) << "a dead card waits on the staging area";
+    const std::string revived = s.At(7).front();
+    s.Drop(revived, 6);
+    ASSERT_TRUE(s.Over());
+    EXPECT_EQ(KillModes(s), (Cards{"3", "3"}));
+    EXPECT_TRUE(Has(s.At(6), revived));
+}
+
+TEST(Blowback, TheWeakestDeadCardComesBackIntoARecruitsRow) {
+    KillScenario s({"02-4-002", "02-4-002", "02-4-002"}, Factions::razorcorp);
+    s.SetBoard("4: 7");
+    s.Play("02-4-002");
+    s.Pick("7");
+    EXPECT_EQ(s.At(7), (Cards{"1"})) << "1 is the lowest of 16, 1 and 7";
+    s.Drop("1", 2);
+    ASSERT_TRUE(s.Over());
+    EXPECT_TRUE(Has(s.At(2), "1"));
+}
+
+TEST(Blowback, WithNothingToKillOrReviveItOnlyFinishes) {
+    KillScenario s({"02-4-002", "02-4-002", "02-4-002"}, Factions::razorcorp);
+    s.match.With(s.host(), [&] { s.host().board().afterlifeCards.clear(); });
+    s.match.With(s.guest(), [&] { s.guest().board().afterlifeCards.clear(); });
+    s.Play("02-4-002");
+    ASSERT_TRUE(s.Over());
+    EXPECT_EQ(s.HostSentTypes(), (Cards{"InsertFactionCardAction", "RemoveFactionCard"}));
+}
+
+TEST(SacrificialLamb, KillsACardWorthEightOrLessThenRevivesADeadCard) {
+    KillScenario s({"03-1-002", "03-1-002", "03-1-002"}, Factions::shadowcell);
+    s.SetBoard("2: 5 | 4: 12");
+    s.Play("03-1-002");
+    EXPECT_FALSE(Has(s.Offered(), "12"));
+    s.Pick("5");
+    ASSERT_EQ(s.At(7).size(), 1u);
+    const std::string revived = s.At(7).front();
+    s.Drop(revived, 4);
+    ASSERT_TRUE(s.Over());
+    EXPECT_TRUE(Has(s.At(4), revived));
+}
+
+TEST(LowHangingFruit, TheWeakestCardOfRowFiveDiesAndADeadCardJoinsRowTwo) {
+    KillScenario s({"02-4-019", "02-4-019", "02-4-019"}, Factions::razorcorp);
+    s.SetBoard("5: 9 6 6.1 | 6: 5");
+    s.Play("02-4-019");
+    ASSERT_TRUE(s.Over());
+    EXPECT_TRUE(Has(s.At(-1), "6") || Has(s.At(2), "6")) << "equal values keep the earlier card";
+    EXPECT_TRUE(Has(s.At(5), "6.1"));
+    EXPECT_EQ(s.At(2).size(), 1u);
+    EXPECT_EQ(Count(s.HostSentTypes(), "CardReviveAction"), 1u);
+}
+
+TEST(Martyrdom, AnOwnCardsValueNamesTheOpposingCardsThatDie) {
+    KillScenario s({"01-2-002", "01-2-002", "01-2-002"}, Factions::alphaguard);
+    s.SetBoard("1: 5 | 2: 6 | 4: 5.1 | 5: 7");
+    s.Play("01-2-002");
+    EXPECT_EQ(s.Offered(), (Cards{"5", "6"}));
+    s.Pick("5");
+    EXPECT_EQ(s.Offered(), (Cards{"5.1"}));
+    s.Pick("5.1");
+    ASSERT_TRUE(s.Over()) << "the later steps find no card worth 5";
+    EXPECT_EQ(Count(s.HostSentTypes(), "CardKillAction"), 2u);
+}
+
+TEST(WetJob, IsRefusedWithoutAnOwnCardWorthSix) {
+    KillScenario s({"03-2-001", "03-2-001", "03-2-001"}, Factions::shadowcell);
+    s.SetBoard("0: 9 | 2: 5 | 4: 12");
+    s.Play("03-2-001");
+    EXPECT_TRUE(s.PlayOver());
+    EXPECT_EQ(s.host().factions().P1Hand.size(), 3u) << "the card stays in the hand";
+}
+
+TEST(WetJob, AKillThenThreeCardsFromTheStagingArea) {
+    KillScenario s({"03-2-001", "03-2-001", "03-2-001"}, Factions::shadowcell);
+    s.SetBoard("2: 7 5");
+    s.Play("03-2-001");
+    EXPECT_EQ(s.Offered(), (Cards{"7"}));
+    s.Pick("7");
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(s.At(7).size(), 1u) << "draw " << i;
+        s.Drop(s.At(7).front(), i % 2 ? 4 : 2);
+    }
+    ASSERT_TRUE(s.Over());
+    EXPECT_EQ(s.At(2).size() + s.At(4).size(), 4u);
+}
+
+TEST(RussianRoulette, ShufflesTheChosenRowKillsItsFirstCardAndDrawsTwo) {
+    KillScenario s({"03-1-001", "03-1-001", "03-1-001"}, Factions::shadowcell);
+    s.SetBoard("2: 5 6 7");
+    s.Play("03-1-001");
+    s.PickRow(2);
+    ASSERT_TRUE(s.Over());
+    const Cards types = s.HostSentTypes();
+    EXPECT_EQ(Count(types, "CardShuffleAction"), 1u);
+    EXPECT_EQ(Count(types, "CardKillAction"), 1u);
+    EXPECT_EQ(Count(types, "CommDrawAction"), 2u);
+    EXPECT_EQ(s.At(2).size(), 4u);
+}
+
+TEST(RussianRoulette, WithBothOwnRowsEmptyItOnlyFinishes) {
+    KillScenario s({"03-1-001", "03-1-001", "03-1-001"}, Factions::shadowcell);
+    s.SetBoard("4: 5");
+    s.Play("03-1-001");
+    ASSERT_TRUE(s.Over());
+    EXPECT_EQ(s.HostSentTypes(), (Cards{"InsertFactionCardAction", "RemoveFactionCard"}));
+}
+
+TEST(SilentWave, KillsTheTwoLowestValuesOfFourOrMoreInRowsFourAndFive) {
+    KillScenario s({"03-2-002", "03-2-002", "03-2-002"}, Factions::shadowcell);
+    s.SetBoard("4: 4.1 5 | 5: 7 6 | 2: 12");
+    s.Play("03-2-002");
+    ASSERT_TRUE(s.Over());
+    EXPECT_TRUE(Has(s.At(-1), "4.1") && Has(s.At(-1), "5"));
+    EXPECT_EQ(s.At(5), (Cards{"7", "6"}));
+}
+
+TEST(HeadOfTheSnake, KillingAnOwnCardDrawsIntoRowZero) {
+    KillScenario s({"03-2-003", "03-2-003", "03-2-003"}, Factions::shadowcell);
+    s.SetBoard("2: 15 | 4: 9");
+    s.Play("03-2-003");
+    EXPECT_EQ(s.Offered(), (Cards{"15"}));
+    s.Pick("15");
+    ASSERT_TRUE(s.Over());
+    EXPECT_EQ(s.At(0).size(), 1u);
+}
+
+TEST(HeadOfTheSnake, KillingAnOpposingCardDrawsNothing) {
+    KillScenario s({"03-2-003", "03-2-003", "03-2-003"}, Factions::shadowcell);
+    s.SetBoard("2: 9 | 4: 15");
+    s.Play("03-2-003");
+    s.Pick("15");
+    ASSERT_TRUE(s.Over());
+    EXPECT_TRUE(s.At(0).empty());
+    EXPECT_EQ(Count(s.HostSentTypes(), "CommDrawAction"), 0u);
+}
+
+TEST(Hollowfall, ASkippedKillWithdrawsTheSecondAndTheRevivesFollow) {
+    KillScenario s({"03-2-004", "03-2-004", "03-2-004"}, Factions::shadowcell);
+    s.SetBoard("2: 5 | 4: 7");
+    for (kyx::test::MatchClient* c : {&s.host(), &s.guest()})
+        s.match.With(*c, [&] {
+            CommunityCard* five = c->board().cardsOnBoard[c == &s.host() ? 2 : 4].front();
+            five->statusManager.Add<AddToValueStatus>(nullptr, 2.f);
+            five->statusManager.ModifyCardValue();
+        });
+    s.Play("03-2-004");
+    EXPECT_EQ(s.Offered(), (Cards{"5"})) << "only a changed card";
+    s.Skip();
+    EXPECT_EQ(s.At(7), (Cards{"16"})) << "the strongest dead card";
+    s.Drop("16", 1);
+    EXPECT_EQ(s.At(7), (Cards{"1"})) << "then the weakest";
+    s.Drop("1", 5);
+    ASSERT_TRUE(s.Over());
+    EXPECT_EQ(Count(s.HostSentTypes(), "CardKillAction"), 0u);
+}
+
+TEST(KillAndAdvance, AKillInTheLoyalistsRowsThenARecruitMovesUp) {
+    KillScenario s({"03-1-003", "03-1-003", "03-1-003"}, Factions::shadowcell);
+    s.SetBoard("1: 5 | 2: 6 | 5: 7");
+    s.Play("03-1-003");
+    EXPECT_EQ(s.Offered(), (Cards{"5", "7"}));
+    s.Pick("7");
+    s.Drop("6", 1);
+    ASSERT_TRUE(s.Over());
+    EXPECT_EQ(s.At(1), (Cards{"5", "6"}));
+}
+
+TEST(KillAndRestore, AKillInTheRecruitsRowsThenADeadCardIntoRowTwo) {
+    KillScenario s({"02-4-022", "02-4-022", "02-4-022"}, Factions::razorcorp);
+    s.SetBoard("2: 5 | 4: 7 | 5: 8");
+    s.Play("02-4-022");
+    EXPECT_EQ(s.Offered(), (Cards{"5", "7"}));
+    s.Pick("7");
+    ASSERT_TRUE(s.Over());
+    EXPECT_EQ(Count(s.HostSentTypes(), "CardReviveAction"), 1u);
+    EXPECT_EQ(s.At(2).size(), 2u);
+}
+
+TEST(KillCard, EachColourOfTheCatalogueOffersOnlyCardsOfThatColour) {
+    struct Case {
+        const char* id;
+        Factions faction;
+        const char* card;   // of the card's colour
+        const char* other;  // of another colour
+    } cases[] = {
+        {"02-1-002", Factions::razorcorp, "5", "6"},   {"02-1-003", Factions::razorcorp, "9", "6"},
+        {"02-1-004", Factions::razorcorp, "12", "6"},  {"02-1-005", Factions::razorcorp, "6", "5"},
+        {"02-1-010", Factions::razorcorp, "8", "6"},   {"02-1-017", Factions::razorcorp, "10", "6"},
+        {"03-1-026", Factions::shadowcell, "15", "6"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.id);
+        KillScenario s({k.id, k.id, k.id}, k.faction);
+        s.SetBoard(std::string("2: ") + k.card + " | 4: " + k.other);
+        s.Play(k.id);
+        Cards offered = s.Offered();
+        ASSERT_TRUE(Has(offered, k.card));
+        EXPECT_FALSE(Has(offered, k.other));
+        s.Pick(k.card);
+        ASSERT_TRUE(s.Over());
+        EXPECT_TRUE(Has(s.At(-1), k.card));
+    }
+}
+
+TEST(KillCard, AColourThatNoCardHasOffersNothingAndFinishes) {
+    KillScenario s({"02-1-010", "02-1-010", "02-1-010"}, Factions::razorcorp);
+    s.SetBoard("2: 5 | 6: 8");  // the purple card is protected in the allies row
+    s.Play("02-1-010");
+    ASSERT_TRUE(s.Over());
+    EXPECT_EQ(s.HostSentTypes(), (Cards{"InsertFactionCardAction", "RemoveFactionCard"}));
+}
+
+TEST(KillingField, RecruitsThenLoyalistsThenTheStrongestRecruitOfRowTwo) {
+    KillScenario s({"02-4-003", "02-4-003", "02-4-003"}, Factions::razorcorp);
+    s.SetBoard("1: 6 | 2: 5 9 | 4: 7 | 5: 8");
+    s.Play("02-4-003");
+    EXPECT_EQ(s.Offered(), (Cards{"5", "9", "7"}));
+    s.Pick("7");
+    EXPECT_EQ(s.Offered(), (Cards{"6", "8"}));
+    s.Pick("6");
+    ASSERT_TRUE(s.Over());
+    EXPECT_EQ(s.At(2), (Cards{"5"})) << "9 died without a choice";
+    EXPECT_EQ(Count(s.HostSentTypes(), "CardKillAction"), 3u);
+}
+
+}  // namespace
