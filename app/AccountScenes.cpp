@@ -48,7 +48,7 @@ std::array<Color, 8> CommunityPalette(CommunitySettings choice) {
 }
 
 // The settings with the panel, told about the platform, the screen and the account actions.
-void CreateSettings() {
+void CreateSettings(const AppOptions& options) {
     GameObject* buttons = GameObject::Create("ButtonsAudioSource");
     buttons->AddComponent<ButtonsAudioSource>();
     GameObject* object = GameObject::Create("Settings");
@@ -67,8 +67,10 @@ void CreateSettings() {
         RenderSystem* r = RenderSystem::Current();
         return r ? ScreenMode{r->width(), r->height(), 60} : ScreenMode{1280, 720, 60};
     };
-    settings->setScreenMode = [](ScreenMode mode, bool fullscreen) {
-        // Only a real window has a screen mode to change.
+    settings->setScreenMode = [windowGiven = options.windowSizeGiven](ScreenMode mode, bool fullscreen) {
+        // Only a real window has a screen mode to change. A window size asked on the command line
+        // holds for the run: only the player's own changes in the panel apply then.
+        if (windowGiven && !(SettingsPanel::instance && SettingsPanel::instance->isOpen)) return;
         if (RenderSystem* r = RenderSystem::Current(); r && r->mode() == RenderMode::Window)
             r->SetResolution(mode.width, mode.height, fullscreen, mode.refreshRate);
     };
@@ -106,7 +108,7 @@ void CreateAppWideObjects(const AppOptions& options) {
     if (!options.platform.empty()) artLoader->platform = options.platform;
     art->SetActive(true);  // preloads on desktop platforms
     AssetBundleManager::SetContentBaseUrl(ContentBaseUrl(options));
-    CreateSettings();
+    CreateSettings(options);
 
     GameObject* linkObject = GameObject::Create("NetworkManager");
     auto* link = linkObject->AddComponent<NetworkManager>();

@@ -32,6 +32,7 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& o, int& exitCode) {
     try {
         app.parse(argc, argv);
         if (!size.empty()) {
+            o.windowSizeGiven = true;
             char x = 0;
             std::sscanf(size.c_str(), "%d%c%d", &o.windowWidth, &x, &o.windowHeight);
         }

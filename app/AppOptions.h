@@ -13,6 +13,7 @@ struct AppOptions {
     std::string platform;  // development override of the reported platform name
     std::string screenshot;
     int windowWidth = 1280, windowHeight = 720;  // the window, or the offscreen picture
+    bool windowSizeGiven = false;                // --window-size: the window holds for the run
     std::string socketUrl;                       // the match server's socket endpoint for this run
     std::string restUrl;                         // the REST base URL for this run
     std::string contentUrl;                      // the content host's base URL (version file and bundles)
