@@ -140,6 +140,7 @@ void FactPlayAction::CustomUpdate() {
             Debug::Log("FactPlayAction: no card of the hand can be played now; the faction play passes");
             return RemoveActionFromList();
         }
+        LogCardsOnOffer("Faction play on offer:", {playable.begin(), playable.end()});
         MatchHub* hub = MatchHub::Get();
         if (hub && hub->AutomatedTestMode() && GameManager::instance) {
             auto& random = GameManager::instance->random;

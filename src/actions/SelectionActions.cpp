@@ -42,6 +42,7 @@ void CommSelectAction::CustomUpdate() {
             card->possibleSelect = true;
             card->SetDisplSize(DisplaySize::iaDrag);
         }
+        LogCardsOnOffer("Choice on offer:", {possiblePicks.begin(), possiblePicks.end()});
         if (origin == ActionOrigins::gameManager) {
             Background(false);
         } else if (origin == ActionOrigins::roundEffect) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "src/match/CardHooks.h"
 #include "src/match/CardManager.h"
@@ -337,4 +339,16 @@ void Card::RestStates(float dt) {
         }
     }
     glide();
+}
+
+void LogCardsOnOffer(const char* what, const std::vector<const Card*>& cards) {
+    if (cards.empty() || !GameManager::instance || GameManager::instance->turn != 1) return;
+    std::string line = what;
+    for (size_t i = 0; i < cards.size(); ++i) {
+        char text[96];
+        std::snprintf(text, sizeof text, "%s%s at %.1f,%.1f", i ? "; " : " ", cards[i]->cardID.c_str(),
+                      cards[i]->position.x, cards[i]->position.y);
+        line += text;
+    }
+    kyx::Debug::Log(line);
 }

@@ -112,6 +112,10 @@ class Card : public kyx::Component, public kyx::IPointerEnterHandler, public kyx
     void RestStates(float dt);
 };
 
+// "what ID at X,Y; ..." in the log during the local turn: where the cards a step offers lie, so a
+// test in the real window can reach them with the mouse.
+void LogCardsOnOffer(const char* what, const std::vector<const Card*>& cards);
+
 // A community card with the row it is to go to (clamped to 0..7).
 struct CardAndPosition {
     CommunityCard* card = nullptr;

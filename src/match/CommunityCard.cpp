@@ -150,6 +150,11 @@ void CommunityCard::OnClick() {
     }
     GameManager* gm = GameManager::instance;
     KyXAction* action = gm ? gm->GetCurrentAction() : nullptr;
+    // A card on offer in a selection carries the choice's button: a click on it is the press.
+    if (action && action->IsCommSelectAction() && possibleSelect) {
+        OnGenericButtonPressed();
+        return;
+    }
     if (action && CardHooks::Get().IsPC() && action->IsDragAndCanDrag(this)) {
         KYX_InputManager* input = KYX_InputManager::instance;
         if (!input || !input->cardBeingDragged) TryStartDrag();

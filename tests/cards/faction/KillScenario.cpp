@@ -61,7 +61,7 @@ void KillScenario::Pick(const std::string& card) {
             ADD_FAILURE() << "no card " << card << " to pick";
             return;
         }
-        found->OnGenericButtonPressed();
+        found->OnClick();  // a click on a card on offer presses its button
     });
     LeaveChoice();
     Agree("after the pick of " + card);

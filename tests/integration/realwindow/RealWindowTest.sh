@@ -172,6 +172,13 @@ for turn in 1 2; do
     sleep 1
     shot "turn$turn-moved"
   fi
+  # The faction phase: when a card of the hand may be played, the player passes with the skip
+  # button (the turn then goes to the other side).
+  if wait_for 4 "$work/client$side.log" "Faction play on offer: "; then
+    sleep 0.5
+    shot "turn$turn-faction"
+    click "${window[$side]}" $(canvas 86 650)
+  fi
   played=$side
 done
 
