@@ -5,6 +5,7 @@
 
 #include "app/BoardDrawing.h"
 #include "app/CommunityArt.h"
+#include "app/MatchFactionPanels.h"
 #include "app/MatchHud.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -16,6 +17,7 @@
 #include "src/match/CardHooks.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommDragSteps.h"
+#include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
 #include "src/match/KYX_InputManager.h"
 #include "src/match/MatchHooks.h"
@@ -105,15 +107,22 @@ class MatchController;
 
 class SceneTurnHooks : public TurnActionHooks {
   public:
-    SceneTurnHooks(MatchHud& hud, MatchController& scene) : hud_(hud), scene_(scene) {}
+    SceneTurnHooks(MatchHud& hud, MatchController& scene, MatchFactionPanels& panels)
+        : hud_(hud), scene_(scene), panels_(panels) {}
     void OpenTurnOrderPicker() override;
     void CloseTurnOrderPicker() override { hud_.HidePicker(); }
     void StartTurnDisplay(bool localSide) override { hud_.SetTurn(localSide ? 1 : 2); }
+    // The opening redraw; the ready signal carries where its cards went.
+    bool HasRedrawPanel() const override { return true; }
+    bool RedrawersLoaded() const override { return true; }
+    void OpenRedrawPanel() override { panels_.OpenRedraw(); }
+    void ConfirmRedraw() override { panels_.ConfirmRedraw(); }
     void SendReady() override {
         PlayerData* hub = PlayerData::instance;
         if (hub) hub->localPlayer.isReady = true;
-        // No redraw panel yet: the dealt hand stands, the first three cards stay where they are.
-        if (Matchmaking::instance) Matchmaking::instance->PlayerIsReady("0-1-2");
+        std::string places =
+            hub && !hub->localPlayer.redrawCards.empty() ? hub->localPlayer.redrawCards : "0-1-2";
+        if (Matchmaking::instance) Matchmaking::instance->PlayerIsReady(places);
     }
     bool OpponentReady() const override {
         return PlayerData::instance && PlayerData::instance->oponentPlayer.isReady;
@@ -123,6 +132,7 @@ class SceneTurnHooks : public TurnActionHooks {
   private:
     MatchHud& hud_;
     MatchController& scene_;
+    MatchFactionPanels& panels_;
 };
 
 // Owns the hooks of the running match (the match context installs them); links the end of the
@@ -133,7 +143,15 @@ class MatchController : public Component {
         hud_ = &hud;
         matchHooks_ = std::make_unique<SceneMatchHooks>(hud);
         cardHooks_ = std::make_unique<SceneCardHooks>(hud);
-        turnHooks_ = std::make_unique<SceneTurnHooks>(hud, *this);
+        panels_ = MatchFactionPanels::Create();
+        turnHooks_ = std::make_unique<SceneTurnHooks>(hud, *this, *panels_);
+        if (PlayerData::instance) PlayerData::instance->localPlayer.redrawCards.clear();
+        // The other player's redraw, repeated on the local copy of its deck.
+        if (Matchmaking::instance)
+            Matchmaking::instance->redrawOpponentDeck = [](const std::string& places) {
+                return FactionManager::instance &&
+                       Matchmaking::ApplyOpponentRedraw(FactionManager::instance->P2FactionDeck, places);
+            };
         if (NetworkManager* link = NetworkManager::instance) {
             link_ = link;
             savedEndOfMatch_ = link->hooks.endOfMatch;
@@ -178,10 +196,13 @@ class MatchController : public Component {
     }
 
     MatchSeams Seams(MatchHub& hub) const {
-        return {&hub, matchHooks_.get(), cardHooks_.get(), turnHooks_.get(), nullptr};
+        MatchSeams seams{&hub, matchHooks_.get(), cardHooks_.get(), turnHooks_.get(), nullptr};
+        seams.factions = panels_;
+        return seams;
     }
 
     void OnDestroy() override {
+        if (Matchmaking::instance) Matchmaking::instance->redrawOpponentDeck = nullptr;
         if (link_ && NetworkManager::instance == link_) {
             link_->hooks.endOfMatch = savedEndOfMatch_;
             link_->hooks.showEndPanel = savedShowEndPanel_;
@@ -195,6 +216,7 @@ class MatchController : public Component {
     std::unique_ptr<SceneMatchHooks> matchHooks_;
     std::unique_ptr<SceneCardHooks> cardHooks_;
     std::unique_ptr<SceneTurnHooks> turnHooks_;
+    MatchFactionPanels* panels_ = nullptr;
     NetworkManager* link_ = nullptr;
     std::function<void(GameResults)> savedEndOfMatch_;
     std::function<void()> savedShowEndPanel_;

@@ -4,8 +4,10 @@
 #include <cctype>
 
 #include "engine/core/Time.h"
+#include "engine/input/Physics2D.h"
 #include "src/match/CardHooks.h"
 #include "src/match/CardManager.h"
+#include "src/match/FactionCardFaceDrawing.h"
 #include "src/match/FactionCardServices.h"
 #include "src/match/FactionHooks.h"
 #include "src/match/FactionManager.h"
@@ -89,6 +91,14 @@ void FactionCard::CustomUpdateAsync() {
 }
 
 // ---- In the hand
+
+void FactionCard::Awake() {
+    // The pointer finds the card by its face, drawn from its data until card faces exist.
+    if (!gameObject().GetComponent<kyx::Collider2D>())
+        gameObject().AddComponent<kyx::BoxCollider2D>()->size =
+            kFaceSize * FactionCardFaceDrawing::kFaceScale;
+    if (!gameObject().GetComponent<kyx::Renderer>()) gameObject().AddComponent<FactionCardFaceDrawing>();
+}
 
 bool FactionCard::InLocalHand() const {
     FactionManager* fm = FactionManager::instance;

@@ -80,6 +80,7 @@ class FactionCard : public Card {
     virtual bool PlayedFaceDown() const { return false; }
 
     // ---- In the hand: pick up, drag, reorder, drop over the board to play, zoom.
+    void Awake() override;
     bool ShouldBeVisible() const override;
     void TryStartDrag() override;
     void OnDrag() override;

@@ -139,6 +139,23 @@ FactionCard* FactionManager::DrawFaction(const std::string& deckOwner, const std
     return card;
 }
 
+std::string FactionManager::RedrawLocalDeck(const std::array<bool, 3>& marked) {
+    auto& deck = P1FactionDeck;
+    GameManager* gm = GameManager::instance;
+    // A marked card needs a place from index 4 on; a deck that small keeps its order.
+    if (deck.size() < 7 || !gm) return "0-1-2";
+    std::vector<FactionCard*> first(deck.begin(), deck.begin() + 3);
+    deck.erase(deck.begin(), deck.begin() + 3);
+    std::string places;
+    for (int i = 0; i < 3; ++i) {
+        const int at =
+            marked[static_cast<size_t>(i)] ? gm->random.Range(4, static_cast<int>(deck.size())) : i;
+        deck.insert(deck.begin() + at, first[static_cast<size_t>(i)]);
+        places += (i ? "-" : "") + std::to_string(at);
+    }
+    return places;
+}
+
 void FactionManager::AlignHand(std::vector<FactionCard*>& hand, Vector3 anchor, bool mirrored) {
     const int n = static_cast<int>(hand.size());
     if (n == 0) return;

@@ -41,7 +41,7 @@ class FactionManager : public kyx::Component {
     int counter = 0;
 
     // Scene values: they fit the drawn board (rows at x -52.5..52.5, y -25..25).
-    kyx::Vector3 hand1Position{-20, -34, -6}, hand2Position{40, 36, -6};
+    kyx::Vector3 hand1Position{-20, -29, -6}, hand2Position{40, 36, -6};
     kyx::Vector3 deck1Position{-62, -32, -2}, deck2Position{62, 32, -2};
     kyx::Vector2 boardMinBounds{-52.5f, -26}, boardMaxBounds{52.5f, 26};
     std::array<kyx::Vector3, 2> factionDiscardPositions{kyx::Vector3{-62, -18, -2}, kyx::Vector3{62, 18, -2}};
@@ -62,6 +62,10 @@ class FactionManager : public kyx::Component {
     virtual void RefreshFirstDeckArt(int /*count*/) {}
     // The top card of deckOwner's deck into handOwner's hand; none (logged) from an empty deck.
     virtual FactionCard* DrawFaction(const std::string& deckOwner, const std::string& handOwner);
+    // The opening redraw of the local deck: of its first three cards the marked ones go back to a
+    // random place from index 4 on, the kept ones to their own slot. Answers the three places
+    // "p0-p1-p2" the other client repeats; the deck stays as it is when it is too small.
+    std::string RedrawLocalDeck(const std::array<bool, 3>& marked);
     // Lays both hands out: targets and tilts the cards glide to.
     void AlignHands();
     void AddToDiscard(FactionCard* card, const std::string& discardOwnerName);

@@ -1,5 +1,7 @@
 #include "src/match/MatchSkip.h"
 
+#include "engine/core/Log.h"
+
 #include "src/match/CardHooks.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
@@ -14,6 +16,7 @@ bool SkipCurrentAction() {
     KyXAction* current = gm ? gm->GetCurrentAction() : nullptr;
     if (!current || !current->Skippable()) return false;
     const ActionOrigins origin = current->origin;
+    kyx::Debug::Log(current->TypeName() + ": skipped");
     current->RemoveActionFromList();
     if (CardManager* board = CardManager::instance) {
         board->DisableAllCardParticles();

@@ -1,6 +1,7 @@
 // The faction manager's decks, draws, hand layout, discards and lookups, and the script registry.
 #include <gtest/gtest.h>
 
+#include "src/account/Matchmaking.h"
 #include "src/match/FactionCard.h"
 #include "src/match/FactionManager.h"
 #include "tests/support/LogCapture.h"
@@ -107,6 +108,32 @@ TEST(FactionScripts, AClassWithoutAScriptGivesAPlainCardThatCannotBePlayedReport
     EXPECT_TRUE(scripted->CanPlayRightNow());
     EXPECT_LE(logs.CountContaining("NotScriptedYet has no script"), 1u);  // once per run
     EXPECT_EQ(scripted->Subtitle(), "Razorcorp Action Faction Card");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FactionRedraw, MarkedCardsGoBackFromIndexFourAndTheOtherClientRepeatsTheOrder) {
+    FactionWorld world;
+    world.hub.localFactionDeck = {"02-1-019", "02-1-011", "02-1-015", "02-1-016",
+                                  "02-1-019", "02-1-011", "02-1-015"};
+    world.FillDecks();
+    std::vector<FactionCard*> before = world.factions->P1FactionDeck;
+    const std::string places = world.factions->RedrawLocalDeck({false, true, false});
+    const auto& deck = world.factions->P1FactionDeck;
+    EXPECT_EQ(deck[0], before[0]);
+    EXPECT_EQ(deck[1], before[3]) << "the redrawn slot is filled by the next card";
+    EXPECT_EQ(deck[2], before[2]);
+    int k = -1;
+    ASSERT_EQ(std::sscanf(places.c_str(), "0-%d-2", &k), 1) << places;
+    EXPECT_GE(k, 4);
+    EXPECT_EQ(deck[static_cast<size_t>(k) + 1], before[1]) << "kept card 2 went back in front of it";
+    // The same places on the other client's copy give the same order.
+    std::vector<std::string> copy = Ids(before);
+    ASSERT_TRUE(kyx::Matchmaking::ApplyOpponentRedraw(copy, places));
+    EXPECT_EQ(copy, Ids(deck));
+    EXPECT_EQ(world.factions->RedrawLocalDeck({false, false, false}), "0-1-2");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The client in real windows with a real mouse: an X server (Xvfb), the stand-in server and two
 # clients; xdotool moves, presses and releases the pointer as a player's mouse would, through
-# matchmaking, the leader draw, each side's starting card and its movements. Both clients must log
+# matchmaking, the opening redraw, the leader draw, each side's starting card, its movements and
+# its faction play (a card dragged from the hand onto the board). Both clients must log
 # the same relayed moves in the same order. Screenshots go to OUT_DIR.
 #   RealWindowTest.sh CLIENT SOURCE_DIR BUILD_DIR OUT_DIR [WIDTHxHEIGHT]
 # Exits 77 (skipped) with a clear line where no X server can start.
@@ -123,6 +124,15 @@ for n in 1 2; do wait_for 30 "$work/client$n.log" "Loading scene OnlineMatch" ||
 sleep 2
 shot match-start
 
+# The opening redraw: each side keeps its first three cards.
+for n in 1 2; do
+  wait_for 30 "$work/client$n.log" "Redraw on offer" || fail "client $n offered no redraw"
+done
+sleep 0.5
+shot redraw
+for n in 1 2; do click "${window[$n]}" $(canvas 640 462); done
+for n in 1 2; do wait_for 10 "$work/client$n.log" "Redraw: " || fail "client $n did not confirm its redraw"; done
+
 # The leader draw: its winner picks "I start".
 leader=""
 for _ in $(seq 300); do
@@ -172,12 +182,26 @@ for turn in 1 2; do
     sleep 1
     shot "turn$turn-moved"
   fi
-  # The faction phase: when a card of the hand may be played, the player passes with the skip
-  # button (the turn then goes to the other side).
-  if wait_for 4 "$work/client$side.log" "Faction play on offer: "; then
-    sleep 0.5
+  # The faction play: a card without choices of its own is dragged from the hand onto the board;
+  # with none of those in the hand the player passes with the skip button.
+  if wait_for 8 "$work/client$side.log" "Faction play on offer: "; then
+    fline="$(grep -o 'Faction play on offer: .*' "$work/client$side.log" | tail -n1)"
+    sleep 1
     shot "turn$turn-faction"
-    click "${window[$side]}" $(canvas 86 650)
+    if ! echo "$fline" | grep -qE '02-1-01[19] at'; then
+      click "${window[$side]}" $(canvas 86 650)
+      wait_for 10 "$work/client$side.log" "FactPlayAction: skipped" || fail "turn $turn: the skip did not pass the faction play"
+      played=$side
+      continue
+    fi
+    read -r fid fx fy < <(echo "$fline" | grep -oE '02-1-01[19] at [-0-9.]+,[-0-9.]+' | head -n1 | sed -E 's/([^ ]+) at ([-0-9.]+),([-0-9.]+)/\1 \2 \3/')
+    # A point of the card that the next card of the fanned hand leaves uncovered.
+    drag "${window[$side]}" $(to_screen "$(awk -v x="$fx" 'BEGIN { print x - 4 }')" "$fy") $(to_screen 0 2) "turn$turn-faction-holding"
+    for n in 1 2; do
+      wait_for 15 "$work/client$n.log" "Relayed move: [^/]+/InsertFactionCardAction/$fid/" || fail "turn $turn: client $n did not see the play of $fid"
+    done
+    sleep 4
+    shot "turn$turn-faction-played"
   fi
   played=$side
 done
