@@ -210,5 +210,9 @@ sleep 2
 shot end
 m1="$(moves 1)" m2="$(moves 2)"
 [ -n "$m1" ] || fail "no relayed moves"
+# The match goes on meanwhile (the next turn's first strings may still be on their way to one
+# side): the moves both have seen so far must be the same.
+common=$(( $(echo "$m1" | wc -l) < $(echo "$m2" | wc -l) ? $(echo "$m1" | wc -l) : $(echo "$m2" | wc -l) ))
+m1="$(echo "$m1" | head -n "$common")" m2="$(echo "$m2" | head -n "$common")"
 [ "$m1" = "$m2" ] || fail "the clients saw different moves: $(diff <(echo "$m1") <(echo "$m2"))"
 echo "RealWindow: both clients saw the same $(echo "$m1" | wc -l) moves; screenshots in $out"
