@@ -454,8 +454,8 @@ void NetworkManager::OnRealDisconnect(const Json&) {
     TryToSaveRecord();
     isConnected = false;
     if (ActiveScene() == "Login") return;
-    MatchHub* matchHub = MatchHub::Get();
-    if (matchHub && matchHub->AutomatedTestMode())
+    PlayerData* player = Hub();
+    if (player && player->AutomatedTestMode())
         Disconnect();
     else
         Alert("loc_txt_serverconnection_lost", [this] { Disconnect(); });

@@ -69,6 +69,8 @@ class PlayerData : public Singleton<PlayerData>, public ::MatchHub {
     MatchType currentMatch;
     KyxPlayer localPlayer;
     bool isHost = false;
+    // The automated test mode: a lost connection goes back at once, the first player is drawn at random.
+    bool automatedTestMode = false;
     bool isWaitingForPlayer = false;
     bool isWaitingForServer = false;
     KyxPlayer oponentPlayer;
@@ -96,6 +98,7 @@ class PlayerData : public Singleton<PlayerData>, public ::MatchHub {
     const std::string& OpponentName() const override { return oponentPlayer.playerName; }
     bool OpponentIsAI() const override;
     bool IsHost() const override { return isHost; }
+    bool AutomatedTestMode() const override { return automatedTestMode; }
     bool ReplayingRecord() const override { return OnRecordMatch(); }
     TypeOfMatch CurrentMatchType() const override;
     std::vector<CommunityCardValues>& CommunityCards() override { return communityCards; }

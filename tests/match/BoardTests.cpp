@@ -10,6 +10,7 @@
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
 #include "src/match/InGameEvents.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/MatchHarness.h"
 
 namespace {
@@ -19,11 +20,8 @@ class BoardTest : public ::testing::Test {
   protected:
     CardManager board;
     std::vector<std::unique_ptr<CommunityCard>> cards;
-    std::vector<std::string> errors;
-    int sink = kyx::Debug::AddSink([this](kyx::LogLevel level, std::string_view text) {
-        if (level == kyx::LogLevel::Error) errors.emplace_back(text);
-    });
-    ~BoardTest() override { kyx::Debug::RemoveSink(sink); }
+    kyx::test::LogCapture log;
+    std::vector<std::string> Errors() const { return log.Texts(kyx::LogLevel::Error); }
 
     CommunityCard* Make(const std::string& id, int value, CardColors color = CardColors::blue) {
         auto card = std::make_unique<CommunityCard>();
@@ -82,7 +80,7 @@ TEST_F(BoardTest, DrawsThatFindNothingLogAndDrawNothing) {
     EXPECT_EQ(board.DrawCommunity(false, 3, "zz0", true), nullptr);
     EXPECT_EQ(board.deckCards.size(), 1u);
     EXPECT_TRUE(board.cardsOnBoard[3].empty());
-    EXPECT_EQ(errors.size(), 2u);
+    EXPECT_EQ(Errors().size(), 2u);
     EXPECT_NE(board.DrawCommunity(false, 3, "a0", true), nullptr);
     EXPECT_EQ(board.DrawForLeader(), nullptr);
     EXPECT_EQ(board.DrawCommunityInRowEffect(2), nullptr);
@@ -162,8 +160,8 @@ TEST_F(BoardTest, PositionQueries) {
     EXPECT_EQ(board.GetCardPosition(InRow(6, 1)), 0);
     EXPECT_EQ(board.GetCardPosition(InRow(5, 1)), 5);
     EXPECT_EQ(board.GetCommunityCardFromID("missing0"), nullptr);
-    ASSERT_FALSE(errors.empty());
-    EXPECT_EQ(errors.back(), "Community Card: missing0 not found.");
+    ASSERT_FALSE(Errors().empty());
+    EXPECT_EQ(Errors().back(), "Community Card: missing0 not found.");
 }
 
 TEST_F(BoardTest, BestCardSearches) {
@@ -297,12 +295,9 @@ TEST(CommunityDeck, RefusesAnIdentifierWithoutCatalogueEntry) {
     kyx::test::MatchConfig config;
     config.communityDeck = {"05-1-0010", "99-9-9990", "05-1-0020"};
     kyx::test::MatchHarness match(config);
-    std::vector<std::string> errors;
-    int sink = kyx::Debug::AddSink([&](kyx::LogLevel level, std::string_view text) {
-        if (level == kyx::LogLevel::Error) errors.emplace_back(text);
-    });
+    kyx::test::LogCapture log;
     EXPECT_TRUE(match.RunUntil(kyx::test::MatchStep::Finished, 10));
-    kyx::Debug::RemoveSink(sink);
+    std::vector<std::string> errors = log.Texts(kyx::LogLevel::Error);
     EXPECT_TRUE(match.game().setupRefused);
     EXPECT_TRUE(match.board().deckCards.empty());
     EXPECT_EQ(match.game().gameResult, GameResults::Draw);

@@ -36,6 +36,12 @@ class LogCapture {
     size_t Count(LogLevel level) const {
         return std::count_if(lines.begin(), lines.end(), [&](auto& l) { return l.level == level; });
     }
+    // A line of at least that level holds part.
+    bool Contains(const std::string& part, LogLevel atLeast = LogLevel::Info) const {
+        return std::any_of(lines.begin(), lines.end(), [&](auto& l) {
+            return l.level >= atLeast && l.text.find(part) != std::string::npos;
+        });
+    }
     std::vector<std::string> Texts(LogLevel level) const {
         std::vector<std::string> out;
         for (const auto& l : lines)

@@ -16,6 +16,8 @@
 #include "src/match/GameManager.h"
 #include "src/match/MatchHooks.h"
 #include "src/match/MatchHub.h"
+#include "src/match/MatchSteps.h"
+#include "src/matchcontext/MatchContext.h"
 #include "src/services/KyxAlertManager.h"
 #include "tests/support/RecordingSocket.h"
 
@@ -24,31 +26,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 using ::testing::ElementsAre;
-
-class Hub : public MatchHub {
-  public:
-    const std::string& LocalPlayerName() const override {
-        return PlayerData::instance->localPlayer.playerName;
-    }
-    const std::string& OpponentName() const override {
-        return PlayerData::instance->oponentPlayer.playerName;
-    }
-    bool OpponentIsAI() const override { return false; }
-    bool IsHost() const override { return PlayerData::instance->isHost; }
-    bool ReplayingRecord() const override { return PlayerData::OnRecordMatch(); }
-    TypeOfMatch CurrentMatchType() const override { return PlayerData::instance->currentMatch.type; }
-    bool AutomatedTestMode() const override { return testMode; }
-    std::vector<CommunityCardValues>& CommunityCards() override { return cards; }
-    const std::vector<std::string>& CommunityDeck() const override { return deck; }
-    ServerEchoes& Echoes() override { return echoes; }
-    bool IsWaitingForPlayer() const override { return false; }
-    void SendAction(const std::string&) override {}
-
-    bool testMode = false;
-    std::vector<CommunityCardValues> cards;
-    std::vector<std::string> deck;
-    ServerEchoes echoes;
-};
 
 class Recorder : public MatchHooks {
   public:
@@ -66,8 +43,6 @@ class LinkTest : public ::testing::Test {
         for (const char* scene : {"Login", "MainMenu", "MainMenuNew", "OnlineMatch"})
             engine.RegisterScene(scene, [](Scene&) {});
         engine.LoadScene("Login");
-        MatchHub::Set(&matchHub);
-        MatchHooks::Set(&recorder);
 
         GameObject* hubObject = GameObject::Create("PlayerData");
         GameObject::DontDestroyOnLoad(hubObject);
@@ -79,7 +54,6 @@ class LinkTest : public ::testing::Test {
         hub->localPlayer.level = 3;
         hub->localPlayer.experience = 450;
         hub->oponentPlayer.playerName = "Bob";
-        MatchHub::Set(&matchHub);  // in the hub's place, for the automated test mode
 
         GameObject* linkObject = GameObject::Create("NetworkManager");
         link = linkObject->AddComponent<NetworkManager>();
@@ -97,11 +71,7 @@ class LinkTest : public ::testing::Test {
         };
         link->hooks.loadMainMenu = [this] { ++mainMenuLoads; };
     }
-    void TearDown() override {
-        MatchHub::Set(nullptr);
-        MatchHooks::Set(nullptr);
-        std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
 
     void Connect() {
         link->ConnectToServer();
@@ -128,18 +98,19 @@ class LinkTest : public ::testing::Test {
             if (root->name == "Alert" && !root->destroyed()) return root->GetComponent<KyxAlert>();
         return nullptr;
     }
+    // A match scene's objects, held still: the tests drive the link, not the match.
     GameManager* StartMatchScene() {
-        GameObject* match = GameObject::Create("GameManager");
-        auto* gm = match->AddComponent<GameManager>();
+        MatchContextSettings settings;
+        settings.steps = std::make_unique<MatchSteps>();
+        GameManager* gm = MatchContext::Create({hub, &recorder}, std::move(settings))->game;
         gm->active = false;
         return gm;
     }
 
     std::filesystem::path folder;
     std::shared_ptr<CredentialStore> credentials;
+    Recorder recorder;  // outlives the engine, whose match objects may still ask it
     Engine engine;
-    Hub matchHub;
-    Recorder recorder;
     PlayerData* hub = nullptr;
     NetworkManager* link = nullptr;
     RecordingSocket* socket = nullptr;
@@ -255,7 +226,7 @@ TEST_F(LinkTest, LibraryGivingUpActsAsARealDisconnect) {
 }
 
 TEST_F(LinkTest, RealDisconnectInTheAutomatedTestModeGoesBackAtOnce) {
-    matchHub.testMode = true;
+    hub->automatedTestMode = true;
     Connect();
     GoTo("MainMenuNew");
     socket->Fire("real disconnect");

@@ -13,6 +13,7 @@
 #include "src/match/FactionManager.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/MatchHarness.h"
 
 namespace board_testing {
@@ -59,17 +60,8 @@ struct RecordingBoardHooks : BoardActionHooks {
 };
 
 // Error lines logged while it lives.
-struct ErrorLog {
-    std::vector<std::string> lines;
-    int sink = kyx::Debug::AddSink([this](kyx::LogLevel level, std::string_view text) {
-        if (level == kyx::LogLevel::Error) lines.emplace_back(text);
-    });
-    ~ErrorLog() { kyx::Debug::RemoveSink(sink); }
-    bool Has(const std::string& part) const {
-        for (const auto& line : lines)
-            if (line.find(part) != std::string::npos) return true;
-        return false;
-    }
+struct ErrorLog : kyx::test::LogCapture {
+    bool Has(const std::string& part) const { return Contains(part, kyx::LogLevel::Error); }
 };
 
 class BoardChange {

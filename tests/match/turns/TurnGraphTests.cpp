@@ -11,6 +11,7 @@
 #include "src/match/RoundEffectManager.h"
 #include "src/match/TurnControl.h"
 #include "src/match/TurnGraphServices.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/MatchHarness.h"
 
 using kyx::test::MatchConfig;
@@ -32,10 +33,7 @@ class Marker : public KyXAction {
 class GraphTest : public ::testing::Test {
   protected:
     void SetUp() override { Begin(MatchConfig{}); }
-    void TearDown() override {
-        kyx::Debug::RemoveSink(sink_);
-        TurnGraphServices::Get() = saved_;
-    }
+    void TearDown() override { TurnGraphServices::Get() = saved_; }
 
     void Begin(MatchConfig config) {
         match_ = std::make_unique<MatchHarness>(config);
@@ -54,9 +52,7 @@ class GraphTest : public ::testing::Test {
         s.changeRoundEffectModeRequest = [](RoundEffectMode m) {
             return std::make_shared<Marker>("mode " + std::string(RoundEffectModeName(m)));
         };
-        sink_ = kyx::Debug::AddSink([this](kyx::LogLevel level, std::string_view text) {
-            if (level == kyx::LogLevel::Error) errors_.emplace_back(text);
-        });
+        log_.Clear();  // what the start logged is not these tests' concern
     }
 
     GameManager& gm() { return match_->game(); }
@@ -75,8 +71,8 @@ class GraphTest : public ::testing::Test {
     TurnGraph graph_;
     PhaseNode* probe_ = nullptr;
     TurnGraphServices saved_;
-    std::vector<std::string> errors_;
-    int sink_ = -1;
+    kyx::test::LogCapture log_;
+    std::vector<std::string> errors() const { return log_.Texts(kyx::LogLevel::Error); }
 };
 
 TEST_F(GraphTest, ConditionPrecedenceAndNegation) {
@@ -100,13 +96,13 @@ TEST_F(GraphTest, ConditionPrecedenceAndNegation) {
         {"NoDraws0&&NoDraws1&&!NoDraws2", true},
     };
     for (const Case& c : cases) EXPECT_EQ(Check(c.expression), c.expected) << c.expression;
-    EXPECT_TRUE(errors_.empty());
+    EXPECT_TRUE(errors().empty());
 }
 
 TEST_F(GraphTest, UnknownConditionIsFalseAndLogged) {
     EXPECT_FALSE(Check("NoSuchThing"));
-    ASSERT_EQ(errors_.size(), 1u);
-    EXPECT_EQ(errors_[0], "Condition NoSuchThing does not exist");
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors()[0], "Condition NoSuchThing does not exist");
 }
 
 TEST_F(GraphTest, InterruptTurnFlagFlipsOnEveryRead) {
@@ -197,9 +193,9 @@ TEST_F(GraphTest, BranchChoice) {
     graph_.Restart();
     EXPECT_EQ(graph_.CheckConditionAdvancePhase(), &to);
     // No true check and no default: logged, the graph ends.
-    errors_.clear();
+    log_.Clear();
     EXPECT_EQ(build({{"NoDraws2", {}}}), nullptr);
-    EXPECT_EQ(errors_, std::vector<std::string>{"Phase From No condition was met"});
+    EXPECT_EQ(errors(), std::vector<std::string>{"Phase From No condition was met"});
 }
 
 TEST_F(GraphTest, StepsRunActionsAndEndOnLoopsAndOpenPorts) {
@@ -248,7 +244,7 @@ TEST_F(GraphTest, ActionVocabulary) {
     }
     EXPECT_EQ(gm().turnControl->drawPhase, 2);
     EXPECT_EQ(gm().turnControl->draws2, -1);
-    EXPECT_EQ(errors_, std::vector<std::string>{"Action NoSuchAction does not exist"});
+    EXPECT_EQ(errors(), std::vector<std::string>{"Action NoSuchAction does not exist"});
 }
 
 TEST(TurnGraphComputer, PhaseAnnouncementOfTheComputerIsQueuedDirectly) {
