@@ -443,6 +443,11 @@ long ResidentKb() {
 // Ten matches in a row, each through the leader draw, the first drop and the end panel back to
 // the menu: what a match builds goes with it, so the tenth leaves memory where the first did.
 TEST_F(MatchSceneTest, TenMatchesInARowLeaveMemoryWhereTheFirstLeftIt) {
+#if defined(__SANITIZE_ADDRESS__)
+    // Freed memory waits in the sanitizer's quarantine, so the resident size only grows there;
+    // the leak checker of that build answers for what a match leaves behind.
+    GTEST_SKIP() << "resident size says nothing under AddressSanitizer";
+#endif
     MakeEngine(false, TypeOfMatch::casual, /*withLink=*/true);
     std::vector<long> after;
     for (int match = 0; match < 10; ++match) {

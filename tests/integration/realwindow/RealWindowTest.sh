@@ -208,6 +208,30 @@ done
 
 sleep 2
 shot end
+
+# A right-click zooms a card into the middle of the table; Escape, a right-click elsewhere and a
+# left click elsewhere each put it back (the middle of the table shows the neutral row again).
+middle() {  # the colour at the table's middle, where a zoomed card lies, in client 1's window
+  import -window root "$work/root.png" 2>/dev/null
+  read -r mx my < <(to_screen 0 -3)
+  convert "$work/root.png" -format "%[pixel:p{$mx,$my}]" info:
+}
+card="$(to_screen -5 20)" away="$(to_screen 0 -30)"
+xdotool windowfocus --sync "${window[1]}" 2>/dev/null
+sleep 0.5
+table="$(middle)"
+for closer in escape right left; do
+  xdotool mousemove --window "${window[1]}" $card; sleep 0.2; xdotool click 3; sleep 1.2
+  [ "$(middle)" != "$table" ] || fail "a right-click on a card did not zoom it (before $closer)"
+  shot "zoom-$closer"
+  case $closer in
+    escape) xdotool key Escape ;;
+    right) xdotool mousemove --window "${window[1]}" $away; sleep 0.2; xdotool click 3 ;;
+    left) xdotool mousemove --window "${window[1]}" $away; sleep 0.2; xdotool click 1 ;;
+  esac
+  sleep 1.2
+  [ "$(middle)" = "$table" ] || fail "the zoomed card stayed after $closer"
+done
 m1="$(moves 1)" m2="$(moves 2)"
 [ -n "$m1" ] || fail "no relayed moves"
 # The match goes on meanwhile (the next turn's first strings may still be on their way to one
