@@ -14,6 +14,7 @@ namespace kyx::test {
 
 std::string ScriptedMove::Describe() const {
     if (play) return "play of " + play->cardID;
+    if (select && card) return "choice of " + card->cardID;
     return card ? "move of " + card->cardID + " to row " + std::to_string(row) : "nothing";
 }
 
@@ -49,6 +50,10 @@ ScriptedMove NextScriptedMove(MatchClient& client) {
         if (pick->possibleDrags.empty()) return move;
         move.card = pick->possibleDrags.front();
         move.row = DropRules::StartingRow(move.card->properties.startingPosition);
+    } else if (head->IsCommSelectAction()) {
+        if (gm.possiblePicks.empty() || board.selectedCard) return move;
+        move.card = gm.possiblePicks.front();
+        move.select = true;
     } else if (auto* drag = dynamic_cast<CommDragConsequenceBase*>(head)) {
         if (drag->moveFinished) return move;
         for (CommunityCard* c : drag->possibleDrags) {
@@ -68,6 +73,8 @@ void MakeScriptedMove(MatchClient& client, const ScriptedMove& move) {
     if (move.play) {
         move.play->transform().SetPosition({0, 0, -10});  // over the board
         move.play->OnReleaseDrag();
+    } else if (move.select) {
+        move.card->OnClick();
     } else if (move.card) {
         DropOnRow(client.board(), *move.card, move.row);
     }

@@ -2,7 +2,8 @@
 // The scripted player of the whole-match tests: on its client's turn, a drag waiting for the
 // player takes the first offered card to the row of its starting position, a movement takes the
 // first card that can move towards the player's side all the way (or to the first row it may go
-// to), and the faction-play step plays the first card of the hand that may be played now.
+// to), a card choice takes the first card on offer, and the faction-play step plays the first card
+// of the hand that may be played now.
 #include <memory>
 #include <string>
 
@@ -21,6 +22,7 @@ struct ScriptedMove {
     CommunityCard* card = nullptr;
     int row = 0;
     FactionCard* play = nullptr;
+    bool select = false;  // card answers a card choice: a click on it
     explicit operator bool() const { return card || play; }
     std::string Describe() const;
 };

@@ -70,6 +70,42 @@ MatchConfig FactionMatchConfig() {
     return config;
 }
 
+MatchConfig KillCardsMatchConfig() {
+    MatchConfig config = FactionMatchConfig();
+    auto card = [](std::string id, std::string className, Factions faction, std::string settings = "{}") {
+        FactionCardData d;
+        d.cardID = std::move(id);
+        d.cardName = className;
+        d.className = std::move(className);
+        d.faction = faction;
+        d.settings = std::move(settings);
+        return d;
+    };
+    config.factionCards = {
+        card("02-1-002", "KillCard", Factions::razorcorp, R"({"colorsToKill": ["red"]})"),
+        card("02-1-003", "KillCard", Factions::razorcorp, R"({"colorsToKill": ["blue", "green"]})"),
+        card("02-4-019", "LowHangingFruit", Factions::razorcorp),
+        card("02-4-022", "KillAndRestore", Factions::razorcorp),
+        card("02-4-003", "KillingField", Factions::razorcorp),
+        card("02-1-020", "InShortSupply", Factions::razorcorp),
+        card("03-1-004", "Brainwash", Factions::shadowcell),
+        card("03-4-001", "Cobalt", Factions::shadowcell),
+        card("03-4-002", "KillingSpree", Factions::shadowcell),
+        card("03-4-009", "Vengeance", Factions::shadowcell),
+        card("03-2-003", "HeadOfTheSnake", Factions::shadowcell),
+        card("03-2-002", "SilentWave", Factions::shadowcell),
+    };
+    config.localFaction = Factions::razorcorp;
+    config.opponentFaction = Factions::shadowcell;
+    config.localFactionDeck.clear();
+    config.opponentFactionDeck.clear();
+    for (int i = 0; i < 20; ++i) {
+        config.localFactionDeck.push_back(config.factionCards[static_cast<size_t>(i % 6)].cardID);
+        config.opponentFactionDeck.push_back(config.factionCards[static_cast<size_t>(6 + i % 6)].cardID);
+    }
+    return config;
+}
+
 TwoClientMatch::TwoClientMatch(MatchConfig hostConfig) {
     engine_ = std::make_unique<kyx::Engine>(kyx::EngineOptions{});
     if (hostConfig.communityDeck.empty())

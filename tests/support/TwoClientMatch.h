@@ -41,6 +41,9 @@ MatchConfig LevelMatchConfig();
 // each side plays a faction card every turn: both play razorcorp decks of the movement cards and
 // the card with no effect.
 MatchConfig FactionMatchConfig();
+// FactionMatchConfig with decks of kill and draw-and-kill cards: razorcorp for the host,
+// shadowcell for the guest.
+MatchConfig KillCardsMatchConfig();
 
 class TwoClientMatch {
   public:

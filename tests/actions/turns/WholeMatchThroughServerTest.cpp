@@ -282,6 +282,25 @@ class WholeMatchThroughServer : public ::testing::Test {
         return finished();
     }
 
+    // Strings of a type both sides received, counting once.
+    long Delivered(const std::string& type) {
+        const auto& seen = ann.match->delivered;
+        return std::count_if(seen.begin(), seen.end(), [&type](const std::string& w) {
+            return w.find("/" + type + "/") != std::string::npos;
+        });
+    }
+    // Both sides saw one relay and one board, ended with matching results, and got the server's answer.
+    void ExpectTheSameMatchOnBothSides() {
+        EXPECT_EQ(ann.match->delivered, bobSide.match->delivered);
+        EXPECT_EQ(Board(ann), Board(bobSide));
+        const GameResults a = ann.game().gameResult, b = bobSide.game().gameResult;
+        EXPECT_TRUE((a == GameResults::Draw && b == GameResults::Draw) ||
+                    (a == GameResults::Victory && b == GameResults::Defeat) ||
+                    (a == GameResults::Defeat && b == GameResults::Victory))
+            << static_cast<int>(a) << " " << static_cast<int>(b);
+        EXPECT_TRUE(nlohmann::json::parse(bobEnd, nullptr, false).is_object()) << bobEnd;
+    }
+
     kyx::Engine engine;
     kyx::NetSystem net;
     std::unique_ptr<kyx::DevServer> server;
@@ -327,25 +346,31 @@ TEST_F(WholeMatchThroughServer, FactionMatchEachSidePlaysAFactionCardEveryTurn) 
     MeetInARoom();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(PlayWholeMatch(kyx::test::FactionMatchConfig()));
-
-    const auto& seen = ann.match->delivered;
-    EXPECT_EQ(seen, bobSide.match->delivered);
-    EXPECT_EQ(Board(ann), Board(bobSide));
-    auto count = [&seen](const std::string& type) {
-        return std::count_if(seen.begin(), seen.end(), [&type](const std::string& w) {
-            return w.find("/" + type + "/") != std::string::npos;
-        });
-    };
-    EXPECT_EQ(count("InsertFactionCardAction"), 16) << "one play per turn";
-    EXPECT_EQ(count("RemoveFactionCard"), 16);
-    EXPECT_GT(count("CommDragConsequence"), 16);
+    ExpectTheSameMatchOnBothSides();
+    EXPECT_EQ(Delivered("InsertFactionCardAction"), 16) << "one play per turn";
+    EXPECT_EQ(Delivered("RemoveFactionCard"), 16);
+    EXPECT_GT(Delivered("CommDragConsequence"), 16);
     EXPECT_GT(agreementChecks, 48) << "a check before every pick, move and play";
-    const GameResults a = ann.game().gameResult, b = bobSide.game().gameResult;
-    EXPECT_TRUE((a == GameResults::Draw && b == GameResults::Draw) ||
-                (a == GameResults::Victory && b == GameResults::Defeat) ||
-                (a == GameResults::Defeat && b == GameResults::Victory))
-        << static_cast<int>(a) << " " << static_cast<int>(b);
-    EXPECT_TRUE(nlohmann::json::parse(bobEnd, nullptr, false).is_object()) << bobEnd;
+}
+
+TEST_F(WholeMatchThroughServer, KillCardsMatchKillAndDrawAndKillCardsArePlayedEveryTurn) {
+    MeetInARoom();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(PlayWholeMatch(kyx::test::KillCardsMatchConfig()));
+    ExpectTheSameMatchOnBothSides();
+    EXPECT_EQ(Delivered("InsertFactionCardAction"), 16) << "one play per turn";
+    EXPECT_EQ(Delivered("RemoveFactionCard"), 16);
+    EXPECT_GT(Delivered("CardKillAction"), 8) << "the kills went through the server";
+    const auto& seen = ann.match->delivered;
+    for (const char* card : {"02-1-002", "03-1-004"})  // a kill card and a draw-and-kill card
+        EXPECT_TRUE(std::any_of(seen.begin(), seen.end(),
+                                [card](const std::string& w) {
+                                    return w.find(std::string("/InsertFactionCardAction/") + card + "/") !=
+                                           std::string::npos;
+                                }))
+            << card << " was not played";
+    EXPECT_GE(agreementChecks, 32 + Delivered("CommDragConsequence"))
+        << "a check before every pick, play, drag and choice";
 }
 
 }  // namespace
