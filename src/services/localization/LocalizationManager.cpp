@@ -147,10 +147,13 @@ void LocalizationManager::ApplyFonts(const std::string& suffix) {
 
 void LocalizationManager::LoadGeneralTable(const std::string& resourceName) {
     localizedText = TextTable();
-    std::optional<std::string> text = Resources::LoadText(resourceName);
-    if (!text) return;
+    if (std::optional<std::string> text = Resources::LoadText(resourceName))
+        FillGeneralTable(*text, resourceName);
+}
+
+void LocalizationManager::FillGeneralTable(const std::string& text, const std::string& resourceName) {
     try {
-        Json top = Json::parse(*text);
+        Json top = Json::parse(text);
         for (const Json& item : Items(top)) Add(localizedText, Field(item, "key"), Field(item, "value"));
     } catch (const std::exception& e) {
         Debug::LogError(resourceName + ": " + e.what());
@@ -180,6 +183,11 @@ void LocalizationManager::LoadDictionary(const std::string& resourceName, Locali
         Debug::LogError("Cannot find localization file: " + resourceName);
         return;
     }
+    FillDictionary(*text, kind, resourceName);
+}
+
+void LocalizationManager::FillDictionary(const std::string& text, LocalizationDataType kind,
+                                         const std::string& resourceName) {
     auto fresh = [](std::optional<TextTable>& table) -> TextTable& { return table.emplace(); };
     try {
         Json top;
@@ -187,7 +195,7 @@ void LocalizationManager::LoadDictionary(const std::string& resourceName, Locali
             case LocalizationDataType::FactionCards: {
                 TextTable &names = fresh(localizedFactionCardName), &rules = fresh(localizedFactionCardRule),
                           &lore = fresh(localizedFactionCardLore);
-                for (const Json& item : Items(top = Json::parse(*text))) {
+                for (const Json& item : Items(top = Json::parse(text))) {
                     std::string id = Field(item, "CardID");
                     Add(names, id, Field(item, "Name"));
                     Add(rules, id, Field(item, "Rule"));
@@ -197,7 +205,7 @@ void LocalizationManager::LoadDictionary(const std::string& resourceName, Locali
             }
             case LocalizationDataType::CommunityCards: {
                 TextTable& lore = fresh(localizedCommunityCardLore);
-                for (const Json& item : Items(top = Json::parse(*text)))
+                for (const Json& item : Items(top = Json::parse(text)))
                     Add(lore, Field(item, "CardID"), Field(item, "Lore"));
                 break;
             }
@@ -208,14 +216,14 @@ void LocalizationManager::LoadDictionary(const std::string& resourceName, Locali
                     fresh(kind == LocalizationDataType::TutorialTexts  ? localizedTutorialText
                           : kind == LocalizationDataType::GameTipsText ? localizedGameTipsText
                                                                        : localizedMissionsText);
-                for (const Json& item : Items(top = Json::parse(*text)))
+                for (const Json& item : Items(top = Json::parse(text)))
                     Add(table, Field(item, "key"), Field(item, "value"));
                 break;
             }
             case LocalizationDataType::AchievementsText: {
                 TextTable &names = fresh(localizedAchievementsName),
                           &descs = fresh(localizedAchievementsDesc);
-                for (const Json& item : Items(top = Json::parse(*text))) {
+                for (const Json& item : Items(top = Json::parse(text))) {
                     std::string id = Field(item, "id");
                     Add(names, id, Field(item, "name"));
                     Add(descs, id, Field(item, "desc"));
@@ -225,7 +233,7 @@ void LocalizationManager::LoadDictionary(const std::string& resourceName, Locali
             case LocalizationDataType::TutorialLessons: {
                 TextTable &titles = fresh(localizedTutorialLessonTitles),
                           &descs = fresh(localizedTutorialLessonDescriptions);
-                for (const Json& item : Items(top = Json::parse(*text))) {
+                for (const Json& item : Items(top = Json::parse(text))) {
                     std::string key = Field(item, "key");
                     Add(titles, key, Field(item, "title"));
                     Add(descs, key, Field(item, "description"));

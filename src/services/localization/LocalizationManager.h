@@ -89,6 +89,9 @@ class LocalizationManager : public Singleton<LocalizationManager> {
     void LoadLocalization(Languages language);
     void LoadLocalizedText(const std::string& suffix);
     void LoadDictionary(const std::string& resourceName, LocalizationDataType kind);
+    // The same from a table's text (outside input: a malformed one is logged, never fatal).
+    void FillDictionary(const std::string& text, LocalizationDataType kind, const std::string& resourceName);
+    void FillGeneralTable(const std::string& text, const std::string& resourceName);
 
     std::string GetLocalizedValue(std::string_view key) const;
     std::string GetFactionCardName(std::string_view cardId) const;
