@@ -12,8 +12,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int RunClient(const std::string& args, const fs::path& workingDir = {}, const std::string& environment = {}) {
-    std::string command = environment + " " + std::string(KYX_CLIENT) + " " + args + " > /dev/null 2>&1";
+int RunClient(const std::string& args, const fs::path& workingDir = {}) {
+    std::string command = std::string(KYX_CLIENT) + " " + args + " > /dev/null 2>&1";
     if (!workingDir.empty()) command = "cd '" + workingDir.string() + "' && " + command;
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -57,26 +57,6 @@ TEST_F(ClientRun, StartedFromAnotherFolderItFindsItsGameData) {
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.find("could not be read"), std::string::npos) << text;
     EXPECT_EQ(text.find("null faction card array"), std::string::npos) << text;
-}
-
-// A first start on a device set to Russian stores the defaults with the language and draws the
-// login screen in Russian (the picture was looked at; here its settings and the log are checked).
-TEST_F(ClientRun, LocalisationRussianFirstStartWritesTheDefaults) {
-    fs::path png = dir / "login.png", log = dir / "run.log";
-    ASSERT_EQ(RunClient("--headless --run-for 1 --data-dir " + dir.string() + " --screenshot " +
-                            png.string() + " --log " + log.string(),
-                        {}, "LANG=ru_RU.UTF-8 LANGUAGE= LC_ALL= LC_MESSAGES="),
-              0);
-    std::ifstream in(dir / "settings.json");
-    std::string settings((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_NE(settings.find("\"Language\": 2"), std::string::npos) << settings;
-    for (const char* key : {"\"GeneralVolume\"", "\"CommunityColors\"", "\"CustomColor7\"", "\"Resolution\""})
-        EXPECT_NE(settings.find(key), std::string::npos) << key;
-    std::ifstream logIn(log);
-    std::string text((std::istreambuf_iterator<char>(logIn)), {});
-    EXPECT_EQ(text.find("Key not found"), std::string::npos) << text;
-    EXPECT_EQ(text.find("Cannot find localization file"), std::string::npos) << text;
-    EXPECT_TRUE(fs::exists(png));
 }
 
 TEST_F(ClientRun, BadOptionsStopWithAnError) {

@@ -492,12 +492,14 @@ class Screenshots : public LoginFlows {
         options.contentDir = std::string(KYX_BINARY_DIR) + "/content";
         Start(options);
     }
-    int RunClient(const std::string& dataDir, const std::string& png, double seconds) {
+    int RunClient(const std::string& dataDir, const std::string& png, double seconds,
+                  const std::string& environment = {}) {
         std::string config = (folder / "config").string();
-        std::string cmd = "KYX_CONFIG_DIR='" + config + "' timeout 120 '" + std::string(KYX_CLIENT) +
-                          "' --headless --data-dir '" + dataDir + "' --socket-url '" + server->socketUrl() +
-                          "' --rest-url '" + server->apiBase() + "' --screenshot '" + png + "' --run-for " +
-                          std::to_string(seconds) + " --log '" + dataDir + "/client.log' > /dev/null 2>&1";
+        std::string cmd = environment + " KYX_CONFIG_DIR='" + config + "' timeout 120 '" +
+                          std::string(KYX_CLIENT) + "' --headless --data-dir '" + dataDir +
+                          "' --socket-url '" + server->socketUrl() + "' --rest-url '" + server->apiBase() +
+                          "' --screenshot '" + png + "' --run-for " + std::to_string(seconds) + " --log '" +
+                          dataDir + "/client.log' > /dev/null 2>&1";
         return std::system(cmd.c_str());
     }
     static std::string Read(const std::string& file) {
@@ -509,6 +511,24 @@ class Screenshots : public LoginFlows {
         return dir && *dir ? dir : std::filesystem::temp_directory_path().string();
     }
 };
+
+// A first start on a device set to Russian stores the defaults with the language and shows the
+// login screen in Russian (the picture was looked at: Cyrillic drawn in the Russian fonts).
+TEST_F(Screenshots, LocalisationRussianFirstStartShowsTheLoginInRussian) {
+    std::string data = (folder / "data-russian").string();
+    std::filesystem::create_directories(data);
+    std::string png = ShotFolder() + "/login-russian.png";
+    ASSERT_EQ(RunClient(data, png, 6, "LANG=ru_RU.UTF-8 LANGUAGE= LC_ALL= LC_MESSAGES="), 0);
+    std::string log = Read(data + "/client.log");
+    EXPECT_THAT(log, ::testing::HasSubstr("Loading scene Login"));
+    EXPECT_THAT(log, ::testing::Not(::testing::HasSubstr("Key not found")));
+    EXPECT_THAT(log, ::testing::Not(::testing::HasSubstr("Cannot find localization file")));
+    std::string settings = Read(data + "/settings.json");
+    EXPECT_THAT(settings, ::testing::HasSubstr("\"Language\": 2"));
+    for (const char* key : {"\"GeneralVolume\"", "\"CommunityColors\"", "\"CustomColor7\"", "\"Resolution\""})
+        EXPECT_THAT(settings, ::testing::HasSubstr(key));
+    EXPECT_GT(std::filesystem::file_size(png), 1000u);
+}
 
 TEST_F(Screenshots, TheLoginScreenWithASavedName) {
     std::string data = (folder / "data-login").string();
