@@ -176,13 +176,6 @@ void SettingsPanel::BuildGeneral(GameObject* page) {
 void SettingsPanel::BuildAudio(GameObject* page) {
     const char* keys[4] = {"loc_txt_settings_generalvolume", "loc_txt_settings_musicvolume",
                            "loc_txt_settings_sfxvolume", "loc_txt_settings_voiceovervolume"};
-    using Level = void (SettingsManager::*)(float);
-    using Mute = void (SettingsManager::*)(bool);
-    const Level levels[4] = {&SettingsManager::ChangedGeneralVolume, &SettingsManager::ChangedMusicVolume,
-                             &SettingsManager::ChangedSFXVolume, &SettingsManager::ChangedVoiceoverVolume};
-    const Mute mutes[4] = {
-        &SettingsManager::ChangedGeneralVolumeToggle, &SettingsManager::ChangedMusicVolumeToggle,
-        &SettingsManager::ChangedSFXVolumeToggle, &SettingsManager::ChangedVoiceoverVolumeToggle};
     for (size_t i = 0; i < 4; ++i) {
         float y = kRowHeight * static_cast<float>(i) * 1.4f;
         Label(page, std::string("VolumeLabel") + keys[i], keys[i], y);
@@ -191,19 +184,51 @@ void SettingsPanel::BuildAudio(GameObject* page) {
         Toggle* mute =
             UIFactory::CreateToggle(page, std::string("Mute") + keys[i], "", Row(y + 4, 400, 130, 32));
         BindKey(mute->gameObject().GetComponentInChildren<Text>(), "loc_txt_settings_mute");
-        Level level = levels[i];
-        Mute muteHandler = mutes[i];
-        slider->onValueChanged.AddListener([this, level, mute](float v) {
+        slider->onValueChanged.AddListener([this, i, mute](float v) {
             if (refreshing_) return;
-            (settings_->*level)(v);
+            ChangedVolume(i, v);
             // Shown muted only when the level is as good as nothing.
             mute->SetIsOnWithoutNotify(v < SettingsManager::kToggleShownMuted);
         });
-        mute->onValueChanged.AddListener([this, muteHandler](bool on) {
-            if (!refreshing_) (settings_->*muteHandler)(on);
+        mute->onValueChanged.AddListener([this, i](bool on) {
+            if (!refreshing_) ChangedMute(i, on);
         });
         controls.volumes[i] = slider;
         controls.mutes[i] = mute;
+    }
+}
+
+void SettingsPanel::ChangedVolume(size_t which, float level) {
+    switch (which) {
+        case 0:
+            settings_->ChangedGeneralVolume(level);
+            break;
+        case 1:
+            settings_->ChangedMusicVolume(level);
+            break;
+        case 2:
+            settings_->ChangedSFXVolume(level);
+            break;
+        default:
+            settings_->ChangedVoiceoverVolume(level);
+            break;
+    }
+}
+
+void SettingsPanel::ChangedMute(size_t which, bool muted) {
+    switch (which) {
+        case 0:
+            settings_->ChangedGeneralVolumeToggle(muted);
+            break;
+        case 1:
+            settings_->ChangedMusicVolumeToggle(muted);
+            break;
+        case 2:
+            settings_->ChangedSFXVolumeToggle(muted);
+            break;
+        default:
+            settings_->ChangedVoiceoverVolumeToggle(muted);
+            break;
     }
 }
 

@@ -83,6 +83,9 @@ class SettingsPanel : public Singleton<SettingsPanel> {
     void BuildVideo(GameObject* page);
     void BuildAccessibility(GameObject* page);
     void FillTranslatedOptions();
+    // The volume rows in order: general, music, effects, voice.
+    void ChangedVolume(size_t which, float level);
+    void ChangedMute(size_t which, bool muted);
     void FillResolutions();
     SettingsManager* settings_ = nullptr;
     GameObject* backdrop_ = nullptr;
