@@ -41,6 +41,9 @@ void KyXAction::AssignOrigin() {
 }
 
 void KyXAction::RemoveActionFromList() {
+    // Leaving its list may free this action (nothing else need hold it), so read what comes after
+    // first.
+    const bool closeSkipButton = skippable_;
     switch (origin) {
         case ActionOrigins::faction: {
             FactionManager* fm = FactionManager::instance;
@@ -72,7 +75,7 @@ void KyXAction::RemoveActionFromList() {
         case ActionOrigins::other:
             break;
     }
-    if (skippable_) MatchHooks::Get().CloseSkipButton();
+    if (closeSkipButton) MatchHooks::Get().CloseSkipButton();
 }
 
 void KyXAction::MakeSkippable() {
