@@ -172,7 +172,7 @@ for turn in 1 2; do
   sleep 1
   shot "turn$turn-dropped"
   # A movement on offer after the pick: the first card to its farthest row.
-  if wait_for 6 "$work/client$side.log" "Movement on offer: "; then
+  if wait_for 12 "$work/client$side.log" "Movement on offer: "; then
     mline="$(grep -o 'Movement on offer: .*' "$work/client$side.log" | tail -n1)"
     read -r mid mx my tx ty < <(echo "$mline" | sed -E 's/Movement on offer: ([^ ]+) at ([-0-9.]+),([-0-9.]+) to row [0-9]+ at ([-0-9.]+),([-0-9.]+).*/\1 \2 \3 \4 \5/')
     sleep 0.5
@@ -184,7 +184,7 @@ for turn in 1 2; do
   fi
   # The faction play: a card without choices of its own is dragged from the hand onto the board;
   # with none of those in the hand the player passes with the skip button.
-  if wait_for 8 "$work/client$side.log" "Faction play on offer: "; then
+  if wait_for 20 "$work/client$side.log" "Faction play on offer: "; then
     fline="$(grep -o 'Faction play on offer: .*' "$work/client$side.log" | tail -n1)"
     sleep 1
     shot "turn$turn-faction"
