@@ -4,6 +4,7 @@
 
 #include "src/actions/MoveAndDrawActions.h"
 #include "src/actions/SelectionActions.h"
+#include "src/actions/ShuffleSwapDupeActions.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
 
@@ -21,6 +22,7 @@ void CardScript::CustomUpdate() {
         return;
     }
     if (!actions.empty()) {
+        ReadShuffle();
         Harvest();
         if (!actions.empty()) {
             ActionPtr head = actions.front();  // keeps a head alive that removes itself
@@ -31,6 +33,7 @@ void CardScript::CustomUpdate() {
     }
     if (finishing_) return;
     choices_.clear();  // every choice of the list has gone
+    shuffleRead_ = nullptr;
     ClearHighlights();
     NextStep();
 }
@@ -132,4 +135,73 @@ void CardScript::DragByRows(std::vector<CommunityCard*> candidates, int rows, bo
 
 void CardScript::DragToRows(std::vector<CommunityCard*> candidates, std::vector<int> rows, bool skippable) {
     Append(std::make_shared<CommDragConsequence>(std::move(candidates), std::move(rows), skippable));
+}
+
+void CardScript::OfferDrag(std::vector<CommunityCard*> candidates, std::vector<int> rows, bool skippable) {
+    if (!candidates.empty()) DragToRows(std::move(candidates), std::move(rows), skippable);
+}
+
+void CardScript::OfferPick(std::vector<CommunityCard*> candidates, const std::string& prompt, bool skippable,
+                           std::function<void(CommunityCard&)> then) {
+    if (!candidates.empty()) PickCard(std::move(candidates), prompt, skippable, std::move(then));
+}
+
+void CardScript::ShufflePick(const std::vector<CommunityCard*>& cards, int row,
+                             std::function<void(const std::vector<CommunityCard*>&)> then) {
+    std::vector<std::string> ids;
+    for (const CommunityCard* card : cards) ids.push_back(card->cardID);
+    shuffleRead_ = std::move(then);
+    Append(std::make_shared<CardShuffleRequest>(std::move(ids), row));
+}
+
+void CardScript::ReadShuffle() {
+    if (!shuffleRead_) return;
+    auto* shuffle = dynamic_cast<const CardShuffleAction*>(actions.front().get());
+    if (!shuffle || !shuffle->inProcess || shuffle->processTicks != 245) return;
+    auto read = std::move(shuffleRead_);
+    shuffleRead_ = nullptr;
+    read(shuffle->GetList());
+}
+
+std::vector<CommunityCard*> CardScript::HighestPick(const std::vector<CommunityCard*>& cards, int floor) {
+    std::vector<CommunityCard*> best;
+    int bestValue = floor;
+    for (CommunityCard* card : cards) {
+        const int value = card->properties.value;
+        if (value > bestValue) {
+            best.clear();
+            bestValue = value;
+        }
+        if (value == bestValue) best.push_back(card);
+    }
+    return best;
+}
+
+std::vector<CommunityCard*> CardScript::LowestPick(const std::vector<CommunityCard*>& cards, int ceiling) {
+    std::vector<CommunityCard*> best;
+    int bestValue = ceiling;
+    for (CommunityCard* card : cards) {
+        const int value = card->properties.value;
+        if (value < bestValue) {
+            best.clear();
+            bestValue = value;
+        }
+        if (value == bestValue) best.push_back(card);
+    }
+    return best;
+}
+
+int CardScript::RowOf(const CommunityCard* card) {
+    CardManager* board = CardManager::instance;
+    return board && card ? board->FindCurrentPosition(card) : -1;
+}
+
+bool CardScript::IsMovable(const CommunityCard& card) {
+    return !card.statusManager.allyProtected && !card.statusManager.frozen;
+}
+
+std::vector<CardAndPosition> CardScript::PositionSnapshot(const std::vector<CommunityCard*>& cards) {
+    std::vector<CardAndPosition> positions;
+    for (CommunityCard* card : cards) positions.emplace_back(card, RowOf(card));
+    return positions;
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "src/match/Card.h"
 #include "src/match/CardFilter.h"
 #include "src/match/FactionCard.h"
 
@@ -52,9 +53,36 @@ class CardScript : public FactionCard {
     void DragByRows(std::vector<CommunityCard*> candidates, int rows, bool eitherWay, bool oneCard,
                     bool skippable);
     void DragToRows(std::vector<CommunityCard*> candidates, std::vector<int> rows, bool skippable);
+    // The same choices, offered only when there is a candidate (else the step is lost).
+    void OfferDrag(std::vector<CommunityCard*> candidates, std::vector<int> rows, bool skippable);
+    void OfferPick(std::vector<CommunityCard*> candidates, const std::string& prompt, bool skippable,
+                   std::function<void(CommunityCard&)> then);
+    // A shuffle of the cards back into row, both clients showing the same order; `then` gets the
+    // shuffled cards at the shuffle's reading point (its counter at 245). A shuffle that never
+    // runs (its cards gone) calls nothing, so the stages that need its pick are lost.
+    void ShufflePick(const std::vector<CommunityCard*>& cards, int row,
+                     std::function<void(const std::vector<CommunityCard*>&)> then);
     // The candidates the named filter lets through on the board.
     static std::vector<CommunityCard*> Candidates(const CardFilter& filter) { return filter.OnBoard(); }
+    static std::vector<CommunityCard*> MovableIn(std::vector<int> rows) {
+        return Candidates(CardFilter().InRows(std::move(rows)).Movable());
+    }
+    static std::vector<CommunityCard*> UnprotectedIn(std::vector<int> rows) {
+        return Candidates(CardFilter().InRows(std::move(rows)).Unprotected());
+    }
     static void ClearHighlights();
+    // The cards whose value is the greatest (least) of the list, in list order; the running best
+    // starts at the bound, so a card beyond it is never picked.
+    static std::vector<CommunityCard*> HighestPick(const std::vector<CommunityCard*>& cards, int floor);
+    static std::vector<CommunityCard*> LowestPick(const std::vector<CommunityCard*>& cards, int ceiling);
+    // The card's row: 0 to 6, 7 in the staging area, -1 on none.
+    static int RowOf(const CommunityCard* card);
+    static bool IsMovable(const CommunityCard& card);
+    // The cards with the rows they are in now, for telling later which of them moved.
+    static std::vector<CardAndPosition> PositionSnapshot(const std::vector<CommunityCard*>& cards);
+    static bool HasMoved(const CardAndPosition& recorded) {
+        return RowOf(recorded.card) != recorded.position;
+    }
 
     // Closes the play once.
     void Finish();
@@ -68,7 +96,9 @@ class CardScript : public FactionCard {
     };
     void AddChoice(const ActionPtr& action, std::function<bool()> answered, std::function<void()> harvest);
     void Harvest();
+    void ReadShuffle();
 
     std::vector<Choice> choices_;
+    std::function<void(const std::vector<CommunityCard*>&)> shuffleRead_;
     bool finishing_ = false;
 };

@@ -3,10 +3,14 @@
 #include "src/cards/faction/BasicCards.h"
 #include "src/cards/faction/DrawKillCards.h"
 #include "src/cards/faction/KillCards.h"
+#include "src/cards/faction/ConditionalMoveCards.h"
+#include "src/cards/faction/MoveCards.h"
 
 // Each card family adds its registration function here, one line each.
 void RegisterCardScripts() {
     RegisterBasicCards();
     RegisterKillCards();
     RegisterDrawKillCards();
+    RegisterMoveFamilyCards();
+    RegisterConditionalMoveCards();
 }

@@ -1,6 +1,12 @@
 #include "tests/cards/faction/CardScenario.h"
 
 #include "src/actions/FactionFlowActions.h"
+#include "src/actions/SelectionActions.h"
+#include "src/match/CardHooks.h"
+#include "src/match/CardManager.h"
+#include "src/match/CommDragSteps.h"
+#include "src/match/CommunityCard.h"
+#include "src/match/MatchSkip.h"
 #include "src/match/FactionCard.h"
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
@@ -26,6 +32,19 @@ MatchConfig ScenarioConfig(std::vector<std::string> hostDeck, std::vector<std::s
     config.opponentFactionDeck = std::move(guestDeck);
     config.localFaction = hostFaction;
     return config;
+}
+
+// "05-1-0071" -> "7.1"; other ids as they are.
+std::string BoardTextName(const std::string& id) {
+    if (id.size() != 9 || id.rfind("05-1-", 0) != 0) return id;
+    const std::string number = std::to_string(std::stoi(id.substr(5, 3)));
+    return id.back() == '0' ? number : number + "." + id.back();
+}
+
+std::vector<std::string> Names(const std::vector<CommunityCard*>& cards) {
+    std::vector<std::string> names;
+    for (const CommunityCard* card : cards) names.push_back(BoardTextName(card->cardID));
+    return names;
 }
 
 }  // namespace
@@ -74,13 +93,105 @@ void CardScenario::Play(const std::string& cardID) {
 }
 
 void CardScenario::Drop(const std::string& card, int row) {
+    // In the blink-arrow modes the drop goes where the arrow points, not where the card lies.
+    match.With(host(), [&] {
+        const EffectMode mode = CardHooks::Get().CurrentEffectMode();
+        CommunityCard* found = Card(card);
+        if (found && (mode == EffectMode::QuattroEffect || mode == EffectMode::PhantomEffect)) {
+            found->arrowOnGoodPos = true;
+            found->arrowNewPos = row;
+        }
+    });
     match.Drop(host(), card, row);
     Agree("after the drop of " + card + " on row " + std::to_string(row));
+}
+
+std::vector<std::string> CardScenario::Offered() {
+    std::vector<std::string> offered;
+    auto waiting = [&] {
+        offered.clear();
+        FactionCard* card = Playing();
+        if (!card) return PlayOver();
+        if (card->actions.empty()) return false;
+        KyXAction* head = card->actions.front().get();
+        if (!head->inProcess) return false;
+        if (auto* drag = dynamic_cast<CommDragConsequenceBase*>(head)) {
+            offered = Names(drag->possibleDrags);
+            return true;
+        }
+        if (auto* pick = dynamic_cast<CommSelectAction*>(head); pick && !pick->selectionFinished) {
+            offered = Names(pick->possiblePicks);
+            return true;
+        }
+        if (auto* rows = dynamic_cast<SelectRow*>(head); rows && rows->pickedRow == -1) {
+            for (int row : rows->rowsToPick) offered.push_back(std::to_string(row));
+            return true;
+        }
+        return false;
+    };
+    if (!match.RunUntil(waiting, 4000)) ADD_FAILURE() << "the play neither waits for a choice nor ends";
+    Agree("while a choice waits");
+    return offered;
+}
+
+std::vector<std::string> CardScenario::Row(int row) {
+    std::vector<CommunityCard*> cards;
+    match.With(host(), [&] { cards = host().board().cardsOnBoard[static_cast<size_t>(row)]; });
+    return Names(cards);
+}
+
+CommunityCard* CardScenario::Card(const std::string& card) {
+    std::string id = card;
+    if (card.find('-') == std::string::npos) {
+        const size_t dot = card.find('.');
+        id = kyx::test::CardId(std::stoi(card.substr(0, dot)),
+                               dot == std::string::npos ? 0 : std::stoi(card.substr(dot + 1)));
+    }
+    CommunityCard* found = nullptr;
+    match.With(host(), [&] { found = host().board().GetCommunityCardFromID(id); });
+    return found;
+}
+
+void CardScenario::Pick(const std::string& card) {
+    CommunityCard* found = Card(card);
+    if (!found) {
+        ADD_FAILURE() << "the host has no card " << card << " to pick";
+        return;
+    }
+    match.With(host(), [found] { found->OnGenericButtonPressed(); });
+    Agree("after the pick of " + card);
+}
+
+void CardScenario::PickRow(int row) {
+    match.With(host(), [&] {
+        auto* choice = dynamic_cast<SelectRow*>(host().game().GetCurrentAction());
+        if (!choice) {
+            ADD_FAILURE() << "no row choice is open";
+            return;
+        }
+        choice->Select(row);
+    });
+    Agree("after the pick of row " + std::to_string(row));
+}
+
+bool CardScenario::Skip() {
+    bool skipped = false;
+    match.With(host(), [&] { skipped = SkipCurrentAction(); });
+    Agree("after the skip");
+    return skipped;
 }
 
 FactionCard* CardScenario::Playing() {
     FactionCard* first = host().factions().FirstPending();
     return first && !first->IsEmptyFactionCard() ? first : nullptr;
+}
+
+bool CardScenario::Ends() {
+    if (!match.RunUntil([&] { return PlayOver(); }, 4000)) {
+        ADD_FAILURE() << "the play does not end";
+        return false;
+    }
+    return Agree("at the end of the play");
 }
 
 bool CardScenario::PlayOver() {

@@ -18,6 +18,7 @@
 #include "src/match/FactionCardData.h"
 #include "tests/support/TwoClientMatch.h"
 
+class CommunityCard;
 class FactionCard;
 
 namespace faction_testing {
@@ -41,8 +42,24 @@ class CardScenario {
     void Play(const std::string& cardID);
     // The host's player ends a drag of a board-text card on row (host numbering); both agree.
     void Drop(const std::string& card, int row);
+    // The host's player presses the pick button of a board-text card; both agree afterwards.
+    void Pick(const std::string& card);
+    // The host's player picks a row of the open row choice; both agree afterwards.
+    void PickRow(int row);
+    // The host's player presses the skip button; false when the current choice is not skippable.
+    bool Skip();
+    // Runs until the playing card waits for the player (a drag, a pick or a row choice at the
+    // head of its list) or its play is over; the board-text names of the cards on offer ("7",
+    // "7.1"; the rows of a row choice as numbers), empty when the play is over.
+    std::vector<std::string> Offered();
+    // The board-text names of the cards of a host row, in the row's order.
+    std::vector<std::string> Row(int row);
+    // The host's board card that a board text names ("3", "3.1").
+    CommunityCard* Card(const std::string& card);
     // Runs until nothing is in flight and checks exact agreement; false (with a failure) if not.
     bool Agree(const std::string& where);
+    // Runs until the play is over (PlayOver), then both must agree.
+    bool Ends();
     // No faction card of the host is pending on either client (the guest's placeholder inactive).
     bool PlayOver();
     // The strings the host sent since its last play began, by type ("InsertFactionCardAction").

@@ -1,0 +1,370 @@
+// The cards whose whole effect is to move community cards between rows.
+#include "src/cards/faction/MoveCards.h"
+
+#include <algorithm>
+
+#include "src/actions/ShuffleSwapDupeActions.h"
+#include "src/cards/faction/CardScript.h"
+#include "src/match/CardHooks.h"
+#include "src/match/CommunityCard.h"
+#include "src/match/FactionCardScripts.h"
+
+namespace {
+
+bool Holds(const std::vector<CommunityCard*>& cards, const CommunityCard* card) {
+    return std::find(cards.begin(), cards.end(), card) != cards.end();
+}
+
+// A card of the named rows taken into a row of the own side, then optionally an own card of
+// rows 1 and 2 pushed over to the opponent's row 4.
+class TakeThenOptionalPush : public CardScript {
+  protected:
+    TakeThenOptionalPush(std::vector<int> takeFrom, int takeTo)
+        : takeFrom_(std::move(takeFrom)), takeTo_(takeTo) {
+        stepCounter = 2;
+    }
+    bool Step(int counter) override {
+        if (counter == 1) OfferDrag(MovableIn(takeFrom_), {takeTo_}, false);
+        if (counter == 0) OfferDrag(MovableIn({1, 2}), {4}, true);
+        return true;
+    }
+
+  private:
+    std::vector<int> takeFrom_;
+    int takeTo_;
+};
+
+// A neutral card into the own loyalists row.
+class WickedSoul : public TakeThenOptionalPush {
+  public:
+    WickedSoul() : TakeThenOptionalPush({3}, 1) {}
+};
+
+// An opponent recruit into the own row 0.
+class Nocturne : public TakeThenOptionalPush {
+  public:
+    Nocturne() : TakeThenOptionalPush({4}, 0) {}
+};
+
+// An own card goes to an allies row, and a random card of the row it left follows it to row 0.
+class WitnessProtection : public CardScript {
+  public:
+    WitnessProtection() {
+        form = StepForm::Stages;
+        stepCounter = 3;
+    }
+    std::vector<CardAndPosition> positions;
+    CommunityCard* randomCard = nullptr;
+
+  protected:
+    void StartTick() override { positions = PositionSnapshot(MovableIn({1, 2})); }
+    bool Step(int stage) override {
+        if (stage == 3) {
+            std::vector<CommunityCard*> recorded;
+            for (const CardAndPosition& p : positions) recorded.push_back(p.card);
+            OfferDrag(recorded, {0, 6}, false);
+        } else if (stage == 2) {
+            int origin = 2;
+            for (const CardAndPosition& p : positions)
+                if (const int row = RowOf(p.card); row == 0 || row == 6) origin = p.position;
+            auto candidates = MovableIn({origin});
+            if (candidates.size() == 1) randomCard = candidates.front();
+            if (candidates.size() > 1)
+                ShufflePick(candidates, origin,
+                            [this](const auto& shuffled) { randomCard = shuffled.front(); });
+        } else if (stage == 1) {
+            if (randomCard) DragToRows({randomCard}, {0}, false);
+        }
+        return stage > 0;
+    }
+};
+
+// One movable inner card of its colour into the own allies row.
+template <CardColors colour>
+class ColourMove : public CardScript {
+  public:
+    ColourMove() { stepCounter = 1; }
+
+  protected:
+    bool Step(int) override {
+        OfferDrag(Candidates(CardFilter().InnerRows().Movable().Colour(colour)), {0}, false);
+        return true;
+    }
+};
+
+class Promotion : public ColourMove<CardColors::gray> {};
+class CloakAndDagger : public ColourMove<CardColors::black> {};
+class Ascension : public ColourMove<CardColors::brown> {};
+
+// A card of the opponent's rows 4 and 5 into the own row 0.
+class TheAlliedSoldier : public CardScript {
+  public:
+    TheAlliedSoldier() { stepCounter = 1; }
+
+  protected:
+    bool Step(int) override {
+        OfferDrag(MovableIn({4, 5}), {0}, false);
+        return true;
+    }
+};
+
+// Both sides' recruits pooled and dealt back alternately, the own row first.
+class TheMessenger : public CardScript {
+  public:
+    TheMessenger() { stepCounter = 1; }
+
+  protected:
+    bool Step(int) override {
+        auto pool = MovableIn({2, 4});
+        if (!pool.empty()) Append(std::make_shared<EvenDealShuffleRequest>(pool, 2, 4));
+        return true;
+    }
+};
+
+// Every negative card to a loyalists row, then a random opponent recruit into the own row 2.
+class Liquidation : public CardScript {
+  public:
+    Liquidation() {
+        form = StepForm::Stages;
+        stepCounter = 2;
+    }
+    std::vector<CommunityCard*> negativeCards, lastMovement;
+    std::vector<int> positions{1, 5};
+
+  protected:
+    void StartTick() override {
+        negativeCards = Candidates(CardFilter().InnerRows().Movable().Value(Compare::Less, 0));
+        lastMovement.clear();
+    }
+    void NextStep() override {
+        if (negativeCards.empty()) return CardScript::NextStep();
+        CommunityCard* card = negativeCards.front();
+        negativeCards.erase(negativeCards.begin());
+        DragToRows({card}, positions, false);
+    }
+    bool Step(int stage) override {
+        if (stage == 2) {
+            auto candidates = MovableIn({4});
+            if (candidates.size() == 1) lastMovement.push_back(candidates.front());
+            if (candidates.size() > 1)
+                ShufflePick(candidates, 4,
+                            [this](const auto& shuffled) { lastMovement.push_back(shuffled.front()); });
+        } else if (stage == 1) {
+            if (!lastMovement.empty()) DragToRows(lastMovement, {2}, false);
+        }
+        return stage > 0;
+    }
+};
+
+// Up to two opponent cards from row 5 to row 4, then up to two own cards from row 2 to row 1; a
+// skip ends the offers of its own phase only.
+class AdvanceYourCause : public CardScript {
+  public:
+    int oppMovesLeft = 2, myMovesLeft = 2;
+
+  protected:
+    void NextStep() override {
+        if (oppMovesLeft > 0) {
+            if (!skippedAction) OfferDrag(MovableIn({5}), {4}, true);
+            --oppMovesLeft;
+        } else if (myMovesLeft > 0) {
+            if (myMovesLeft == 2) skippedAction = false;
+            if (!skippedAction) OfferDrag(MovableIn({2}), {1}, true);
+            --myMovesLeft;
+        } else {
+            Finish();
+        }
+    }
+};
+
+// The neutral cards of the start given out in pairs: one to the own row 2, one to row 4.
+class Flyx : public CardScript {
+  public:
+    std::vector<CommunityCard*> possibleMoves;
+    bool movingOpponent = false;
+
+  protected:
+    void StartTick() override { possibleMoves = MovableIn({3}); }
+    void NextStep() override {
+        std::erase_if(possibleMoves,
+                      [](CommunityCard* card) { return RowOf(card) != 3 || !IsMovable(*card); });
+        if (!movingOpponent) {
+            if (possibleMoves.size() < 2 || skippedAction) return Finish();
+            movingOpponent = true;
+            DragToRows(possibleMoves, {2}, true);
+        } else {
+            if (possibleMoves.empty() || skippedAction) return Finish();
+            movingOpponent = false;
+            DragToRows(possibleMoves, {4}, false);
+        }
+    }
+};
+
+// Up to three opponent recruits (at random beyond three) may go to the neutral row one by one;
+// then a neutral card into the own row 0.
+class VoicelessSorrow : public CardScript {
+  public:
+    int stuffLeft = 5;
+    std::vector<CommunityCard*> shuffledCards;
+
+  protected:
+    void StartTick() override { shuffledCards.clear(); }
+    void NextStep() override {
+        if (stuffLeft > 4) {
+            --stuffLeft;
+            auto candidates = MovableIn({4});
+            if (candidates.empty()) stuffLeft = 1;
+            if (candidates.size() > 3)
+                ShufflePick(candidates, 4, [this](const auto& shuffled) {
+                    shuffledCards.assign(shuffled.begin(),
+                                         shuffled.begin() + std::min<size_t>(3, shuffled.size()));
+                });
+            else
+                shuffledCards = candidates;
+        } else if (stuffLeft >= 2) {
+            --stuffLeft;
+            std::erase_if(shuffledCards, [](CommunityCard* card) { return RowOf(card) != 4; });
+            if (!shuffledCards.empty() && !skippedAction) DragToRows(shuffledCards, {3}, true);
+        } else if (stuffLeft == 1) {
+            stuffLeft = 0;
+            OfferDrag(MovableIn({3}), {0}, false);
+        } else {
+            Finish();
+        }
+    }
+};
+
+// Four different cards move one row each, drawn as blink arrows on both clients.
+class Quattro : public CardScript {
+  public:
+    int movementsLeft = 4;
+    std::vector<CommunityCard*> movableCards;
+    std::vector<CardAndPosition> positions;
+
+  protected:
+    void StartTick() override {
+        movableCards = MovableIn(BoardRows::inner);
+        positions = PositionSnapshot(movableCards);
+        CardHooks::Get().SetEffectMode(EffectMode::QuattroEffect);
+    }
+    void NextStep() override {
+        if (movementsLeft <= 0 || movableCards.empty()) {
+            CardHooks::Get().SetEffectMode(EffectMode::Normal);
+            return Finish();
+        }
+        for (const CardAndPosition& p : positions) {
+            if (!HasMoved(p) || !Holds(movableCards, p.card)) continue;
+            std::erase(movableCards, p.card);
+            CardHooks::Get().PlayBlinkParticles(p.card->transform().position());
+        }
+        if (movableCards.empty()) return;
+        --movementsLeft;
+        DragByRows(movableCards, 1, true, true, false);
+    }
+};
+
+// One card two rows, then two other cards one row each.
+class DeucesWild : public CardScript {
+  public:
+    int movementsLeft = 3;
+    std::vector<CommunityCard*> movableCards;
+    std::vector<CardAndPosition> positions;
+
+  protected:
+    void StartTick() override {
+        movableCards = MovableIn(BoardRows::inner);
+        positions = PositionSnapshot(movableCards);
+    }
+    void NextStep() override {
+        if (movementsLeft <= 0) return Finish();
+        for (const CardAndPosition& p : positions)
+            if (HasMoved(p)) std::erase(movableCards, p.card);
+        if (!movableCards.empty()) DragByRows(movableCards, movementsLeft == 3 ? 2 : 1, true, true, false);
+        --movementsLeft;
+    }
+};
+
+// Two loyalists of either side into the own row 2, then the highest neutral card to row 5.
+class Diabolist : public CardScript {
+  public:
+    Diabolist() { stepCounter = 3; }
+
+  protected:
+    bool Step(int counter) override {
+        if (counter >= 1)
+            OfferDrag(MovableIn({1, 5}), {2}, false);
+        else
+            OfferDrag(HighestPick(MovableIn({3}), -1250), {5}, false);
+        return true;
+    }
+};
+
+// One or two own recruits into an allies row, the second optional.
+class Infiltration : public CardScript {
+  public:
+    Infiltration() { stepCounter = 2; }
+    std::vector<int> positionsToDrag{0, 6};
+
+  protected:
+    bool Step(int counter) override {
+        OfferDrag(MovableIn({2}), positionsToDrag, counter == 0);
+        return true;
+    }
+};
+
+// A random card of the chosen opponent row (recruits or loyalists) into the own row of its kind.
+class InsideJob : public CardScript {
+  public:
+    InsideJob() {
+        form = StepForm::Stages;
+        stepCounter = 3;
+    }
+    int rowSelected = -1;
+    std::vector<CommunityCard*> shuffledCards, recs, loys;
+
+  protected:
+    void StartTick() override {
+        shuffledCards.clear();
+        recs = MovableIn({4});
+        loys = MovableIn({5});
+    }
+    bool Step(int stage) override {
+        if (stage == 3) {
+            if (recs.empty() && loys.empty()) return false;
+            if (recs.empty()) rowSelected = 5;
+            if (loys.empty()) rowSelected = 4;
+            if (rowSelected == -1) PickRow({4, 5}, [this](int row) { rowSelected = row; });
+        } else if (stage == 2) {
+            if (rowSelected != 4 && rowSelected != 5) return true;  // the row choice never came
+            const auto& chosen = rowSelected == 5 ? loys : recs;
+            if (chosen.size() == 1) shuffledCards = chosen;
+            if (chosen.size() > 1)
+                ShufflePick(chosen, rowSelected, [this](const auto& shuffled) { shuffledCards = shuffled; });
+        } else if (stage == 1) {
+            if (!shuffledCards.empty()) DragToRows({shuffledCards.front()}, {6 - rowSelected}, false);
+        }
+        return stage > 0;
+    }
+};
+
+}  // namespace
+
+void RegisterMoveFamilyCards() {
+    FactionCardScripts::Register<WickedSoul>("WickedSoul");
+    FactionCardScripts::Register<WitnessProtection>("WitnessProtection");
+    FactionCardScripts::Register<Promotion>("Promotion");
+    FactionCardScripts::Register<TheAlliedSoldier>("TheAlliedSoldier");
+    FactionCardScripts::Register<TheMessenger>("TheMessenger");
+    FactionCardScripts::Register<CloakAndDagger>("CloakAndDagger");
+    FactionCardScripts::Register<Liquidation>("Liquidation");
+    FactionCardScripts::Register<AdvanceYourCause>("AdvanceYourCause");
+    FactionCardScripts::Register<Nocturne>("Nocturne");
+    FactionCardScripts::Register<Flyx>("Flyx");
+    FactionCardScripts::Register<VoicelessSorrow>("VoicelessSorrow");
+    FactionCardScripts::Register<Quattro>("Quattro");
+    FactionCardScripts::Register<Ascension>("Ascension");
+    FactionCardScripts::Register<DeucesWild>("DeucesWild");
+    FactionCardScripts::Register<Diabolist>("Diabolist");
+    FactionCardScripts::Register<Infiltration>("Infiltration");
+    FactionCardScripts::Register<InsideJob>("InsideJob");
+}
