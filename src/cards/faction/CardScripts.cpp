@@ -5,6 +5,8 @@
 #include "src/cards/faction/KillCards.h"
 #include "src/cards/faction/ConditionalMoveCards.h"
 #include "src/cards/faction/MoveCards.h"
+#include "src/cards/faction/SwapCards.h"
+#include "src/cards/faction/ValueCards.h"
 
 // Each card family adds its registration function here, one line each.
 void RegisterCardScripts() {
@@ -13,4 +15,6 @@ void RegisterCardScripts() {
     RegisterDrawKillCards();
     RegisterMoveFamilyCards();
     RegisterConditionalMoveCards();
+    RegisterSwapCards();
+    RegisterValueCards();
 }

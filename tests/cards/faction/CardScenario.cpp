@@ -153,16 +153,20 @@ CommunityCard* CardScenario::Card(const std::string& card) {
 }
 
 void CardScenario::Pick(const std::string& card) {
+    Offered();  // the pick is open
     CommunityCard* found = Card(card);
     if (!found) {
         ADD_FAILURE() << "the host has no card " << card << " to pick";
         return;
     }
-    match.With(host(), [found] { found->OnGenericButtonPressed(); });
+    const KyXAction* choice = Playing() ? Playing()->actions.front().get() : nullptr;
+    match.With(host(), [found] { found->OnClick(); });  // a click on a card on offer presses its button
+    LeaveChoice(choice);
     Agree("after the pick of " + card);
 }
 
 void CardScenario::PickRow(int row) {
+    Offered();  // the row choice is open
     match.With(host(), [&] {
         auto* choice = dynamic_cast<SelectRow*>(host().game().GetCurrentAction());
         if (!choice) {
@@ -171,7 +175,18 @@ void CardScenario::PickRow(int row) {
         }
         choice->Select(row);
     });
+    LeaveChoice(Playing() ? Playing()->actions.front().get() : nullptr);
     Agree("after the pick of row " + std::to_string(row));
+}
+
+void CardScenario::LeaveChoice(const KyXAction* choice) {
+    // The answer is read at the card's next tick; the choice then leaves the head.
+    match.RunUntil(
+        [&] {
+            FactionCard* card = Playing();
+            return !card || card->actions.empty() || card->actions.front().get() != choice;
+        },
+        50);
 }
 
 bool CardScenario::Skip() {

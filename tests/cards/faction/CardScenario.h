@@ -19,6 +19,7 @@
 #include "tests/support/TwoClientMatch.h"
 
 class CommunityCard;
+class KyXAction;
 class FactionCard;
 
 namespace faction_testing {
@@ -68,6 +69,7 @@ class CardScenario {
     FactionCard* Playing();
 
   private:
+    void LeaveChoice(const KyXAction* choice);
     size_t sentBeforePlay_ = 0;
 };
 

@@ -17,17 +17,6 @@ using namespace faction_testing;
 
 namespace {
 
-// Whether the card of className may be played on the board text.
-bool Playable(const std::string& className, const std::string& board) {
-    auto s = ScenarioOf(className, board);
-    bool playable = false;
-    s->match.With(s->host(), [&] {
-        FactionCard* card = s->host().factions().FindInHand(s->host().name(), kScriptedCardID);
-        playable = card && card->CanPlayRightNow();
-    });
-    return playable;
-}
-
 TEST(ConditionalMoveCards, PlayConditionsCountOnlyTheMovableCardsTheyName) {
     struct Case {
         const char* className;
@@ -146,10 +135,6 @@ TEST(Elaheem, OnlyCardsAboveTenAreOfferedThenMovedChangedCardsAreReset) {
 
 // A lasting effect's doubling stays last, so a value change cannot bring the card back: the card
 // gets one reset request, and the play still ends.
-struct LastingStandIn : FactionCard {
-    bool IsLastingEffectCard() const override { return true; }
-};
-
 TEST(Elaheem, AMovedCardIsResetOnceEvenWhenItsValueStaysChanged) {
     auto s = ScenarioOf("Elaheem", "2: 11 | 4: 13");
     s->Play(kScriptedCardID);

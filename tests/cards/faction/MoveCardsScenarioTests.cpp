@@ -14,10 +14,6 @@ using namespace faction_testing;
 
 namespace {
 
-size_t Count(const std::vector<std::string>& types, const std::string& type) {
-    return static_cast<size_t>(std::count(types.begin(), types.end(), type));
-}
-
 TEST(WickedSoul, ANeutralCardToRowOneThenAnOptionalPushToRowFour) {
     auto s = ScenarioOf("WickedSoul", "1: 5 | 2: 6 | 3: 7 8!f | 4: 9");
     s->Play(kScriptedCardID);

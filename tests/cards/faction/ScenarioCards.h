@@ -3,11 +3,14 @@
 // fixture. The opening's cards 2, 3 and 4 lie in the afterlife, so copies 2.1, 3.1 and 4.1 are
 // the ones to lay. Board-text card n has value n and colour n - 1 modulo 8 (1 blue, 2 black, 3 brown,
 // 4 green, 5 red, 6 orange, 7 gray, 8 purple, 9 blue ...).
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "src/match/CardManager.h"
+#include "src/match/FactionCard.h"
 #include "src/match/FactionCardData.h"
+#include "src/match/FactionManager.h"
 #include "tests/cards/faction/CardScenario.h"
 #include "tests/support/TestCards.h"
 
@@ -50,5 +53,25 @@ inline std::unique_ptr<CardScenario> ScenarioOf(const std::string& className, co
 }
 
 using Names = std::vector<std::string>;
+
+inline size_t Count(const std::vector<std::string>& types, const std::string& type) {
+    return static_cast<size_t>(std::count(types.begin(), types.end(), type));
+}
+
+// Whether the host may play the card of className on the board text.
+inline bool Playable(const std::string& className, const std::string& board) {
+    auto s = ScenarioOf(className, board);
+    bool playable = false;
+    s->match.With(s->host(), [&] {
+        FactionCard* card = s->host().factions().FindInHand(s->host().name(), kScriptedCardID);
+        playable = card && card->CanPlayRightNow();
+    });
+    return playable;
+}
+
+// A lasting-effect card as a status's father: its statuses stay last and outlive value changes.
+struct LastingStandIn : FactionCard {
+    bool IsLastingEffectCard() const override { return true; }
+};
 
 }  // namespace faction_testing
