@@ -120,7 +120,10 @@ void MatchFactionPanels::ConfirmRedraw() {
         FactionManager::instance ? FactionManager::instance->RedrawLocalDeck(marked) : "0-1-2";
     if (PlayerData::instance) PlayerData::instance->localPlayer.redrawCards = places;
     Debug::Log("Redraw: " + places);
-    if (auto* step = Current<RedrawAction>()) step->Finish();
+    // The step leaves its list here, outside any tick: keep it alive while it does.
+    GameManager* gm = GameManager::instance;
+    ActionPtr head = gm && !gm->pendingActions.empty() ? gm->pendingActions.front() : nullptr;
+    if (auto* step = dynamic_cast<RedrawAction*>(head.get())) step->Finish();
 }
 
 void MatchFactionPanels::Update() {

@@ -9,12 +9,32 @@
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
 #include "src/match/MatchHooks.h"
+#include "src/match/RoundEffectManager.h"
+
+namespace {
+
+// The list entry of the action being resolved, so that it outlives its own removal.
+ActionPtr Shared(GameManager& gm, KyXAction* current) {
+    auto headOf = [current](const ActionList* list) {
+        return list && !list->empty() && list->front().get() == current ? list->front() : nullptr;
+    };
+    if (ActionPtr head = headOf(&gm.pendingActions)) return head;
+    FactionCard* first = FactionManager::instance ? FactionManager::instance->FirstPending() : nullptr;
+    if (ActionPtr head = headOf(first ? &first->actions : nullptr)) return head;
+    RoundEffectManager* rem = RoundEffectManager::instance;
+    auto* cards = rem ? rem->PendingList(rem->mode, gm.round) : nullptr;
+    return headOf(cards && !cards->empty() ? cards->front()->ActionListFor(rem->mode, gm.round) : nullptr);
+}
+
+}  // namespace
 
 bool SkipCurrentAction() {
     MatchHooks::Get().CloseSkipButton();
     GameManager* gm = GameManager::instance;
     KyXAction* current = gm ? gm->GetCurrentAction() : nullptr;
     if (!current || !current->Skippable()) return false;
+    // The press comes outside any tick: nothing else keeps the step alive while it leaves.
+    ActionPtr keep = Shared(*gm, current);
     const ActionOrigins origin = current->origin;
     kyx::Debug::Log(current->TypeName() + ": skipped");
     current->RemoveActionFromList();
