@@ -17,13 +17,16 @@ const testingRest = require('./rest/testing');
 const emptyAnswers = require('./rest/emptyanswers');
 const sockets = require('./socket');
 const content = require('./content');
+const { MAX_FRAME_BYTES } = require('./socket/guard');
+const { safeLog } = require('./logline');
 
 const API_BASE = '/apikyx/public/api';
 
 function createServer(options) {
   const opts = { clientVersion: '60', testHooks: false, log: () => {}, ...options };
+  opts.log = safeLog(opts.log);
   const database = db.open(opts.db);
-  const auth = createAuth(database);
+  const auth = createAuth(database, { sessionLifetimeMs: opts.sessionLifetimeMs });
   const context = { db: database, auth, options: opts, log: opts.log };
 
   const app = express();
@@ -51,7 +54,9 @@ function createServer(options) {
   const timing = {};
   if (opts.pingInterval > 0) timing.pingInterval = opts.pingInterval;
   if (opts.pingTimeout > 0) timing.pingTimeout = opts.pingTimeout;
-  const io = new Server(server, { path: '/socket.io/', transports: ['websocket', 'polling'], serveClient: false, ...timing });
+  const io = new Server(server, {
+    path: '/socket.io/', transports: ['websocket', 'polling'], serveClient: false, maxHttpBufferSize: MAX_FRAME_BYTES, ...timing,
+  });
   sockets.attach(io, context);
 
   return {

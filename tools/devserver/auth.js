@@ -1,55 +1,101 @@
 'use strict';
-// Accounts and sessions: scrypt-hashed passwords, random session tokens stored only as hashes.
+// Accounts and sessions: scrypt-hashed passwords (hashed on the thread pool, so a login storm
+// does not stall the event loop), throttled failed logins, random session tokens stored only as
+// hashes, with a lifetime.
 const crypto = require('node:crypto');
+const { promisify } = require('node:util');
+
+const scrypt = promisify(crypto.scrypt);
+const SESSION_LIFETIME_MS = 7 * 24 * 3600 * 1000;
 
 const SCRYPT = { N: 16384, r: 8, p: 1, keylen: 32 };
 
-function hashPassword(password) {
+async function hashPassword(password) {
   const salt = crypto.randomBytes(16);
-  const key = crypto.scryptSync(password, salt, SCRYPT.keylen, { N: SCRYPT.N, r: SCRYPT.r, p: SCRYPT.p });
+  const key = await scrypt(password, salt, SCRYPT.keylen, { N: SCRYPT.N, r: SCRYPT.r, p: SCRYPT.p });
   return `scrypt$${SCRYPT.N}$${SCRYPT.r}$${SCRYPT.p}$${salt.toString('base64')}$${key.toString('base64')}`;
 }
 
-function verifyPassword(password, stored) {
+async function verifyPassword(password, stored) {
   if (typeof stored !== 'string') return false;
   const parts = stored.split('$');
   if (parts.length !== 6 || parts[0] !== 'scrypt') return false;
   const [N, r, p] = parts.slice(1, 4).map(Number);
   const salt = Buffer.from(parts[4], 'base64');
   const expected = Buffer.from(parts[5], 'base64');
-  const key = crypto.scryptSync(password, salt, expected.length, { N, r, p });
-  return crypto.timingSafeEqual(key, expected);
+  if (![N, r, p].every(Number.isSafeInteger) || expected.length === 0) return false;
+  const key = await scrypt(password, salt, expected.length, { N, r, p }).catch(() => null);
+  return key !== null && crypto.timingSafeEqual(key, expected);
 }
 
 const tokenHash = (token) => crypto.createHash('sha256').update(token).digest('hex');
 // A guest's device identifier is its credential: kept only as a hash, like the session tokens.
 const guestHash = (guestId) => `sha256$${tokenHash(guestId)}`;
 
-// Player names: no "/" (the wire joins lists with it), no control characters, never "Machine".
+// A name as players tell names apart: compatibility forms folded, invisible characters and
+// surrounding space dropped, case ignored.
+const foldedName = (name) => name.normalize('NFKC').replace(/\p{Cf}/gu, '').trim().toLowerCase();
+
+// Player names: no "/" (the wire joins lists with it), no control characters, not blank, never
+// (in any spelling) "Machine".
 function validPlayerName(name) {
-  return typeof name === 'string' && name.length > 0 && name.length <= 32 && !/[\/\u0000-\u001f\u007f]/.test(name) &&
-    name !== 'Machine';
+  if (typeof name !== 'string' || name.length === 0 || name.length > 32 || /[\/\u0000-\u001f\u007f]/.test(name)) return false;
+  const folded = foldedName(name);
+  return folded.length > 0 && folded !== 'machine';
 }
 
-function createAuth(db) {
+// Failed attempts per key within a window; a key with too many is refused until they age out.
+function createThrottle({ limit, windowMs, maxKeys = 10000 }) {
+  const failures = new Map();
+  const recent = (key, now) => (failures.get(key) || []).filter((t) => now - t < windowMs);
+  return {
+    blocked(key, now = Date.now()) {
+      return recent(key, now).length >= limit;
+    },
+    fail(key, now = Date.now()) {
+      if (failures.size >= maxKeys && !failures.has(key)) {
+        for (const [k] of failures) if (recent(k, now).length === 0) failures.delete(k);
+        if (failures.size >= maxKeys) failures.delete(failures.keys().next().value);
+      }
+      failures.set(key, [...recent(key, now), now]);
+    },
+    clear(key) {
+      failures.delete(key);
+    },
+  };
+}
+
+function createAuth(db, { sessionLifetimeMs = SESSION_LIFETIME_MS } = {}) {
   const insertSession = db.prepare('INSERT INTO sessions (token_hash, account_id, created_at) VALUES (?, ?, ?)');
   const findSession = db.prepare(
-    'SELECT accounts.* FROM sessions JOIN accounts ON accounts.id = sessions.account_id WHERE token_hash = ?');
+    'SELECT accounts.* FROM sessions JOIN accounts ON accounts.id = sessions.account_id WHERE token_hash = ? AND sessions.created_at > ?');
+  const deleteSession = db.prepare('DELETE FROM sessions WHERE token_hash = ?');
+  const deleteExpired = db.prepare('DELETE FROM sessions WHERE created_at <= ?');
 
   const api = {
     hashPassword,
     verifyPassword,
     validPlayerName,
     guestHash,
+    // Failed logins per account and per address.
+    loginFailures: {
+      account: createThrottle({ limit: 5, windowMs: 15 * 60 * 1000 }),
+      address: createThrottle({ limit: 20, windowMs: 15 * 60 * 1000 }),
+    },
     issueToken(accountId) {
       const token = crypto.randomBytes(32).toString('hex');
-      insertSession.run(tokenHash(token), accountId, Date.now());
+      const now = Date.now();
+      deleteExpired.run(now - sessionLifetimeMs);
+      insertSession.run(tokenHash(token), accountId, now);
       return token;
     },
-    // The account a token belongs to, or undefined.
+    // The account a live token belongs to, or undefined.
     accountForToken(token) {
       if (typeof token !== 'string' || token.length === 0 || token.length > 256) return undefined;
-      return findSession.get(tokenHash(token));
+      return findSession.get(tokenHash(token), Date.now() - sessionLifetimeMs);
+    },
+    revokeToken(token) {
+      if (typeof token === 'string') deleteSession.run(tokenHash(token));
     },
     // Express middleware: req.account for a valid "Authorization: Bearer" header, else 401.
     requireAccount(req, res, next) {
@@ -58,6 +104,7 @@ function createAuth(db) {
       const account = match && api.accountForToken(match[1]);
       if (!account) return res.status(401).type('text').send('unauthorized');
       req.account = account;
+      req.token = match[1];
       next();
     },
   };
@@ -65,4 +112,4 @@ function createAuth(db) {
   return api;
 }
 
-module.exports = { createAuth, hashPassword, verifyPassword, validPlayerName };
+module.exports = { createAuth, createThrottle, hashPassword, verifyPassword, validPlayerName };

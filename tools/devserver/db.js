@@ -20,6 +20,12 @@ CREATE TABLE IF NOT EXISTS accounts (
   banned_reason TEXT NOT NULL DEFAULT '',
   created_at INTEGER NOT NULL
 );
+-- One row per direction of a friendship.
+CREATE TABLE IF NOT EXISTS friendships (
+  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  friend_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  PRIMARY KEY (account_id, friend_id)
+);
 CREATE TABLE IF NOT EXISTS sessions (
   token_hash TEXT PRIMARY KEY,
   account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,

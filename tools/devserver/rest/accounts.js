@@ -3,6 +3,7 @@
 // client compares and maps.
 const crypto = require('node:crypto');
 const express = require('express');
+const { quote } = require('../logline');
 
 const WRONG = 'wrong email or password';
 
@@ -30,7 +31,7 @@ function accountRecord(row, token) {
   };
 }
 
-function router({ db, auth, options = {} }) {
+function router({ db, auth, log, options = {} }) {
   const r = express.Router();
   const byName = db.prepare('SELECT * FROM accounts WHERE username = ?');
   const byMail = db.prepare('SELECT * FROM accounts WHERE mail = ?');
@@ -43,12 +44,30 @@ function router({ db, auth, options = {} }) {
   const field = (req, name) => (typeof req.body?.[name] === 'string' ? req.body[name] : '');
   const answer = (res, row) => res.type('text').send(JSON.stringify([accountRecord(row, auth.issueToken(row.id))]));
 
-  r.post('/login', (req, res) => {
+  // Too many failures for the account or the address refuse further tries for a while, right
+  // or wrong, without hashing.
+  r.post('/login', async (req, res) => {
     const username = field(req, 'username');
     const password = field(req, 'password');
+    const accountKey = username.toLowerCase();
+    const { account: perAccount, address: perAddress } = auth.loginFailures;
+    if (perAccount.blocked(accountKey) || perAddress.blocked(req.ip)) {
+      log(`refused a login for ${quote(username)} from ${req.ip}: too many failures`);
+      return res.status(429).type('text').send('error: too many failed logins, try again later.');
+    }
     const row = byName.get(username) || byMail.get(username);
-    if (!row || !row.password_hash || !auth.verifyPassword(password, row.password_hash)) return res.type('text').send(WRONG);
+    if (!row || !row.password_hash || !(await auth.verifyPassword(password, row.password_hash))) {
+      perAccount.fail(accountKey);
+      perAddress.fail(req.ip);
+      return res.type('text').send(WRONG);
+    }
+    perAccount.clear(accountKey);
     answer(res, row);
+  });
+
+  r.post('/logout', auth.requireAccount, (req, res) => {
+    auth.revokeToken(req.token);
+    res.type('text').send('logged out');
   });
 
   r.post('/login_guest', (req, res) => {
@@ -71,7 +90,7 @@ function router({ db, auth, options = {} }) {
     answer(res, row);
   });
 
-  r.post('/register', (req, res) => {
+  r.post('/register', async (req, res) => {
     const username = field(req, 'username');
     const mail = field(req, 'mail');
     const password = field(req, 'password');
@@ -79,7 +98,9 @@ function router({ db, auth, options = {} }) {
     if (password.length < 4) return res.type('text').send('error: invalid: password too short.');
     if (byName.get(username)) return res.type('text').send(`Duplicate entry '${username}' for key 'username'`);
     if (mail && byMail.get(mail)) return res.type('text').send(`Duplicate entry '${mail}' for key 'email'`);
-    const info = insert.run(username, mail || null, auth.hashPassword(password), null, 1, Date.now());
+    const hash = await auth.hashPassword(password);
+    if (byName.get(username)) return res.type('text').send(`Duplicate entry '${username}' for key 'username'`);
+    const info = insert.run(username, mail || null, hash, null, 1, Date.now());
     res.type('text').send(JSON.stringify({ result: 'account created', token: auth.issueToken(info.lastInsertRowid) }));
   });
 

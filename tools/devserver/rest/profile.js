@@ -34,7 +34,7 @@ function router({ db, auth, log }) {
     res.type('text').send(JSON.stringify({ code: '200', message: 'ok' }));
   });
 
-  r.post('/create_account_from_guest', auth.requireAccount, (req, res) => {
+  r.post('/create_account_from_guest', auth.requireAccount, async (req, res) => {
     const account = req.account;
     const mail = field(req, 'mail');
     const password = field(req, 'password');
@@ -44,7 +44,9 @@ function router({ db, auth, log }) {
     if (password.length < 4) return res.type('text').send('error: invalid: password too short.');
     if (!/^[^@\s]+@[^@\s]+$/.test(mail)) return res.type('text').send('error: invalid: e-mail address.');
     if (byMail.get(mail)) return res.type('text').send(`Duplicate entry '${mail}' for key 'email'`);
-    upgrade.run(mail, auth.hashPassword(password), account.id);
+    const hash = await auth.hashPassword(password);
+    if (byMail.get(mail)) return res.type('text').send(`Duplicate entry '${mail}' for key 'email'`);
+    upgrade.run(mail, hash, account.id);
     res.type('text').send('account created');
   });
 

@@ -4,6 +4,7 @@ const session = require('./session');
 const testing = require('./testing');
 const rooms = require('./rooms');
 const matchStart = require('./matchstart');
+const { guard } = require('./guard');
 
 function attach(io, context) {
   io.use((socket, next) => {
@@ -13,6 +14,7 @@ function attach(io, context) {
     next();
   });
   io.on('connection', (socket) => {
+    guard(socket, context.log);
     session.register(socket, context);
     rooms.register(socket, context);
     matchStart.register(socket, context);

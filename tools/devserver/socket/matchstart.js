@@ -1,6 +1,7 @@
 'use strict';
 // The start of a match between the two members of a room: the host's decks ("send cards"), the
 // loaded and ready signals, and the friends a player asked to watch ("load friends").
+const { quote } = require('../logline');
 
 function register(socket, { log }) {
   const name = socket.data.account.username;
@@ -37,7 +38,7 @@ function register(socket, { log }) {
 
   socket.on('send ready', (positions) => {
     if (typeof positions !== 'string' || !/^\d{1,3}-\d{1,3}-\d{1,3}$/.test(positions)) {
-      log(`refused "send ready" with ${JSON.stringify(positions)} from ${name}`);
+      log(`refused "send ready" with ${quote(positions)} from ${name}`);
       return;
     }
     for (const other of others()) other.emit('Opponent is ready', positions);

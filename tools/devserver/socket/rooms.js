@@ -3,9 +3,11 @@
 // of one player, the relay of every move to both players in order, surrender, the end of a match
 // with the result the server computes, and a member's drop. A match has started once a member
 // reports the "InMatch" status.
+const { quote } = require('../logline');
 
 const ROOM_TYPES = new Set(['casual', 'ranked', 'ai']);
 const MACHINE = 'Machine';
+const MAX_STATUS = 32;
 
 // Result words from the host's side, with the other player's word.
 const MIRROR = {
@@ -39,6 +41,29 @@ function levelAfter(level, experience) {
   let next = level;
   while (next < 100 && experience >= experienceToNextLevel(next)) next += 1;
   return next;
+}
+
+// A result is accepted only for a match the relay saw end: played through its rounds (eight of
+// two turns in a two-player room), given up by a surrender, or, for a time-out, at least begun.
+const TURNS_PER_MATCH = 16;
+const SURRENDER_WORDS = new Set(['surrenderWin', 'surrenderDefeat']);
+const TIME_WORDS = new Set(['timeWin', 'timeDefeat']);
+
+function resultAllowed(room, word, reporter) {
+  if (SURRENDER_WORDS.has(word)) {
+    if (!room.surrenderedBy) return false;
+    return (room.surrenderedBy === reporter) === (word === 'surrenderDefeat');
+  }
+  if (TIME_WORDS.has(word)) return room.started && room.turnEnds >= 2;
+  return room.playedToEnd;
+}
+
+// What the relay learns from a move: turn ends and the end of the match.
+function noteMove(room, wire) {
+  const fields = wire.split('/');
+  if (fields[1] === 'EndTurnAction') room.turnEnds += 1;
+  const enoughTurns = room.type === 'ai' || room.turnEnds >= TURNS_PER_MATCH;
+  if (fields[1] === 'EndMatchAction' && fields[2] === 'gameManager' && enoughTurns) room.playedToEnd = true;
 }
 
 function outcomeOf(word) {
@@ -106,11 +131,15 @@ function register(socket, context) {
   };
   const roomOf = () => state.rooms.get(socket.data.room);
 
+  const friendsOf = db.prepare(
+    'SELECT accounts.username FROM friendships JOIN accounts ON accounts.id = friendships.friend_id WHERE friendships.account_id = ?');
+
+  // A status reaches the member's friends by the server's own records, each once; the friend
+  // list the client sends along is not trusted.
   const setStatus = (member, status) => {
     member.data.status = status;
-    const friends = Array.isArray(member.data.statusFriends) ? member.data.statusFriends : [];
-    for (const friend of friends) {
-      const other = state.online.get(friend);
+    for (const { username } of friendsOf.all(member.data.account.id)) {
+      const other = state.online.get(username);
       if (other && other !== member) other.emit('set other player status', member.data.account.username, status);
     }
   };
@@ -132,7 +161,10 @@ function register(socket, context) {
   };
 
   const openRoom = (type, members) => {
-    const room = { name: `room-${state.nextRoom++}`, type, members, started: false, ended: false };
+    const room = {
+      name: `room-${state.nextRoom++}`, type, members, started: false, ended: false, turnEnds: 0, playedToEnd: false,
+      surrenderedBy: undefined,
+    };
     state.rooms.set(room.name, room);
     for (const member of members) {
       if (member.data.room) leaveRoom(member);
@@ -170,7 +202,7 @@ function register(socket, context) {
     }
     const type = data.roomType;
     if (!ROOM_TYPES.has(type)) {
-      log(`refused "player requestRoom" with room type ${JSON.stringify(type)}`);
+      log(`refused "player requestRoom" with room type ${quote(type)}`);
       return;
     }
     if (type === 'ai') return openAIRoom();
@@ -195,7 +227,10 @@ function register(socket, context) {
 
   socket.on('set player status', (data) => {
     if (!data || typeof data !== 'object' || typeof data.status !== 'string') return;
-    socket.data.statusFriends = Array.isArray(data.friends) ? data.friends.filter((f) => typeof f === 'string') : [];
+    if (data.status.length > MAX_STATUS) {
+      log(`refused "set player status" with ${quote(data.status)} from ${name}`);
+      return;
+    }
     setStatus(socket, data.status);
     const room = roomOf();
     if (room && data.status === 'InMatch') room.started = true;
@@ -206,9 +241,10 @@ function register(socket, context) {
     if (typeof wire !== 'string' || !room || room.ended) return;
     const sender = wire.split('/', 1)[0];
     if (sender !== name && !(sender === MACHINE && room.type === 'ai')) {
-      log(`refused a move of ${JSON.stringify(sender)} from ${name}`);
+      log(`refused a move of ${quote(sender)} from ${name}`);
       return;
     }
+    noteMove(room, wire);
     for (const member of room.members) if (member.data.room === room.name) member.emit('Opponent sent action', wire);
   });
 
@@ -217,6 +253,7 @@ function register(socket, context) {
   socket.on('surrender', () => {
     const room = roomOf();
     if (!room || room.ended) return;
+    room.surrenderedBy = socket;
     for (const member of room.members) if (member.data.room === room.name) member.emit('Surrender', name);
   });
 
@@ -228,7 +265,11 @@ function register(socket, context) {
       return;
     }
     if (typeof word !== 'string' || !Object.hasOwn(MIRROR, word)) {
-      log(`refused "end game" with ${JSON.stringify(word)}`);
+      log(`refused "end game" with ${quote(word)}`);
+      return;
+    }
+    if (!resultAllowed(room, word, socket)) {
+      log(`refused "end game" ${quote(word)} from ${name}: ${room.name} was not seen to end that way`);
       return;
     }
     finish(room, word);

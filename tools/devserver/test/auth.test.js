@@ -1,23 +1,46 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { hashPassword, verifyPassword, validPlayerName } = require('../auth');
+const { createThrottle, hashPassword, verifyPassword, validPlayerName } = require('../auth');
 
-test('passwords are stored as salted scrypt hashes and verified', () => {
-  const a = hashPassword('secret1');
-  const b = hashPassword('secret1');
+test('passwords are stored as salted scrypt hashes and verified', async () => {
+  const a = await hashPassword('secret1');
+  const b = await hashPassword('secret1');
   assert.match(a, /^scrypt\$/);
   assert.ok(!a.includes('secret1'));
   assert.notStrictEqual(a, b, 'each hash has its own salt');
-  assert.ok(verifyPassword('secret1', a));
-  assert.ok(!verifyPassword('secret2', a));
-  assert.ok(!verifyPassword('secret1', 'not-a-hash'));
-  assert.ok(!verifyPassword('secret1', null));
+  assert.ok(await verifyPassword('secret1', a));
+  assert.ok(!(await verifyPassword('secret2', a)));
+  for (const stored of ['not-a-hash', null, 'scrypt$x$8$1$c2FsdA==$a2V5', 'scrypt$16384$8$1$c2FsdA==$']) {
+    assert.ok(!(await verifyPassword('secret1', stored)), String(stored));
+  }
 });
 
 test('player names refuse separators, control characters and the computer name', () => {
   for (const name of ['Ann', 'ann_99', 'Ñandú']) assert.ok(validPlayerName(name), name);
-  for (const name of ['', 'a/b', 'tab\there', 'nul\u0000', 'Machine', 'x'.repeat(33), 42]) {
+  const lookAlikes = ['machine', ' MACHINE ', 'Ｍａｃｈｉｎｅ', 'Mach\u200bine', '   ', '\u200b'];
+  for (const name of ['', 'a/b', 'tab\there', 'nul\u0000', 'Machine', 'x'.repeat(33), 42, ...lookAlikes]) {
     assert.ok(!validPlayerName(name), JSON.stringify(name));
   }
+});
+
+test('the failure throttle counts per key within its window', () => {
+  const throttle = createThrottle({ limit: 3, windowMs: 1000, maxKeys: 4 });
+  for (let i = 0; i < 3; i++) throttle.fail('1.2.3.4', 100 + i);
+  assert.ok(throttle.blocked('1.2.3.4', 200));
+  assert.ok(!throttle.blocked('5.6.7.8', 200));
+  assert.ok(!throttle.blocked('1.2.3.4', 1200), 'failures age out');
+  throttle.fail('1.2.3.4', 300);
+  throttle.clear('1.2.3.4');
+  assert.ok(!throttle.blocked('1.2.3.4', 300));
+});
+
+test('hashing and verifying run off the event loop: the loop turns before either is done', async () => {
+  const stored = await hashPassword('secret1');
+  const order = [];
+  const work = [verifyPassword('secret1', stored), hashPassword('secret2')].map((p) => p.then(() => order.push('hash')));
+  await new Promise((resolve) => setImmediate(resolve));
+  order.push('loop turned');
+  await Promise.all(work);
+  assert.deepStrictEqual(order, ['loop turned', 'hash', 'hash']);
 });

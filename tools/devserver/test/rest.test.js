@@ -17,7 +17,7 @@ test('accounts: register, login, guest login and session tokens', async (t) => {
     assert.match(dupName.text, /Duplicate entry .* for key 'username'/);
     const dupMail = await postForm(s.base + 'register', { name: '', username: 'Bob', mail: 'ann@example.test', password: 'pw1234' });
     assert.match(dupMail.text, /Duplicate entry .* for key 'email'/);
-    for (const username of ['Machine', 'a/b']) {
+    for (const username of ['Machine', 'a/b', ' machine', 'MACHINE', '  ']) {
       const bad = await postForm(s.base + 'register', { name: '', username, mail: '', password: 'pw1234' });
       assert.match(bad.text, /^error:/, username);
     }
@@ -54,5 +54,26 @@ test('accounts: register, login, guest login and session tokens', async (t) => {
     const later = JSON.parse((await postForm(s.base + 'login_guest', { id_guest: 'device-0001' })).text)[0];
     assert.strictEqual(later.id, first.id);
     assert.notStrictEqual(s.server.db.prepare('SELECT guest_id FROM accounts WHERE id = ?').get(first.id).guest_id, 'device-0001');
+  });
+
+  await t.test('tokens expire after their lifetime, and logout revokes one', async () => {
+    const token = JSON.parse((await postForm(s.base + 'login', { username: 'Ann', password: 'pw1234' })).text)[0].token;
+    const other = JSON.parse((await postForm(s.base + 'login', { username: 'Ann', password: 'pw1234' })).text)[0].token;
+    const out = await postForm(s.base + 'logout', {}, { authorization: `Bearer ${token}` });
+    assert.strictEqual(out.status, 200);
+    assert.strictEqual(s.server.auth.accountForToken(token), undefined);
+    assert.strictEqual(s.server.auth.accountForToken(other).username, 'Ann');
+    s.server.db.prepare('UPDATE sessions SET created_at = created_at - ?').run(8 * 24 * 3600 * 1000);
+    assert.strictEqual(s.server.auth.accountForToken(other), undefined);
+  });
+
+  await t.test('failed logins are throttled per account: after five, even the right password waits', async () => {
+    await postForm(s.base + 'register', { name: '', username: 'Cid', mail: '', password: 'pw1234' });
+    for (let i = 0; i < 5; i++) {
+      assert.strictEqual((await postForm(s.base + 'login', { username: 'Cid', password: `guess${i}` })).text, 'wrong email or password');
+    }
+    const refused = await postForm(s.base + 'login', { username: 'cid', password: 'pw1234' });
+    assert.strictEqual(refused.status, 429);
+    assert.match(refused.text, /^error:/);
   });
 });

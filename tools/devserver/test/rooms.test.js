@@ -52,6 +52,22 @@ async function pair(t, s, type = 'casual', names = ['Host', 'Guest']) {
   return { host, guest, hostSeen, guestSeen, joined: await joined, other: await other };
 }
 
+function befriend(s, a, b) {
+  s.server.db.prepare(`INSERT INTO friendships (account_id, friend_id)
+    SELECT x.id, y.id FROM accounts x, accounts y WHERE (x.username, y.username) IN ((?, ?), (?, ?))`).run(a, b, b, a);
+}
+
+// Both players end their eight rounds of two turns, then the game-end graph ends the match.
+async function playToEnd(host, guest, names) {
+  for (let round = 0; round < 8; round++) {
+    host.emit('send action', `${names[0]}/EndTurnAction`);
+    (guest || host).emit('send action', `${guest ? names[1] : 'Machine'}/EndTurnAction`);
+  }
+  if (guest) await settle(guest);
+  host.emit('send action', `${names[0]}/EndMatchAction/gameManager/endList`);
+  await settle(host);
+}
+
 const named = (seen, event) => seen.filter(([e]) => e === event).map(([, ...args]) => args);
 
 test('rooms: pairing, relay, end of match and drops', async (t) => {
@@ -106,6 +122,7 @@ test('rooms: pairing, relay, end of match and drops', async (t) => {
     const hostEnd = once(host, 'End Game');
     const guestEnd = once(guest, 'End Game');
     guest.emit('end game', 'surrenderWin');  // only the host reports
+    befriend(s, 'Eve', 'Fay');
     host.emit('set player status', { friends: ['Fay'], status: 'InMatch' });
     host.emit('end game', 'surrenderWin');
     const [hostResult] = await hostEnd;
@@ -140,14 +157,32 @@ test('rooms: pairing, relay, end of match and drops', async (t) => {
   });
 
   await t.test('a casual tie moves no rating; an unknown result word is refused', async () => {
-    const { host, hostSeen } = await pair(t, s, 'casual', ['Gus', 'Hal']);
+    const { host, guest, hostSeen } = await pair(t, s, 'casual', ['Gus', 'Hal']);
     host.emit('end game', 'flawless');
-    await settle(host);
+    await playToEnd(host, guest, ['Gus', 'Hal']);
     assert.strictEqual(named(hostSeen, 'End Game').length, 0);
     const end = once(host, 'End Game');
     host.emit('end game', 'tie');
     assert.deepStrictEqual(JSON.parse((await end)[0]),
       { result: 'tie', matchType: 'casual', mmr: 0, common_currency: 15, experience: 80 });
+  });
+
+  await t.test('a result is refused unless the relay saw the match end that way', async () => {
+    const rating = (n) => s.server.db.prepare('SELECT mmr FROM accounts WHERE username = ?').get(n).mmr;
+    const p = await pair(t, s, 'ranked', ['Quin', 'Rex']);
+    const forged = ['normalWin', 'tie', 'surrenderWin', 'surrenderDefeat', 'timeWin'];
+    for (const word of forged) p.host.emit('end game', word);
+    // An early end of the match and the host's own surrender do not make a win either.
+    p.host.emit('send action', 'Quin/EndMatchAction/gameManager/endList');
+    p.host.emit('surrender');
+    for (const word of ['normalWin', 'surrenderWin']) p.host.emit('end game', word);
+    await settle(p.host);
+    assert.strictEqual(named(p.hostSeen, 'End Game').length, 0);
+    assert.deepStrictEqual([rating('Quin'), rating('Rex')], [1000, 1000]);
+    // The surrender the relay saw is the host's: the host reports its defeat.
+    const end = once(p.host, 'End Game');
+    p.host.emit('end game', 'surrenderDefeat');
+    assert.strictEqual(JSON.parse((await end)[0]).result, 'surrenderDefeat');
   });
 
   await t.test('the one who stays is told of the drop and gets the surrender victory', async () => {
@@ -189,10 +224,11 @@ test('rooms: pairing, relay, end of match and drops', async (t) => {
     solo.emit('send action', 'Machine/PickOrder/Max');
     solo.emit('send action', 'Someone/CommDrag/1/1');
     const end = once(solo, 'End Game');
+    await playToEnd(solo, null, ['Max']);
     solo.emit('end game', 'normalDefeat');
     assert.deepStrictEqual(JSON.parse((await end)[0]),
       { result: 'normalDefeat', matchType: 'ai', mmr: 0, common_currency: 10, experience: 50 });
-    assert.deepStrictEqual(named(seen, 'Opponent sent action'), [['Max/CommDrag/5/2'], ['Machine/PickOrder/Max']]);
+    assert.deepStrictEqual(named(seen, 'Opponent sent action').slice(0, 2), [['Max/CommDrag/5/2'], ['Machine/PickOrder/Max']]);
 
     const again = once(solo, 'joined ai room');
     solo.emit('request ai room');
