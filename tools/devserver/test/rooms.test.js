@@ -147,9 +147,10 @@ test('rooms: pairing, relay, end of match and drops', async (t) => {
   });
 
   await t.test('experience that crosses a level boundary raises the level', async () => {
-    const { host } = await pair(t, s, 'casual', ['Ula', 'Vic']);
+    const { host, guest } = await pair(t, s, 'casual', ['Ula', 'Vic']);
     s.server.db.prepare('UPDATE accounts SET experience = 250 WHERE username = ?').run('Ula');
     const end = once(host, 'End Game');
+    await playToEnd(host, guest, ['Ula', 'Vic']);
     host.emit('end game', 'normalWin');
     await end;
     const levels = s.server.db.prepare('SELECT username, level, experience FROM accounts WHERE username IN (?, ?) ORDER BY username').all('Ula', 'Vic');
@@ -169,16 +170,16 @@ test('rooms: pairing, relay, end of match and drops', async (t) => {
 
   await t.test('a result is refused unless the relay saw the match end that way', async () => {
     const rating = (n) => s.server.db.prepare('SELECT mmr FROM accounts WHERE username = ?').get(n).mmr;
-    const p = await pair(t, s, 'ranked', ['Quin', 'Rex']);
+    const p = await pair(t, s, 'ranked', ['Tia', 'Rex']);
     const forged = ['normalWin', 'tie', 'surrenderWin', 'surrenderDefeat', 'timeWin'];
     for (const word of forged) p.host.emit('end game', word);
     // An early end of the match and the host's own surrender do not make a win either.
-    p.host.emit('send action', 'Quin/EndMatchAction/gameManager/endList');
+    p.host.emit('send action', 'Tia/EndMatchAction/gameManager/endList');
     p.host.emit('surrender');
     for (const word of ['normalWin', 'surrenderWin']) p.host.emit('end game', word);
     await settle(p.host);
     assert.strictEqual(named(p.hostSeen, 'End Game').length, 0);
-    assert.deepStrictEqual([rating('Quin'), rating('Rex')], [1000, 1000]);
+    assert.deepStrictEqual([rating('Tia'), rating('Rex')], [1000, 1000]);
     // The surrender the relay saw is the host's: the host reports its defeat.
     const end = once(p.host, 'End Game');
     p.host.emit('end game', 'surrenderDefeat');
