@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/OutsideJson.h"
 #include "engine/core/Paths.h"
 
 namespace kyx {
@@ -35,11 +36,9 @@ bool SessionBusPresent() {
 nlohmann::json ReadVault(const std::string& path) {
     std::string text;
     if (!ReadFile(path, text)) return nlohmann::json::object();
-    try {
-        auto j = nlohmann::json::parse(text);
-        if (j.is_object()) return j;
-    } catch (const std::exception&) {
-    }
+    std::string refused;
+    auto j = ParseOutsideJson(text, refused, {1u << 20, 8});
+    if (j.is_object()) return j;
     Debug::LogError("The credential file is unreadable; saved logins are forgotten");
     return nlohmann::json::object();
 }

@@ -5,9 +5,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/OutsideJson.h"
 #include "engine/core/Paths.h"
 
 namespace kyx {
+
+// Far more than any settings file holds; a larger or deeper one is not ours.
+constexpr JsonLimits kSettingsLimits{4u << 20, 32};
 
 struct KeyValueStore::Values {
     nlohmann::json json = nlohmann::json::object();
@@ -26,16 +30,18 @@ void KeyValueStore::Load() {
     if (path_.empty()) return;
     std::string text;
     if (!ReadFile(path_, text)) return;  // first start
-    try {
-        auto j = nlohmann::json::parse(text);
-        if (!j.is_object()) throw std::runtime_error("not an object");
+    std::string refused;
+    auto j = ParseOutsideJson(text, refused, kSettingsLimits);
+    if (!j.is_discarded() && !j.is_object()) refused = "not an object";
+    if (refused.empty()) {
         values_->json = std::move(j);
-    } catch (const std::exception& e) {
-        // Keep the unreadable file for inspection instead of overwriting it with defaults.
-        std::string aside = path_ + ".corrupt";
-        std::rename(path_.c_str(), aside.c_str());
-        Debug::LogError("Settings file " + path_ + " is unreadable (" + e.what() + "); moved to " + aside);
+        return;
     }
+    // Keep the unreadable file for inspection instead of overwriting it with defaults.
+    std::string aside = path_ + ".corrupt";
+    std::rename(path_.c_str(), aside.c_str());
+    Debug::LogError("Settings file " + path_ + " is unreadable (" + refused + "); moved to " + aside +
+                    ", defaults are used");
 }
 
 bool KeyValueStore::Save() {

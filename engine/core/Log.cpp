@@ -108,7 +108,29 @@ void Debug::LogError(std::string_view m) {
     Write(LogLevel::Error, m);
 }
 
-void Debug::Write(LogLevel level, std::string_view message) {
+std::string Debug::Bounded(std::string_view message) {
+    const bool cut = message.size() > kMaxMessage;
+    std::string_view kept = message.substr(0, kMaxMessage);
+    std::string out;
+    out.reserve(kept.size() + 32);
+    static const char* hex = "0123456789abcdef";
+    for (char c : kept) {
+        auto u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && c != '\n' && c != '\t') || u == 0x7f) {
+            out += "\\x";
+            out += hex[u >> 4];
+            out += hex[u & 15];
+        } else {
+            out += c;
+        }
+    }
+    if (cut) out += "... (" + std::to_string(message.size()) + " bytes)";
+    return out;
+}
+
+void Debug::Write(LogLevel level, std::string_view original) {
+    const std::string bounded = Bounded(original);
+    const std::string_view message = bounded;
     LogState& s = S();
     std::vector<Sink> sinks;
     {

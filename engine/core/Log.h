@@ -27,6 +27,10 @@ class Debug {
     static void SetMinimumTerminalLevel(LogLevel level);
 
     static std::string StripRichText(std::string_view text);
+    // What every sink receives: at most kMaxMessage bytes, control characters other than line
+    // breaks and tabs written as \xNN (outside text may carry NUL bytes or terminal escapes).
+    static constexpr size_t kMaxMessage = 16 * 1024;
+    static std::string Bounded(std::string_view message);
     static std::string RichTextToAnsi(std::string_view text);
 };
 

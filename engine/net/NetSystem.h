@@ -19,6 +19,12 @@ struct NetPolicy {
     bool allowPlainRemote = false;
     // Extra PEM file of trusted certificates (a self-hosted backend); the system store otherwise.
     std::string caFile;
+    // Every web request gives up after these, so a server that never answers cannot hold a screen.
+    double connectTimeoutSeconds = 10;
+    double totalTimeoutSeconds = 30;
+    // The largest answer kept where a request sets no limit of its own, counted after
+    // decompression (a small gzip answer may unpack to far more); a larger one fails the request.
+    uint64_t maxAnswerBytes = 16u << 20;
 };
 
 class NetSystem : public EngineSystem {

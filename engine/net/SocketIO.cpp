@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/OutsideJson.h"
 #include "engine/net/NetSystem.h"
 #include "engine/net/SocketIOCodec.h"
 #include "engine/net/Url.h"
@@ -238,7 +239,8 @@ SocketIOError HandshakeError(const websocket::response_type& res, const beast::e
     };
     std::string message = res.body().substr(0, 200);
     SocketIOErrorKind kind = SocketIOErrorKind::BadRequest;
-    auto body = nlohmann::json::parse(res.body(), nullptr, false);
+    std::string refused;
+    auto body = ParseOutsideJson(res.body(), refused);
     if (body.is_object()) {
         auto m = body.find("message");
         message = m != body.end() && m->is_string() ? m->get<std::string>() : "";

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/core/OutsideJson.h"
+
 namespace kyx {
 namespace {
 
@@ -13,30 +15,6 @@ bool Fail(std::string* error, std::string message) {
 // Dumps without throwing on text that is not valid UTF-8 (bad bytes are replaced).
 std::string Dump(const nlohmann::ordered_json& j) {
     return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-}
-
-// Deeper JSON than any real payload; refused before parsing so nothing downstream recurses on it.
-constexpr int kMaxJsonDepth = 64;
-
-bool NestingWithin(std::string_view text, int limit) {
-    int depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit) return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
 }
 
 // Largest ack id the protocol's JavaScript peers can represent exactly.
@@ -58,7 +36,8 @@ std::optional<EnginePacket> DecodeEnginePacket(std::string_view frame, std::stri
 }
 
 std::optional<EngineHandshake> DecodeHandshake(std::string_view openPayload, std::string* error) {
-    auto j = nlohmann::json::parse(openPayload, nullptr, false);
+    std::string refused;
+    auto j = ParseOutsideJson(openPayload, refused);
     if (j.is_discarded() || !j.is_object()) {
         Fail(error, "open packet is not a JSON object");
         return std::nullopt;
@@ -121,13 +100,10 @@ std::optional<SocketPacket> DecodeSocketPacket(std::string_view text, std::strin
         i = digits;
     }
     if (i < text.size()) {
-        if (!NestingWithin(text.substr(i), kMaxJsonDepth)) {
-            Fail(error, "socket.io packet payload nested too deeply");
-            return std::nullopt;
-        }
-        p.data = nlohmann::ordered_json::parse(text.substr(i), nullptr, false);
+        std::string refused;
+        p.data = ParseOutsideOrderedJson(text.substr(i), refused);
         if (p.data.is_discarded()) {
-            Fail(error, "socket.io packet payload is not valid JSON");
+            Fail(error, "socket.io packet payload refused: " + refused);
             return std::nullopt;
         }
     }

@@ -26,6 +26,8 @@ std::string EncodeForm(const WebRequest::Fields& fields) {
     return out;
 }
 
+}  // namespace
+
 std::unique_ptr<DownloadedImage> DecodeImage(const std::string& bytes, std::string& error) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
@@ -53,6 +55,8 @@ std::unique_ptr<DownloadedImage> DecodeImage(const std::string& bytes, std::stri
     return image;
 }
 
+namespace {
+
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
@@ -66,7 +70,7 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 size_t WebRequest::WriteBody(char* data, size_t size, size_t count, void* user) {
     auto* self = static_cast<WebRequest*>(user);
     size_t n = size * count;
-    if (self->maxBodyBytes_ && self->body_.size() + n > self->maxBodyBytes_) {
+    if (self->body_.size() + n > self->maxBodyBytes_) {
         self->tooLarge_ = true;
         return 0;  // curl ends the transfer with a write error
     }
@@ -221,6 +225,12 @@ bool WebRequest::Prepare(NetSystem& net) {
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &WriteHeader);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    // A server that never answers must not hold a screen: every transfer has time limits.
+    const NetPolicy& policy = net.policy();
+    if (maxBodyBytes_ == 0) maxBodyBytes_ = policy.maxAnswerBytes;
+    const double timeout = timeoutSeconds_ > 0 ? timeoutSeconds_ : policy.totalTimeoutSeconds;
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(policy.connectTimeoutSeconds * 1000));
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout * 1000));
     curl_easy_setopt(e, CURLOPT_PRIVATE, this);
     if (method_ == Method::Delete) curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, "DELETE");
     if (hasBody_) {

@@ -21,6 +21,9 @@ struct DownloadedImage {
     std::vector<uint8_t> rgba;
 };
 
+// Decodes picture bytes (PNG, JPEG, ...); no value, with `error` set, for anything else.
+std::unique_ptr<DownloadedImage> DecodeImage(const std::string& bytes, std::string& error);
+
 class WebRequest : public std::enable_shared_from_this<WebRequest> {
   public:
     enum class Method { Get, Post, Delete };
@@ -42,8 +45,11 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
     WebRequest& operator=(const WebRequest&) = delete;
 
     void SetHeader(std::string name, std::string value);
-    // Ends the transfer with an error once the answer's body grows past this many bytes.
+    // Ends the transfer with an error once the answer's body grows past this many bytes (after
+    // decompression); without it the net policy's `maxAnswerBytes` holds.
     void SetMaxBodyBytes(uint64_t bytes) { maxBodyBytes_ = bytes; }
+    // The whole transfer's time limit for this request; without it the net policy's holds.
+    void SetTimeoutSeconds(double seconds) { timeoutSeconds_ = seconds; }
 
     // Starts the transfer on the current NetSystem (once) and returns a wait that holds until it
     // has completed. Without a NetSystem the request completes at once with an error.
@@ -93,7 +99,8 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
     long status_ = 0;
     std::string body_;
     std::vector<std::pair<std::string, std::string>> responseHeaders_;
-    uint64_t maxBodyBytes_ = 0;  // 0: no limit
+    uint64_t maxBodyBytes_ = 0;  // 0: the policy's
+    double timeoutSeconds_ = 0;  // 0: the policy's
     bool tooLarge_ = false;
     std::string error_;
     std::unique_ptr<DownloadedImage> image_;

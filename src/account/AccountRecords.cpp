@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/OutsideJson.h"
 #include "src/account/FactionCatalogue.h"
 #include "src/account/PlayerData.h"
 
@@ -29,17 +30,19 @@ KYX_JSON_RECORD(CommunityCardSkinDatabase, skin_code, card_code, skin_default, n
 KYX_JSON_RECORD(DatabaseDeck, id, username, deckname, date, faction, legendaries, actions, neutrals, epics)
 
 std::optional<KyxAccount> KyxAccount::CreateFromJSON(std::string_view text) {
-    try {
-        auto j = json::parse(text);
-        if (!j.is_object()) {
-            Debug::LogError("Account answer is not a JSON object");
-            return std::nullopt;
-        }
-        return j.get<KyxAccount>();
-    } catch (const json::parse_error& e) {
-        // A parse error quotes the text it stopped at, which may be account data: only the place is logged.
-        Debug::LogError("Account answer could not be read: malformed JSON at byte " + std::to_string(e.byte));
+    // The reason names only a size, a depth or a byte position: the text may hold account data.
+    std::string refused;
+    auto j = ParseOutsideJson(text, refused);
+    if (j.is_discarded()) {
+        Debug::LogError("Account answer could not be read: " + refused);
         return std::nullopt;
+    }
+    if (!j.is_object()) {
+        Debug::LogError("Account answer is not a JSON object");
+        return std::nullopt;
+    }
+    try {
+        return j.get<KyxAccount>();
     } catch (const std::exception& e) {
         Debug::LogError(std::string("Account answer could not be read: ") + e.what());
         return std::nullopt;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/OutsideJson.h"
 #include "engine/net/NetSystem.h"
 #include "engine/net/Url.h"
 #include "engine/net/WebRequest.h"
@@ -36,8 +37,10 @@ bool BackendRequests::Failed(const WebRequest& request, std::string_view what, b
 }
 
 std::string BackendRequests::ForLog(std::string_view json) {
-    auto j = nlohmann::ordered_json::parse(json, nullptr, false);
-    if (j.is_discarded()) return std::string(json);
+    std::string refused;
+    auto j = ParseOutsideOrderedJson(json, refused);
+    // Never the raw text: an unreadable answer may still hold a token or a password.
+    if (j.is_discarded()) return "(an answer of " + std::to_string(json.size()) + " bytes, " + refused + ")";
     auto strip = [](nlohmann::ordered_json& o) {
         if (!o.is_object()) return;
         o.erase("password");
@@ -50,7 +53,8 @@ std::string BackendRequests::ForLog(std::string_view json) {
 }
 
 std::string BackendRequests::SessionTokenOf(std::string_view answer) {
-    auto j = nlohmann::json::parse(answer, nullptr, false);
+    std::string refused;
+    auto j = ParseOutsideJson(answer, refused);
     if (j.is_array() && j.size() == 1) j = j[0];
     if (!j.is_object()) return {};
     auto it = j.find("token");

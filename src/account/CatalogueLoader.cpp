@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/OutsideJson.h"
 #include "engine/core/Paths.h"
 
 namespace kyx {
@@ -67,6 +68,17 @@ const std::regex& FactionIdPattern() {
     return pattern;
 }
 
+// A catalogue file's root: an object with a list under `list`; otherwise discarded, with why.
+json ReadListFile(std::string_view text, const char* list, std::string& refused) {
+    json root = ParseOutsideJson(text, refused);
+    if (root.is_discarded()) return root;
+    if (!root.is_object() || !root.contains(list) || !root[list].is_array()) {
+        refused = std::string("an object with a \"") + list + "\" list expected";
+        return json(json::value_t::discarded);
+    }
+    return root;
+}
+
 }  // namespace
 
 void CatalogueLoader::Refuse(const std::string& source, const std::string& what) {
@@ -92,10 +104,10 @@ GameCatalogue CatalogueLoader::LoadFolder(const std::string& folder) {
 }
 
 bool CatalogueLoader::ReadFactionCards(std::string_view text, const std::string& source, FactionArrays& out) {
-    json root = json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object() || !root.contains("factions") ||
-        !root["factions"].is_array()) {
-        Refuse(source, "file refused: an object with a \"factions\" list expected");
+    std::string refused;
+    json root = ReadListFile(text, "factions", refused);
+    if (root.is_discarded()) {
+        Refuse(source, "file refused: " + refused);
         return false;
     }
     for (size_t f = 0; f < root["factions"].size(); ++f) {
@@ -179,10 +191,10 @@ bool CatalogueLoader::ReadFactionCards(std::string_view text, const std::string&
 
 bool CatalogueLoader::ReadCommunityCards(std::string_view text, const std::string& source,
                                          std::vector<CommunityCardValues>& out) {
-    json root = json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object() || !root.contains("communityCards") ||
-        !root["communityCards"].is_array()) {
-        Refuse(source, "file refused: an object with a \"communityCards\" list expected");
+    std::string refused;
+    json root = ReadListFile(text, "communityCards", refused);
+    if (root.is_discarded()) {
+        Refuse(source, "file refused: " + refused);
         return false;
     }
     std::set<std::string> seen;
@@ -285,9 +297,10 @@ bool CatalogueLoader::ReadCommunityCards(std::string_view text, const std::strin
 
 bool CatalogueLoader::ReadMachineDeck(std::string_view text, const std::string& source,
                                       const FactionArrays& factions, std::vector<std::string>& out) {
-    json root = json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object() || !root.contains("cards") || !root["cards"].is_array()) {
-        Refuse(source, "file refused: an object with a \"cards\" list expected");
+    std::string refused;
+    json root = ReadListFile(text, "cards", refused);
+    if (root.is_discarded()) {
+        Refuse(source, "file refused: " + refused);
         return false;
     }
     auto known = [&](const std::string& id) {

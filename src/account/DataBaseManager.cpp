@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/OutsideJson.h"
 #include "engine/core/Strings.h"
 #include "engine/core/CredentialStore.h"
 #include "engine/core/Engine.h"
@@ -297,10 +298,11 @@ bool DataBaseManager::OnAccountAnswer(const std::string& text, bool guest) {
         return false;
     }
     if (text.empty()) {
+        Debug::LogError("The account answer is empty");
         OpenInternetProblemAlert();
         return false;
     }
-    auto account = JsonHelper::getSingleRecord<KyxAccount>(text);
+    auto account = JsonHelper::getSingleRecord<KyxAccount>(text, JsonHelper::Quote::Withheld);
     if (!account) {
         Debug::LogError("The account answer is not an account record");
         OpenInternetProblemAlert();
@@ -370,7 +372,8 @@ Sequence DataBaseManager::SyndicateRequest(int syndicateId) {
     auto request = WebRequest::Get(BackendRequests::Url("syndicates/get_all/", std::to_string(syndicateId)));
     co_await request->Send();
     if (BackendRequests::Failed(*request, "Syndicate")) co_return;
-    auto page = nlohmann::json::parse(request->text(), nullptr, false);
+    std::string refused;
+    auto page = ParseOutsideJson(request->text(), refused);
     if (!page.is_object() || !page.contains("syndicate") || !page["syndicate"].is_array() ||
         page["syndicate"].empty() || !page["syndicate"][0].is_object()) {
         Debug::LogError("The syndicate answer is not a syndicate page");
@@ -516,7 +519,8 @@ Sequence DataBaseManager::UsernameRequest(std::string username) {
         OpenInternetProblemAlert();
         co_return;
     }
-    auto answer = nlohmann::json::parse(text, nullptr, false);
+    std::string refused;
+    auto answer = ParseOutsideJson(text, refused);
     std::string code = answer.is_object() && answer.contains("code") && answer["code"].is_string()
                            ? answer["code"].get<std::string>()
                            : std::string();

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/OutsideJson.h"
 
 namespace kyx {
 
@@ -37,8 +38,13 @@ bool ReadText(const nlohmann::json& j, const char* key, std::string& out, std::s
 }
 
 std::optional<nlohmann::json> ParseObject(std::string_view text, std::string_view what) {
-    auto j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    std::string refused;
+    auto j = ParseOutsideJson(text, refused);
+    if (j.is_discarded()) {
+        Debug::LogError(std::string(what) + ": " + refused);
+        return std::nullopt;
+    }
+    if (!j.is_object()) {
         Debug::LogError(std::string(what) + ": not a JSON object");
         return std::nullopt;
     }

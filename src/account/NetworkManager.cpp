@@ -436,7 +436,8 @@ void NetworkManager::OnConnect(const Json&) {
     isConnected = true;
 }
 
-void NetworkManager::OnDisconnect(const Json&) {
+void NetworkManager::OnDisconnect(const Json& args) {
+    Debug::Log("Disconnected from the server (" + ArgText(args, 0).value_or("no reason given") + ")");
     isConnected = false;
     if (ActiveScene() != "MainMenu") return;
     isInMatchmaking = false;
@@ -727,6 +728,7 @@ void NetworkManager::CleanUser() {
     hub->isHost = false;
     hub->localPlayer.hasLoaded = false;
     hub->localPlayer.isReady = false;
+    hub->localPlayer.room.clear();  // a later "resync" must not name a room this client has left
     hub->oponentPlayer = KyxPlayer{};
     hub->serverEchoes.Clear();  // nothing of ours waits for an echo any more
 }

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/OutsideJson.h"
 #include "src/match/RoundEffectMode.h"
 #include "src/match/TurnGraph.h"
 
@@ -345,9 +346,10 @@ class Reader {
 
 TurnGraphLoad LoadTurnGraph(std::string_view jsonText, TurnGraphKind kind, std::string_view source) {
     TurnGraphLoad result;
-    json doc = json::parse(jsonText, nullptr, false);
+    std::string refused;
+    json doc = kyx::ParseOutsideJson(jsonText, refused);
     if (doc.is_discarded()) {
-        result.error = std::string(source) + ": not valid JSON";
+        result.error = std::string(source) + ": not valid JSON (" + refused + ")";
     } else {
         try {
             result.graph = Reader(source, kind).Read(doc);

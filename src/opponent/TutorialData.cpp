@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/OutsideJson.h"
 #include "engine/core/Paths.h"
 
 namespace kyx {
@@ -47,9 +48,13 @@ std::string ReadFactionDeck(const json& j, FactionDeckOverride& out) {
 bool TutorialData::LoadFromText(std::string_view text, const std::vector<CommunityCardValues>& catalogue,
                                 const std::string& source) {
     tutorialLevels.clear();
-    json root = json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object() || !root.contains("lessons") ||
-        !root["lessons"].is_array()) {
+    std::string refused;
+    json root = ParseOutsideJson(text, refused);
+    if (root.is_discarded()) {
+        Debug::LogError(source + ": not a lessons file (" + refused + ")");
+        return false;
+    }
+    if (!root.is_object() || !root.contains("lessons") || !root["lessons"].is_array()) {
         Debug::LogError(source + ": not a lessons file (an object with a \"lessons\" array expected)");
         return false;
     }

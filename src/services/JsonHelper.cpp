@@ -12,11 +12,16 @@ std::string_view JsonHelper::Trim(std::string_view text) {
     return text.substr(b, e - b + 1);
 }
 
-void JsonHelper::Fail(std::string_view why, std::string_view text) {
+void JsonHelper::Fail(std::string_view why, std::string_view text, Quote quote) {
+    std::string line = "Unreadable answer (" + std::string(why) + ")";
+    if (quote == Quote::Withheld) {
+        Debug::LogError(line + ", " + std::to_string(text.size()) + " bytes, not shown");
+        return;
+    }
     constexpr size_t kShown = 120;  // enough to recognise an error page without flooding the log
     std::string shown(text.substr(0, kShown));
     if (text.size() > kShown) shown += "...";
-    Debug::LogError("Unreadable answer (" + std::string(why) + "): " + shown);
+    Debug::LogError(line + ": " + shown);
 }
 
 }  // namespace kyx

@@ -1,6 +1,7 @@
 #pragma once
 // Maps backend answers onto plain records. The backend answers lists as top-level arrays and
-// single records as one-element arrays. Malformed text is logged and reported as no value.
+// single records as one-element arrays. Malformed, oversized or too deeply nested text is logged
+// and reported as no value; answers that may hold secrets (accounts) are never quoted in the log.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,29 +9,39 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/OutsideJson.h"
+
 namespace kyx {
 
 class JsonHelper {
   public:
+    // Whether a refusal's log line may quote the start of the answer.
+    enum class Quote { Shown, Withheld };
+
     // The answer text of a top-level array, read through a one-member wrapper object {"array": ...}.
     template <class T>
-    static std::optional<std::vector<T>> getJsonArray(std::string_view text) {
+    static std::optional<std::vector<T>> getJsonArray(std::string_view text, Quote quote = Quote::Shown) {
         std::string wrapped = "{ \"array\": ";
         wrapped.append(text);
         wrapped += "}";
-        return FromJson<T>(wrapped);
+        return FromJson<T>(wrapped, quote);
     }
     template <class T>
-    static std::optional<std::vector<T>> FromJson(std::string_view wrapperText) {
+    static std::optional<std::vector<T>> FromJson(std::string_view wrapperText, Quote quote = Quote::Shown) {
+        std::string refused;
+        auto j = ParseOutsideJson(wrapperText, refused);
+        if (j.is_discarded()) {
+            Fail(refused, wrapperText, quote);
+            return std::nullopt;
+        }
+        if (!j.is_object() || !j.contains("array") || !j["array"].is_array()) {
+            Fail("not an array answer", wrapperText, quote);
+            return std::nullopt;
+        }
         try {
-            auto j = nlohmann::json::parse(wrapperText);
-            if (!j.is_object() || !j.contains("array") || !j["array"].is_array()) {
-                Fail("not an array answer", wrapperText);
-                return std::nullopt;
-            }
             return j["array"].get<std::vector<T>>();
         } catch (const std::exception& e) {
-            Fail(e.what(), wrapperText);
+            Fail(e.what(), wrapperText, quote);
             return std::nullopt;
         }
     }
@@ -43,11 +54,11 @@ class JsonHelper {
     // A single-record answer: white space trimmed, parsed as an array, element 0 mapped.
     // An empty array, an object or malformed text gives no value.
     template <class T>
-    static std::optional<T> getSingleRecord(std::string_view text) {
-        auto items = getJsonArray<T>(Trim(text));
+    static std::optional<T> getSingleRecord(std::string_view text, Quote quote = Quote::Shown) {
+        auto items = getJsonArray<T>(Trim(text), quote);
         if (!items) return std::nullopt;
         if (items->empty()) {
-            Fail("empty answer where one record was expected", text);
+            Fail("empty answer where one record was expected", text, quote);
             return std::nullopt;
         }
         return std::move(items->front());
@@ -55,7 +66,7 @@ class JsonHelper {
     static std::string_view Trim(std::string_view text);
 
   private:
-    static void Fail(std::string_view why, std::string_view text);
+    static void Fail(std::string_view why, std::string_view text, Quote quote);
 };
 
 }  // namespace kyx

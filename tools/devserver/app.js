@@ -15,6 +15,7 @@ const playerData = require('./rest/playerdata');
 const friendLists = require('./rest/friendlists');
 const testingRest = require('./rest/testing');
 const emptyAnswers = require('./rest/emptyanswers');
+const hostileAnswers = require('./rest/hostileanswers');
 const sockets = require('./socket');
 const content = require('./content');
 const { MAX_FRAME_BYTES } = require('./socket/guard');
@@ -35,6 +36,7 @@ function createServer(options) {
   // The test endpoints read raw bodies, so they come before the form parser.
   if (opts.testHooks) api.use('/test', testingRest.router(context));
   if (opts.testHooks) api.use('/test-empty', emptyAnswers.router(context));
+  if (opts.testHooks) api.use('/test-hostile', hostileAnswers.router(context));
   api.use(express.urlencoded({ extended: false, limit: '1mb' }));
   api.use(accounts.router(context));
   api.use(profile.router(context));

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/OutsideJson.h"
+
 namespace kyx {
 
 std::optional<uint32_t> AssetBundleVersions::ParseVersion(std::string_view text) {
@@ -21,8 +23,10 @@ std::optional<std::array<uint32_t, 5>> AssetBundleVersions::Parse(std::string_vi
         if (why) *why = std::move(reason);
         return std::nullopt;
     };
-    auto json = nlohmann::json::parse(body, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) return fail("not a JSON object");
+    std::string refused;
+    auto json = ParseOutsideJson(body, refused);
+    if (json.is_discarded()) return fail(refused);
+    if (!json.is_object()) return fail("not a JSON object");
     std::array<uint32_t, 5> versions{};
     for (size_t i = 0; i < memberNames.size(); ++i) {
         auto it = json.find(memberNames[i]);

@@ -29,6 +29,7 @@ void CachedBundleRequest::Send() {
     }
     web_ = WebRequest::Get(url_);
     web_->SetMaxBodyBytes(limits_.maxArchiveBytes);
+    web_->SetTimeoutSeconds(300);  // archives are far larger than any REST answer
     web_->Send();
     isDone();
 }

@@ -48,3 +48,18 @@ TEST(LogTest, ASinkThatLogsDoesNotLoop) {
     Debug::RemoveSink(id);
     EXPECT_EQ(calls, 1);
 }
+
+TEST(LogTest, OutsideTextReachesSinksCutAndEscaped) {
+    std::vector<std::string> got;
+    int id = Debug::AddSink([&](LogLevel, std::string_view m) { got.emplace_back(m); });
+    Debug::SetTerminalEnabled(false);
+    std::string hostile("name\0with\x1b[31mescape\r", 21);
+    Debug::Log("line: " + hostile + "\nnext\tcolumn");
+    Debug::Log(std::string(56u << 20, 'z'));
+    Debug::SetTerminalEnabled(true);
+    Debug::RemoveSink(id);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0], "line: name\\x00with\\x1b[31mescape\\x0d\nnext\tcolumn");
+    EXPECT_LE(got[1].size(), Debug::kMaxMessage + 40);
+    EXPECT_TRUE(got[1].ends_with("... (58720256 bytes)")) << got[1].substr(got[1].size() - 40);
+}

@@ -62,21 +62,35 @@ TEST_F(KeyValueStoreTest, InterruptedWriteLeavesThePreviousFile) {
 }
 
 TEST_F(KeyValueStoreTest, UnreadableFileIsSetAsideNotOverwritten) {
+    struct Case {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"malformed", "{not json"},
+        {"an array", "[1, 2]"},
+        {"nested 100000 deep", "{\"a\":" + std::string(100000, '[') + std::string(100000, ']') + "}"},
+        {"larger than any settings file", "{\"a\":\"" + std::string(5u << 20, 'x') + "\"}"},
+    };
     std::string path = (dir / "settings.json").string();
-    std::ofstream(path) << "{not json";
-    int errors = 0;
-    int sink = Debug::AddSink([&](LogLevel l, std::string_view) { errors += l == LogLevel::Error; });
-    {
-        KeyValueStore store(path);
-        EXPECT_FALSE(store.HasKey("Username"));
-        store.SetInt("Language", 2);
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(path + ".corrupt");
+        std::ofstream(path) << c.text;
+        int errors = 0;
+        int sink = Debug::AddSink([&](LogLevel l, std::string_view) { errors += l == LogLevel::Error; });
+        {
+            KeyValueStore store(path);
+            EXPECT_FALSE(store.HasKey("a"));
+            EXPECT_EQ(store.GetInt("Language", 7), 7) << "the defaults are used";
+            store.SetInt("Language", 2);
+        }
+        Debug::RemoveSink(sink);
+        EXPECT_EQ(errors, 1);
+        std::string aside;
+        ASSERT_TRUE(ReadFile(path + ".corrupt", aside));
+        EXPECT_EQ(aside, c.text);
+        EXPECT_EQ(KeyValueStore(path).GetInt("Language"), 2);
     }
-    Debug::RemoveSink(sink);
-    EXPECT_EQ(errors, 1);
-    std::string aside;
-    ASSERT_TRUE(ReadFile(path + ".corrupt", aside));
-    EXPECT_EQ(aside, "{not json");
-    EXPECT_EQ(KeyValueStore(path).GetInt("Language"), 2);
 }
 
 using CredentialStoreTest = TempDir;

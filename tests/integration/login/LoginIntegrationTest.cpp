@@ -17,6 +17,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Strings.h"
 #include "engine/core/KeyValueStore.h"
+#include "engine/core/Log.h"
 #include "engine/net/NetSystem.h"
 #include "engine/net/SocketIO.h"
 #include "engine/net/WebRequest.h"
@@ -326,6 +327,30 @@ TEST_F(LoginFlows, EmptyAnswersAreFailures) {
     EXPECT_TRUE(hub->guestAccount);
     EXPECT_EQ(credentials->Load("Guest_ID").value_or(""), "device-0001");
     EXPECT_FALSE(credentials->Load("Password").has_value());
+}
+
+// Hostile or broken answers to a login fail it with the network-problem dialog and a log line,
+// never a crash, a frozen loading screen or the token in the log.
+TEST_F(LoginFlows, HostileAnswersFailTheLoginWithTheProblemDialog) {
+    NetPolicy policy = net.policy();
+    policy.totalTimeoutSeconds = 2;  // the stalled answer
+    net.SetPolicy(policy);
+    std::vector<std::string> lines;
+    int sink = Debug::AddSink([&](LogLevel, std::string_view m) { lines.emplace_back(m); });
+    for (const char* kind : {"deep", "token-first", "gzip", "stall"}) {
+        SCOPED_TRACE(kind);
+        lines.clear();
+        link->databaseURL = server->apiBase() + "test-hostile/" + kind + "/";
+        Fill("Ann", "pw1234");
+        screen->Login();
+        ASSERT_TRUE(Until([&] { return !Dialogs().empty(); }));
+        EXPECT_EQ(Dialogs(), std::vector<std::string>{"loc_txt_serverconnection_error"});
+        EXPECT_FALSE(lines.empty());
+        for (const auto& line : lines) EXPECT_EQ(line.find("t0ken"), std::string::npos) << line;
+        EXPECT_FALSE(InMenu());
+        ConfirmDialogs();
+    }
+    Debug::RemoveSink(sink);
 }
 
 class WrongVersion : public LoginFlows {

@@ -120,6 +120,34 @@ TEST_F(WebRequestIntegration, ARefusedConnectionIsATransportError) {
     EXPECT_THAT(r->error(), HasSubstr("Couldn't connect"));
 }
 
+// A server that never answers and an answer that unpacks far beyond its size on the wire both
+// end the request with an error instead of holding it or the memory.
+TEST_F(WebRequestIntegration, TimeOutsAndTheDecodedSizeCapEndARequest) {
+    NetPolicy policy = h_.net.policy();
+    policy.totalTimeoutSeconds = 0.5;
+    policy.maxAnswerBytes = 1u << 20;
+    h_.net.SetPolicy(policy);
+    const std::string hostile = server_->apiBase() + "test-hostile/";
+
+    auto stalled = WebRequest::Get(hostile + "stall/x");
+    ASSERT_TRUE(h_.Complete(stalled));
+    EXPECT_FALSE(stalled->succeeded());
+    EXPECT_THAT(stalled->error(), HasSubstr("Timeout"));
+
+    auto bomb = WebRequest::Get(hostile + "gzip/x");  // 24 kB on the wire, 24 MB unpacked
+    bomb->SetTimeoutSeconds(30);                      // the server packs it first
+    ASSERT_TRUE(h_.Complete(bomb, 30));
+    EXPECT_FALSE(bomb->succeeded());
+    EXPECT_EQ(bomb->error(), "answer larger than 1048576 bytes");
+    EXPECT_TRUE(bomb->text().empty());
+
+    // A request's own limit holds over the policy's.
+    auto echo = WebRequest::Get(Test("echo/x"));
+    echo->SetMaxBodyBytes(10);
+    ASSERT_TRUE(h_.Complete(echo));
+    EXPECT_EQ(echo->error(), "answer larger than 10 bytes");
+}
+
 TEST_F(WebRequestIntegration, AnImageIsDecodedIntoPixels) {
     auto r = WebRequest::GetImage(Test("image.png"));
     ASSERT_TRUE(h_.Complete(r));

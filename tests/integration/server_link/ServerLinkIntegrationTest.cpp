@@ -204,6 +204,9 @@ TEST_F(ServerLink, AServerRestartDrivesTheReconnection) {
     Start();
     link->ConnectToServer();
     ASSERT_TRUE(Until([&] { return link->isConnected && mainMenuLoads == 1; }));
+    // A match that ended before leaves no room behind for the resync to name.
+    hub->localPlayer.room = "room-9";
+    link->CleanUser();
     server->Kill();
     ASSERT_TRUE(Until([&] { return link->reconnect_attempt == 1; }));
     EXPECT_FALSE(link->isConnected);
@@ -211,6 +214,20 @@ TEST_F(ServerLink, AServerRestartDrivesTheReconnection) {
     ASSERT_TRUE(Until([&] { return link->isConnected && CountEmitted(emitted, "resync") == 1; }));
     EXPECT_EQ(link->reconnect_attempt, 0);
     EXPECT_TRUE(Dialogs().empty());
+}
+
+// The restarted server has lost the room: the match cannot go on, and ends as a lost connection
+// does instead of leaving the moves unanswered.
+TEST_F(ServerLink, AServerRestartMidMatchEndsTheMatchAtTheLostConnectionDialog) {
+    Start();
+    std::unique_ptr<SocketIO> bob;
+    ConnectAnnIntoARoomWithBob(bob);
+    server->Kill();
+    ASSERT_TRUE(Until([&] { return link->reconnect_attempt == 1; }));
+    ASSERT_TRUE(server->Start()) << server->error();
+    ASSERT_TRUE(Until([&] { return !Dialogs().empty(); }));
+    EXPECT_EQ(CountEmitted(emitted, "resync"), 1u);
+    EXPECT_THAT(Dialogs(), ElementsAre("loc_txt_serverconnection_lost"));
 }
 
 TEST_F(ServerLink, AServerThatStaysAwayEndsAtTheLostConnectionDialog) {

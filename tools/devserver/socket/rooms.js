@@ -275,6 +275,15 @@ function register(socket, context) {
     finish(room, word);
   });
 
+  // A reconnection is a new socket: the room its "resync" names was left at the drop, or lost
+  // with a restart of the server. That match cannot go on, so it ends like a lost connection.
+  socket.on('resync', (data) => {
+    const named = data && typeof data === 'object' && typeof data.room === 'string' ? data.room : '';
+    if (!named) return;
+    log(`resync of ${name} names ${quote(named)}, which this server no longer holds: the match ends`);
+    socket.emit('real disconnect');
+  });
+
   socket.on('disconnect', () => {
     leaveQueue();
     if (socket.data.room) leaveRoom(socket);

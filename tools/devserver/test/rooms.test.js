@@ -236,6 +236,17 @@ test('rooms: pairing, relay, end of match and drops', async (t) => {
     await again;
   });
 
+  await t.test('a resync that names a room ends that match like a lost connection', async () => {
+    const a = await player(t, s, 'Wes');
+    const seen = collect(a);
+    a.emit('resync', { name: 'Wes', room: '' });
+    await settle(a);
+    assert.strictEqual(named(seen, 'real disconnect').length, 0, 'no room, nothing to end');
+    const lost = once(a, 'real disconnect');
+    a.emit('resync', { name: 'Wes', room: 'room-1' });
+    await lost;
+  });
+
   await t.test('requests for another player, of an unknown type or without a room are refused', async () => {
     const a = await player(t, s, 'Ned');
     const seen = collect(a);
