@@ -34,7 +34,7 @@ std::unique_ptr<DownloadedImage> DecodeImage(const std::string& bytes, std::stri
     // whatever a header claims (a 60000 x 60000 claim is 14 GB) before reading a pixel.
     auto header = ReadPictureHeader(bytes);
     if (!header) {
-        error = "not a PNG or JPEG picture";
+        error = "not a picture: neither a PNG nor a JPEG header";
         return nullptr;
     }
     if (header->width == 0 || header->height == 0 || header->width > kMaxPictureSide ||

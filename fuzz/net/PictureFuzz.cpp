@@ -18,6 +18,12 @@ void WarmUp() {
     kyx::DecodeImage(jpeg, error);
 }
 
+// libSDL2 keeps a 16-byte block from the error path of some malformed pictures; it is the
+// library's, not ours, and would otherwise end every run at the first such input.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libSDL2\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool warm = (WarmUp(), true);
     (void)warm;

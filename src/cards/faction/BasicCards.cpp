@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/OutsideJson.h"
 #include "src/actions/MoveAndDrawActions.h"
 #include "src/cards/faction/EmptyFactionCard.h"
 #include "src/match/CardHooks.h"
@@ -15,9 +16,11 @@ namespace {
 
 // The settings object, or an empty one (logged) when the text is not an object.
 json Settings(const std::string& cardID, const std::string& text) {
-    json settings = json::parse(text, nullptr, false);
+    std::string refused;
+    json settings = kyx::ParseOutsideJson(text, refused);
     if (settings.is_object()) return settings;
-    kyx::Debug::LogError("Card " + cardID + ": settings are not an object; defaults kept");
+    if (refused.empty()) refused = "not an object";
+    kyx::Debug::LogError("Card " + cardID + ": settings refused (" + refused + "); defaults kept");
     return json::object();
 }
 

@@ -56,7 +56,7 @@ TEST(PictureHeaderTest, HugeOrEmptyClaimsAreRefusedBeforeDecoding) {
         {PngHeader(9000, 10), "picture too large: 9000 x 10"},
         {JpegHeader(65535, 65535), "picture too large: 65535 x 65535"},
         {PngHeader(0, 10), "picture too large: 0 x 10"},
-        {std::string("GIF89a\x01\0\x01\0", 10), "not a PNG or JPEG picture"},
+        {std::string("GIF89a\x01\0\x01\0", 10), "not a picture: neither a PNG nor a JPEG header"},
     };
     for (auto& c : cases) {
         std::string error;
