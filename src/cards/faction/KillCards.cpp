@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/OutsideJson.h"
 #include "src/actions/ShuffleSwapDupeActions.h"
 #include "src/match/CardFilter.h"
 #include "src/match/CardManager.h"
@@ -328,7 +329,8 @@ bool KillAndRestore::Step(int left) {
 
 void KillCard::ApplySettings(const std::string& text) {
     colorsToKill.clear();
-    nlohmann::json settings = nlohmann::json::parse(text, nullptr, false);
+    std::string refused;
+    nlohmann::json settings = kyx::ParseOutsideJson(text, refused);
     const nlohmann::json* list =
         settings.is_object() && settings.contains("colorsToKill") ? &settings["colorsToKill"] : nullptr;
     if (!list || !list->is_array()) {
