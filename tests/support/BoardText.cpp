@@ -112,10 +112,10 @@ std::string PrintFactions(const FactionManager& factions, bool mirrored) {
 }
 
 void LayOutBoard(CardManager& board, const std::string& text, bool mirrored) {
-    std::string spec = text;
-    for (char& c : spec)
+    std::string layout = text;
+    for (char& c : layout)
         if (c == '\n') c = '|';
-    std::istringstream places(spec);
+    std::istringstream places(layout);
     std::string place;
     while (std::getline(places, place, '|')) {
         place = Trim(place);
