@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "src/actions/SelectionActions.h"
+#include "src/match/CardHooks.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommDragSteps.h"
 #include "src/match/CommunityCard.h"
@@ -15,6 +17,8 @@ namespace kyx::test {
 std::string ScriptedMove::Describe() const {
     if (play) return "play of " + play->cardID;
     if (select && card) return "choice of " + card->cardID;
+    if (pickedRow != -1) return "choice of row " + std::to_string(pickedRow);
+    if (!handPick.empty()) return "choice of " + handPick + " from a hand";
     return card ? "move of " + card->cardID + " to row " + std::to_string(row) : "nothing";
 }
 
@@ -24,6 +28,14 @@ void DropOnRow(CardManager& board, CommunityCard& card, int row) {
     card.transform().SetPosition(
         {(d[static_cast<size_t>(row)] + d[static_cast<size_t>(row) + 1]) / 2, at.y, at.z});
     card.OnReleaseDrag();
+}
+
+void AimBlinkArrow(CommunityCard& card, int row) {
+    const EffectMode mode = CardHooks::Get().CurrentEffectMode();
+    if (mode == EffectMode::QuattroEffect || mode == EffectMode::PhantomEffect) {
+        card.arrowOnGoodPos = true;
+        card.arrowNewPos = row;
+    }
 }
 
 ScriptedMove NextScriptedMove(MatchClient& client) {
@@ -54,6 +66,12 @@ ScriptedMove NextScriptedMove(MatchClient& client) {
         if (gm.possiblePicks.empty() || board.selectedCard) return move;
         move.card = gm.possiblePicks.front();
         move.select = true;
+    } else if (auto* rowChoice = dynamic_cast<SelectRow*>(head)) {
+        if (rowChoice->pickedRow == -1 && !rowChoice->rowsToPick.empty())
+            move.pickedRow = rowChoice->rowsToPick.front();
+    } else if (auto* handChoice = dynamic_cast<SelectFromHand*>(head)) {
+        if (!handChoice->selectedCard && !handChoice->IDsOfPickableCards.empty())
+            move.handPick = handChoice->IDsOfPickableCards.front();
     } else if (auto* drag = dynamic_cast<CommDragConsequenceBase*>(head)) {
         if (drag->moveFinished) return move;
         for (CommunityCard* c : drag->possibleDrags) {
@@ -75,7 +93,12 @@ void MakeScriptedMove(MatchClient& client, const ScriptedMove& move) {
         move.play->OnReleaseDrag();
     } else if (move.select) {
         move.card->OnClick();
+    } else if (move.pickedRow != -1) {
+        static_cast<SelectRow&>(*move.step).Select(move.pickedRow);
+    } else if (!move.handPick.empty()) {
+        static_cast<SelectFromHand&>(*move.step).SelectCard(move.handPick);
     } else if (move.card) {
+        AimBlinkArrow(*move.card, move.row);
         DropOnRow(client.board(), *move.card, move.row);
     }
 }

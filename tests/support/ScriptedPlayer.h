@@ -2,8 +2,9 @@
 // The scripted player of the whole-match tests: on its client's turn, a drag waiting for the
 // player takes the first offered card to the row of its starting position, a movement takes the
 // first card that can move towards the player's side all the way (or to the first row it may go
-// to), a card choice takes the first card on offer, and the faction-play step plays the first card
-// of the hand that may be played now.
+// to), a card choice takes the first card on offer, a row choice the first row on offer, a hand
+// choice the first card it names, and the faction-play step plays the first card of the hand that
+// may be played now.
 #include <memory>
 #include <string>
 
@@ -22,8 +23,10 @@ struct ScriptedMove {
     CommunityCard* card = nullptr;
     int row = 0;
     FactionCard* play = nullptr;
-    bool select = false;  // card answers a card choice: a click on it
-    explicit operator bool() const { return card || play; }
+    bool select = false;   // card answers a card choice: a click on it
+    int pickedRow = -1;    // the answer to a row choice
+    std::string handPick;  // the id answering a choice from a hand
+    explicit operator bool() const { return card || play || pickedRow != -1 || !handPick.empty(); }
     std::string Describe() const;
 };
 
@@ -31,6 +34,9 @@ struct ScriptedMove {
 ScriptedMove NextScriptedMove(MatchClient& client);
 // Makes the move as the input manager's release does (client current).
 void MakeScriptedMove(MatchClient& client, const ScriptedMove& move);
+// In the blink-arrow modes a drop goes where the arrow points, which the drag over a row sets: this
+// points it at row (nothing in the other modes).
+void AimBlinkArrow(CommunityCard& card, int row);
 // Ends a drag of card with it lying over row, as the input manager's release does.
 void DropOnRow(CardManager& board, CommunityCard& card, int row);
 

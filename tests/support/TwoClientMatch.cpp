@@ -70,40 +70,78 @@ MatchConfig FactionMatchConfig() {
     return config;
 }
 
-MatchConfig KillCardsMatchConfig() {
+namespace {
+
+FactionCardData CatalogueCard(std::string id, std::string className, Factions faction,
+                              std::string settings = "{}") {
+    FactionCardData d;
+    d.cardID = std::move(id);
+    d.cardName = className;
+    d.className = std::move(className);
+    d.faction = faction;
+    d.settings = std::move(settings);
+    return d;
+}
+
+// FactionMatchConfig whose host deck cycles through the cards of the host's faction and whose
+// guest deck through the guest's, twenty cards each.
+MatchConfig DecksOfFactionCards(Factions host, Factions guest, std::vector<FactionCardData> cards) {
     MatchConfig config = FactionMatchConfig();
-    auto card = [](std::string id, std::string className, Factions faction, std::string settings = "{}") {
-        FactionCardData d;
-        d.cardID = std::move(id);
-        d.cardName = className;
-        d.className = std::move(className);
-        d.faction = faction;
-        d.settings = std::move(settings);
-        return d;
-    };
-    config.factionCards = {
-        card("02-1-002", "KillCard", Factions::razorcorp, R"({"colorsToKill": ["red"]})"),
-        card("02-1-003", "KillCard", Factions::razorcorp, R"({"colorsToKill": ["blue", "green"]})"),
-        card("02-4-019", "LowHangingFruit", Factions::razorcorp),
-        card("02-4-022", "KillAndRestore", Factions::razorcorp),
-        card("02-4-003", "KillingField", Factions::razorcorp),
-        card("02-1-020", "InShortSupply", Factions::razorcorp),
-        card("03-1-004", "Brainwash", Factions::shadowcell),
-        card("03-4-001", "Cobalt", Factions::shadowcell),
-        card("03-4-002", "KillingSpree", Factions::shadowcell),
-        card("03-4-009", "Vengeance", Factions::shadowcell),
-        card("03-2-003", "HeadOfTheSnake", Factions::shadowcell),
-        card("03-2-002", "SilentWave", Factions::shadowcell),
-    };
-    config.localFaction = Factions::razorcorp;
-    config.opponentFaction = Factions::shadowcell;
+    config.factionCards = std::move(cards);
+    config.localFaction = host;
+    config.opponentFaction = guest;
+    std::vector<std::string> hostCards, guestCards;
+    for (const FactionCardData& card : config.factionCards)
+        (card.faction == host ? hostCards : guestCards).push_back(card.cardID);
     config.localFactionDeck.clear();
     config.opponentFactionDeck.clear();
-    for (int i = 0; i < 20; ++i) {
-        config.localFactionDeck.push_back(config.factionCards[static_cast<size_t>(i % 6)].cardID);
-        config.opponentFactionDeck.push_back(config.factionCards[static_cast<size_t>(6 + i % 6)].cardID);
+    for (size_t i = 0; i < 20; ++i) {
+        config.localFactionDeck.push_back(hostCards[i % hostCards.size()]);
+        config.opponentFactionDeck.push_back(guestCards[i % guestCards.size()]);
     }
     return config;
+}
+
+}  // namespace
+
+MatchConfig KillCardsMatchConfig() {
+    return DecksOfFactionCards(
+        Factions::razorcorp, Factions::shadowcell,
+        {
+            CatalogueCard("02-1-002", "KillCard", Factions::razorcorp, R"({"colorsToKill": ["red"]})"),
+            CatalogueCard("02-1-003", "KillCard", Factions::razorcorp,
+                          R"({"colorsToKill": ["blue", "green"]})"),
+            CatalogueCard("02-4-019", "LowHangingFruit", Factions::razorcorp),
+            CatalogueCard("02-4-022", "KillAndRestore", Factions::razorcorp),
+            CatalogueCard("02-4-003", "KillingField", Factions::razorcorp),
+            CatalogueCard("02-1-020", "InShortSupply", Factions::razorcorp),
+            CatalogueCard("03-1-004", "Brainwash", Factions::shadowcell),
+            CatalogueCard("03-4-001", "Cobalt", Factions::shadowcell),
+            CatalogueCard("03-4-002", "KillingSpree", Factions::shadowcell),
+            CatalogueCard("03-4-009", "Vengeance", Factions::shadowcell),
+            CatalogueCard("03-2-003", "HeadOfTheSnake", Factions::shadowcell),
+            CatalogueCard("03-2-002", "SilentWave", Factions::shadowcell),
+        });
+}
+
+MatchConfig MoveSwapCardsMatchConfig() {
+    return DecksOfFactionCards(Factions::alphaguard, Factions::dawnlight,
+                               {
+                                   CatalogueCard("01-1-001", "Promotion", Factions::alphaguard),
+                                   CatalogueCard("01-1-003", "WickedSoul", Factions::alphaguard),
+                                   CatalogueCard("01-4-003", "TheLoyalGentleman", Factions::alphaguard),
+                                   CatalogueCard("01-1-004", "TheCantor", Factions::alphaguard),
+                                   CatalogueCard("01-1-005", "Rayven", Factions::alphaguard),
+                                   CatalogueCard("01-1-006", "Absorption", Factions::alphaguard),
+                                   CatalogueCard("01-1-007", "OathOfMending", Factions::alphaguard),
+                                   CatalogueCard("04-2-005", "Quattro", Factions::dawnlight),
+                                   CatalogueCard("04-1-004", "Flyx", Factions::dawnlight),
+                                   CatalogueCard("04-2-006", "PhantomMoon", Factions::dawnlight),
+                                   CatalogueCard("04-4-006", "Utopious", Factions::dawnlight),
+                                   CatalogueCard("04-1-008", "TheHeretic", Factions::dawnlight),
+                                   CatalogueCard("04-4-007", "Presha", Factions::dawnlight),
+                                   CatalogueCard("04-1-010", "Amnesia", Factions::dawnlight),
+                               });
 }
 
 TwoClientMatch::TwoClientMatch(MatchConfig hostConfig) {

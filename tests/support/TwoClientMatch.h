@@ -44,6 +44,9 @@ MatchConfig FactionMatchConfig();
 // FactionMatchConfig with decks of kill and draw-and-kill cards: razorcorp for the host,
 // shadowcell for the guest.
 MatchConfig KillCardsMatchConfig();
+// The same with decks of move, conditional-move, swap and value cards: alphaguard for the host,
+// dawnlight for the guest.
+MatchConfig MoveSwapCardsMatchConfig();
 
 class TwoClientMatch {
   public:

@@ -373,4 +373,24 @@ TEST_F(WholeMatchThroughServer, KillCardsMatchKillAndDrawAndKillCardsArePlayedEv
         << "a check before every pick, play, drag and choice";
 }
 
+TEST_F(WholeMatchThroughServer, MoveSwapCardsMatchMoveSwapAndValueCardsArePlayedEveryTurn) {
+    MeetInARoom();
+    if (HasFatalFailure()) return;
+    const kyx::test::MatchConfig config = kyx::test::MoveSwapCardsMatchConfig();
+    ASSERT_TRUE(PlayWholeMatch(config));
+    ExpectTheSameMatchOnBothSides();
+    EXPECT_EQ(Delivered("InsertFactionCardAction"), 16) << "one play per turn";
+    EXPECT_EQ(Delivered("RemoveFactionCard"), 16);
+    const auto& seen = ann.match->delivered;
+    int played = 0;
+    for (const FactionCardData& card : config.factionCards)
+        if (std::any_of(seen.begin(), seen.end(), [&card](const std::string& w) {
+                return w.find("/InsertFactionCardAction/" + card.cardID + "/") != std::string::npos;
+            }))
+            ++played;
+    EXPECT_EQ(played, static_cast<int>(config.factionCards.size())) << "every card of both decks came up";
+    EXPECT_GE(agreementChecks, 32 + Delivered("CommDragConsequence"))
+        << "a check before every pick, play, drag and choice";
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
 #include "tests/cards/faction/FactionWorld.h"
+#include "tests/support/ScriptedPlayer.h"
 #include "tests/support/TestCards.h"
 
 namespace faction_testing {
@@ -93,14 +94,8 @@ void CardScenario::Play(const std::string& cardID) {
 }
 
 void CardScenario::Drop(const std::string& card, int row) {
-    // In the blink-arrow modes the drop goes where the arrow points, not where the card lies.
     match.With(host(), [&] {
-        const EffectMode mode = CardHooks::Get().CurrentEffectMode();
-        CommunityCard* found = Card(card);
-        if (found && (mode == EffectMode::QuattroEffect || mode == EffectMode::PhantomEffect)) {
-            found->arrowOnGoodPos = true;
-            found->arrowNewPos = row;
-        }
+        if (CommunityCard* found = Card(card)) kyx::test::AimBlinkArrow(*found, row);
     });
     match.Drop(host(), card, row);
     Agree("after the drop of " + card + " on row " + std::to_string(row));
