@@ -1,6 +1,7 @@
 #include "src/actions/ActionFactories.h"
 
 #include "src/actions/FactionFlowActions.h"
+#include "src/actions/InterruptionActions.h"
 #include "src/actions/KillReviveActions.h"
 #include "src/actions/MoveAndDrawActions.h"
 #include "src/actions/ShuffleSwapDupeActions.h"
@@ -15,4 +16,5 @@ void RegisterActionFactories() {
     RegisterKillReviveFactories();
     RegisterShuffleSwapDupeFactories();
     RegisterFactionFlowFactories();
+    RegisterInterruptionFactories();
 }

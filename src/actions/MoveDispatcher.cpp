@@ -416,12 +416,9 @@ void Dispatch::CheckForMoveTriggeredLEC(const TypeRule& rule) {
 
 // The number of an interruption moment by name; GameEnd is -1.
 std::optional<int> MomentNumber(std::string_view moment) {
-    if (moment == "GameEnd") return -1;
-    static constexpr std::string_view kMoments[] = {"TurnStart", "StartingCard", "MovePhaseEnd",
-                                                    "FactionPhaseStart", "TurnEnd"};
-    for (size_t i = 0; i < std::size(kMoments); ++i)
-        if (kMoments[i] == moment) return static_cast<int>(i);
-    return std::nullopt;
+    auto known = InterruptionMomentFromName(moment);
+    if (!known) return std::nullopt;
+    return static_cast<int>(*known);
 }
 
 void Dispatch::WaitOrBuild(const TypeRule& rule, size_t chooserField, size_t originField,

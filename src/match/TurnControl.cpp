@@ -1,8 +1,48 @@
 #include "src/match/TurnControl.h"
 
+#include <iterator>
+#include <utility>
+
 #include "src/match/CommunityCard.h"
 #include "src/match/GameManager.h"
 #include "src/match/TurnGraphServices.h"
+
+namespace {
+
+constexpr std::pair<InterruptionMoment, std::string_view> kMomentNames[] = {
+    {InterruptionMoment::GameEnd, "GameEnd"},
+    {InterruptionMoment::TurnStart, "TurnStart"},
+    {InterruptionMoment::StartingCard, "StartingCard"},
+    {InterruptionMoment::MovePhaseEnd, "MovePhaseEnd"},
+    {InterruptionMoment::FactionPhaseStart, "FactionPhaseStart"},
+    {InterruptionMoment::TurnEnd, "TurnEnd"},
+};
+constexpr std::string_view kTurnNames[] = {"Self", "Opponent", "Both"};
+
+}  // namespace
+
+std::string_view InterruptionMomentName(InterruptionMoment moment) {
+    for (const auto& [m, name] : kMomentNames)
+        if (m == moment) return name;
+    return {};
+}
+
+std::optional<InterruptionMoment> InterruptionMomentFromName(std::string_view name) {
+    for (const auto& [m, text] : kMomentNames)
+        if (text == name) return m;
+    return std::nullopt;
+}
+
+std::string_view InterruptionTurnName(InterruptionTurn turn) {
+    auto index = static_cast<size_t>(turn);
+    return index < std::size(kTurnNames) ? kTurnNames[index] : std::string_view{};
+}
+
+std::optional<InterruptionTurn> InterruptionTurnFromName(std::string_view name) {
+    for (size_t i = 0; i < std::size(kTurnNames); ++i)
+        if (kTurnNames[i] == name) return static_cast<InterruptionTurn>(i);
+    return std::nullopt;
+}
 
 void TurnControl::SetStartingCard(CommunityCard* card) {
     if (!card) return;

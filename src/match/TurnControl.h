@@ -4,6 +4,8 @@
 // them; the match loop restarts and steps the graphs (TurnGraph.h).
 
 #include <array>
+#include <optional>
+#include <string_view>
 
 class CommunityCard;
 
@@ -16,6 +18,15 @@ enum class InterruptionMoment : int {
     FactionPhaseStart = 3,
     TurnEnd = 4,
 };
+
+// During whose turn an interruption card may be (or was) activated, seen from its owner's side.
+enum class InterruptionTurn : int { Self = 0, Opponent = 1, Both = 2 };
+
+// Both travel on the wire and in the turn graphs by these names.
+std::string_view InterruptionMomentName(InterruptionMoment moment);
+std::optional<InterruptionMoment> InterruptionMomentFromName(std::string_view name);
+std::string_view InterruptionTurnName(InterruptionTurn turn);
+std::optional<InterruptionTurn> InterruptionTurnFromName(std::string_view name);
 
 class TurnControl {
   public:

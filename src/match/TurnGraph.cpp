@@ -58,12 +58,7 @@ std::vector<std::string_view> SplitAt(std::string_view text, std::string_view se
 
 // A moment that does not parse reads as TurnStart.
 InterruptionMoment MomentFromName(std::string_view name) {
-    if (name == "GameEnd") return InterruptionMoment::GameEnd;
-    if (name == "StartingCard") return InterruptionMoment::StartingCard;
-    if (name == "MovePhaseEnd") return InterruptionMoment::MovePhaseEnd;
-    if (name == "FactionPhaseStart") return InterruptionMoment::FactionPhaseStart;
-    if (name == "TurnEnd") return InterruptionMoment::TurnEnd;
-    return InterruptionMoment::TurnStart;
+    return InterruptionMomentFromName(name).value_or(InterruptionMoment::TurnStart);
 }
 
 std::string ReplaceOnes(std::string_view name) {

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "src/match/TurnControl.h"
 #include "engine/core/OutsideJson.h"
 #include "src/match/RoundEffectMode.h"
 #include "src/match/TurnGraph.h"
@@ -49,8 +50,6 @@ constexpr std::array kExactConditions = {
     "Faction",          "NoDrawsEOG",       "NoDraws0",      "NoDraws1",  "NoDraws2",
     "NoneHaveEOGCards", "BothHaveEOGCards", "LocalIsLeader", "3Neutrals",
 };
-constexpr std::array kMoments = {"TurnStart",         "StartingCard", "MovePhaseEnd",
-                                 "FactionPhaseStart", "TurnEnd",      "GameEnd"};
 constexpr std::array kMomentConditions = {
     "NoIRFX_",         "NoOppIRFX_",       "BothNoIRFX_",         "SkippedIRFX_",
     "OppSkippedIRFX_", "BothSkippedIRFX_", "IRFXMomentFinished_", "OppInterruptTurn_"};
@@ -91,7 +90,7 @@ bool KnownConditionName(std::string_view c, std::string* why) {
     for (const char* prefix : kMomentConditions)
         if (StartsWith(c, prefix)) {
             std::string_view moment = c.substr(std::string_view(prefix).size());
-            if (OneOf(moment, kMoments)) return true;
+            if (InterruptionMomentFromName(moment)) return true;
             return Fail(why, "condition \"" + std::string(c) + "\" names no interruption moment");
         }
     if (StartsWith(c, "NoRFX_")) {
@@ -120,7 +119,7 @@ bool IsKnownNodeAction(std::string_view a, std::string* why) {
     }
     for (std::string_view prefix : {std::string_view("InterruptRFX_"), std::string_view("OppInterruptRFX_")})
         if (StartsWith(a, prefix)) {
-            if (OneOf(a.substr(prefix.size()), kMoments)) return true;
+            if (InterruptionMomentFromName(a.substr(prefix.size()))) return true;
             return Fail(why, "action \"" + text + "\" names no interruption moment");
         }
     if (StartsWith(a, "ChangeDrawPhase_")) {

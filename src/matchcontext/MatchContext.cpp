@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "src/actions/ActionFactories.h"
+#include "src/actions/InterruptionActions.h"
 #include "src/actions/BoardActionHooks.h"
 #include "src/actions/MoveDispatcher.h"
 #include "src/actions/TurnActionHooks.h"
@@ -70,6 +71,7 @@ MatchContext* MatchContext::Create(const MatchSeams& seams, MatchContextSettings
     // test replaced does not outlive its match.
     MoveDispatcher::ClearFactories();
     TurnGraphServices::Get() = TurnGraphServices{};
+    InterruptionServices::Get() = InterruptionServices{};
     RegisterActionFactories();
     RegisterCardScripts();
 

@@ -233,7 +233,8 @@ TEST_F(DispatcherTest, WaitingForTheOtherPlayersChoice) {
 
 TEST_F(DispatcherTest, RefusedMovesChangeNothingAndSayWhy) {
     // The match context registers every family; these stand for types with no action yet.
-    for (WireType type : {WireType::EndTurnAction, WireType::CommDrag, WireType::CommValueChangeAction})
+    for (WireType type : {WireType::EndTurnAction, WireType::CommDrag, WireType::CommValueChangeAction,
+                          WireType::ActivatedIRFXAction})
         MoveDispatcher::RegisterFactory(type, nullptr);
     const char* refused[] = {
         "Bob/SelectedTurnOrderAction/Eve",                                       // names neither player
