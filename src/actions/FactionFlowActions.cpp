@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "src/actions/MoveEncoders.h"
+#include "src/match/CardHooks.h"
 #include "src/match/CardManager.h"
 #include "src/match/FactionCard.h"
 #include "src/match/FactionHooks.h"
@@ -35,6 +36,16 @@ bool TakeOut(std::vector<FactionCard*>& hand, FactionCard* card) {
     if (it == hand.end()) return false;
     hand.erase(it);
     return true;
+}
+
+// The start of a played card and its announcement. The announcement shows the smoke of the
+// third-eye mode the card set (a presentation matter) and returns the board to its normal mode.
+void StartAndAnnounce(FactionCard& card) {
+    Hooks().ShowFactionBubble(card);
+    card.CardStart();
+    Hooks().ShowPlayAnnouncement(card);
+    if (CardHooks::Get().CurrentEffectMode() == EffectMode::ThirdEyeEffect)
+        CardHooks::Get().SetEffectMode(EffectMode::Normal);
 }
 
 void PutAt(FactionCard& card, kyx::Vector3 place) {
@@ -198,9 +209,7 @@ void InsertFactionCardAction::CustomUpdate() {
         if (card->PlayedFaceDown()) {
             processTicks = 25;
         } else {
-            Hooks().ShowFactionBubble(*card);
-            card->CardStart();
-            Hooks().ShowPlayAnnouncement(*card);
+            StartAndAnnounce(*card);
         }
         Hooks().RecordFaction(FactionRecordType::FactPlay, Turn(),
                               {factionCardID, card->currentOwner, {}, insertFromOpponentHand});
@@ -247,9 +256,7 @@ bool OpponentPlayedFactionCard::Step(int count) {
             processTicks = 25;
             return true;
         }
-        Hooks().ShowFactionBubble(*card);
-        card->CardStart();
-        Hooks().ShowPlayAnnouncement(*card);
+        StartAndAnnounce(*card);
         return false;
     }
     if (count > 1) return false;

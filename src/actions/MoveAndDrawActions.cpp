@@ -81,6 +81,7 @@ void CountdownAction::CustomUpdate() {
 CommDrag::CommDrag(std::vector<CommunityCard*> drags) {
     possibleDrags = std::move(drags);
     processTicks = -1;
+    playerControlled = true;
     ++TotalCardMovementsP1;
 }
 

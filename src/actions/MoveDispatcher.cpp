@@ -375,6 +375,14 @@ void Dispatch::CommDrag() {
             InGameEvents::instance->MoveCard(GameManager::LocalTurnNow(), card, 3, newRow);
         return;
     }
+    // A pick while the other player's faction card is being resolved is that card's own pick: it
+    // runs in the card's place among the card's moves, and the turn's draw phase is not its own.
+    FactionManager* fm = FactionManager::instance;
+    FactionCard* resolving = fm ? fm->FirstPending() : nullptr;
+    if (resolving && resolving->IsEmptyFactionCard() && resolving->PlaceholderActive()) {
+        Build({kF, ListKind::F});
+        return;
+    }
     // The automated test mode sends the pick without its draw phase.
     std::optional<int> drawPhase;
     if (move_.size() > 4) {

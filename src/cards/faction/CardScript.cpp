@@ -2,11 +2,25 @@
 
 #include <algorithm>
 
+#include "src/actions/KillReviveActions.h"
 #include "src/actions/MoveAndDrawActions.h"
+#include "src/actions/MoveDispatcher.h"
+#include "src/actions/MoveEncoders.h"
 #include "src/actions/SelectionActions.h"
 #include "src/actions/ShuffleSwapDupeActions.h"
+#include "src/match/CardHooks.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
+#include "src/match/GameManager.h"
+#include "src/match/MatchHub.h"
+
+namespace {
+
+CardManager* Board() {
+    return CardManager::instance;
+}
+
+}  // namespace
 
 void CardScript::ClearHighlights() {
     if (CardManager::instance) CardManager::instance->DisableAllCardParticles();
@@ -192,7 +206,7 @@ std::vector<CommunityCard*> CardScript::LowestPick(const std::vector<CommunityCa
 }
 
 int CardScript::RowOf(const CommunityCard* card) {
-    CardManager* board = CardManager::instance;
+    CardManager* board = Board();
     return board && card ? board->FindCurrentPosition(card) : -1;
 }
 
@@ -204,4 +218,101 @@ std::vector<CardAndPosition> CardScript::PositionSnapshot(const std::vector<Comm
     std::vector<CardAndPosition> positions;
     for (CommunityCard* card : cards) positions.emplace_back(card, RowOf(card));
     return positions;
+}
+
+void CardScript::Revive(CommunityCard* card, int row) {
+    if (card) Append(std::make_shared<CardReviveRequest>(card, row));
+}
+
+void CardScript::Draw(int row, const std::string& cardID) {
+    Append(std::make_shared<CommDrawRequestAction>(row, cardID));
+}
+
+bool CardScript::DrawTopCard(int row) {
+    if (!DeckCard(0)) return false;
+    Draw(row);
+    return true;
+}
+
+void CardScript::DrawToStaging() {
+    Append(std::make_shared<CommDrawRequestAction>(true, true, "null"));
+}
+
+void CardScript::PlaceOnTopOfDeck(const CommunityCard* card) {
+    if (card) Append(std::make_shared<CommPlaceOnTopDeckRequest>(card->cardID));
+}
+
+void CardScript::DragStagingCard(std::vector<int> rows) {
+    if (CommunityCard* card = StagingCard()) DragToRows({card}, std::move(rows), false);
+}
+
+void CardScript::BeginBoardEffect(EffectMode mode) {
+    if (mode == EffectMode::ThirdEyeEffect) MoveDispatcher::Hooks().CastSmokeContainer();
+    if (MatchHub* hub = MatchHub::Get())
+        hub->SendAction(MoveWire::BeginParticleEffects(hub->LocalPlayerName(), currentOwner, int(mode)));
+}
+
+void CardScript::EndBoardEffect(EffectMode mode) {
+    if (mode == EffectMode::ThirdEyeEffect) MoveDispatcher::Hooks().DestroySmokeContainer();
+    if (MatchHub* hub = MatchHub::Get())
+        hub->SendAction(MoveWire::EndParticleEffects(hub->LocalPlayerName(), currentOwner, int(mode)));
+}
+
+CommunityCard* CardScript::StagingCard() {
+    CardManager* board = Board();
+    return board && !board->plateauCards.empty() ? board->plateauCards.front() : nullptr;
+}
+
+CommunityCard* CardScript::DeckCard(size_t i) {
+    CardManager* board = Board();
+    return board && i < board->deckCards.size() ? board->deckCards[i] : nullptr;
+}
+
+std::vector<CommunityCard*> CardScript::LookAhead(size_t count) {
+    std::vector<CommunityCard*> cards;
+    for (size_t i = 0; i < count; ++i)
+        if (CommunityCard* card = DeckCard(i)) cards.push_back(card);
+    return cards;
+}
+
+void CardScript::KeepOnlyIn(std::vector<CommunityCard*>& cards, int row) {
+    std::erase_if(cards, [row](CommunityCard* card) { return RowOf(card) != row; });
+}
+
+bool CardScript::AfterlifeEmpty() {
+    return AfterlifeCount() == 0;
+}
+
+size_t CardScript::AfterlifeCount() {
+    return Board() ? Board()->afterlifeCards.size() : 0;
+}
+
+CommunityCard* CardScript::RandomAfterlifeCard() {
+    if (AfterlifeEmpty()) return nullptr;
+    const auto& dead = Board()->afterlifeCards;
+    GameManager* gm = GameManager::instance;
+    int i = gm ? gm->random.Range(0, static_cast<int>(dead.size())) : 0;
+    return dead[static_cast<size_t>(i)];
+}
+
+CommunityCard* CardScript::LowestAfterlifeCard(int bound) {
+    if (AfterlifeEmpty()) return nullptr;
+    CommunityCard* best = Board()->afterlifeCards.front();
+    for (CommunityCard* card : Board()->afterlifeCards)
+        if (card->properties.value < bound) {
+            best = card;
+            bound = card->properties.value;
+        }
+    return best;
+}
+
+CommunityCard* CardScript::HighestAfterlifeCard(int bound) {
+    if (AfterlifeEmpty()) return nullptr;
+    CommunityCard* best = Board()->afterlifeCards.front();
+    for (CommunityCard* card : Board()->afterlifeCards)
+        if (card->properties.value > bound) {
+            best = card;
+            bound = card->properties.value;
+        }
+    return best;
 }

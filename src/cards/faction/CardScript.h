@@ -70,6 +70,36 @@ class CardScript : public FactionCard {
     static std::vector<CommunityCard*> UnprotectedIn(std::vector<int> rows) {
         return Candidates(CardFilter().InRows(std::move(rows)).Unprotected());
     }
+    // The board requests most cards share. A revive of no card appends nothing.
+    void Revive(CommunityCard* card, int row);
+    void Draw(int row, const std::string& cardID = "null");
+    // The top card into row. Past the end of the deck there is no card: nothing is sent (false).
+    bool DrawTopCard(int row);
+    // The top card, face up for both players, to the staging area.
+    void DrawToStaging();
+    // The card, face down, on top of the community deck, from wherever it lies.
+    void PlaceOnTopOfDeck(const CommunityCard* card);
+    // The staging card dragged to one of rows; nothing when the staging area is empty.
+    void DragStagingCard(std::vector<int> rows);
+    // A board effect shown on both clients while the card runs (the smoke of mode 3): here at
+    // once, and on the peer through a message that needs no echo.
+    void BeginBoardEffect(EffectMode mode);
+    void EndBoardEffect(EffectMode mode);
+
+    static CommunityCard* StagingCard();
+    // Community deck card i from the top (0 is drawn first); none past the end of the deck.
+    static CommunityCard* DeckCard(size_t i);
+    // The deck's first count cards, top first; fewer past the end of the deck.
+    static std::vector<CommunityCard*> LookAhead(size_t count);
+    // A repeating drag stage's list: the cards that have left the row they were found in go.
+    static void KeepOnlyIn(std::vector<CommunityCard*>& cards, int row);
+    static bool AfterlifeEmpty();
+    static size_t AfterlifeCount();
+    // Picked on the owner's client by the match's seeded source; the revive carries its id.
+    static CommunityCard* RandomAfterlifeCard();
+    // Strict comparisons from the bound: equal values keep the earlier card.
+    static CommunityCard* LowestAfterlifeCard(int bound);
+    static CommunityCard* HighestAfterlifeCard(int bound);
     static void ClearHighlights();
     // The cards whose value is the greatest (least) of the list, in list order; the running best
     // starts at the bound, so a card beyond it is never picked.

@@ -1,10 +1,12 @@
 #include "src/cards/faction/CardScripts.h"
 
 #include "src/cards/faction/BasicCards.h"
+#include "src/cards/faction/DrawCards.h"
 #include "src/cards/faction/DrawKillCards.h"
 #include "src/cards/faction/KillCards.h"
 #include "src/cards/faction/ConditionalMoveCards.h"
 #include "src/cards/faction/MoveCards.h"
+#include "src/cards/faction/ReviveCards.h"
 #include "src/cards/faction/SwapCards.h"
 #include "src/cards/faction/ValueCards.h"
 
@@ -17,4 +19,6 @@ void RegisterCardScripts() {
     RegisterConditionalMoveCards();
     RegisterSwapCards();
     RegisterValueCards();
+    RegisterReviveCards();
+    RegisterDrawCards();
 }

@@ -1,5 +1,8 @@
 #include "tests/cards/faction/CardScenario.h"
 
+#include <algorithm>
+
+#include "src/account/CatalogueLoader.h"
 #include "src/actions/FactionFlowActions.h"
 #include "src/actions/SelectionActions.h"
 #include "src/match/CardHooks.h"
@@ -48,7 +51,39 @@ std::vector<std::string> Names(const std::vector<CommunityCard*>& cards) {
     return names;
 }
 
+// "3" -> card 3, copy 0; "3.1" -> copy 1; a deck id as it is.
+std::string IdOf(const std::string& card) {
+    if (card.find('-') != std::string::npos) return card;
+    const size_t dot = card.find('.');
+    return kyx::test::CardId(std::stoi(card.substr(0, dot)),
+                             dot == std::string::npos ? 0 : std::stoi(card.substr(dot + 1)));
+}
+
+// The client's card of that id in a row, the staging area, the deck or the afterlife.
+CommunityCard* Anywhere(CardManager& board, const std::string& id) {
+    auto in = [&](const std::vector<CommunityCard*>& cards) -> CommunityCard* {
+        auto it = std::find_if(cards.begin(), cards.end(), [&](CommunityCard* c) { return c->cardID == id; });
+        return it == cards.end() ? nullptr : *it;
+    };
+    for (const auto& row : board.cardsOnBoard)
+        if (CommunityCard* card = in(row)) return card;
+    for (const auto* place : {&board.plateauCards, &board.deckCards, &board.afterlifeCards})
+        if (CommunityCard* card = in(*place)) return card;
+    return nullptr;
+}
+
 }  // namespace
+
+std::vector<FactionCardData> GameFactionCards() {
+    kyx::CatalogueLoader loader;
+    kyx::GameCatalogue catalogue = loader.LoadFolder(std::string(KYX_SOURCE_DIR) + "/assets/data");
+    std::vector<FactionCardData> cards;
+    for (const auto& faction : catalogue.factions)
+        if (faction)
+            for (const auto& card : faction->cards)
+                if (card) cards.push_back(*card);
+    return cards;
+}
 
 CardScenario::CardScenario(std::vector<std::string> hostDeck, std::vector<std::string> guestDeck,
                            Factions hostFaction, std::vector<FactionCardData> catalogue)
@@ -118,6 +153,14 @@ std::vector<std::string> CardScenario::Offered() {
             offered = Names(pick->possiblePicks);
             return true;
         }
+        if (auto* pick = dynamic_cast<CommDragBase*>(head)) {
+            offered = Names(pick->possibleDrags);
+            return true;
+        }
+        if (auto* dead = dynamic_cast<CommSelectAfterlife*>(head); dead && !dead->selectedCard) {
+            offered = Names(host().board().afterlifeCards);
+            return true;
+        }
         if (auto* rows = dynamic_cast<SelectRow*>(head); rows && rows->pickedRow == -1) {
             for (int row : rows->rowsToPick) offered.push_back(std::to_string(row));
             return true;
@@ -136,15 +179,82 @@ std::vector<std::string> CardScenario::Row(int row) {
 }
 
 CommunityCard* CardScenario::Card(const std::string& card) {
-    std::string id = card;
-    if (card.find('-') == std::string::npos) {
-        const size_t dot = card.find('.');
-        id = kyx::test::CardId(std::stoi(card.substr(0, dot)),
-                               dot == std::string::npos ? 0 : std::stoi(card.substr(dot + 1)));
-    }
     CommunityCard* found = nullptr;
-    match.With(host(), [&] { found = host().board().GetCommunityCardFromID(id); });
+    match.With(host(), [&] { found = host().board().GetCommunityCardFromID(IdOf(card)); });
     return found;
+}
+
+std::vector<std::string> CardScenario::At(int place) {
+    CardManager& board = host().board();
+    if (place < 0) return Names(board.afterlifeCards);
+    if (place == 7) return Names(board.plateauCards);
+    return Names(board.cardsOnBoard[static_cast<size_t>(place)]);
+}
+
+std::string CardScenario::DeckTop(size_t i) {
+    const auto& deck = host().board().deckCards;
+    return i < deck.size() ? BoardTextName(deck[i]->cardID) : std::string();
+}
+
+void CardScenario::PutOnTop(const std::string& card) {
+    for (MatchClient* c : {&host(), &guest()}) {
+        auto& deck = c->board().deckCards;
+        auto it =
+            std::find_if(deck.begin(), deck.end(), [&](CommunityCard* d) { return d->cardID == IdOf(card); });
+        if (it == deck.end()) {
+            ADD_FAILURE() << card << " is not in the deck";
+            return;
+        }
+        std::rotate(deck.begin(), it, it + 1);
+    }
+    Agree("after " + card + " was put on top");
+}
+
+void CardScenario::DrawNext(std::vector<std::string> cards) {
+    std::reverse(cards.begin(), cards.end());
+    for (const std::string& card : cards) PutOnTop(card);
+}
+
+void CardScenario::KeepInDeck(size_t count) {
+    for (MatchClient* c : {&host(), &guest()}) {
+        auto& deck = c->board().deckCards;
+        while (deck.size() > count) {
+            c->board().afterlifeCards.push_back(deck.back());
+            deck.back()->isInDeck = false;
+            deck.pop_back();
+        }
+    }
+    Agree("after the deck was cut to " + std::to_string(count));
+}
+
+void CardScenario::Reshape(const std::string& card, int value, CardColors colour) {
+    for (MatchClient* c : {&host(), &guest()})
+        match.With(*c, [&] {
+            CommunityCard* found = Anywhere(c->board(), IdOf(card));
+            if (!found) {
+                ADD_FAILURE() << "no card " << card << " to reshape";
+                return;
+            }
+            found->properties.value = found->properties.startingValue = value;
+            found->properties.cardColor = found->properties.startingCardColor = colour;
+        });
+    Agree("after " + card + " was reshaped");
+}
+
+void CardScenario::PickInAfterlife(const std::string& card) {
+    Offered();  // the afterlife viewer is open
+    const KyXAction* choice = Playing() ? Playing()->actions.front().get() : nullptr;
+    match.With(host(), [&] {
+        auto* viewer = dynamic_cast<CommSelectAfterlife*>(host().game().GetCurrentAction());
+        CommunityCard* found = Anywhere(host().board(), IdOf(card));
+        if (!viewer || !found) {
+            ADD_FAILURE() << "no afterlife choice of " << card << " is open";
+            return;
+        }
+        viewer->Select(found);
+    });
+    LeaveChoice(choice);
+    Agree("after " + card + " was taken from the afterlife");
 }
 
 void CardScenario::Pick(const std::string& card) {
@@ -220,6 +330,46 @@ std::vector<std::string> CardScenario::HostSentTypes() {
         types.push_back(wire.substr(a + 1, b - a - 1));
     }
     return types;
+}
+
+GameCardScenario::GameCardScenario(const std::string& cardID)
+    : CardScenario({cardID, cardID, cardID}, {}, static_cast<Factions>(std::stoi(cardID.substr(0, 2)) - 1),
+                   GameFactionCards()),
+      id(cardID) {
+    // The leader cards of the opening go back under the deck: the afterlife starts empty.
+    for (MatchClient* c : {&host(), &guest()}) {
+        CardManager& board = c->board();
+        for (CommunityCard* card : board.afterlifeCards) {
+            card->isInDeck = true;
+            board.deckCards.push_back(card);
+        }
+        board.afterlifeCards.clear();
+    }
+    Agree("after the afterlife was emptied");
+}
+
+bool GameCardScenario::CanPlay() {
+    bool playable = false;
+    match.With(host(), [&] {
+        FactionCard* card = host().factions().FindInHand(host().name(), id);
+        playable = card && card->CanPlayRightNow();
+    });
+    return playable;
+}
+
+std::vector<int> GameCardScenario::TargetRows() {
+    Offered();
+    std::vector<int> rows;
+    match.With(host(), [&] {
+        if (auto* drag = dynamic_cast<CommDragConsequenceBase*>(host().game().GetCurrentAction()))
+            rows = drag->possiblePositions;
+    });
+    return rows;
+}
+
+bool GameCardScenario::Protected(const std::string& card) {
+    CommunityCard* found = Card(card);
+    return found && found->statusManager.allyProtected;
 }
 
 }  // namespace faction_testing

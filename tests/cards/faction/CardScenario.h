@@ -24,6 +24,9 @@ class FactionCard;
 
 namespace faction_testing {
 
+// The faction cards of assets/data/faction_cards.json, as the client loads them.
+std::vector<FactionCardData> GameFactionCards();
+
 class CardScenario {
   public:
     // The host's deck is read from the catalogue of hostFaction, as a chosen deck is.
@@ -47,16 +50,34 @@ class CardScenario {
     void Pick(const std::string& card);
     // The host's player picks a row of the open row choice; both agree afterwards.
     void PickRow(int row);
+    // The host's player takes a board-text card in the open afterlife viewer; both agree.
+    void PickInAfterlife(const std::string& card);
     // The host's player presses the skip button; false when the current choice is not skippable.
     bool Skip();
-    // Runs until the playing card waits for the player (a drag, a pick or a row choice at the
-    // head of its list) or its play is over; the board-text names of the cards on offer ("7",
-    // "7.1"; the rows of a row choice as numbers), empty when the play is over.
+    // Runs until the playing card waits for the player (a drag, a starting-card pick, a pick, an
+    // afterlife choice or a row choice at the head of its list) or its play is over; the
+    // board-text names of the cards on offer ("7", "7.1"; the afterlife's cards for an afterlife
+    // choice; the rows of a row choice as numbers), empty when the play is over.
     std::vector<std::string> Offered();
     // The board-text names of the cards of a host row, in the row's order.
     std::vector<std::string> Row(int row);
     // The host's board card that a board text names ("3", "3.1").
     CommunityCard* Card(const std::string& card);
+    // A place of the host's board as board-text cards: a row 0..6, 7 the staging area, -1 the
+    // afterlife.
+    std::vector<std::string> At(int place);
+    // The host's deck card i (0 the top) as a board-text card, or "" past the end.
+    std::string DeckTop(size_t i);
+    // Puts a deck card on top of the community deck on both clients.
+    void PutOnTop(const std::string& card);
+    // Puts deck cards on top of the community deck so that they are drawn in the order given.
+    void DrawNext(std::vector<std::string> cards);
+    // Leaves only the top count cards in the community deck on both clients; the rest go to the
+    // afterlife.
+    void KeepInDeck(size_t count);
+    // Gives a board-text card (wherever it lies) another value and colour on both clients, as if
+    // it had been printed so.
+    void Reshape(const std::string& card, int value, CardColors colour);
     // Runs until nothing is in flight and checks exact agreement; false (with a failure) if not.
     bool Agree(const std::string& where);
     // Runs until the play is over (PlayOver), then both must agree.
@@ -71,6 +92,22 @@ class CardScenario {
   private:
     void LeaveChoice(const KyXAction* choice);
     size_t sentBeforePlay_ = 0;
+};
+
+// The host holds three copies of one card of the game's own catalogue, of the faction its id
+// names ("04-2-001" is a dawnlight card). The afterlife starts empty.
+class GameCardScenario : public CardScenario {
+  public:
+    explicit GameCardScenario(const std::string& cardID);
+    void Play() { CardScenario::Play(id); }
+    // The host may play the card now.
+    bool CanPlay();
+    // The rows the open drag lets its card go to.
+    std::vector<int> TargetRows();
+    // A board-text card on the host's board is protected.
+    bool Protected(const std::string& card);
+
+    const std::string id;
 };
 
 }  // namespace faction_testing

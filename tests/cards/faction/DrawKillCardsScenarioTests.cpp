@@ -15,16 +15,10 @@ using faction_testing::KillScenario;
 
 namespace {
 
-// Puts cards on top of the deck so that they are drawn in the order given.
-void DrawNext(KillScenario& s, Cards cards) {
-    std::reverse(cards.begin(), cards.end());
-    for (const std::string& card : cards) s.PutOnTop(card);
-}
-
 TEST(Brainwash, TwoDrawsGiveTheBudgetOfTheKillsInRowFour) {
     KillScenario s({"03-1-004", "03-1-004", "03-1-004"}, Factions::shadowcell);
     s.SetBoard("4: 5 7 8 | 5: 2.1");
-    DrawNext(s, {"3.1", "4.1"});
+    s.DrawNext({"3.1", "4.1"});
     s.Play("03-1-004");
     EXPECT_EQ(s.Offered(), (Cards{"5", "7"})) << "worth 7 together";
     s.Pick("5");
@@ -36,7 +30,7 @@ TEST(Brainwash, TwoDrawsGiveTheBudgetOfTheKillsInRowFour) {
 TEST(Brainwash, ALookAheadPastTheEndOfTheDeckCountsAsNoCard) {
     KillScenario s({"03-1-004", "03-1-004", "03-1-004"}, Factions::shadowcell);
     s.SetBoard("4: 2.1 6");
-    DrawNext(s, {"4.1"});
+    s.DrawNext({"4.1"});
     s.KeepInDeck(1);
     s.Play("03-1-004");
     EXPECT_EQ(s.Offered(), (Cards{"2.1"})) << "the one card left is the whole budget";
@@ -48,7 +42,7 @@ TEST(Brainwash, ALookAheadPastTheEndOfTheDeckCountsAsNoCard) {
 TEST(TheCompromizer, AKillBelowTheFirstDrawAndOneAboveTheSecond) {
     KillScenario s({"03-2-005", "03-2-005", "03-2-005"}, Factions::shadowcell);
     s.SetBoard("4: 9 10 | 5: 5");
-    DrawNext(s, {"9.1", "6.1"});
+    s.DrawNext({"9.1", "6.1"});
     s.Play("03-2-005");
     Cards first = s.Offered();
     EXPECT_TRUE(Has(first, "5"));
@@ -79,7 +73,7 @@ TEST(Cobalt, TheFirstBlueDeckCardIntoRowZeroAndAKillPerBlueCardOfRowsOneAndTwo) 
 TEST(KillingSpree, EachDrawIsFollowedByAKillOfItsColourAmongTheCardsSeenAtTheStart) {
     KillScenario s({"03-4-002", "03-4-002", "03-4-002"}, Factions::shadowcell);
     s.SetBoard("2: 5 | 4: 2.1 | 5: 8");
-    DrawNext(s, {"13.1", "10.1", "14.1"});  // red, black, orange
+    s.DrawNext({"13.1", "10.1", "14.1"});  // red, black, orange
     s.Play("03-4-002");
     EXPECT_EQ(s.Offered(), (Cards{"5"}));
     s.Pick("5");
@@ -93,7 +87,7 @@ TEST(KillingSpree, EachDrawIsFollowedByAKillOfItsColourAmongTheCardsSeenAtTheSta
 TEST(KillingSpree, DrawsPastTheEndOfTheDeckBringNoColour) {
     KillScenario s({"03-4-002", "03-4-002", "03-4-002"}, Factions::shadowcell);
     s.SetBoard("2: 5 | 4: 13");
-    DrawNext(s, {"10.1"});
+    s.DrawNext({"10.1"});
     s.KeepInDeck(1);
     s.Play("03-4-002");
     EXPECT_EQ(s.Offered(), (Cards{"2"}));
@@ -106,7 +100,7 @@ TEST(KillingSpree, DrawsPastTheEndOfTheDeckBringNoColour) {
 TEST(ForceOfWill, KillsACardOfRowFourWorthMoreThanTheDraw) {
     KillScenario s({"01-4-006", "01-4-006", "01-4-006"}, Factions::alphaguard);
     s.SetBoard("4: 6 9 5");
-    DrawNext(s, {"6.1"});
+    s.DrawNext({"6.1"});
     s.Play("01-4-006");
     EXPECT_EQ(s.Offered(), (Cards{"9"})) << "a card of equal value is not bigger";
     s.Pick("9");
@@ -117,7 +111,7 @@ TEST(ForceOfWill, KillsACardOfRowFourWorthMoreThanTheDraw) {
 TEST(HardTarget, OffersCardsSharingTheDrawsColourOrValueAndMayBeSkipped) {
     KillScenario s({"01-1-024", "01-1-024", "01-1-024"}, Factions::alphaguard);
     s.SetBoard("2: 5 | 4: 13 9");
-    DrawNext(s, {"13.1"});  // red, 13
+    s.DrawNext({"13.1"});  // red, 13
     s.Play("01-1-024");
     EXPECT_EQ(s.Offered(), (Cards{"5", "13"})) << "red or worth 13, the drawn card itself excluded";
     s.Skip();
@@ -128,7 +122,7 @@ TEST(HardTarget, OffersCardsSharingTheDrawsColourOrValueAndMayBeSkipped) {
 TEST(RandomRanger, ADrawnCardNamesTheColourKilledUntilThePlayerStops) {
     KillScenario s({"01-2-010", "01-2-010", "01-2-010"}, Factions::alphaguard);
     s.SetBoard("4: 2.1 | 5: 10 9");
-    DrawNext(s, {"10.1", "9.1"});  // black, blue
+    s.DrawNext({"10.1", "9.1"});  // black, blue
     s.Play("01-2-010");
     EXPECT_EQ(s.Offered(), (Cards{"10.1", "9.1"}));
     s.Pick("10.1");
@@ -158,7 +152,7 @@ TEST(InShortSupply, TheDrawnValueDecidesWhatFollows) {
         SCOPED_TRACE(k.top);
         KillScenario s({"02-1-020", "02-1-020", "02-1-020"}, Factions::razorcorp);
         s.SetBoard("4: 5 | 5: 7");
-        DrawNext(s, {k.top});
+        s.DrawNext({k.top});
         s.Play("02-1-020");
         for (const std::string& move : k.moves) {
             if (move.rfind("kill:", 0) == 0) {
@@ -188,7 +182,7 @@ TEST(InShortSupply, AnEmptyDeckDrawsNothingAndEndsThePlay) {
 TEST(Vengeance, KillsACardOfADrawnColourThenKeepsADrawnCard) {
     KillScenario s({"03-4-009", "03-4-009", "03-4-009"}, Factions::shadowcell);
     s.SetBoard("2: 5 | 4: 6 | 5: 9");
-    DrawNext(s, {"10.1", "13.1", "12.1"});  // black, red, green
+    s.DrawNext({"10.1", "13.1", "12.1"});  // black, red, green
     s.Play("03-4-009");
     EXPECT_EQ(s.Offered(), (Cards{"5", "2", "4"})) << "the drawn cards are never candidates";
     s.Pick("4");

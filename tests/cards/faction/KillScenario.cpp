@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "src/account/CatalogueLoader.h"
 #include "src/actions/SelectionActions.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
@@ -39,17 +38,6 @@ std::vector<std::string> Names(const std::vector<CommunityCard*>& cards) {
 }
 
 }  // namespace
-
-std::vector<FactionCardData> GameFactionCards() {
-    kyx::CatalogueLoader loader;
-    kyx::GameCatalogue catalogue = loader.LoadFolder(std::string(KYX_SOURCE_DIR) + "/assets/data");
-    std::vector<FactionCardData> cards;
-    for (const auto& faction : catalogue.factions)
-        if (faction)
-            for (const auto& card : faction->cards)
-                if (card) cards.push_back(*card);
-    return cards;
-}
 
 KillScenario::KillScenario(std::vector<std::string> hostDeck, Factions hostFaction)
     : CardScenario(std::move(hostDeck), {}, hostFaction, GameFactionCards()) {}
@@ -107,13 +95,6 @@ std::vector<std::string> KillScenario::Offered() {
     return offered;
 }
 
-std::vector<std::string> KillScenario::At(int place) {
-    CardManager& board = host().board();
-    if (place < 0) return Names(board.afterlifeCards);
-    if (place == 7) return Names(board.plateauCards);
-    return Names(board.cardsOnBoard[static_cast<size_t>(place)]);
-}
-
 void KillScenario::SetSex(const std::string& card, Sex sex) {
     for (kyx::test::MatchClient* c : {&host(), &guest()})
         match.With(*c, [&] {
@@ -121,37 +102,6 @@ void KillScenario::SetSex(const std::string& card, Sex sex) {
                 for (CommunityCard* found : row)
                     if (found->cardID == IdOf(card)) found->properties.sex = sex;
         });
-}
-
-std::string KillScenario::DeckTop(size_t i) {
-    const auto& deck = host().board().deckCards;
-    return i < deck.size() ? CardOf(deck[i]->cardID) : std::string();
-}
-
-void KillScenario::PutOnTop(const std::string& card) {
-    for (kyx::test::MatchClient* c : {&host(), &guest()}) {
-        auto& deck = c->board().deckCards;
-        auto it =
-            std::find_if(deck.begin(), deck.end(), [&](CommunityCard* d) { return d->cardID == IdOf(card); });
-        if (it == deck.end()) {
-            ADD_FAILURE() << card << " is not in the deck";
-            return;
-        }
-        std::rotate(deck.begin(), it, it + 1);
-    }
-    Agree("after " + card + " was put on top");
-}
-
-void KillScenario::KeepInDeck(size_t count) {
-    for (kyx::test::MatchClient* c : {&host(), &guest()}) {
-        auto& deck = c->board().deckCards;
-        while (deck.size() > count) {
-            c->board().afterlifeCards.push_back(deck.back());
-            deck.back()->isInDeck = false;
-            deck.pop_back();
-        }
-    }
-    Agree("after the deck was cut to " + std::to_string(count));
 }
 
 bool KillScenario::Over() {
