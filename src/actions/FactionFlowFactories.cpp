@@ -2,11 +2,13 @@
 // turn graph queue.
 #include "engine/core/Log.h"
 #include "src/actions/FactionFlowActions.h"
+#include "src/actions/LastingEffectActions.h"
 #include "src/actions/MoveDispatcher.h"
 #include "src/match/FactionCard.h"
 #include "src/match/FactionCardServices.h"
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
+#include "src/match/LastingEffectBase.h"
 #include "src/match/MatchHub.h"
 #include "src/match/TurnGraphServices.h"
 
@@ -50,9 +52,57 @@ bool InCatalogue(MoveReader& r, size_t field, const std::string& id) {
     return r.ok();
 }
 
+// A row with a lasting-effect slot (1, 2, 4, 5).
+bool SlotRow(MoveReader& r, size_t field, int row) {
+    if (r.ok() && row != 1 && row != 2 && row != 4 && row != 5)
+        r.Fail(field, "is no row with a lasting-effect slot");
+    return r.ok();
+}
+
+bool LastingEffectInHand(MoveReader& r, size_t field, const std::string& handOwner, const std::string& id) {
+    if (!InHand(r, field, handOwner, id)) return false;
+    if (!FactionManager::instance->FindInHand(handOwner, id)->IsLastingEffectCard())
+        r.Fail(field, "is no lasting-effect card");
+    return r.ok();
+}
+
+// The named player's lasting-effect card lies on the board.
+bool Placed(MoveReader& r, size_t field, const std::string& owner, const std::string& id) {
+    FactionManager* fm = FactionManager::instance;
+    const bool placed =
+        fm && std::any_of(fm->rowEffects.begin(), fm->rowEffects.end(),
+                          [&](FactionCard* card) { return card->cardID == id && card->owner == owner; });
+    if (r.ok() && !placed) r.Fail(field, "names no placed lasting-effect card");
+    return r.ok();
+}
+
+void RegisterLastingEffectFactories() {
+    using T = WireType;
+    MoveDispatcher::RegisterFactory(T::PlaceLastingEffectAction, [](MoveReader& r) -> ActionPtr {
+        std::string id = r.Text(2), hand = r.PlayerName(4);
+        const int row = r.Row(3, false);
+        if (!SlotRow(r, 3, row) || !MayTouchOtherSide(r, 4, hand) || !LastingEffectInHand(r, 2, hand, id))
+            return nullptr;
+        return std::make_shared<PlaceLECAction>(id, row, std::string(r.sender()), hand);
+    });
+    MoveDispatcher::RegisterFactory(T::RemoveLECAction, [](MoveReader& r) -> ActionPtr {
+        std::string owner = r.PlayerName(2), id = r.Text(3);
+        if (!Placed(r, 3, owner, id)) return nullptr;
+        return std::make_shared<RemoveLECAction>(id, owner);
+    });
+    MoveDispatcher::RegisterFactory(T::CheckForMoveTriggeredLEC, [](MoveReader&) -> ActionPtr {
+        return std::make_shared<CheckForMoveTriggeredLECAction>();
+    });
+    MoveDispatcher::RegisterFactory(T::CheckForDrawTriggeredLECAction, [](MoveReader& r) -> ActionPtr {
+        std::string id = r.Text(4);
+        return r.ok() ? std::make_shared<CheckForDrawTriggeredLECAction>(id) : nullptr;
+    });
+}
+
 }  // namespace
 
 void RegisterFactionFlowFactories() {
+    RegisterLastingEffectFactories();
     using T = WireType;
     MoveDispatcher::RegisterFactory(T::FactDrawAction, [](MoveReader& r) -> ActionPtr {
         std::string deck = r.PlayerName(3), hand = r.PlayerName(4);
@@ -97,4 +147,7 @@ void RegisterFactionFlowFactories() {
         return std::make_shared<FactDrawRequest>(deckOwner, handOwner);
     };
     graph.checkMoveLECRequest = cards.checkMoveLECRequest;
+    graph.checkDrawLECRequest = [](CommunityCard* drawn) {
+        return std::make_shared<CheckForDrawTriggeredLECRequest>(drawn);
+    };
 }

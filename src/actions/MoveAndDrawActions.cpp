@@ -10,6 +10,7 @@
 #include "src/match/CommunityCard.h"
 #include "src/match/FactionCard.h"
 #include "src/match/FactionManager.h"
+#include "src/match/LastingEffectBase.h"
 #include "src/match/GameManager.h"
 #include "src/match/MatchHooks.h"
 #include "src/match/MatchHub.h"
@@ -479,27 +480,22 @@ CommDrawActionInRowEffect::CommDrawActionInRowEffect(int row) : rowNumber(row) {
 
 void CommDrawActionInRowEffect::Start() {
     CardManager* board = CardManager::instance;
-    cardDraw = board ? board->DrawCommunityInRowEffect(rowNumber) : nullptr;
+    // An empty deck skips the slot draw; the card then never acts on a drawn colour.
+    cardDraw = board && !board->deckCards.empty() ? board->DrawCommunityInRowEffect(rowNumber) : nullptr;
     if (!cardDraw) return;
     board->cardToHandle = cardDraw;
     Hooks().PlayCardDrawnSound();
     cardDraw->displayRotation = DisplayRotation::straight;
     cardDraw->displayFace = DisplayFace::front;
     cardDraw->SetDisplSize(DisplaySize::big);
-    // The slot's lasting-effect card (rows 1, 2, 4, 5) takes the drawn card as its own.
-    static constexpr int kSlotOfRow[7] = {-1, 0, 1, -1, 2, 3, -1};
-    int slot = rowNumber >= 0 && rowNumber <= 6 ? kSlotOfRow[rowNumber] : -1;
-    FactionManager* fm = FactionManager::instance;
-    FactionCard* effect = fm && slot >= 0 ? fm->rowEffectsCards[static_cast<size_t>(slot)] : nullptr;
-    if (effect) {
-        cardDraw->factionRelated = effect;
-        cardDraw->isInRow = true;
-    }
+    FactionCard* effect = LastingEffectBase::SlotOfRow(rowNumber);
+    if (LastingEffectBase* lasting = effect ? effect->AsLastingEffect() : nullptr)
+        lasting->TakeDrawnCard(cardDraw);
 }
 
 bool CommDrawActionInRowEffect::Step(int count) {
     if (count == 26 && cardDraw) cardDraw->SetDisplSize(DisplaySize::smallCommRow);
-    if (count <= 1) {
+    if (count <= 1 || !cardDraw) {
         origin = ActionOrigins::gameManager;  // it always sits on the match's list
         RemoveActionFromList();
         return true;

@@ -13,6 +13,7 @@
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
 #include "src/match/KYX_InputManager.h"
+#include "src/match/LastingEffectBase.h"
 #include "src/match/MatchHub.h"
 
 namespace {
@@ -125,8 +126,13 @@ bool FactionCard::IsOverHands() const {
 }
 
 void FactionCard::TryStartDrag() {
-    if (InLocalHand() && !HubReplaying() && KYX_InputManager::instance)
-        KYX_InputManager::instance->cardBeingDragged = this;
+    if (!InLocalHand() || HubReplaying()) return;
+    // Slots fill between drags: each drag works the free ones out afresh.
+    if (LastingEffectBase* lasting = AsLastingEffect()) {
+        lasting->checkedPossibleRows = false;
+        lasting->rowAvailable = {};
+    }
+    if (KYX_InputManager::instance) KYX_InputManager::instance->cardBeingDragged = this;
 }
 
 void FactionCard::OnDrag() {
@@ -141,6 +147,8 @@ void FactionCard::OnDrag() {
     if (!IsOverBoard()) {
         CardHooks::Get().ClearAreaParticles();
         CardHooks::Get().ShowAreaHover(-1);
+    } else if (LastingEffectBase* lasting = AsLastingEffect()) {
+        lasting->DragOverBoard();
     }
     if (IsOverHands()) ReorderInHand();
 }
@@ -150,8 +158,11 @@ void FactionCard::OnReleaseDrag() {
     FactionManager* fm = FactionManager::instance;
     if (IsOverBoard()) {
         if (CanPlayRightNow() && FactionHooks::Get().LessonAllowsPlay(*this) && CurrentActionIsFactPlay()) {
+            CardHooks::Get().ClearAreaParticles();
             if (place == Place::board) PlayFactionCard();
-            // A lasting-effect card is placed through its row by its own class.
+            // A lasting-effect card is placed through the slot it was dropped on.
+            else if (LastingEffectBase* lasting = AsLastingEffect())
+                lasting->DroppedInRow();
         } else {
             FactionHooks::Get().ShowLocalMessage("loc_txt_match_message_cantplay");
         }

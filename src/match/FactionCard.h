@@ -10,6 +10,8 @@
 #include "src/match/KyXAction.h"
 #include "src/match/RoundEffectMode.h"
 
+class LastingEffectBase;
+
 // How a drop over the board plays the card.
 enum class Place : int { board = 0, row = 1, half = 2 };
 
@@ -67,6 +69,7 @@ class FactionCard : public Card {
     // The card's own action list for a round-effect moment and round; none for other cards.
     virtual ActionList* ActionListFor(RoundEffectMode, int /*round*/) { return nullptr; }
     virtual bool IsLastingEffectCard() const { return false; }
+    virtual LastingEffectBase* AsLastingEffect() { return nullptr; }
     virtual bool IsRoundEffectCard() const { return false; }
     // A placed lasting-effect card that reacts to community moves.
     virtual bool ReactsToMoves() const { return false; }

@@ -8,13 +8,22 @@
 
 class FactionCard;
 
-enum class FactionRecordType { FactPlay, FactDiscard, FactDraw, FactSpawn, FactRemoveFromHand };
+enum class FactionRecordType {
+    FactPlay,
+    FactDiscard,
+    FactDraw,
+    FactSpawn,
+    FactRemoveFromHand,
+    LECPlay,
+    LECDiscard
+};
 
 struct FactionRecord {
     std::string cardID;
     std::string cardOwner;
     std::string originalOwner;
     bool insertFromOpponent = false;
+    int lecRow = -1;  // a lasting effect's row
 };
 
 class FactionHooks {
@@ -30,6 +39,10 @@ class FactionHooks {
     virtual void ShowLocalMessage(const std::string& /*key*/) {}
     virtual void PlayCardUpSound() {}
     virtual void PlayCardDrawnSound() {}
+    virtual void PlayBlackSmokeSound() {}
+    // The visual under a lasting effect's slot: the own or the opponent's one by who placed it.
+    virtual void ShowLastingEffectVFX(FactionCard&, int /*row*/) {}
+    virtual void DestroyLastingEffectVFX(int /*row*/) {}
     virtual void UpdateDiscardCounts(int /*local*/, int /*opponent*/) {}
     virtual void RecordFaction(FactionRecordType, int /*turn*/, const FactionRecord&) {}
     // The choice panels of the selections.

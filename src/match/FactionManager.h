@@ -32,8 +32,10 @@ class FactionManager : public kyx::Component {
     std::vector<FactionCard*> P1FactionDeck, P2FactionDeck;         // element 0 is the top
     std::vector<FactionCard*> P1Hand, P2Hand;                       // left to right
     std::vector<FactionCard*> p1Discard, p2Discard;
-    std::vector<FactionCard*> rowEffects;
+    std::vector<FactionCard*> rowEffects;           // the placed lasting effects, in order of placement
     std::array<FactionCard*, 4> rowEffectsCards{};  // slots of rows 1, 2, 4, 5
+    std::vector<FactionCard*> rowEffectsPlaying;    // what the running check still has to run, head first
+    bool playingRowEffects = false;
     FactionCard* lastFactionPlayed = nullptr;
     std::vector<FactionCard*> pendingFactionCards;
     std::vector<CommunityCard*> possiblePicks;

@@ -11,6 +11,7 @@
 #include "src/match/RoundEffectMode.h"
 #include "src/match/ServerEchoes.h"
 
+class AIAction;
 class CommunityCard;
 class KyXAction;
 
@@ -18,6 +19,9 @@ class KyXAction;
 // during its own tick stays alive until that tick returns.
 using ActionPtr = std::shared_ptr<KyXAction>;
 using ActionList = std::vector<ActionPtr>;
+// The automatic steps of lasting effects (src/match/LastingEffectBase.h).
+using AIActionPtr = std::shared_ptr<AIAction>;
+using AIActionList = std::vector<AIActionPtr>;
 
 class KyXAction {
   public:
@@ -53,6 +57,8 @@ class KyXAction {
     virtual bool IsFactPlayAction() const { return false; }    // the turn's faction-play step
     virtual bool IsCommSelectAction() const { return false; }  // a pick among community cards
     virtual bool IsDragAndCanDrag(const CommunityCard*) const { return false; }
+    // A move check's own automatic steps (a lasting effect's removal); none for other actions.
+    virtual AIActionList* MoveCheckSteps() { return nullptr; }
     virtual std::string TypeName() const { return "KyXAction"; }
 
   private:

@@ -7,6 +7,7 @@
 #include "src/actions/MoveDispatcher.h"
 #include "src/actions/TurnActionHooks.h"
 #include "src/actions/TurnFactories.h"
+#include "src/cards/effects/LastingEffectScripts.h"
 #include "src/cards/faction/CardScripts.h"
 #include "src/cards/faction/EmptyFactionCard.h"
 #include "src/match/CardHooks.h"
@@ -74,6 +75,7 @@ MatchContext* MatchContext::Create(const MatchSeams& seams, MatchContextSettings
     InterruptionServices::Get() = InterruptionServices{};
     RegisterActionFactories();
     RegisterCardScripts();
+    RegisterLastingEffectCards();
 
     InGameEvents* events = settings.ownEvents ? nullptr : InGameEvents::instance;
     if (!events) {

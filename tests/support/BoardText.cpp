@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -10,6 +11,7 @@
 #include "src/match/CommunityCard.h"
 #include "src/match/FactionCard.h"
 #include "src/match/FactionManager.h"
+#include "src/match/LastingEffectBase.h"
 #include "tests/support/TestCards.h"
 
 namespace kyx::test {
@@ -105,10 +107,29 @@ std::string PrintFactions(const FactionManager& factions, bool mirrored) {
     auto pair = [mirrored](const std::string& own, const std::string& other) {
         return mirrored ? other + " / " + own : own + " / " + other;
     };
-    return "hands: " + pair(ids(factions.P1Hand), ids(factions.P2Hand)) + " | faction decks: " +
-           pair(std::to_string(factions.P1FactionDeck.size()),
-                std::to_string(factions.P2FactionDeck.size())) +
-           " | discards: " + pair(ids(factions.p1Discard), ids(factions.p2Discard));
+    std::string text =
+        "hands: " + pair(ids(factions.P1Hand), ids(factions.P2Hand)) + " | faction decks: " +
+        pair(std::to_string(factions.P1FactionDeck.size()), std::to_string(factions.P2FactionDeck.size())) +
+        " | discards: " + pair(ids(factions.p1Discard), ids(factions.p2Discard));
+    // The lasting-effect slots, once any is taken: the card, its owner and the card under it.
+    if (std::none_of(factions.rowEffectsCards.begin(), factions.rowEffectsCards.end(),
+                     [](auto* c) { return c; }))
+        return text;
+    text += " | slots:";
+    for (int row : {1, 2, 4, 5}) {
+        const int own = mirrored ? 6 - row : row;
+        const size_t slot = own == 1 ? 0 : own == 2 ? 1 : own == 4 ? 2 : 3;
+        const auto* card =
+            factions.rowEffectsCards[slot] ? factions.rowEffectsCards[slot]->AsLastingEffect() : nullptr;
+        text += " " + std::to_string(row) + "=";
+        if (!card) {
+            text += "-";
+            continue;
+        }
+        text += card->cardID + "(" + card->currentOwner + ")";
+        if (card->cardDrown) text += "<" + card->cardDrown->cardID;
+    }
+    return text;
 }
 
 void LayOutBoard(CardManager& board, const std::string& text, bool mirrored) {

@@ -38,25 +38,10 @@ MatchConfig ScenarioConfig(std::vector<std::string> hostDeck, std::vector<std::s
     return config;
 }
 
-// "05-1-0071" -> "7.1"; other ids as they are.
-std::string BoardTextName(const std::string& id) {
-    if (id.size() != 9 || id.rfind("05-1-", 0) != 0) return id;
-    const std::string number = std::to_string(std::stoi(id.substr(5, 3)));
-    return id.back() == '0' ? number : number + "." + id.back();
-}
-
 std::vector<std::string> Names(const std::vector<CommunityCard*>& cards) {
     std::vector<std::string> names;
     for (const CommunityCard* card : cards) names.push_back(BoardTextName(card->cardID));
     return names;
-}
-
-// "3" -> card 3, copy 0; "3.1" -> copy 1; a deck id as it is.
-std::string IdOf(const std::string& card) {
-    if (card.find('-') != std::string::npos) return card;
-    const size_t dot = card.find('.');
-    return kyx::test::CardId(std::stoi(card.substr(0, dot)),
-                             dot == std::string::npos ? 0 : std::stoi(card.substr(dot + 1)));
 }
 
 // The client's card of that id in a row, the staging area, the deck or the afterlife.
@@ -83,6 +68,19 @@ std::vector<FactionCardData> GameFactionCards() {
             for (const auto& card : faction->cards)
                 if (card) cards.push_back(*card);
     return cards;
+}
+
+std::string BoardTextName(const std::string& id) {
+    if (id.size() != 9 || id.rfind("05-1-", 0) != 0) return id;
+    const std::string number = std::to_string(std::stoi(id.substr(5, 3)));
+    return id.back() == '0' ? number : number + "." + id.back();
+}
+
+std::string BoardTextId(const std::string& card) {
+    if (card.find('-') != std::string::npos) return card;
+    const size_t dot = card.find('.');
+    return kyx::test::CardId(std::stoi(card.substr(0, dot)),
+                             dot == std::string::npos ? 0 : std::stoi(card.substr(dot + 1)));
 }
 
 CardScenario::CardScenario(std::vector<std::string> hostDeck, std::vector<std::string> guestDeck,
@@ -180,7 +178,7 @@ std::vector<std::string> CardScenario::Row(int row) {
 
 CommunityCard* CardScenario::Card(const std::string& card) {
     CommunityCard* found = nullptr;
-    match.With(host(), [&] { found = host().board().GetCommunityCardFromID(IdOf(card)); });
+    match.With(host(), [&] { found = host().board().GetCommunityCardFromID(BoardTextId(card)); });
     return found;
 }
 
@@ -199,8 +197,8 @@ std::string CardScenario::DeckTop(size_t i) {
 void CardScenario::PutOnTop(const std::string& card) {
     for (MatchClient* c : {&host(), &guest()}) {
         auto& deck = c->board().deckCards;
-        auto it =
-            std::find_if(deck.begin(), deck.end(), [&](CommunityCard* d) { return d->cardID == IdOf(card); });
+        auto it = std::find_if(deck.begin(), deck.end(),
+                               [&](CommunityCard* d) { return d->cardID == BoardTextId(card); });
         if (it == deck.end()) {
             ADD_FAILURE() << card << " is not in the deck";
             return;
@@ -230,7 +228,7 @@ void CardScenario::KeepInDeck(size_t count) {
 void CardScenario::Reshape(const std::string& card, int value, CardColors colour) {
     for (MatchClient* c : {&host(), &guest()})
         match.With(*c, [&] {
-            CommunityCard* found = Anywhere(c->board(), IdOf(card));
+            CommunityCard* found = Anywhere(c->board(), BoardTextId(card));
             if (!found) {
                 ADD_FAILURE() << "no card " << card << " to reshape";
                 return;
@@ -246,7 +244,7 @@ void CardScenario::PickInAfterlife(const std::string& card) {
     const KyXAction* choice = Playing() ? Playing()->actions.front().get() : nullptr;
     match.With(host(), [&] {
         auto* viewer = dynamic_cast<CommSelectAfterlife*>(host().game().GetCurrentAction());
-        CommunityCard* found = Anywhere(host().board(), IdOf(card));
+        CommunityCard* found = Anywhere(host().board(), BoardTextId(card));
         if (!viewer || !found) {
             ADD_FAILURE() << "no afterlife choice of " << card << " is open";
             return;

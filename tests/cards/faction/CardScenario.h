@@ -26,6 +26,9 @@ namespace faction_testing {
 
 // The faction cards of assets/data/faction_cards.json, as the client loads them.
 std::vector<FactionCardData> GameFactionCards();
+// "05-1-0071" -> "7.1" and back; other ids as they are.
+std::string BoardTextName(const std::string& id);
+std::string BoardTextId(const std::string& name);
 
 class CardScenario {
   public:

@@ -1,0 +1,3 @@
+#pragma once
+// Registers every lasting-effect card class under its catalogue class name.
+void RegisterLastingEffectCards();
