@@ -15,9 +15,7 @@ namespace kyx {
 void DialogView::LateUpdate() {
     Engine* engine = Engine::Current();
     if (!engine) return;
-    std::vector<KyxAlert*> alerts;
-    for (auto& root : engine->activeScene().roots())
-        if (auto* a = root->GetComponent<KyxAlert>(); a && !root->destroyed()) alerts.push_back(a);
+    std::vector<KyxAlert*> alerts = KyxAlertManager::Shown();
 
     // Pictures of dialogs that have gone; a scene change took both away already.
     for (auto it = shown_.begin(); it != shown_.end();) {
@@ -50,9 +48,17 @@ void DialogView::LateUpdate() {
         Text* text = UIFactory::CreateText(
             p, "DialogText", "", 20, {{0.5f, 1}, {0, -70}, {500, 100}, {0.5f, 1}}, {0.85f, 0.87f, 0.9f, 1});
         text->SetPlainText(alert->description);
-        Button* ok = UIFactory::CreateButton(p, "DialogOk", "", {{0.5f, 0}, {0, 22}, {200, 44}, {0.5f, 0}});
+        // A confirmation dialog sets OK beside a button that declines it.
+        const float okX = alert->declinable ? -120.f : 0.f;
+        Button* ok = UIFactory::CreateButton(p, "DialogOk", "", {{0.5f, 0}, {okX, 22}, {200, 44}, {0.5f, 0}});
         BindKey(ok->gameObject().GetComponentInChildren<Text>(), "loc_but_ok");
         ok->onClick.AddListener([alert] { alert->Confirm(); });
+        if (alert->declinable) {
+            Button* back =
+                UIFactory::CreateButton(p, "DialogBack", "", {{0.5f, 0}, {120, 22}, {200, 44}, {0.5f, 0}});
+            BindKey(back->gameObject().GetComponentInChildren<Text>(), "loc_but_back");
+            back->onClick.AddListener([alert] { alert->Decline(); });
+        }
         shown_[alert] = root;
     }
 }

@@ -42,6 +42,14 @@ bool InHand(MoveReader& r, size_t field, const std::string& handOwner, const std
     return r.ok();
 }
 
+// The one play a card that plays from the other player's hand granted its sender; taken once.
+bool TakeOtherHandGrant(std::string_view sender) {
+    FactionManager* fm = FactionManager::instance;
+    if (!fm || fm->otherHandPlayGrant.empty() || fm->otherHandPlayGrant != sender) return false;
+    fm->otherHandPlayGrant.clear();
+    return true;
+}
+
 bool InCatalogue(MoveReader& r, size_t field, const std::string& id) {
     const int number = FactionManager::FactionNumberOfID(id);
     bool known = false;
@@ -111,7 +119,10 @@ void RegisterFactionFlowFactories() {
     });
     MoveDispatcher::RegisterFactory(T::InsertFactionCardAction, [](MoveReader& r) -> ActionPtr {
         std::string id = r.Text(2), hand = r.PlayerName(3);
-        if (hand != r.sender() && (!MayTouchOtherSide(r, 3, hand) || !InHand(r, 2, hand, id))) return nullptr;
+        if (r.ok() && hand != r.sender()) {
+            const bool granted = TakeOtherHandGrant(r.sender());
+            if ((!granted && !MayTouchOtherSide(r, 3, hand)) || !InHand(r, 2, hand, id)) return nullptr;
+        }
         if (!r.ok()) return nullptr;
         if (r.own())
             return std::make_shared<InsertFactionCardAction>(id, hand != r.sender(), std::string(r.sender()));
@@ -119,7 +130,13 @@ void RegisterFactionFlowFactories() {
     });
     MoveDispatcher::RegisterFactory(T::RemoveFactionCard, [](MoveReader& r) -> ActionPtr {
         std::string id = r.Text(2), owner = r.PlayerName(3);
-        return r.ok() ? std::make_shared<RemoveFactionCard>(id, owner) : nullptr;
+        if (!r.ok()) return nullptr;
+        // Read in relay order, so the grant stands before the play it allows arrives.
+        if (FactionManager* fm = FactionManager::instance) {
+            FactionCard* card = fm->GetFactionCardByID(owner, id);
+            fm->otherHandPlayGrant = card && card->PlaysFromOpponentHand() ? std::string(r.sender()) : "";
+        }
+        return std::make_shared<RemoveFactionCard>(id, owner);
     });
     MoveDispatcher::RegisterFactory(T::RemoveCardFromHandAction, [](MoveReader& r) -> ActionPtr {
         std::string id = r.Text(2), hand = r.PlayerName(3);

@@ -76,6 +76,8 @@ class FactionCard : public Card {
     // A lasting-effect card that has drawn its community card.
     virtual bool HasDrawnCard() const { return false; }
     // The inactive placeholder of the opponent's turn.
+    // The card ends by playing a card of the other player's hand for its player.
+    virtual bool PlaysFromOpponentHand() const { return false; }
     virtual bool IsEmptyFactionCard() const { return false; }
     virtual bool PlaceholderActive() const { return false; }
     virtual void SetPlaceholderActive(bool) {}

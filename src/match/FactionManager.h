@@ -41,6 +41,9 @@ class FactionManager : public kyx::Component {
     std::vector<CommunityCard*> possiblePicks;
     // The current step's tick budget, copied when a card's action takes its origin.
     int counter = 0;
+    // The player whose card has just ended by granting one play of a card of the other player's
+    // hand (the play waits on the match queue until the card is out); empty when none.
+    std::string otherHandPlayGrant;
 
     // Scene values: they fit the drawn board (rows at x -52.5..52.5, y -25..25).
     kyx::Vector3 hand1Position{-20, -29, -6}, hand2Position{40, 36, -6};

@@ -1,5 +1,6 @@
 #include "src/services/KyxAlertManager.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace kyx {
@@ -23,6 +24,11 @@ void KyxAlert::Confirm() {
     if (callback) callback();
 }
 
+void KyxAlert::Decline() {
+    onConfirm = nullptr;
+    GameObject::Destroy(&gameObject());
+}
+
 KyxAlert* KyxAlertManager::CreateAlert(std::string_view title, std::string_view description,
                                        KyxCallback callback) {
     return Make("Alert", title, description, std::move(callback));
@@ -31,6 +37,22 @@ KyxAlert* KyxAlertManager::CreateAlert(std::string_view title, std::string_view 
 KyxAlert* KyxAlertManager::CreateErrorAlert(std::string_view description) {
     Debug::Log(std::string("Error dialog: ") + std::string(description));
     return Make("AlertError", "ERROR", description, {});
+}
+
+KyxAlert* KyxAlertManager::CreateConfirmationAlert(std::string_view title, std::string_view description,
+                                                   KyxCallback callback) {
+    KyxAlert* alert = Make("AlertConfirmation", title, description, std::move(callback));
+    alert->declinable = true;
+    return alert;
+}
+
+std::vector<KyxAlert*> KyxAlertManager::Shown() {
+    std::vector<KyxAlert*> alerts;
+    if (Engine* engine = Engine::Current())
+        for (auto& root : engine->activeScene().roots())
+            if (auto* alert = root->GetComponent<KyxAlert>(); alert && !root->destroyed())
+                alerts.push_back(alert);
+    return alerts;
 }
 
 }  // namespace kyx

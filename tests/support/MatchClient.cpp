@@ -61,7 +61,7 @@ void MatchClient::Build(std::unique_ptr<MatchSteps> standInSteps, bool ownEvents
     settings.seed = config.seed;
     settings.ownEvents = ownEvents;
     context = MatchContext::Create({installedHub, installedMatchHooks, &cardHooks, installedTurnHooks,
-                                    dispatcherHooks, boardActionHooks},
+                                    dispatcherHooks, boardActionHooks, &factionHooks},
                                    std::move(settings));
     context->game->initialCommunityCardsToDraw = config.initialCommunityCardsToDraw;
 }

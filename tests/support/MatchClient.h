@@ -138,6 +138,7 @@ class MatchClient {
     MatchHooks matchHooks;
     RecordingCardHooks cardHooks;
     RecordingTurnHooks turnHooks;
+    RecordingFactionHooks factionHooks;
     // The hub, match and turn hooks the match is built with (a test may give its own), and the
     // dispatcher's and board actions' (none by default).
     MatchHub* installedHub = &hub;

@@ -9,6 +9,7 @@
 #include "src/actions/EndMatchActions.h"
 #include "src/actions/TurnActionHooks.h"
 #include "src/match/CardHooks.h"
+#include "src/match/FactionHooks.h"
 
 namespace kyx::test {
 
@@ -30,6 +31,12 @@ struct RecordingCardHooks : CardHooks {
     }
     void ChangeRemainingMovements(int delta) override { movementsChanged += delta; }
     void CreateNextMovementUI(CardColors color, int count) override { markers.emplace_back(color, count); }
+};
+
+// The local in-match messages by key; everything else as the defaults.
+struct RecordingFactionHooks : FactionHooks {
+    std::vector<std::string> messages;
+    void ShowLocalMessage(const std::string& key) override { messages.push_back(key); }
 };
 
 struct RecordingTurnHooks : TurnActionHooks {

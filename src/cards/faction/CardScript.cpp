@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "src/actions/KillReviveActions.h"
+#include "src/actions/FactionFlowActions.h"
 #include "src/actions/MoveAndDrawActions.h"
 #include "src/actions/MoveDispatcher.h"
 #include "src/actions/MoveEncoders.h"
@@ -37,6 +38,7 @@ void CardScript::CustomUpdate() {
     }
     if (!actions.empty()) {
         ReadShuffle();
+        ReadSpawn();
         Harvest();
         if (!actions.empty()) {
             ActionPtr head = actions.front();  // keeps a head alive that removes itself
@@ -48,6 +50,7 @@ void CardScript::CustomUpdate() {
     if (finishing_) return;
     choices_.clear();  // every choice of the list has gone
     shuffleRead_ = nullptr;
+    spawnRead_ = nullptr;
     ClearHighlights();
     NextStep();
 }
@@ -74,8 +77,8 @@ void CardScript::Append(ActionPtr action) {
 }
 
 void CardScript::AddChoice(const ActionPtr& action, std::function<bool()> answered,
-                           std::function<void()> harvest) {
-    choices_.push_back({action.get(), std::move(answered), std::move(harvest)});
+                           std::function<void()> harvest, bool reopens) {
+    choices_.push_back({action.get(), std::move(answered), std::move(harvest), reopens});
     Append(action);
 }
 
@@ -84,9 +87,10 @@ void CardScript::Harvest() {
     auto it =
         std::find_if(choices_.begin(), choices_.end(), [head](const Choice& c) { return c.action == head; });
     if (it == choices_.end() || !it->answered()) return;
-    std::function<void()> harvest = std::move(it->harvest);
+    Choice choice = std::move(*it);
     choices_.erase(it);
-    harvest();
+    choice.harvest();
+    if (choice.reopens && !choice.answered()) choices_.push_back(std::move(choice));
 }
 
 void CardScript::PickCard(std::vector<CommunityCard*> candidates, const std::string& prompt, bool skippable,
@@ -132,14 +136,44 @@ void CardScript::PickRow(std::vector<int> rows, std::function<void(int)> then) {
 
 void CardScript::PickFromHand(const std::string& handOwner, std::vector<std::string> ids,
                               const std::string& prompt, std::function<void(FactionCard&)> then) {
+    OfferFromHand(handOwner, std::move(ids), prompt, [then = std::move(then)](FactionCard& card) {
+        then(card);
+        return true;
+    });
+}
+
+std::shared_ptr<SelectFromHand> CardScript::OfferFromHand(const std::string& handOwner,
+                                                          std::vector<std::string> ids,
+                                                          const std::string& prompt,
+                                                          std::function<bool(FactionCard&)> then) {
     auto choice = std::make_shared<SelectFromHand>(handOwner, std::move(ids), prompt);
     AddChoice(
         choice, [choice] { return choice->selectedCard != nullptr; },
         [choice, then = std::move(then)] {
-            FactionCard* card = choice->selectedCard;
+            if (!then(*choice->selectedCard)) {
+                choice->selectedCard = nullptr;
+                return;
+            }
             choice->FinishSelection();
-            then(*card);
-        });
+        },
+        true);
+    return choice;
+}
+
+void CardScript::Spawn(const std::string& cardID, const std::string& owner,
+                       std::function<void(FactionCard&)> then) {
+    spawnRead_ = std::move(then);
+    Append(std::make_shared<SpawnFactionCardRequest>(cardID, owner));
+}
+
+void CardScript::ReadSpawn() {
+    if (!spawnRead_) return;
+    // The copy is read near the end of the spawn, once it has been drawn into the hand.
+    auto* spawn = dynamic_cast<const SpawnFactionCardAction*>(actions.front().get());
+    if (!spawn || !spawn->inProcess || spawn->processTicks != 5 || !spawn->spawnedCopy) return;
+    auto read = std::move(spawnRead_);
+    spawnRead_ = nullptr;
+    read(*spawn->spawnedCopy);
 }
 
 void CardScript::DragByRows(std::vector<CommunityCard*> candidates, int rows, bool eitherWay, bool oneCard,

@@ -13,6 +13,7 @@
 // A step whose candidates are empty appends nothing: it is lost and its count spent.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "src/match/FactionCard.h"
 
 class CommunityCard;
+class SelectFromHand;
 
 class CardScript : public FactionCard {
   public:
@@ -49,6 +51,14 @@ class CardScript : public FactionCard {
     void PickRow(std::vector<int> rows, std::function<void(int)> then);
     void PickFromHand(const std::string& handOwner, std::vector<std::string> ids, const std::string& prompt,
                       std::function<void(FactionCard&)> then);
+    // A hand offer whose continuation may turn the pick down (false): the answer is cleared and
+    // the offer stays open for another pick. Answers the offer.
+    std::shared_ptr<SelectFromHand> OfferFromHand(const std::string& handOwner, std::vector<std::string> ids,
+                                                  const std::string& prompt,
+                                                  std::function<bool(FactionCard&)> then);
+    // A fresh copy of a catalogue card for owner; `then` gets the copy once the spawn has made it.
+    // A spawn that makes none calls nothing.
+    void Spawn(const std::string& cardID, const std::string& owner, std::function<void(FactionCard&)> then);
     // Drags: move form (rows > 0 towards row 0) and target form.
     void DragByRows(std::vector<CommunityCard*> candidates, int rows, bool eitherWay, bool oneCard,
                     bool skippable);
@@ -123,12 +133,16 @@ class CardScript : public FactionCard {
         const KyXAction* action;
         std::function<bool()> answered;
         std::function<void()> harvest;
+        bool reopens = false;  // a harvest that cleared the answer leaves the choice open
     };
-    void AddChoice(const ActionPtr& action, std::function<bool()> answered, std::function<void()> harvest);
+    void AddChoice(const ActionPtr& action, std::function<bool()> answered, std::function<void()> harvest,
+                   bool reopens = false);
     void Harvest();
     void ReadShuffle();
+    void ReadSpawn();
 
     std::vector<Choice> choices_;
     std::function<void(const std::vector<CommunityCard*>&)> shuffleRead_;
+    std::function<void(FactionCard&)> spawnRead_;
     bool finishing_ = false;
 };

@@ -3,6 +3,7 @@
 #include "src/cards/faction/BasicCards.h"
 #include "src/cards/faction/DrawCards.h"
 #include "src/cards/faction/DrawKillCards.h"
+#include "src/cards/faction/HandCards.h"
 #include "src/cards/faction/KillCards.h"
 #include "src/cards/faction/ConditionalMoveCards.h"
 #include "src/cards/faction/MoveCards.h"
@@ -21,4 +22,5 @@ void RegisterCardScripts() {
     RegisterValueCards();
     RegisterReviveCards();
     RegisterDrawCards();
+    RegisterHandCards();
 }

@@ -13,6 +13,7 @@
 #include "src/match/FactionCard.h"
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
+#include "src/services/KyxAlertManager.h"
 #include "tests/cards/faction/FactionWorld.h"
 #include "tests/support/ScriptedPlayer.h"
 #include "tests/support/TestCards.h"
@@ -159,6 +160,10 @@ std::vector<std::string> CardScenario::Offered() {
             offered = Names(host().board().afterlifeCards);
             return true;
         }
+        if (auto* hand = dynamic_cast<SelectFromHand*>(head); hand && !hand->selectedCard) {
+            offered = hand->IDsOfPickableCards;
+            return true;
+        }
         if (auto* rows = dynamic_cast<SelectRow*>(head); rows && rows->pickedRow == -1) {
             for (int row : rows->rowsToPick) offered.push_back(std::to_string(row));
             return true;
@@ -282,6 +287,49 @@ void CardScenario::PickRow(int row) {
     Agree("after the pick of row " + std::to_string(row));
 }
 
+void CardScenario::PickFromHand(const std::string& cardID) {
+    Offered();  // the offer is open
+    const KyXAction* choice = Playing() ? Playing()->actions.front().get() : nullptr;
+    match.With(host(), [&] {
+        auto* offer = dynamic_cast<SelectFromHand*>(host().game().GetCurrentAction());
+        if (!offer) {
+            ADD_FAILURE() << "no hand offer is open";
+            return;
+        }
+        offer->SelectCard(cardID);
+    });
+    match.RunUntil(
+        [&] {
+            FactionCard* card = Playing();
+            return !card || card->actions.empty() || card->actions.front().get() != choice ||
+                   DialogsShown() > 0;
+        },
+        50);
+    Agree("after the pick of " + cardID + " from the hand");
+}
+
+size_t CardScenario::DialogsShown() {
+    size_t shown = 0;
+    match.With(host(), [&] { shown = kyx::KyxAlertManager::Shown().size(); });
+    return shown;
+}
+
+bool CardScenario::AnswerDialog(bool confirm) {
+    bool answered = false;
+    match.With(host(), [&] {
+        auto shown = kyx::KyxAlertManager::Shown();
+        if (shown.empty()) return;
+        answered = true;
+        if (confirm)
+            shown.back()->Confirm();
+        else
+            shown.back()->Decline();
+    });
+    match.Tick();  // the dialog's object goes at the end of the frame
+    Agree(confirm ? "after the dialog was confirmed" : "after the dialog was declined");
+    return answered;
+}
+
 void CardScenario::LeaveChoice(const KyXAction* choice) {
     // The answer is read at the card's next tick; the choice then leaves the head.
     match.RunUntil(
@@ -318,11 +366,14 @@ bool CardScenario::PlayOver() {
            !placeholder->PlaceholderActive() && host().game().pendingActions.empty();
 }
 
+std::vector<std::string> CardScenario::HostSent() {
+    const auto& sent = host().hub.sent;
+    return {sent.begin() + static_cast<std::ptrdiff_t>(std::min(sentBeforePlay_, sent.size())), sent.end()};
+}
+
 std::vector<std::string> CardScenario::HostSentTypes() {
     std::vector<std::string> types;
-    const auto& sent = host().hub.sent;
-    for (size_t i = sentBeforePlay_; i < sent.size(); ++i) {
-        const std::string& wire = sent[i];
+    for (const std::string& wire : HostSent()) {
         size_t a = wire.find('/');
         size_t b = wire.find('/', a + 1);
         types.push_back(wire.substr(a + 1, b - a - 1));

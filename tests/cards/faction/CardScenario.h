@@ -55,12 +55,19 @@ class CardScenario {
     void PickRow(int row);
     // The host's player takes a board-text card in the open afterlife viewer; both agree.
     void PickInAfterlife(const std::string& card);
+    // The host's player presses the button of a faction card (by id) of the open hand offer; runs
+    // until the offer has gone or a dialog opened, then both agree.
+    void PickFromHand(const std::string& cardID);
+    // The host's player answers the shown dialog: OK (confirm) or back; false when none is shown.
+    bool AnswerDialog(bool confirm);
+    size_t DialogsShown();
     // The host's player presses the skip button; false when the current choice is not skippable.
     bool Skip();
     // Runs until the playing card waits for the player (a drag, a starting-card pick, a pick, an
-    // afterlife choice or a row choice at the head of its list) or its play is over; the
-    // board-text names of the cards on offer ("7", "7.1"; the afterlife's cards for an afterlife
-    // choice; the rows of a row choice as numbers), empty when the play is over.
+    // afterlife choice, a row choice or a hand offer at the head of its list) or its play is over;
+    // the board-text names of the cards on offer ("7", "7.1"; the afterlife's cards for an
+    // afterlife choice; the rows of a row choice as numbers; the card ids of a hand offer), empty
+    // when the play is over.
     std::vector<std::string> Offered();
     // The board-text names of the cards of a host row, in the row's order.
     std::vector<std::string> Row(int row);
@@ -89,6 +96,8 @@ class CardScenario {
     bool PlayOver();
     // The strings the host sent since its last play began, by type ("InsertFactionCardAction").
     std::vector<std::string> HostSentTypes();
+    // The strings themselves.
+    std::vector<std::string> HostSent();
     // The card being played on the host (none once its play is over).
     FactionCard* Playing();
 

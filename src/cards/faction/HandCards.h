@@ -1,0 +1,177 @@
+#pragma once
+// The faction-hand cards: they act on faction cards rather than on the board. They draw from
+// either faction deck, spawn fresh copies of catalogue cards, take a card from the opponent's hand,
+// discard from a hand, and most of them end by letting the player play one card now. A card played
+// now is not run inside the playing card: its play request waits on the match queue and runs once
+// the playing card is out. Hands and decks that are short make the steps that need them lost, so
+// the card ends instead of waiting for a pick that cannot come.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "src/cards/faction/CardScript.h"
+#include "src/match/MatchHub.h"
+
+class SelectFromHand;
+
+// The play-now procedure: a hand offer whose pick is played at once for this card's player. With
+// a discard confirmation, a pick that cannot be played now opens the confirmation dialog instead;
+// confirming discards it, declining leaves the offer open for another pick.
+class PlayNowScript : public CardScript {
+  public:
+    std::string cardToDiscardID;
+    std::shared_ptr<SelectFromHand> actionToFinish;  // the offer whose discard is being confirmed
+    int selectedRow = -1;
+
+    // The confirmation dialog's callback.
+    void DiscardCard();
+
+  protected:
+    // With the counter at 2 or more it is lowered and the early step runs (draws, spawns); at 1
+    // the offer; at 0 the card finishes.
+    void NextStep() override;
+    virtual void EarlyStep(int /*left*/) {}
+    virtual void Offer() = 0;
+    // With the discard confirmation; without it the pick is played whatever it says.
+    bool confirmsDiscard = true;
+    // The offered hand is the opponent's: the pick is played (or discarded) from there.
+    bool fromOpponentHand = false;
+
+    // Offers the ids the hand holds now; with none of them there the step is lost.
+    void OfferPlayNow(std::vector<std::string> ids);
+    // The offer of a spawned copy, played whatever its confirmation would say; a copy that cannot
+    // be played now is not offered and the step is lost.
+    void OfferSpawnedCopy(const std::string& id);
+    // The step with the counter spent: the card finishes.
+    void PlacementStep() { Finish(); }
+    // Just before the pick is played.
+    virtual void BeforePlay(FactionCard& /*pick*/) {}
+    const std::string& HandOwner() const;
+
+  private:
+    bool Picked(FactionCard& pick);
+    void AskToDiscard(FactionCard& pick);
+    void PlayNow(FactionCard& pick);
+};
+
+// Plays a card of the opponent's hand for this card's player.
+class Blueburn : public PlayNowScript {
+  public:
+    Blueburn() {
+        stepCounter = 1;
+        fromOpponentHand = true;
+    }
+    bool PlaysFromOpponentHand() const override { return true; }
+
+  protected:
+    void Offer() override;
+    void BeforePlay(FactionCard& pick) override;
+};
+
+// Draws the top cards of a faction deck into the own hand and offers them to play now.
+class DrawAndPlayScript : public PlayNowScript {
+  public:
+    std::string card1, card2;  // the ids the draws will bring, read at the start
+
+  protected:
+    DrawAndPlayScript(size_t draws, bool fromOpponentDeck)
+        : draws_(draws), fromOpponentDeck_(fromOpponentDeck) {
+        stepCounter = static_cast<int>(draws) + 1;
+    }
+    void StartTick() override;
+    void EarlyStep(int left) override;
+    void Offer() override;
+
+  private:
+    const std::string& DeckOwner() const { return fromOpponentDeck_ ? HubOpponentName() : HubLocalName(); }
+    size_t draws_;
+    bool fromOpponentDeck_;
+};
+
+// Draws the top card of the own faction deck and plays it now.
+class Proselytize : public DrawAndPlayScript {
+  public:
+    Proselytize() : DrawAndPlayScript(1, false) {}
+};
+
+// Steals the two top cards of the opponent's faction deck, plays one and discards the other.
+class TheCraftyButcher : public DrawAndPlayScript {
+  public:
+    TheCraftyButcher() : DrawAndPlayScript(2, true) {}
+
+  protected:
+    void BeforePlay(FactionCard& pick) override;
+};
+
+// Draws two own faction cards and plays one of them now.
+class MindSwipe : public DrawAndPlayScript {
+  public:
+    MindSwipe() : DrawAndPlayScript(2, false) {}
+};
+
+// Spawns a card for this card's player and offers the copy to play now, whatever its
+// confirmation would say.
+class SpawnAndPlayScript : public PlayNowScript {
+  public:
+    std::string card1;  // the copy's id
+
+  protected:
+    SpawnAndPlayScript() {
+        stepCounter = 2;
+        confirmsDiscard = false;
+    }
+    void SpawnForPlayer(const std::string& cardID);
+    void Offer() override { OfferSpawnedCopy(card1); }
+};
+
+// Spawns a random legendary card of another faction and plays it now.
+class TheChairman : public SpawnAndPlayScript {
+  protected:
+    void EarlyStep(int left) override;
+};
+
+// Spawns a copy of a random playable card of either discard pile and plays it now.
+class Refaction : public SpawnAndPlayScript {
+  protected:
+    void EarlyStep(int left) override;
+};
+
+// Draws the top own faction card, a community card by its rarity, and plays the faction card now.
+class HeroesAnthem : public PlayNowScript {
+  public:
+    HeroesAnthem() { stepCounter = 3; }
+    FactionCard* cardDrawn = nullptr;
+    std::string cardDrawnID;
+
+  protected:
+    void StartTick() override;
+    void EarlyStep(int left) override;
+    void Offer() override;
+};
+
+// Draws two own faction cards and one of the opponent's; one is kept, the other two discarded.
+class SleightOfHand : public CardScript {
+  public:
+    SleightOfHand() {
+        form = StepForm::Stages;
+        stepCounter = 6;
+    }
+    std::vector<FactionCard*> drawnCards;
+    FactionCard* selectedCard = nullptr;
+
+  protected:
+    void StartTick() override;
+    bool Step(int stage) override;
+};
+
+// Draws a faction card from the opponent's deck into the own hand.
+class StolenDesigns : public CardScript {
+  public:
+    StolenDesigns() { stepCounter = 1; }
+
+  protected:
+    bool Step(int counter) override;
+};
+
+void RegisterHandCards();
