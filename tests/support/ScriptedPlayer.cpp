@@ -10,12 +10,14 @@
 #include "src/match/FactionCard.h"
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
+#include "src/services/KyxAlertManager.h"
 #include "tests/support/MatchClient.h"
 
 namespace kyx::test {
 
 std::string ScriptedMove::Describe() const {
     if (play) return "play of " + play->cardID;
+    if (confirmDialog) return "confirmation of the dialog";
     if (select && card) return "choice of " + card->cardID;
     if (pickedRow != -1) return "choice of row " + std::to_string(pickedRow);
     if (!handPick.empty()) return "choice of " + handPick + " from a hand";
@@ -58,6 +60,18 @@ ScriptedMove NextScriptedMove(MatchClient& client) {
                 move.play = card;
                 break;
             }
+    } else if (auto* offer = dynamic_cast<SelectFromHand*>(head)) {
+        if (!KyxAlertManager::Shown().empty()) {
+            move.confirmDialog = true;
+        } else if (!offer->selectedCard && !offer->IDsOfPickableCards.empty()) {
+            move.handPick = offer->IDsOfPickableCards.front();
+            for (const std::string& id : offer->IDsOfPickableCards)
+                if (FactionCard* card = client.factions().FindInHand(offer->handOwner, id);
+                    card && card->CanPlayRightNow()) {
+                    move.handPick = id;
+                    break;
+                }
+        }
     } else if (auto* pick = dynamic_cast<CommDragBase*>(head)) {
         if (pick->possibleDrags.empty()) return move;
         move.card = pick->possibleDrags.front();
@@ -69,9 +83,6 @@ ScriptedMove NextScriptedMove(MatchClient& client) {
     } else if (auto* rowChoice = dynamic_cast<SelectRow*>(head)) {
         if (rowChoice->pickedRow == -1 && !rowChoice->rowsToPick.empty())
             move.pickedRow = rowChoice->rowsToPick.front();
-    } else if (auto* handChoice = dynamic_cast<SelectFromHand*>(head)) {
-        if (!handChoice->selectedCard && !handChoice->IDsOfPickableCards.empty())
-            move.handPick = handChoice->IDsOfPickableCards.front();
     } else if (auto* drag = dynamic_cast<CommDragConsequenceBase*>(head)) {
         if (drag->moveFinished) return move;
         for (CommunityCard* c : drag->possibleDrags) {
@@ -91,6 +102,8 @@ void MakeScriptedMove(MatchClient& client, const ScriptedMove& move) {
     if (move.play) {
         move.play->transform().SetPosition({0, 0, -10});  // over the board
         move.play->OnReleaseDrag();
+    } else if (move.confirmDialog) {
+        KyxAlertManager::Shown().front()->Confirm();
     } else if (move.select) {
         move.card->OnClick();
     } else if (move.pickedRow != -1) {

@@ -73,13 +73,14 @@ MatchConfig FactionMatchConfig() {
 namespace {
 
 FactionCardData CatalogueCard(std::string id, std::string className, Factions faction,
-                              std::string settings = "{}") {
+                              std::string settings = "{}", Rarities rarity = Rarities::action) {
     FactionCardData d;
     d.cardID = std::move(id);
     d.cardName = className;
     d.className = std::move(className);
     d.faction = faction;
     d.settings = std::move(settings);
+    d.rarity = rarity;
     return d;
 }
 
@@ -142,6 +143,26 @@ MatchConfig MoveSwapCardsMatchConfig() {
                                    CatalogueCard("04-4-007", "Presha", Factions::dawnlight),
                                    CatalogueCard("04-1-010", "Amnesia", Factions::dawnlight),
                                });
+}
+
+MatchConfig HandCardsMatchConfig() {
+    const Rarities neutral = Rarities::neutral, epic = Rarities::epic, legendary = Rarities::legendary;
+    MatchConfig config = DecksOfFactionCards(
+        Factions::razorcorp, Factions::shadowcell,
+        {
+            CatalogueCard("02-4-004", "StolenDesigns", Factions::razorcorp, "{}", neutral),
+            CatalogueCard("02-3-001", "TheChairman", Factions::razorcorp, "{}", legendary),
+            CatalogueCard("02-4-005", "SleightOfHand", Factions::razorcorp, "{}", neutral),
+            CatalogueCard("02-1-019", "KyxConvert", Factions::razorcorp),
+            CatalogueCard("03-1-013", "Blueburn", Factions::shadowcell),
+            CatalogueCard("03-1-012", "MindSwipe", Factions::shadowcell),
+            CatalogueCard("03-2-007", "TheCraftyButcher", Factions::shadowcell, "{}", epic),
+            CatalogueCard("03-1-019", "KyxConvert", Factions::shadowcell),
+        });
+    // In no deck: the Chairman's only legendary, whose copy plays a card of its own.
+    config.factionCards.push_back(
+        CatalogueCard("01-3-002", "HeroesAnthem", Factions::alphaguard, "{}", legendary));
+    return config;
 }
 
 TwoClientMatch::TwoClientMatch(MatchConfig hostConfig) {

@@ -47,6 +47,9 @@ MatchConfig KillCardsMatchConfig();
 // The same with decks of move, conditional-move, swap and value cards: alphaguard for the host,
 // dawnlight for the guest.
 MatchConfig MoveSwapCardsMatchConfig();
+// FactionMatchConfig with decks of the faction-hand cards (draws from either deck, spawns, plays
+// from either hand, discards): razorcorp for the host, shadowcell for the guest.
+MatchConfig HandCardsMatchConfig();
 
 class TwoClientMatch {
   public:
