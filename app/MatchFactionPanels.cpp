@@ -194,10 +194,13 @@ void MatchFactionPanels::OpenHandView(const std::string& handOwner,
     FactionManager* fm = FactionManager::instance;
     if (!fm) return;
     std::vector<std::string> labels;
+    std::string offer = "Hand choice on offer:";
     for (const std::string& id : pickableIDs) {
         FactionCard* card = fm->FindInHand(handOwner, id);
         labels.push_back(card ? card->cardName : id);
+        offer += " " + id;
     }
+    Debug::Log(offer);
     OpenList(buttonText, labels, [pickableIDs](size_t i) {
         if (auto* choice = Current<SelectFromHand>()) choice->SelectCard(pickableIDs[i]);
     });

@@ -41,6 +41,7 @@ KyxAlert* KyxAlertManager::CreateErrorAlert(std::string_view description) {
 
 KyxAlert* KyxAlertManager::CreateConfirmationAlert(std::string_view title, std::string_view description,
                                                    KyxCallback callback) {
+    Debug::Log(std::string("Confirmation dialog: ") + std::string(title));
     KyxAlert* alert = Make("AlertConfirmation", title, description, std::move(callback));
     alert->declinable = true;
     return alert;

@@ -391,27 +391,28 @@ TEST_F(WholeMatchThroughServer, MoveSwapCardsMatchMoveSwapAndValueCardsArePlayed
     EXPECT_EQ(played, static_cast<int>(config.factionCards.size())) << "every card of both decks came up";
     EXPECT_GE(agreementChecks, 32 + Delivered("CommDragConsequence"))
         << "a check before every pick, play, drag and choice";
+}
 
-    TEST_F(WholeMatchThroughServer, FactionHandCardsMatchHandCardsDrawStealSpawnAndPlayNow) {
-        MeetInARoom();
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(PlayWholeMatch(kyx::test::HandCardsMatchConfig()));
-        ExpectTheSameMatchOnBothSides();
-        // Every card played, the played-now ones too, ends once.
-        EXPECT_GT(Delivered("InsertFactionCardAction"), 16) << "cards played now besides one play per turn";
-        EXPECT_EQ(Delivered("RemoveFactionCard"), Delivered("InsertFactionCardAction"));
-        EXPECT_GT(Delivered("FactDrawAction"), 16) << "draws of the hand cards besides the turns' draws";
-        EXPECT_GT(Delivered("SpawnFactionCardAction"), 0);
-        EXPECT_GT(Delivered("RemoveCardFromHandAction"), 0);
-        const auto& seen = ann.match->delivered;
-        for (const char* card : {"02-4-004", "02-4-005", "02-3-001", "03-1-013", "03-1-012", "03-2-007"})
-            EXPECT_TRUE(std::any_of(seen.begin(), seen.end(),
-                                    [card](const std::string& w) {
-                                        return w.find(std::string("/InsertFactionCardAction/") + card +
-                                                      "/") != std::string::npos;
-                                    }))
-                << card << " was not played";
-        EXPECT_GT(agreementChecks, 48) << "a check before every play, pick and move";
-    }
+TEST_F(WholeMatchThroughServer, FactionHandCardsMatchHandCardsDrawStealSpawnAndPlayNow) {
+    MeetInARoom();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(PlayWholeMatch(kyx::test::HandCardsMatchConfig()));
+    ExpectTheSameMatchOnBothSides();
+    // Every card played, the played-now ones too, ends once.
+    EXPECT_GT(Delivered("InsertFactionCardAction"), 16) << "cards played now besides one play per turn";
+    EXPECT_EQ(Delivered("RemoveFactionCard"), Delivered("InsertFactionCardAction"));
+    EXPECT_GT(Delivered("FactDrawAction"), 16) << "draws of the hand cards besides the turns' draws";
+    EXPECT_GT(Delivered("SpawnFactionCardAction"), 0);
+    EXPECT_GT(Delivered("RemoveCardFromHandAction"), 0);
+    const auto& seen = ann.match->delivered;
+    for (const char* card : {"02-4-004", "02-4-005", "02-3-001", "03-1-013", "03-1-012", "03-2-007"})
+        EXPECT_TRUE(std::any_of(seen.begin(), seen.end(),
+                                [card](const std::string& w) {
+                                    return w.find(std::string("/InsertFactionCardAction/") + card + "/") !=
+                                           std::string::npos;
+                                }))
+            << card << " was not played";
+    EXPECT_GT(agreementChecks, 48) << "a check before every play, pick and move";
+}
 
 }  // namespace
