@@ -12,6 +12,7 @@
 #include "src/actions/MoveDispatcher.h"
 #include "src/account/LevelingSystem.h"
 #include "src/account/Matchmaking.h"
+#include "src/account/ServerTimerEvents.h"
 #include "src/account/NetworkManager.h"
 #include "src/account/PlayerData.h"
 #include "engine/render/RenderSystem.h"
@@ -119,6 +120,7 @@ void CreateAppWideObjects(const AppOptions& options) {
         if (DataBaseManager::instance) DataBaseManager::instance->CloseLoadingScreen();
     };
     Matchmaking::Install(*link);
+    ServerTimerEvents::Install(*link);
     // Relayed moves reach the match through the dispatcher; the match context registers what it builds.
     link->hooks.actionHandler = [](const std::string& move) { MoveDispatcher::handleActions(move); };
 }

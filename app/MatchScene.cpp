@@ -6,6 +6,7 @@
 #include "app/BoardDrawing.h"
 #include "app/CommunityArt.h"
 #include "app/MatchFactionPanels.h"
+#include "app/MatchClocks.h"
 #include "app/MatchHud.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -13,6 +14,7 @@
 #include "src/account/Matchmaking.h"
 #include "src/account/NetworkManager.h"
 #include "src/account/PlayerData.h"
+#include "src/actions/ColorSequenceStart.h"
 #include "src/actions/TurnActionHooks.h"
 #include "src/match/CardHooks.h"
 #include "src/match/CardManager.h"
@@ -21,11 +23,14 @@
 #include "src/match/GameManager.h"
 #include "src/match/KYX_InputManager.h"
 #include "src/match/MatchHooks.h"
+#include "src/match/RandomBoard.h"
 #include "src/matchcontext/MatchContext.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIFactory.h"
+#include "engine/render/Camera.h"
+#include "src/services/KyxAlertManager.h"
 #include "src/services/audio/ButtonClickSound.h"
 #include "src/services/audio/KyXSoundManager.h"
 #include "src/services/audio/MusicManager.h"
@@ -44,9 +49,28 @@ std::string Localized(const std::string& key, const std::string& replaceStar) {
     return text;
 }
 
+// The arenas: the table's backdrop; their sound loops come with the sounds bundle when it holds
+// them, else the built-in loops play.
+struct ArenaLook {
+    const char* name;
+    Color backdrop;
+};
+constexpr ArenaLook kArenas[] = {
+    {"nightport", {0.05f, 0.06f, 0.1f, 1}},
+    {"emberhall", {0.1f, 0.05f, 0.05f, 1}},
+    {"greenvault", {0.04f, 0.09f, 0.06f, 1}},
+};
+
 class SceneMatchHooks : public MatchHooks {
   public:
-    explicit SceneMatchHooks(MatchHud& hud) : hud_(hud) {}
+    SceneMatchHooks(MatchHud& hud, Camera* camera) : hud_(hud), camera_(camera) {}
+    void ShowLocalMessage(const std::string& text) override { hud_.SetBanner(text); }
+    std::string LocalizedText(const std::string& key) const override { return kyx::Localized(key); }
+    void ShowTimerDesyncDialog(const std::string& text) override { KyxAlertManager::CreateErrorAlert(text); }
+    void BuildArena(const std::string& artName, const std::string&) override {
+        for (const ArenaLook& arena : kArenas)
+            if (artName == arena.name && camera_) camera_->backgroundColor = arena.backdrop;
+    }
     void UpdateScoreUI(int local, int opponent) override { hud_.SetScores(local, opponent); }
     void ShowTurnBanner(const std::string& key, const std::string& replaceStar) override {
         hud_.SetBanner(Localized(key, replaceStar));
@@ -79,6 +103,7 @@ class SceneMatchHooks : public MatchHooks {
 
   private:
     MatchHud& hud_;
+    Camera* camera_;
 };
 
 class SceneCardHooks : public CardHooks {
@@ -139,9 +164,9 @@ class SceneTurnHooks : public TurnActionHooks {
 // match to the server and keeps the HUD's turn and movements current.
 class MatchController : public Component {
   public:
-    void Setup(MatchHud& hud) {
+    void Setup(MatchHud& hud, Camera* camera) {
         hud_ = &hud;
-        matchHooks_ = std::make_unique<SceneMatchHooks>(hud);
+        matchHooks_ = std::make_unique<SceneMatchHooks>(hud, camera);
         cardHooks_ = std::make_unique<SceneCardHooks>(hud);
         panels_ = MatchFactionPanels::Create();
         turnHooks_ = std::make_unique<SceneTurnHooks>(hud, *this, *panels_);
@@ -152,6 +177,7 @@ class MatchController : public Component {
                 return FactionManager::instance &&
                        Matchmaking::ApplyOpponentRedraw(FactionManager::instance->P2FactionDeck, places);
             };
+        if (Matchmaking::instance) Matchmaking::instance->startColorSync = [] { StartColorSequence(); };
         if (NetworkManager* link = NetworkManager::instance) {
             link_ = link;
             savedEndOfMatch_ = link->hooks.endOfMatch;
@@ -202,7 +228,11 @@ class MatchController : public Component {
     }
 
     void OnDestroy() override {
-        if (Matchmaking::instance) Matchmaking::instance->redrawOpponentDeck = nullptr;
+        if (Matchmaking::instance) {
+            Matchmaking::instance->redrawOpponentDeck = nullptr;
+            Matchmaking::instance->startColorSync = nullptr;
+            Matchmaking::instance->announcedArena.reset();
+        }
         if (link_ && NetworkManager::instance == link_) {
             link_->hooks.endOfMatch = savedEndOfMatch_;
             link_->hooks.showEndPanel = savedShowEndPanel_;
@@ -264,7 +294,7 @@ void MatchSoundAndOptions() {
 }  // namespace
 
 void BuildMatchScene(Scene&) {
-    CreateBoardCamera();
+    Camera* camera = CreateBoardCamera();
 
     PlayerData* hub = PlayerData::instance;
     MatchHud* hud = MatchHud::Create(hub ? hub->localPlayer.playerName : "You",
@@ -284,7 +314,8 @@ void BuildMatchScene(Scene&) {
 
     MatchSoundAndOptions();
     auto* controller = GameObject::Create("MatchController")->AddComponent<MatchController>();
-    controller->Setup(*hud);
+    controller->Setup(*hud, camera);
+    MatchClocks::Create(&hud->gameObject());
     // The pointer input lives across scenes once made.
     if (!KYX_InputManager::instance) GameObject::Create("InputManager")->AddComponent<KYX_InputManager>();
     MatchContextSettings settings;
@@ -292,6 +323,10 @@ void BuildMatchScene(Scene&) {
     MatchContext* match = MatchContext::Create(controller->Seams(*hub), std::move(settings));
     DrawBoard(*match->board, &controller->rowMarks());
     match->gameObject().AddComponent<CommunityArt>(match->board);
+    auto* arenas = match->gameObject().AddComponent<RandomBoard>();
+    for (const ArenaLook& arena : kArenas) arenas->tabletops.push_back({arena.name, true});
+    arenas->random.Reseed(match->game->random.seed() ^ 0x6172656e61ull);
+    if (Matchmaking::instance) arenas->announced = Matchmaking::instance->announcedArena;
     if (!match->Ready()) {
         match->game->active = false;
         hud->ShowNotice(kyx::Localized("loc_txt_match_rulesunreadable") + " " + match->graphError);

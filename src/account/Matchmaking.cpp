@@ -12,6 +12,7 @@
 #include "src/account/NetworkManager.h"
 #include "src/account/PlayerData.h"
 #include "src/match/GameManager.h"
+#include "src/match/RandomBoard.h"
 #include "src/services/KyxAlertManager.h"
 #include "src/opponent/TutorialLevel.h"
 #include "src/services/LoadingUI.h"
@@ -383,7 +384,7 @@ void Matchmaking::OnEvent(const std::string& event, const Json& args) {
     } else if (event == "Already selected starting player") {
         OnAlreadySelectedStartingPlayer(args);
     } else if (event == "random board generated") {
-        Debug::Log("random board generated: the arenas come with the board presentation");
+        OnGeneratedRandomBoard(args);
     } else if (event == "matchmaking canceled") {
         OnMatchMakingCanceled();
     } else if (event == "get all friends status") {
@@ -448,6 +449,21 @@ void Matchmaking::OnOpponentIsReady(const Json& args) {
         Debug::Log("... and it's host...");
         if (startColorSync) startColorSync();
     }
+}
+
+void Matchmaking::OnGeneratedRandomBoard(const Json& args) {
+    PlayerData* hub = PlayerData::instance;
+    if (!hub || hub->isHost) return;  // the host chose its own
+    const Json* arg = args.is_array() && !args.empty() && args[0].is_number_integer() ? &args[0] : nullptr;
+    if (!arg || !arg->is_number_integer() || arg->get<int64_t>() < 0 || arg->get<int64_t>() > 1000) {
+        Debug::LogError("\"random board generated\" without an arena index; the guest chooses its own");
+        return;
+    }
+    const int index = static_cast<int>(arg->get<int64_t>());
+    if (RandomBoard::instance)
+        RandomBoard::instance->InstantiateArena(index);
+    else
+        announcedArena = index;
 }
 
 void Matchmaking::OnAlreadySelectedStartingPlayer(const Json& args) {

@@ -3,6 +3,7 @@
 // countdown, the host's decks and shuffles, the match against the computer, the change to the
 // match scene behind the loading overlay, and the loaded and ready signals of the two clients.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,9 @@ class Matchmaking : public Component {
     // (false: positions outside the deck) and the host's start of the shared colour sequence.
     std::function<bool(const std::string& positions)> redrawOpponentDeck;
     std::function<void()> startColorSync;
+    // The server's arena index when it came before the match scene's arena chooser; the scene
+    // takes it.
+    std::optional<int> announcedArena;
 
     // The link's events of the match start.
     void OnEvent(const std::string& event, const nlohmann::ordered_json& args);
@@ -99,6 +103,7 @@ class Matchmaking : public Component {
     void OnReceivedCards(const nlohmann::ordered_json& args);
     void OnOpponentIsReady(const nlohmann::ordered_json& args);
     void OnAlreadySelectedStartingPlayer(const nlohmann::ordered_json& args);
+    void OnGeneratedRandomBoard(const nlohmann::ordered_json& args);
     void OnMatchMakingCanceled();
 
     NetworkManager* link_ = nullptr;

@@ -6,6 +6,7 @@
 #include "src/actions/MoveAndDrawActions.h"
 #include "src/actions/ShuffleSwapDupeActions.h"
 #include "src/actions/StatusActions.h"
+#include "src/actions/TimerOrderActions.h"
 #include "src/actions/TurnFactories.h"
 
 // Each action family adds its registration function here, one line each.
@@ -17,4 +18,5 @@ void RegisterActionFactories() {
     RegisterShuffleSwapDupeFactories();
     RegisterFactionFlowFactories();
     RegisterInterruptionFactories();
+    RegisterTimerOrderFactories();
 }

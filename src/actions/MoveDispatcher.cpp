@@ -12,6 +12,7 @@
 #include "src/match/GameManager.h"
 #include "src/match/InGameEvents.h"
 #include "src/match/LocalTimerManager.h"
+#include "src/match/RandomColorGenerator.h"
 #include "src/match/MatchHub.h"
 #include "src/match/RoundEffectManager.h"
 
@@ -508,6 +509,8 @@ void Dispatch::SyncColors() {
     if (!gm()) return Refuse("needs a running match");
     if (gm()->colorGeneratorsSynced) return Refuse("the colour sequence was started already");
     gm()->colorGeneratorsSynced = true;
+    if (RandomColorGenerator::instance)
+        RandomColorGenerator::instance->SyncRandomColorGenerators(*first, *backwards);
     hooks().SyncRandomColorGenerators(*first, *backwards);
 }
 
@@ -578,8 +581,9 @@ void Dispatch::Run() {
             return EndMatch(rule);
         case T::EndTurnAction:
             if (!Generic(rule)) return;
+            // The turn owner stops both clients' clocks; the order is recorded when it comes back.
             if (LocalTimerManager::instance && !hub_.OpponentIsAI() && gm() && gm()->IsLocalTurn())
-                hooks().RecordTimerAction(static_cast<int>(LocalTimerOrder::StopTimer), "");
+                LocalTimerManager::SendOrder(LocalTimerOrder::StopTimer);
             hooks().RecordTurnEnd(Turn());
             return;
         case T::CheckForMoveTriggeredLEC:

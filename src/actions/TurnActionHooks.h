@@ -42,9 +42,6 @@ class TurnActionHooks {
     virtual void RoundEffectsEndTurn(int /*turn*/) {}
     virtual void RoundEffectsEndMovePhase(int /*side*/) {}
 
-    // Peer timers: a timer order with empty data (StopTimer, Overtime).
-    virtual void SendTimerOrder(LocalTimerOrder) {}
-
     // Recorder
     virtual void RecordPhaseAction(int /*code*/, int /*turn*/) {}  // OvertimeStart 3
     virtual void RecorderFirstPlayer(const std::string& /*name*/) {}

@@ -164,8 +164,8 @@ void StartOvertimeAction::CustomUpdate() {
         MatchHooks::Get().UpdateRoundDisplay(9);
         if (FactionManager::instance) FactionManager::instance->pendingFactionCards.clear();
         if (LocalTimerManager::instance && gm->IsLocalTurn()) {
-            Hooks().SendTimerOrder(LocalTimerOrder::StopTimer);
-            Hooks().SendTimerOrder(LocalTimerOrder::Overtime);
+            LocalTimerManager::SendOrder(LocalTimerOrder::StopTimer);
+            LocalTimerManager::SendOrder(LocalTimerOrder::Overtime);
         }
         Hooks().RecordPhaseAction(3, gm->turn);
         return;

@@ -8,6 +8,7 @@
 #include "src/match/FactionCardScripts.h"
 #include "src/match/FactionHooks.h"
 #include "src/match/GameManager.h"
+#include "src/match/LocalTimerManager.h"
 #include "src/match/MatchHub.h"
 
 using kyx::Debug;
@@ -116,6 +117,13 @@ void FactionManager::FillFactionDecks() {
         card->owner = hub->OpponentName();
         card->position = deck2Position;
         p2factioncards.push_back(card);
+    }
+    if (LocalTimerManager::instance) {
+        // The opponent's faction is that of its deck's first card.
+        const int opponent =
+            hub->OpponentFactionDeck().empty() ? 0 : FactionNumberOfID(hub->OpponentFactionDeck()[0]);
+        LocalTimerManager::instance->ColorizeTimeBanks(static_cast<int>(hub->LocalDeckFaction()),
+                                                       opponent - 1);
     }
 }
 

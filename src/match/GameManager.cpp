@@ -95,7 +95,11 @@ bool GameManager::MatchQueueMayRun() const {
 void GameManager::FixedUpdate() {
     lastServed = ServedQueue::None;
     Music();
-    if (round <= RoundLimit() + 1 && LocalTimerManager::instance) LocalTimerManager::instance->CustomUpdate();
+    // The timer orders first, then the clocks count: an order carried out now counts on this tick.
+    if (round <= RoundLimit() + 1 && LocalTimerManager::instance) {
+        LocalTimerManager::instance->CustomUpdate();
+        LocalTimerManager::instance->CountTick();
+    }
     if (round >= 1) MatchHooks::Get().RecorderTick();
 
     if (RoundEffectManager::instance && RoundEffectManager::instance->mode != RoundEffectMode::None) {

@@ -31,6 +31,13 @@ class MatchHooks {
     virtual bool IsAnyMenuOpen() const { return false; }
     virtual void OpenSkipButton() {}
     virtual void CloseSkipButton() {}
+    // The local message bubble; the text of a localisation key (the key itself without tables).
+    virtual void ShowLocalMessage(const std::string& /*text*/) {}
+    virtual std::string LocalizedText(const std::string& key) const { return key; }
+    // The dialog of clocks that could not be brought back in step with the other client's.
+    virtual void ShowTimerDesyncDialog(const std::string& /*text*/) {}
+    // The arena's look and the prefix of its three sound loops.
+    virtual void BuildArena(const std::string& /*artName*/, const std::string& /*soundName*/) {}
 
     // Recorder
     virtual void RecorderTick() {}

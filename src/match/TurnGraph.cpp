@@ -389,8 +389,8 @@ void PhaseNode::DoAction(const std::string& a) {
         gm->turnControl = std::make_unique<TurnControl>();
         const bool humanMatch = hub && hub->CurrentMatchType() != TypeOfMatch::friendMatch &&
                                 hub->CurrentMatchType() != TypeOfMatch::AI && !hub->OpponentIsAI();
-        if (humanMatch && LocalTimerManager::instance && gm->IsLocalTurn() && s.startTurnTimer)
-            s.startTurnTimer();
+        if (humanMatch && LocalTimerManager::instance && gm->IsLocalTurn())
+            LocalTimerManager::SendOrder(LocalTimerOrder::StartTimer);
         if (s.recordPhaseAction) s.recordPhaseAction(0, gm->turn);
         return;
     }

@@ -57,13 +57,11 @@ struct TurnGraphServices {
     std::function<ActionPtr()> lessonSkipWait;
     std::function<void()> disableLessonText;
 
-    // Presentation, recorder, timers
+    // Presentation and recorder
     std::function<void(int color, int movements)> nextMovementPrompt;
     std::function<void(int phase, bool localSide)> lightPhase;
     // Recorder phase actions: TurnStart 0, UIFactPlay 33, UIUpdateRound 34.
     std::function<void(int code, int turn)> recordPhaseAction;
-    // The StartTimer order of the peer timers, when they run in this match.
-    std::function<void()> startTurnTimer;
 
     static TurnGraphServices& Get() {
         static TurnGraphServices services;

@@ -20,6 +20,7 @@
 #include "src/match/MatchHooks.h"
 #include "src/match/MatchHub.h"
 #include "src/match/MatchSteps.h"
+#include "src/match/RandomColorGenerator.h"
 #include "src/match/RoundEffectManager.h"
 #include "src/match/TurnGraph.h"
 #include "src/match/TurnGraphLoader.h"
@@ -98,6 +99,7 @@ MatchContext* MatchContext::Create(const MatchSeams& seams, MatchContextSettings
     context->factions = match->AddComponent<FactionManager>();
     context->roundEffects = match->AddComponent<RoundEffectManager>();
     context->timers = match->AddComponent<LocalTimerManager>();
+    context->colors = match->AddComponent<RandomColorGenerator>();
     context->game = match->AddComponent<GameManager>();
     context->game->SetSeed(settings.seed ? *settings.seed : MatchSeed(*seams.hub));
     context->game->steps = context->steps.get();
@@ -125,6 +127,7 @@ void MatchContext::Activate() {
     FactionManager::instance = factions;
     RoundEffectManager::instance = roundEffects;
     LocalTimerManager::instance = timers;
+    RandomColorGenerator::instance = colors;
 }
 
 void MatchContext::OnDestroy() {

@@ -26,6 +26,7 @@ class MatchHooks;
 class MatchHub;
 class MatchSteps;
 class MoveDispatcherHooks;
+class RandomColorGenerator;
 class RoundEffectManager;
 class TurnActionHooks;
 class TurnGraph;
@@ -84,6 +85,7 @@ class MatchContext : public kyx::Component {
     FactionManager* factions = nullptr;
     RoundEffectManager* roundEffects = nullptr;
     LocalTimerManager* timers = nullptr;
+    RandomColorGenerator* colors = nullptr;
     std::unique_ptr<TurnGraph> turnGraph, gameEndGraph;
     std::unique_ptr<MatchSteps> steps;
     // Why a graph was refused; empty when both loaded.

@@ -62,9 +62,6 @@ struct RecordingTurnHooks : TurnActionHooks {
         calls.push_back("ready");
     }
     bool OpponentReady() const override { return opponentReady; }
-    void SendTimerOrder(LocalTimerOrder order) override {
-        calls.push_back("timer " + std::to_string(int(order)));
-    }
     void RequestRating() override { calls.push_back("rating"); }
     bool LessonPlaying() const override { return lessonPlaying; }
     bool LessonEvenRounds() const override { return evenRounds; }

@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "src/actions/MoveDispatcher.h"
+#include "src/actions/TimerOrderActions.h"
 #include "src/actions/TurnActions.h"
 #include "src/actions/TurnFactories.h"
 #include "src/match/CardManager.h"
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
 #include "src/match/KyXAction.h"
+#include "src/match/LocalTimerManager.h"
 #include "tests/support/RecordingHooks.h"
 #include "tests/support/MatchHarness.h"
 #include "tests/support/TestCards.h"
@@ -112,12 +114,17 @@ TEST_F(TurnActionTest, EndTurnRaisesTheEventForTheSideThatEnded) {
 
 TEST_F(TurnActionTest, OvertimeHoldsTheHeadEightyOneTicksAndOnlyFromTheMatchQueue) {
     gm().turn = 1;
+    match->timers().timerActions.clear();
     auto overtime = std::make_shared<StartOvertimeAction>();
     Run(overtime, 80);
     EXPECT_TRUE(Queued(overtime.get()));
     overtime->CustomUpdate();
     EXPECT_FALSE(Queued(overtime.get()));
-    EXPECT_EQ(hooks.calls, (std::vector<std::string>{"timer 1", "timer 7"}));
+    // The turn owner stops both clocks, then puts them into overtime for good.
+    std::vector<LocalTimerOrder> orders;
+    for (auto& a : match->timers().timerActions)
+        if (auto* request = dynamic_cast<RequestLocalTimerOrder*>(a.get())) orders.push_back(request->order);
+    EXPECT_EQ(orders, (std::vector<LocalTimerOrder>{LocalTimerOrder::StopTimer, LocalTimerOrder::Overtime}));
 }
 
 TEST_F(TurnActionTest, DelayHoldsTheHeadOneTickLongerThanItsDelay) {

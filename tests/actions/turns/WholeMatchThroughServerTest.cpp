@@ -28,6 +28,7 @@
 #include "src/match/CommDragSteps.h"
 #include "src/match/CommunityCard.h"
 #include "src/match/GameManager.h"
+#include "src/match/LocalTimerManager.h"
 #include "src/match/TurnGraph.h"
 #include "tests/support/BoardText.h"
 #include "tests/support/MatchClient.h"
@@ -171,8 +172,10 @@ class WholeMatchThroughServer : public ::testing::Test {
                kyx::test::PrintFactions(c.match->factions(), &c == &bobSide);
     }
 
-    // The player on turn makes the scripted player's moves (as the headless driver does).
+    // The player on turn makes the scripted player's moves (as the headless driver does), unless
+    // it has stopped playing.
     void Play(Client& c) {
+        if (&c == &bobSide && bobSide.game().round >= bobIdleFromRound) return;
         GameManager& gm = c.game();
         if (!gm.pendingActions.empty() && gm.pendingActions.front()->inProcess &&
             gm.pendingActions.front()->IsTurnOrderPickAction())
@@ -313,6 +316,7 @@ class WholeMatchThroughServer : public ::testing::Test {
     Client ann, bobSide;
     std::unique_ptr<kyx::test::TestHub> bobHub;
     int agreementChecks = 0;
+    int bobIdleFromRound = 1000;
 };
 
 TEST_F(WholeMatchThroughServer, TwoClientsPlayEightRoundsToTheSameResult) {
@@ -340,6 +344,40 @@ TEST_F(WholeMatchThroughServer, TwoClientsPlayEightRoundsToTheSameResult) {
         std::count_if(ann.match->delivered.begin(), ann.match->delivered.end(),
                       [](const std::string& w) { return w.find("/EndTurnAction") != std::string::npos; }),
         16);
+}
+
+TEST_F(WholeMatchThroughServer, ClockMatchAnIdlePlayersBankRunsOutAndBothSidesEndOnTime) {
+    MeetInARoom();
+    if (HasFatalFailure()) return;
+    // The server takes a time result only in a match that has begun.
+    link->manager->Emit("set player status",
+                        Json::array({Json{{"friends", Json::array()}, {"status", "InMatch"}}}));
+    bobIdleFromRound = 2;
+    kyx::test::MatchConfig config = kyx::test::LevelMatchConfig();
+    config.seed = 3;
+    ASSERT_TRUE(PlayWholeMatch(config));
+
+    EXPECT_EQ(ann.game().gameResult, GameResults::TimeVictory);
+    EXPECT_EQ(bobSide.game().gameResult, GameResults::TimeDefeat);
+    EXPECT_EQ(ann.game().round, ann.game().RoundLimit() + 2);
+    EXPECT_EQ(ann.match->delivered, bobSide.match->delivered);
+    EXPECT_EQ(Board(ann), Board(bobSide));
+    // Bob's turn clock ran out into his bank, whose end he sent (again each second until it came
+    // back); the match ended before the second round was over.
+    EXPECT_GE(Delivered("LocalTimerOrder/3"), 1);
+    EXPECT_GE(std::count(ann.match->delivered.begin(), ann.match->delivered.end(),
+                         "Bob/LocalTimerOrder/4/1/ /False"),
+              1);
+    EXPECT_LT(Delivered("EndTurnAction"), 4);
+    EXPECT_EQ(Delivered("InGameMessage"), 1) << "Bob's 15-second warning";
+    for (Client* c : {&ann, &bobSide}) {
+        Activate(*c);
+        EXPECT_TRUE(c->match->timers().IsTimerStopped);
+    }
+    auto answer = nlohmann::json::parse(bobEnd, nullptr, false);
+    ASSERT_TRUE(answer.is_object()) << bobEnd;
+    EXPECT_EQ(answer.value("result", ""), "timeDefeat");
+    EXPECT_EQ(hub->currentMatch.experienceGained, 120);
 }
 
 TEST_F(WholeMatchThroughServer, FactionMatchEachSidePlaysAFactionCardEveryTurn) {

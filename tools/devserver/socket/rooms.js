@@ -4,6 +4,7 @@
 // with the result the server computes, and a member's drop. A match has started once a member
 // reports the "InMatch" status.
 const { quote } = require('../logline');
+const { TurnClock } = require('./turnclock');
 
 const ROOM_TYPES = new Set(['casual', 'ranked', 'ai']);
 const MACHINE = 'Machine';
@@ -54,16 +55,36 @@ function resultAllowed(room, word, reporter) {
     if (!room.surrenderedBy) return false;
     return (room.surrenderedBy === reporter) === (word === 'surrenderDefeat');
   }
-  if (TIME_WORDS.has(word)) return room.started && room.turnEnds >= 2;
+  // A time result needs a bank seen to run out, and names its owner as the loser.
+  if (TIME_WORDS.has(word)) {
+    if (!room.started || !room.timeLoser) return false;
+    return (room.timeLoser === reporter.data.account.username) === (word === 'timeDefeat');
+  }
   return room.playedToEnd;
 }
 
-// What the relay learns from a move: turn ends and the end of the match.
-function noteMove(room, wire) {
+// Timer orders of the match clocks (their number is the wire's third field).
+const START_TIMER = '0';
+const TIME_BANK_OUT = '4';
+
+// What the relay learns from a move: turn ends, whose turn clock runs, a bank that ran out and the
+// end of the match. Answers why a move is refused, or nothing.
+function noteMove(room, wire, sender) {
   const fields = wire.split('/');
+  if (fields[1] === 'LocalTimerOrder') {
+    if (fields[2] === START_TIMER) room.turnOwner = sender;
+    if (fields[2] === TIME_BANK_OUT) {
+      // Only the player on turn counts a bank down to its end.
+      if (sender !== room.turnOwner) return 'a bank-out from the player whose turn it is not';
+      const other = room.members.map((m) => m.data.account.username).find((n) => n !== sender);
+      if (fields[3] === '1') room.timeLoser = sender;
+      else if (fields[3] === '2') room.timeLoser = other;
+    }
+  }
   if (fields[1] === 'EndTurnAction') room.turnEnds += 1;
   const enoughTurns = room.type === 'ai' || room.turnEnds >= TURNS_PER_MATCH;
   if (fields[1] === 'EndMatchAction' && fields[2] === 'gameManager' && enoughTurns) room.playedToEnd = true;
+  return undefined;
 }
 
 function outcomeOf(word) {
@@ -147,6 +168,7 @@ function register(socket, context) {
   // Ends the room: each member still there gets "End Game" from its own side, and its rewards.
   const finish = (room, hostWord) => {
     room.ended = true;
+    room.clock?.close();
     room.members.forEach((member, index) => {
       const word = index === 0 ? hostWord : MIRROR[hostWord];
       const gains = { ...REWARDS[outcomeOf(word)] };
@@ -186,6 +208,7 @@ function register(socket, context) {
       if (room.started) finish(room, room.members[0] === stayer ? 'surrenderWin' : 'surrenderDefeat');
     }
     room.ended = true;
+    room.clock?.close();
     if (!room.members.some((m) => m.data.room === room.name)) state.rooms.delete(room.name);
   }
 
@@ -244,11 +267,40 @@ function register(socket, context) {
       log(`refused a move of ${quote(sender)} from ${name}`);
       return;
     }
-    noteMove(room, wire);
+    const refused = noteMove(room, wire, sender);
+    if (refused) {
+      log(`refused ${refused} from ${name}`);
+      return;
+    }
     for (const member of room.members) if (member.data.room === room.name) member.emit('Opponent sent action', wire);
   });
 
   socket.on('received action', () => {});
+
+  // The server's turn clock, for the two players of a running room only.
+  const clockOf = () => {
+    const room = roomOf();
+    if (!room || room.ended || room.members.length !== 2) return undefined;
+    if (!room.clock) {
+      const players = room.members.map((m) => m.data.account.username);
+      const emit = (event, ...args) => {
+        if (event === 'timeBankOut') room.timeLoser = args[0];
+        for (const member of room.members) if (member.data.room === room.name) member.emit(event, ...args);
+      };
+      room.clock = new TurnClock(players, emit, undefined, context.options.turnClock);
+    }
+    return room.clock;
+  };
+  const clockEvent = (event, run) => socket.on(event, () => {
+    const clock = clockOf();
+    if (!clock) return log(`refused "${event}" from ${name}, who is in no two-player match`);
+    run(clock);
+  });
+  clockEvent('start timer', (clock) => clock.start(name));
+  clockEvent('pause timer', (clock) => clock.pause());
+  clockEvent('resume timer', (clock) => clock.resume());
+  clockEvent('start timer bank', (clock) => clock.startBank(name));
+  clockEvent('force timer bank', (clock) => clock.forceBank(name));
 
   socket.on('surrender', () => {
     const room = roomOf();
