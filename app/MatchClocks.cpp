@@ -24,27 +24,27 @@ Color FactionColor(int faction) {
 
 MatchClocks* MatchClocks::Create(GameObject* hudRoot) {
     auto* clocks = hudRoot->AddComponent<MatchClocks>();
-    clocks->strip_ =
-        &UIFactory::CreateImage(hudRoot, "Clocks", {0, 0, 0, 0}, {{0.5f, 1}, {0, -44}, {900, 30}, {0.5f, 1}})
-             ->gameObject();
-    auto make = [clocks](const std::string& name, float x, float width, bool fromRight) {
+    clocks->strip_ = &UIFactory::Stretched(hudRoot, "Clocks")->gameObject();
+    // A clock at anchor (canvas corner or edge): its seconds over a bar that empties towards the
+    // bar's origin side.
+    auto make = [clocks](const std::string& name, Vector2 anchor, Vector2 at, float width, bool fromRight) {
         Clock c;
-        UIFactory::CreateImage(clocks->strip_, name + "Track", kTrack, {{0.5f, 0.5f}, {x, 0}, {width, 8}});
-        c.bar =
-            UIFactory::CreateImage(clocks->strip_, name + "Bar", kRound, {{0.5f, 0.5f}, {x, 0}, {width, 8}});
+        const Vector2 pivot{anchor.x, 1};
+        UIFactory::CreateImage(clocks->strip_, name + "Track", kTrack,
+                               {anchor, {at.x, at.y - 26}, {width, 8}, pivot});
+        c.bar = UIFactory::CreateImage(clocks->strip_, name + "Bar", kRound,
+                                       {anchor, {at.x, at.y - 26}, {width, 8}, pivot});
         c.bar->type = ImageType::Filled;
         c.bar->fillOrigin = fromRight;
-        c.label = UIFactory::CreateText(
-            clocks->strip_, name + "Seconds", "", 18,
-            {{0.5f, 0.5f}, {x + (fromRight ? width / 2 + 28 : -width / 2 - 28), 0}, {50, 28}});
+        c.label =
+            UIFactory::CreateText(clocks->strip_, name + "Seconds", "", 20, {anchor, at, {width, 24}, pivot});
         return c;
     };
-    clocks->self_ = make("SelfBank", -300, 200, true);
-    clocks->round_ = make("RoundClock", 0, 240, false);
-    clocks->opponent_ = make("OppBank", 300, 200, false);
-    clocks->bubble_ = make("BubbleClock", 0, 120, false);
-    clocks->bubble_.bar->gameObject().GetComponent<RectTransform>()->anchoredPosition = {0, -16};
-    clocks->bubble_.label->gameObject().GetComponent<RectTransform>()->anchoredPosition = {-90, -16};
+    // The banks in the margins beside the board, the turn clock over the middle of the plateau.
+    clocks->self_ = make("SelfBank", {0, 1}, {16, -96}, 140, true);
+    clocks->opponent_ = make("OppBank", {1, 1}, {-16, -96}, 140, false);
+    clocks->round_ = make("RoundClock", {0.5f, 1}, {0, -44}, 240, false);
+    clocks->bubble_ = make("BubbleClock", {0.5f, 1}, {0, -84}, 120, false);
     return clocks;
 }
 

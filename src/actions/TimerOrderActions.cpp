@@ -204,8 +204,4 @@ void RegisterTimerOrderFactories() {
     services.showEndOfMatch = [](GameResults result) {
         TurnActionHooks::Get().StartEndGamePresentation(result);
     };
-    services.hideBubble = [](const std::string& cardID, const std::string& owner) {
-        if (MatchHub* hub = MatchHub::Get())
-            hub->SendAction(MoveWire::HideFactionBubble(hub->LocalPlayerName(), cardID, owner));
-    };
 }

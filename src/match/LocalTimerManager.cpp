@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "src/match/FactionHooks.h"
 #include "src/match/GameManager.h"
 #include "src/match/MatchHooks.h"
 #include "src/match/MatchHub.h"
@@ -218,7 +219,7 @@ void LocalTimerManager::StartBubbleTimer() {
 
 void LocalTimerManager::StopBubbleTimer(const std::string& cardID, const std::string& cardOwner) {
     if (bubbleStatus != BubbleTimerStatus::Counting && bubbleStatus != BubbleTimerStatus::Finished) return;
-    if (TimerServices::Get().hideBubble) TimerServices::Get().hideBubble(cardID, cardOwner);
+    FactionHooks::Get().RequestHideFactionBubble(cardID, cardOwner);
     bubbleStatus = BubbleTimerStatus::Stopped;
     bubbleFace.shown = false;
     ResumeTimer();

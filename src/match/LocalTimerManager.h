@@ -24,8 +24,6 @@ struct TimerServices {
     std::function<void(const std::string& text)> sendMessage;
     // The end of the match is shown (the in-match UI's end of game).
     std::function<void(GameResults result)> showEndOfMatch;
-    // Hides the faction bubble of that card on both clients.
-    std::function<void(const std::string& cardID, const std::string& owner)> hideBubble;
 
     static TimerServices& Get() {
         static TimerServices services;

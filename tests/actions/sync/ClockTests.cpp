@@ -9,6 +9,7 @@
 
 #include "src/actions/MoveDispatcher.h"
 #include "src/actions/TimerOrderActions.h"
+#include "src/match/FactionHooks.h"
 #include "src/match/GameManager.h"
 #include "src/match/LocalTimerManager.h"
 #include "src/match/MatchHooks.h"
@@ -291,11 +292,18 @@ TEST_F(ClockOrders, TheBubbleShowsThirtyForFiveSecondsAndRunsOutAfterThirtyFour)
     EXPECT_EQ(timers().bubbleStatus, BubbleTimerStatus::Finished);
     EXPECT_EQ(timers().timerStatus, TimerStatus::SelfBankTimer);
 
+    struct Bubbles : FactionHooks {
+        std::vector<std::string> hidden;
+        void RequestHideFactionBubble(const std::string& id, const std::string& owner) override {
+            hidden.push_back(id + " " + owner);
+        }
+    } bubbles;
+    FactionHooks::Set(&bubbles);
     Feed("Bob/LocalTimerOrder/6/02-1-004,Bob/ /False");
     EXPECT_EQ(timers().bubbleStatus, BubbleTimerStatus::Stopped);
-    EXPECT_EQ(Sent("Alice/HideFactionBubble/02-1-004/Bob"), 1);
     Feed("Bob/LocalTimerOrder/6/02-1-004,Bob/ /False");  // stopped already: nothing
-    EXPECT_EQ(Sent("/HideFactionBubble/"), 1);
+    FactionHooks::Set(nullptr);
+    EXPECT_EQ(bubbles.hidden, std::vector<std::string>{"02-1-004 Bob"});
 }
 
 TEST_F(ClockOrders, ALateStopOfTheTurnBeforeLeavesTheNewTurnsClockRunning) {
