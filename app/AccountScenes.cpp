@@ -15,6 +15,7 @@
 #include "src/account/ServerTimerEvents.h"
 #include "src/account/NetworkManager.h"
 #include "src/account/PlayerData.h"
+#include "src/account/SocialLink.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/text/ColorUtility.h"
 #include "src/match/CommCardFaceDrawing.h"
@@ -121,6 +122,7 @@ void CreateAppWideObjects(const AppOptions& options) {
     };
     Matchmaking::Install(*link);
     ServerTimerEvents::Install(*link);
+    SocialLink::Install(*link);
     // Relayed moves reach the match through the dispatcher; the match context registers what it builds.
     link->hooks.actionHandler = [](const std::string& move) { MoveDispatcher::handleActions(move); };
 }

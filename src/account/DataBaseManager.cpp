@@ -22,6 +22,7 @@
 #include "src/account/GuestCredential.h"
 #include "src/account/NetworkManager.h"
 #include "src/account/PlayerData.h"
+#include "src/account/SocialLink.h"
 #include "src/services/KyxAlertManager.h"
 #include "src/services/JsonHelper.h"
 #include "src/services/localization/LocalizationManager.h"
@@ -385,8 +386,11 @@ Sequence DataBaseManager::SyndicateRequest(int syndicateId) {
         hub->localPlayer.currentSyndicate = page["syndicate"][0].get<SyndicateInfo>();
     } catch (const std::exception& e) {
         Debug::LogError(std::string("The syndicate record is malformed: ") + e.what());
+        co_return;
     }
-    // The syndicate chat joins with the community features.
+    const SyndicateInfo& syndicate = *hub->localPlayer.currentSyndicate;
+    if (SocialLink::instance)
+        SocialLink::instance->JoinSyndicateChat(syndicate.syn_name, syndicate.syn_id, syndicate.syn_tag);
 }
 
 // ---- Registration

@@ -9,6 +9,7 @@
 #include "src/account/NetworkManager.h"
 #include "src/account/PlayerData.h"
 #include "src/account/PlayerDataLoads.h"
+#include "src/account/SocialLink.h"
 #include "src/services/JsonHelper.h"
 
 namespace kyx {
@@ -73,7 +74,10 @@ Sequence MainMenuLoader::LoadFriendList(NetworkManager& link, PlayerData& hub) {
         names += f.username;
         hub.friendList.push_back(std::move(f));
     }
-    if (link.manager) link.manager->Emit("get all friends status", nlohmann::ordered_json::array({names}));
+    if (SocialLink::instance)
+        SocialLink::instance->GetFriendsStatus(names);
+    else if (link.manager)
+        link.manager->Emit("get all friends status", nlohmann::ordered_json::array({names}));
 }
 
 Sequence MainMenuLoader::LoadMainMenu(NetworkManager& link) {

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "src/account/AnalyticsLog.h"
+#include "src/account/LinkArgs.h"
 #include "src/account/MainMenuLoader.h"
 #include "src/account/NetworkManager.h"
 #include "src/account/PlayerData.h"
@@ -24,17 +25,6 @@ namespace kyx {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-Factions FactionOfFirstCard(const std::vector<std::string>& cards) {
-    int number = 1;
-    if (!cards.empty()) {
-        const std::string& id = cards.front();
-        std::string_view head(id.data(), std::min(id.find('-'), id.size()));
-        auto [end, ec] = std::from_chars(head.data(), head.data() + head.size(), number);
-        if (ec != std::errc() || end != head.data() + head.size()) number = 1;
-    }
-    return static_cast<Factions>(std::clamp(number, 1, 4) - 1);
-}
 
 // The same cards, in any order.
 bool SameCards(std::vector<std::string> a, std::vector<std::string> b) {
@@ -104,11 +94,13 @@ Matchmaking& Matchmaking::Install(NetworkManager& link) {
                                            "Opponent is ready",
                                            "Already selected starting player",
                                            "random board generated",
-                                           "matchmaking canceled",
-                                           "get all friends status"};
+                                           "matchmaking canceled"};
         for (const char* e : mine)
             if (event == e) return mm->OnEvent(event, args);
-        if (earlier) earlier(event, args);
+        if (earlier)
+            earlier(event, args);
+        else
+            Debug::Log("Event \"" + event + "\" for a later feature");
     };
     return *mm;
 }
@@ -174,8 +166,7 @@ void Matchmaking::CancelMatchMakingButton() {
     MatchmakingUI& ui = MatchmakingUI::InScene();
     Debug::Log(std::string("Match Ready: ") + (ui.matchReady ? "True" : "False"));
     if (ui.matchReady || !link_) return;
-    link_->isInMatchmaking = false;
-    Emit("cancel queue", Json::array());
+    link_->CancelMatchMaking();
 }
 
 MatchmakingUI* Matchmaking::PanelInScene() {
@@ -387,8 +378,6 @@ void Matchmaking::OnEvent(const std::string& event, const Json& args) {
         OnGeneratedRandomBoard(args);
     } else if (event == "matchmaking canceled") {
         OnMatchMakingCanceled();
-    } else if (event == "get all friends status") {
-        if (hub) hub->hasLoadedFriendList = true;
     }
 }
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
-#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -14,6 +12,7 @@
 #include "engine/core/Paths.h"
 #include "src/account/DataBaseManager.h"
 #include "src/account/EndGameRecords.h"
+#include "src/account/LinkArgs.h"
 #include "src/account/LevelingSystem.h"
 #include "src/account/Matchmaking.h"
 #include "src/account/PlayerData.h"
@@ -51,34 +50,6 @@ void LoadScene(const std::string& name) {
     if (Engine* engine = Engine::Current()) engine->LoadScene(name);
 }
 
-// Arguments: texts through their text form, numbers as 32-bit integers.
-std::optional<std::string> TextOf(const nlohmann::ordered_json& value) {
-    if (value.is_string()) return value.get<std::string>();
-    if (value.is_number_integer()) return std::to_string(value.get<int64_t>());
-    if (value.is_boolean()) return value.get<bool>() ? "true" : "false";
-    return std::nullopt;
-}
-
-std::optional<std::string> ArgText(const nlohmann::ordered_json& args, size_t index) {
-    if (!args.is_array() || index >= args.size()) return std::nullopt;
-    return TextOf(args[index]);
-}
-
-std::optional<int> IntOf(const nlohmann::ordered_json& value) {
-    int64_t v = 0;
-    if (value.is_number_integer()) {
-        v = value.get<int64_t>();
-    } else if (value.is_string()) {
-        const std::string& s = value.get_ref<const std::string&>();
-        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-        if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-    } else {
-        return std::nullopt;
-    }
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
-    return static_cast<int>(v);
-}
-
 std::string MatchTypeName(TypeOfMatch type) {
     switch (type) {
         case TypeOfMatch::casual:
@@ -93,22 +64,6 @@ std::string MatchTypeName(TypeOfMatch type) {
             return "record";
     }
     return "casual";
-}
-
-// The number before the first "-" of the deck's first card, clamped to 1..4.
-Factions FactionOfFirstCard(const std::string& cardId) {
-    int number = 1;
-    std::string_view head(cardId.data(), std::min(cardId.find('-'), cardId.size()));
-    auto [end, ec] = std::from_chars(head.data(), head.data() + head.size(), number);
-    if (ec != std::errc() || end != head.data() + head.size()) number = 1;
-    number = std::clamp(number, 1, 4);
-    return static_cast<Factions>(number - 1);
-}
-
-NetworkManager::Json FriendNames(const PlayerData& hub) {
-    NetworkManager::Json names = NetworkManager::Json::array();
-    for (const Friend& f : hub.friendList) names.push_back(f.username);
-    return names;
 }
 
 }  // namespace
@@ -488,7 +443,7 @@ void NetworkManager::JoinRoom(const std::vector<std::string>& cards, const std::
     data["avatar"] = std::to_string(p.playerAvatar);
     data["mmr"] = p.mmr;
     data["cards"] = JoinList(cards, '/');
-    data["faction"] = std::string(FactionWireText(FactionOfFirstCard(cards[0])));
+    data["faction"] = std::string(FactionWireText(FactionOfFirstCard(cards)));
     data["communitySkins"] = JoinList(p.communitySkins, '/');
     data["syndicateChat"] = p.currentSyndicate ? p.currentSyndicate->syn_name : std::string();
     data["syndicateID"] = p.currentSyndicate ? p.currentSyndicate->syn_id : 0;
@@ -499,6 +454,11 @@ void NetworkManager::JoinRoom(const std::vector<std::string>& cards, const std::
 
 void NetworkManager::RequestAIMatch() {
     Emit("request ai room", Json::array());
+}
+
+void NetworkManager::CancelMatchMaking() {
+    isInMatchmaking = false;
+    Emit("cancel queue", Json::array());
 }
 
 void NetworkManager::OnJoinAIRoom(const Json& args) {
@@ -548,8 +508,10 @@ void NetworkManager::RoomComplete(const Json& args, bool host) {
 }
 
 void NetworkManager::LaterEvent(const std::string& event, const Json& args) {
-    Debug::Log("Event \"" + event + "\" for a later feature");
-    if (hooks.laterEvent) hooks.laterEvent(event, args);
+    if (hooks.laterEvent)
+        hooks.laterEvent(event, args);
+    else
+        Debug::Log("Event \"" + event + "\" for a later feature");
 }
 
 // ---- Move relay, surrender and the end of a match

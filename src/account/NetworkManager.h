@@ -90,6 +90,8 @@ class NetworkManager : public Singleton<NetworkManager> {
     // ---- Matchmaking (the room requests; the match start comes with its own feature)
     void JoinRoom(const std::vector<std::string>& cards, const std::string& roomType);
     void RequestAIMatch();
+    // Leaves the queue; the waiting panel stays until the server answers.
+    void CancelMatchMaking();
 
     // ---- Move relay, surrender and the end of a match
     void SendAction(const std::string& action);

@@ -26,6 +26,22 @@ CREATE TABLE IF NOT EXISTS friendships (
   friend_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
   PRIMARY KEY (account_id, friend_id)
 );
+-- A friend request waiting for the other player's answer.
+CREATE TABLE IF NOT EXISTS friend_requests (
+  from_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  to_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  PRIMARY KEY (from_id, to_id)
+);
+CREATE TABLE IF NOT EXISTS syndicates (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  name TEXT NOT NULL UNIQUE,
+  tag TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS syndicate_members (
+  syndicate_id INTEGER NOT NULL REFERENCES syndicates(id) ON DELETE CASCADE,
+  account_id INTEGER NOT NULL UNIQUE REFERENCES accounts(id) ON DELETE CASCADE,
+  PRIMARY KEY (syndicate_id, account_id)
+);
 CREATE TABLE IF NOT EXISTS sessions (
   token_hash TEXT PRIMARY KEY,
   account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,

@@ -4,6 +4,7 @@ const session = require('./session');
 const testing = require('./testing');
 const rooms = require('./rooms');
 const matchStart = require('./matchstart');
+const social = require('./social');
 const { guard } = require('./guard');
 
 function attach(io, context) {
@@ -18,6 +19,7 @@ function attach(io, context) {
     session.register(socket, context);
     rooms.register(socket, context);
     matchStart.register(socket, context);
+    social.register(socket, context);
     if (context.options.testHooks) testing.register(socket, context);
   });
 }

@@ -212,6 +212,9 @@ function register(socket, context) {
     if (!room.members.some((m) => m.data.room === room.name)) state.rooms.delete(room.name);
   }
 
+  // The friend challenges open their rooms here once both players are ready (socket/social.js).
+  state.openRoom = openRoom;
+
   const openAIRoom = () => {
     leaveQueue();
     openRoom('ai', [socket]);
@@ -343,4 +346,4 @@ function register(socket, context) {
   });
 }
 
-module.exports = { register };
+module.exports = { register, stateFor };

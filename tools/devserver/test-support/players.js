@@ -1,5 +1,5 @@
 'use strict';
-// Signed-in players of the socket tests and the pairing of two into a room.
+// Signed-in players of the socket tests, what they receive, friendships and the pairing of two into a room.
 const { io: connect } = require('socket.io-client');
 const { postForm } = require('./server');
 
@@ -17,14 +17,32 @@ function collect(socket) {
 // The server has handled everything this socket sent before.
 const settle = (socket) => socket.emitWithAck('test echo', 'sync');
 
-async function player(t, s, username) {
-  const reg = JSON.parse((await postForm(s.base + 'register', { name: '', username, mail: '', password: 'pw1234' })).text);
+async function connectAs(t, s, token) {
   const socket = connect(`http://127.0.0.1:${s.port}`, {
-    transports: ['websocket'], reconnection: false, forceNew: true, auth: { token: reg.token },
+    transports: ['websocket'], reconnection: false, forceNew: true, auth: { token },
   });
   t.after(() => socket.close());
   await once(socket, 'connect');
+  socket.token = token;
   return socket;
+}
+
+async function register(s, username) {
+  return JSON.parse((await postForm(s.base + 'register', { name: '', username, mail: '', password: 'pw1234' })).text);
+}
+
+// A new account, connected; its session token is socket.token.
+async function player(t, s, username) {
+  return connectAs(t, s, (await register(s, username)).token);
+}
+
+// The arguments of every event of that name among those collected.
+const named = (seen, event) => seen.filter(([e]) => e === event).map(([, ...args]) => args);
+
+// A friendship both ways, straight into the database.
+function befriend(s, a, b) {
+  s.server.db.prepare(`INSERT INTO friendships (account_id, friend_id)
+    SELECT x.id, y.id FROM accounts x, accounts y WHERE (x.username, y.username) IN ((?, ?), (?, ?))`).run(a, b, b, a);
 }
 
 function request(name, roomType, extra = {}) {
@@ -48,4 +66,4 @@ async function pair(t, s, type = 'casual', names = ['Host', 'Guest']) {
   return { host, guest, hostSeen, guestSeen, joined: await joined, other: await other };
 }
 
-module.exports = { once, collect, settle, player, request, pair };
+module.exports = { once, collect, named, settle, connectAs, register, player, befriend, request, pair };

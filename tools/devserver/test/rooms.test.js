@@ -5,12 +5,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const Database = require('better-sqlite3');
 const { startServer } = require('../test-support/server');
-const { once, collect, settle, player, request, pair } = require('../test-support/players');
-
-function befriend(s, a, b) {
-  s.server.db.prepare(`INSERT INTO friendships (account_id, friend_id)
-    SELECT x.id, y.id FROM accounts x, accounts y WHERE (x.username, y.username) IN ((?, ?), (?, ?))`).run(a, b, b, a);
-}
+const { once, collect, named, settle, player, befriend, request, pair } = require('../test-support/players');
 
 // Both players end their eight rounds of two turns, then the game-end graph ends the match.
 async function playToEnd(host, guest, names) {
@@ -22,8 +17,6 @@ async function playToEnd(host, guest, names) {
   host.emit('send action', `${names[0]}/EndMatchAction/gameManager/endList`);
   await settle(host);
 }
-
-const named = (seen, event) => seen.filter(([e]) => e === event).map(([, ...args]) => args);
 
 test('rooms: pairing, relay, end of match and drops', async (t) => {
   const s = await startServer();

@@ -1,0 +1,406 @@
+'use strict';
+// The live side of the community and the shop: presence to friends, friend requests and
+// friendships, private and syndicate chat, friend challenges up to the room of their match, the
+// activity meter, avatar changes, and in-game-currency purchases with the pack opening after them.
+// Who acts is always the session's player: a name in a payload is only checked against it. Who is
+// a friend, who belongs to a syndicate, what an offer costs, what a pack holds and what its
+// duplicates earn are the server's own records and sums.
+const fs = require('node:fs');
+const path = require('node:path');
+const { quote } = require('../logline');
+const { stateFor } = require('./rooms');
+const { STARTER } = require('../rest/playerdata');
+
+const MAX_MESSAGE = 500;
+const MAX_NAMES = 500;
+const MAX_CARDS_TEXT = 2000;
+const MAX_AVATAR = 999;
+
+// What the shop sells for in-game currency: a pack of random cards.
+const OFFERS = { carbon_pack: { price: { CREDIT: 100, DNA: 20 }, cards: 5 } };
+const CURRENCY_COLUMN = { CREDIT: 'common_currency', DNA: 'premium_currency' };
+// By the rarity digit of a card id (1 action, 4 neutral, 2 epic, 3 legendary): the owned-cards
+// column and the crafting currency (DNA) a duplicate earns.
+const RARITY = {
+  1: { column: 'actions', duplicate: 5 }, 4: { column: 'neutrals', duplicate: 10 },
+  2: { column: 'epics', duplicate: 20 }, 3: { column: 'legendaries', duplicate: 100 },
+};
+const FACTION_OF = { '01': 'veravudare', '02': 'razorcorp', '03': 'shadowcell', '04': 'dawnlight' };
+const CARD_ID = /^0[1-4]-[1-4]-\d{3}$/;
+
+// The cards a pack may hold: every catalogue card a player may put in a deck.
+function packPool() {
+  try {
+    const file = path.join(__dirname, '..', '..', '..', 'assets', 'data', 'faction_cards.json');
+    const catalogue = JSON.parse(fs.readFileSync(file, 'utf8'));
+    const ids = catalogue.factions.flatMap((f) => f.cards)
+      .filter((c) => c.kind === 'faction' && !c.notInPlayerDecks && CARD_ID.test(c.cardID)).map((c) => c.cardID);
+    if (ids.length > 0) return ids;
+  } catch {
+    // The stand-in runs without the client's data too.
+  }
+  return [STARTER.legendaries, STARTER.epics, STARTER.neutrals, STARTER.actions].join(',').split(',');
+}
+
+const text = (value) => (typeof value === 'string' ? value : '');
+const smallInteger = (value, max) => {
+  const n = typeof value === 'number' ? value : (/^\d{1,9}$/.test(text(value)) ? Number(value) : NaN);
+  return Number.isSafeInteger(n) && n >= 0 && n <= max ? n : undefined;
+};
+const joined = (list) => list.filter(Boolean).join(',');
+
+// One per server: the prepared statements and the challenges under way (by each player's name).
+const shared = new WeakMap();
+function sharedFor(context) {
+  let s = shared.get(context);
+  if (s) return s;
+  const { db } = context;
+  s = {
+    challenges: new Map(),
+    pool: packPool(),
+    q: {
+      account: db.prepare('SELECT * FROM accounts WHERE id = ?'),
+      byName: db.prepare('SELECT id, username FROM accounts WHERE username = ?'),
+      friends: db.prepare('SELECT a.username FROM friendships f JOIN accounts a ON a.id = f.friend_id WHERE f.account_id = ?'),
+      friendByName: db.prepare(`SELECT a.id, a.username FROM friendships f JOIN accounts a ON a.id = f.friend_id
+        WHERE f.account_id = ? AND a.username = ?`),
+      request: db.prepare('SELECT 1 FROM friend_requests WHERE from_id = ? AND to_id = ?'),
+      addRequest: db.prepare('INSERT OR IGNORE INTO friend_requests (from_id, to_id) VALUES (?, ?)'),
+      dropRequests: db.prepare('DELETE FROM friend_requests WHERE (from_id = ? AND to_id = ?) OR (from_id = ? AND to_id = ?)'),
+      addFriendship: db.prepare('INSERT OR IGNORE INTO friendships (account_id, friend_id) VALUES (?, ?), (?, ?)'),
+      dropFriendship: db.prepare('DELETE FROM friendships WHERE (account_id = ? AND friend_id = ?) OR (account_id = ? AND friend_id = ?)'),
+      setAvatar: db.prepare('UPDATE accounts SET selected_avatar = ? WHERE id = ?'),
+      membership: db.prepare(`SELECT s.id, s.name, s.tag FROM syndicate_members m JOIN syndicates s ON s.id = m.syndicate_id
+        WHERE m.account_id = ?`),
+      oldestPack: db.prepare('SELECT id, random_cards FROM pending_packs WHERE account_id = ? ORDER BY id LIMIT 1'),
+      addPack: db.prepare('INSERT INTO pending_packs (account_id, random_cards) VALUES (?, ?)'),
+      dropPack: db.prepare('DELETE FROM pending_packs WHERE id = ?'),
+      owned: db.prepare('SELECT * FROM unlocked_cards WHERE account_id = ?'),
+      ownedRow: db.prepare(`INSERT OR IGNORE INTO unlocked_cards (account_id, faction, last_update) VALUES (?, ?, ?)`),
+      addDna: db.prepare('UPDATE accounts SET premium_currency = premium_currency + ? WHERE id = ?'),
+    },
+  };
+  s.q.pay = Object.fromEntries(Object.entries(CURRENCY_COLUMN).map(([type, column]) => [type,
+    db.prepare(`UPDATE accounts SET ${column} = ${column} - ? WHERE id = ? AND ${column} >= ?`)]));
+  s.q.setOwned = Object.fromEntries(Object.values(RARITY).map(({ column }) => [column,
+    db.prepare(`UPDATE unlocked_cards SET ${column} = ?, last_update = ? WHERE account_id = ? AND faction = ?`)]));
+  shared.set(context, s);
+  return s;
+}
+
+function register(socket, context) {
+  const { db, log } = context;
+  const rooms = stateFor(context);
+  const { challenges, q, pool } = sharedFor(context);
+  const account = socket.data.account;
+  const name = account.username;
+
+  const online = (username) => {
+    const other = rooms.online.get(username);
+    return other && other !== socket && other.connected ? other : undefined;
+  };
+  const statusOf = (other) => {
+    if (!other) return 'Offline';
+    return other.data.status === 'InMatch' ? 'InMatch' : 'Online';
+  };
+  const friendNamed = (username) => (typeof username === 'string' ? q.friendByName.get(account.id, username) : undefined);
+  const tellFriends = (event, ...args) => {
+    for (const { username } of q.friends.all(account.id)) online(username)?.emit(event, ...args);
+  };
+  const avatarNow = () => socket.data.avatar ?? smallInteger(socket.data.player?.avatar, MAX_AVATAR) ?? q.account.get(account.id).selected_avatar;
+  // A payload naming the local player must name this session's player.
+  const ownPayload = (event, data) => {
+    if (data && typeof data === 'object' && data.localPlayer === name && typeof data.friend === 'string') return true;
+    log(`refused ${quote(event)} from ${name}: it names another player`);
+    return false;
+  };
+
+  // ---- Presence
+  tellFriends('set other player status', name, 'Online');
+
+  socket.on('get all friends status', (list) => {
+    const names = text(list).split('/').filter(Boolean).slice(0, MAX_NAMES);
+    // Strangers read as offline: presence is for friends only.
+    const statuses = names.map((n) => (friendNamed(n) ? statusOf(online(friendNamed(n).username)) : 'Offline'));
+    socket.emit('get all friends status', names.join('/'), statuses.join('/'));
+  });
+
+  socket.on('get activity meter', () => {
+    const players = rooms.online.size;
+    socket.emit('get activity meter', players >= 50 ? 3 : players >= 10 ? 2 : players >= 2 ? 1 : 0);
+  });
+
+  socket.on('set player avatar', (data) => {
+    const avatar = smallInteger(data?.avatar, MAX_AVATAR);
+    if (avatar === undefined) {
+      log(`refused "set player avatar" with ${quote(data?.avatar)} from ${name}`);
+      return;
+    }
+    socket.data.avatar = avatar;
+    q.setAvatar.run(avatar, account.id);
+    tellFriends('set other player avatar', name, avatar);
+  });
+
+  // ---- Friend requests and friendships
+  socket.on('send friend request', (data) => {
+    if (!ownPayload('send friend request', data)) return;
+    const other = q.byName.get(data.friend);
+    if (!other || other.id === account.id || friendNamed(other.username) || q.request.get(account.id, other.id)) {
+      log(`refused "send friend request" from ${name} to ${quote(data.friend)}: no such player, or already asked or friends`);
+      return;
+    }
+    q.addRequest.run(account.id, other.id);
+    online(other.username)?.emit('other player added you', name);
+  });
+
+  socket.on('accept friend', (data) => {
+    if (!ownPayload('accept friend', data)) return;
+    const other = q.byName.get(data.friend);
+    if (!other || !q.request.get(other.id, account.id)) {
+      log(`refused "accept friend" from ${name}: ${quote(data.friend)} asked for no friendship`);
+      return;
+    }
+    db.transaction(() => {
+      q.dropRequests.run(account.id, other.id, other.id, account.id);
+      q.addFriendship.run(account.id, other.id, other.id, account.id);
+    })();
+    const friend = online(other.username);
+    friend?.emit('new friendship', name, 'true');
+    if (friend) socket.emit('set other player status', other.username, statusOf(friend));
+  });
+
+  // Ends a friendship, or turns down a request either way.
+  socket.on('delete friend', (data) => {
+    if (!ownPayload('delete friend', data)) return;
+    const other = q.byName.get(data.friend);
+    if (!other) return;
+    const wereFriends = Boolean(friendNamed(other.username));
+    q.dropFriendship.run(account.id, other.id, other.id, account.id);
+    q.dropRequests.run(account.id, other.id, other.id, account.id);
+    if (wereFriends) online(other.username)?.emit('other player deleted you', name);
+  });
+
+  // ---- Chat
+  const message = (data) => {
+    const m = data && typeof data === 'object' ? data.message : undefined;
+    return typeof m === 'string' && m.length > 0 && m.length <= MAX_MESSAGE ? m : undefined;
+  };
+
+  socket.on('send chat message', (data) => {
+    const friend = friendNamed(data?.friend);
+    const m = message(data);
+    if (!friend || m === undefined) {
+      log(`refused "send chat message" from ${name}: not to a friend, or no message of at most ${MAX_MESSAGE} characters`);
+      return;
+    }
+    const other = online(friend.username);
+    if (other) other.emit('receive chat message', name, m);
+    else log(`chat message of ${name} not delivered: ${friend.username} is offline`);
+  });
+
+  const syndicateRoom = (id) => `syndicate:${id}`;
+  socket.on('join syndicate chat', (data) => {
+    const member = q.membership.get(account.id);
+    if (!member || !data || member.id !== data.SyndicateID) {
+      log(`refused "join syndicate chat" from ${name}: not a member of ${quote(data?.SyndicateID)}`);
+      return;
+    }
+    if (socket.data.syndicate !== undefined) socket.leave(syndicateRoom(socket.data.syndicate));
+    socket.data.syndicate = member.id;
+    socket.join(syndicateRoom(member.id));
+  });
+
+  socket.on('send syndicate message', (data) => {
+    const member = q.membership.get(account.id);
+    const m = message(data);
+    // Membership is read again: a player who left the syndicate no longer speaks in it.
+    if (!member || member.id !== socket.data.syndicate || m === undefined) {
+      log(`refused "send syndicate message" from ${name}`);
+      return;
+    }
+    socket.to(syndicateRoom(member.id)).emit('receive syndicate message', name, String(avatarNow()), m);
+  });
+
+  // ---- Friend challenges: invited -> accepted -> each player's deck -> "start friend match"
+  const challengeOf = (username) => challenges.get(username);
+  const peerOf = (c) => (c.challenger === name ? c.invited : c.challenger);
+  const endChallenge = (c) => {
+    for (const n of [c.challenger, c.invited]) if (challenges.get(n) === c) challenges.delete(n);
+  };
+  const busy = (player) => Boolean(challengeOf(player.data.account.username) || player.data.room || player.data.status === 'InMatch');
+  const leaveQueue = (player) => {
+    for (const [type, waiting] of rooms.waiting) if (waiting.socket === player) rooms.waiting.delete(type);
+  };
+
+  socket.on('send friend challenge request', (friendName) => {
+    const friend = friendNamed(friendName);
+    const other = friend && online(friend.username);
+    if (!other || busy(other) || busy(socket)) {
+      socket.emit('friend cant receive challenges');
+      return;
+    }
+    const c = { challenger: name, invited: friend.username, accepted: false, decks: new Map() };
+    challenges.set(name, c);
+    challenges.set(friend.username, c);
+    other.emit('friend challenge request', name);
+  });
+
+  // The challenge of this player with the named other player, at the given role.
+  const challengeWith = (other, role) => {
+    const c = challengeOf(name);
+    return c && c[role] === name && peerOf(c) === other ? c : undefined;
+  };
+
+  socket.on('accept friend challenge', (challengerName) => {
+    const c = challengeWith(challengerName, 'invited');
+    if (!c || c.accepted) {
+      log(`refused "accept friend challenge" from ${name}: no challenge of ${quote(challengerName)}`);
+      return;
+    }
+    const challenger = online(c.challenger);
+    if (!challenger) {
+      endChallenge(c);
+      socket.emit('cancel friend challenge');
+      return;
+    }
+    c.accepted = true;
+    leaveQueue(socket);
+    challenger.emit('friend challenge accepted');
+  });
+
+  socket.on('decline friend challenge', (challengerName) => {
+    const c = challengeWith(challengerName, 'invited');
+    if (!c) return;
+    endChallenge(c);
+    online(c.challenger)?.emit('decline friend challenge');
+  });
+
+  socket.on('cancel friend challenge', (otherName) => {
+    const c = challengeOf(name);
+    if (!c || peerOf(c) !== otherName) return;
+    endChallenge(c);
+    online(otherName)?.emit('cancel friend challenge');
+  });
+
+  socket.on('send information to friend', (data) => {
+    const c = challengeOf(name);
+    const cards = data && typeof data === 'object' ? text(data.cards) : '';
+    const skins = data && typeof data === 'object' ? text(data.communitySkins) : '';
+    if (!c || !c.accepted || !cards || cards.length > MAX_CARDS_TEXT || skins.length > MAX_CARDS_TEXT) {
+      log(`refused "send information to friend" from ${name}: no accepted challenge, or no deck`);
+      return;
+    }
+    c.decks.set(name, cards);
+    // Name, rating and level are the account's, whatever the payload says.
+    const me = q.account.get(account.id);
+    const avatar = smallInteger(data.avatar, MAX_AVATAR) ?? avatarNow();
+    online(peerOf(c))?.emit('set friend ready', {
+      name, avatar: String(avatar), mmr: me.mmr, level: me.level, cards, communitySkins: skins,
+    });
+  });
+
+  socket.on('start friend match', () => {
+    const c = challengeOf(name);
+    if (!c || !c.accepted || c.decks.size < 2) {
+      log(`refused "start friend match" from ${name}: the challenge is not ready on both sides`);
+      return;
+    }
+    endChallenge(c);
+    const host = c.challenger === name ? socket : online(c.challenger);
+    const guest = c.invited === name ? socket : online(c.invited);
+    if (!host || !guest) {
+      socket.emit('cancel friend challenge');
+      return;
+    }
+    leaveQueue(host);
+    leaveQueue(guest);
+    // The challenger hosts: it deals the decks ("send cards").
+    const room = rooms.openRoom('friendMatch', [host, guest]);
+    host.data.hostOf = room.name;
+    guest.data.hostOf = undefined;
+    host.emit('start friend match');
+    guest.emit('start friend match');
+  });
+
+  // ---- Shop and pack opening
+  socket.on('buy item', (data) => {
+    const offer = OFFERS[text(data?.code)];
+    const type = text(data?.type);
+    const price = offer && Object.hasOwn(offer.price, type) ? offer.price[type] : undefined;
+    if (price === undefined) {
+      log(`refused "buy item" ${quote(data?.code)} for ${quote(data?.type)} from ${name}`);
+      return;
+    }
+    const paid = db.transaction(() => {
+      if (q.pay[type].run(price, account.id, price).changes !== 1) return false;
+      const cards = Array.from({ length: offer.cards }, () => pool[Math.floor(Math.random() * pool.length)]);
+      q.addPack.run(account.id, cards.join(','));
+      return true;
+    })();
+    if (!paid) {
+      log(`refused "buy item" ${quote(data.code)} from ${name}: not enough ${type}`);
+      return;
+    }
+    socket.emit('buy accepted');
+  });
+
+  // The client's count of its duplicates; the server makes its own when the pack is settled.
+  socket.on('duplicated card', (amount) => {
+    socket.data.duplicateClaim = smallInteger(amount, 1e6);
+  });
+
+  socket.on('unlock cards', (list) => {
+    const pack = q.oldestPack.get(account.id);
+    if (!pack) {
+      log(`refused "unlock cards" from ${name}: no pack was opened`);
+      return;
+    }
+    const settled = db.transaction(() => settlePack(pack));
+    const { added, earned } = settled();
+    const claimed = text(list).split(',').filter(Boolean).sort().join(',');
+    if (claimed !== [...added].sort().join(',') || socket.data.duplicateClaim !== earned) {
+      log(`pack of ${name} settled by the server (${added.length} new cards, ${earned} DNA), not as the client counted`);
+    }
+    socket.data.duplicateClaim = undefined;
+  });
+
+  // The pack's cards the player did not own become owned; every other copy earns its duplicate value.
+  function settlePack(pack) {
+    const rows = q.owned.all(account.id);
+    const owned = new Set(rows.flatMap((r) => Object.values(RARITY).flatMap(({ column }) => text(r[column]).split(','))));
+    const added = [];
+    let earned = 0;
+    for (const id of pack.random_cards.split(',').filter((c) => CARD_ID.test(c))) {
+      if (owned.has(id)) {
+        earned += RARITY[id[3]].duplicate;
+        continue;
+      }
+      owned.add(id);
+      added.push(id);
+    }
+    const now = new Date().toISOString();
+    for (const id of added) {
+      const faction = FACTION_OF[id.slice(0, 2)];
+      const { column } = RARITY[id[3]];
+      q.ownedRow.run(account.id, faction, now);
+      const row = q.owned.all(account.id).find((r) => r.faction === faction);
+      q.setOwned[column].run(joined([...text(row[column]).split(','), id]), now, account.id, faction);
+    }
+    q.addDna.run(earned, account.id);
+    q.dropPack.run(pack.id);
+    return { added, earned };
+  }
+
+  socket.on('disconnect', () => {
+    const c = challengeOf(name);
+    if (c) {
+      endChallenge(c);
+      online(peerOf(c))?.emit('cancel friend challenge');
+    }
+    // Another connection of the same player keeps it online.
+    const current = rooms.online.get(name);
+    if (!current || current === socket) tellFriends('set other player status', name, 'Offline');
+  });
+}
+
+module.exports = { register, OFFERS, RARITY };
