@@ -1,0 +1,273 @@
+// Two friends, each a whole headless client in its own process (player data, server link, social
+// link, match start, login screen), through the real stand-in server: each sees the other come
+// online, Ann challenges Bob, both choose a deck and both enter the same friend match.
+//
+// This process is Ann; a forked child is Bob. They meet only through the server, and through two
+// pipes that say when Bob may start and what he ended with.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/CredentialStore.h"
+#include "engine/core/Engine.h"
+#include "engine/core/KeyValueStore.h"
+#include "engine/core/Strings.h"
+#include "engine/net/NetSystem.h"
+#include "engine/net/SocketIO.h"
+#include "engine/net/WebRequest.h"
+#include "src/account/DataBaseManager.h"
+#include "src/account/Matchmaking.h"
+#include "src/account/NetworkManager.h"
+#include "src/account/PlayerData.h"
+#include "src/account/SocialLink.h"
+#include "src/account/SocialListener.h"
+#include "tests/integration/support/DevServer.h"
+
+namespace kyx::testing {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// What the screens would show, as lines.
+struct Screens : SocialListener {
+    std::vector<std::string> seen;
+    void AddFriendPanel(const std::string& name, bool online, int) override {
+        seen.push_back(name + (online ? " listed online" : " listed offline"));
+    }
+    void SetFriendOnline(const std::string& name, bool online) override {
+        seen.push_back(name + (online ? " online" : " offline"));
+    }
+    void ReceivedFriendChallenge(const std::string& name) override {
+        seen.push_back("challenge from " + name);
+    }
+    void OpenDeckSelector() override { seen.push_back("deck selector"); }
+    bool Saw(const std::string& line) const {
+        return std::find(seen.begin(), seen.end(), line) != seen.end();
+    }
+};
+
+// One whole client of this process, as the app builds it, logging in through its login screen.
+class Client {
+  public:
+    Client(const DevServer& server, const std::filesystem::path& folder) : folder_(folder) {
+        engine.AddSystem(&net);
+        std::filesystem::create_directories(folder_);
+        credentials_ = std::make_shared<CredentialStore>(folder_.string(), false);
+        for (const char* scene : {"MainMenuNew", "OnlineMatch", "EmptyScene"})
+            engine.RegisterScene(scene, [](Scene&) {});
+        engine.RegisterScene("Login", [this](Scene&) { BuildLoginScreen(); });
+        PlayerData::dataFolder = std::string(KYX_SOURCE_DIR) + "/assets/data";
+        engine.LoadScene("Login");
+        engine.store().SetString("Username", "");  // no automatic login: the test presses the button
+
+        hub = GameObject::Create("PlayerData")->AddComponent<PlayerData>();
+        hub->SetCredentialStore(credentials_);
+        link = GameObject::Create("NetworkManager")->AddComponent<NetworkManager>();
+        link->liveServerIP = link->testServerIP = link->serverIP = server.socketUrl();
+        link->databaseURL = server.apiBase();
+        link->credentials = credentials_;
+        link->hooks.closeLoadingScreen = [] {
+            if (DataBaseManager::instance) DataBaseManager::instance->CloseLoadingScreen();
+        };
+        Matchmaking::Install(*link);
+        social = &SocialLink::Install(*link);
+        social->Listen(&screens);
+    }
+    ~Client() {
+        if (social) social->Unlisten(&screens);
+        if (link && link->manager) link->manager->Close();
+        engine.RemoveSystem(&net);
+        std::filesystem::remove_all(folder_);
+    }
+
+    bool LogIn(const std::string& name) {
+        screen_->SetInputFieldText("Username", name);
+        screen_->SetInputFieldText("Password", "pw1234");
+        screen_->Login();
+        return Until([&] { return engine.activeSceneName() == "MainMenuNew"; });
+    }
+    // Frames on the virtual clock, each waiting briefly for network arrivals, so that the menu
+    // loader's own waits pass without the wall clock.
+    bool Until(const std::function<bool()>& done, double wallSeconds = 20) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+        while (std::chrono::steady_clock::now() < deadline) {
+            engine.RunFrames(1);
+            if (done()) return true;
+            net.WaitForActivity(0.002);
+        }
+        return false;
+    }
+    bool InMatch() { return engine.activeSceneName() == "OnlineMatch" && !hub->communityDeck.empty(); }
+    // Own deck, the opponent's deck and the community deck, each joined.
+    std::string Decks() const {
+        return JoinList(hub->localPlayer.cards, '/') + "|" + JoinList(hub->oponentPlayer.cards, '/') + "|" +
+               JoinList(hub->communityDeck, '/');
+    }
+
+    NetSystem net;
+    Engine engine;
+    PlayerData* hub = nullptr;
+    NetworkManager* link = nullptr;
+    SocialLink* social = nullptr;
+    Screens screens;
+
+  private:
+    void BuildLoginScreen() {
+        screen_ = GameObject::Create("LoginScreen")->AddComponent<DataBaseManager>();
+        screen_->credentials = credentials_;
+        screen_->canvasLogin = GameObject::Create("LoginPanel");
+        screen_->canvasRegister = GameObject::Create("RegisterPanel");
+        screen_->canvasLoading = GameObject::Create("LoadingPanel");
+        screen_->canvasUsername = GameObject::Create("UsernamePanel");
+        for (GameObject* p : {screen_->canvasRegister, screen_->canvasLoading, screen_->canvasUsername})
+            p->SetActive(false);
+    }
+
+    std::filesystem::path folder_;
+    std::shared_ptr<CredentialStore> credentials_;
+    DataBaseManager* screen_ = nullptr;
+};
+
+// Bob's whole run in the child process: "" when it went as it should, else what went wrong.
+std::string PlayBob(const DevServer& server, const std::filesystem::path& folder, FILE* toAnn) {
+    Client bob(server, folder);
+    if (!bob.LogIn("Bob")) return "Bob never reached the main menu";
+    if (!bob.Until([&] { return bob.screens.Saw("Ann listed online"); }))
+        return "Bob's friend list does not show Ann online";
+    std::fputs("menu\n", toAnn);
+    std::fflush(toAnn);
+    if (!bob.Until([&] { return bob.screens.Saw("challenge from Ann"); })) return "no challenge reached Bob";
+    bob.social->AcceptFriendChallenge("Ann");
+    // Ann chose first: Bob takes her data, then chooses, and waits for her start.
+    if (!bob.Until([&] { return bob.hub->oponentPlayer.isReady; })) return "Ann's deck never reached Bob";
+    bob.social->ChooseFriendMatchDeck(0);
+    if (!bob.Until([&] { return bob.InMatch(); })) return "Bob never entered the match";
+    std::fputs(("decks " + bob.Decks() + "\n").c_str(), toAnn);
+    std::fflush(toAnn);
+    return "";
+}
+
+class FriendChallenge : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() / ("friend-challenge-" + std::to_string(::getpid()));
+        ASSERT_TRUE(server.Start()) << server.error();
+    }
+    void TearDown() override {
+        if (bobPid > 0) {
+            ::kill(bobPid, SIGKILL);
+            ::waitpid(bobPid, nullptr, 0);
+        }
+        std::filesystem::remove_all(folder);
+    }
+
+    // Ann and Bob are friends already: asked and accepted through the server's own events.
+    void MakeFriends(Client& ann) {
+        auto token = [&](const std::string& name) {
+            auto r = WebRequest::PostForm(
+                server.apiBase() + "register",
+                {{"name", ""}, {"username", name}, {"mail", ""}, {"password", "pw1234"}});
+            r->Send();
+            EXPECT_TRUE(ann.Until([&] { return r->isDone(); }));
+            return nlohmann::json::parse(r->text())["token"].get<std::string>();
+        };
+        auto plain = [&](const std::string& name) {
+            SocketIOOptions o;
+            o.authToken = token(name);
+            o.reconnection = false;
+            auto s = std::make_unique<SocketIO>(server.socketUrl(), o);
+            s->Open();
+            return s;
+        };
+        auto annSocket = plain("Ann"), bobSocket = plain("Bob");
+        // A request to a player who is not online yet would wait for the friend list's next load.
+        ASSERT_TRUE(ann.Until([&] { return annSocket->connected() && bobSocket->connected(); }));
+        bool asked = false, friends = false;
+        bobSocket->On("other player added you", [&](const Json&, int64_t) { asked = true; });
+        annSocket->On("new friendship", [&](const Json&, int64_t) { friends = true; });
+        annSocket->Emit("send friend request",
+                        Json::array({Json{{"friend", "Bob"}, {"localPlayer", "Ann"}}}));
+        ASSERT_TRUE(ann.Until([&] { return asked; }));
+        bobSocket->Emit("accept friend", Json::array({Json{{"friend", "Ann"}, {"localPlayer", "Bob"}}}));
+        ASSERT_TRUE(ann.Until([&] { return friends; }));
+        annSocket->Close();
+        bobSocket->Close();
+    }
+
+    DevServer server;
+    std::filesystem::path folder;
+    pid_t bobPid = -1;
+};
+
+TEST_F(FriendChallenge, TwoFriendsSeeEachOtherComeOnlineChallengeGetReadyAndStartOneMatch) {
+    // Bob's process is made before any network thread exists here; it waits for the word to start.
+    int go[2], back[2];
+    ASSERT_EQ(::pipe(go), 0);
+    ASSERT_EQ(::pipe(back), 0);
+    bobPid = ::fork();
+    ASSERT_GE(bobPid, 0);
+    if (bobPid == 0) {
+        ::close(go[1]);
+        ::close(back[0]);
+        char word = 0;
+        FILE* toAnn = ::fdopen(back[1], "w");
+        std::string error =
+            ::read(go[0], &word, 1) == 1 ? PlayBob(server, folder / "bob", toAnn) : "no start";
+        if (!error.empty()) std::fputs(("error " + error + "\n").c_str(), toAnn);
+        std::fflush(toAnn);
+        ::_exit(error.empty() ? 0 : 1);  // the parent's fixture owns the server
+    }
+    ::close(go[0]);
+    ::close(back[1]);
+    FILE* fromBob = ::fdopen(back[0], "r");
+    auto readBob = [&] {
+        char line[1 << 16] = {};
+        std::string text = std::fgets(line, sizeof line, fromBob) ? line : "";
+        if (!text.empty() && text.back() == '\n') text.pop_back();
+        return text;
+    };
+
+    Client ann(server, folder / "ann");
+    MakeFriends(ann);
+    ASSERT_TRUE(ann.LogIn("Ann"));
+    ASSERT_TRUE(ann.Until([&] { return ann.screens.Saw("Bob listed offline"); })) << "Bob is not online yet";
+
+    ASSERT_EQ(::write(go[1], "g", 1), 1);
+    ASSERT_TRUE(ann.Until([&] { return ann.screens.Saw("Bob online"); })) << "Ann never saw Bob come online";
+    ASSERT_EQ(readBob(), "menu");
+
+    ann.social->InviteFriendToMatch("Bob");
+    ASSERT_TRUE(ann.Until([&] { return ann.screens.Saw("deck selector"); })) << "Bob never accepted";
+    ann.social->ChooseFriendMatchDeck(0);
+    ASSERT_TRUE(ann.Until([&] { return ann.InMatch(); })) << "Ann never entered the match";
+    EXPECT_TRUE(ann.hub->isHost);
+    EXPECT_EQ(ann.hub->currentMatch.type, TypeOfMatch::friendMatch);
+
+    // Bob's view is Ann's with the two decks swapped.
+    std::string bobLine = readBob();
+    ASSERT_EQ(bobLine.rfind("decks ", 0), 0u) << bobLine;
+    std::vector<std::string> bobDecks = SplitText(bobLine.substr(6), '|');
+    ASSERT_EQ(bobDecks.size(), 3u);
+    EXPECT_EQ(bobDecks[0], JoinList(ann.hub->oponentPlayer.cards, '/'));
+    EXPECT_EQ(bobDecks[1], JoinList(ann.hub->localPlayer.cards, '/'));
+    EXPECT_EQ(bobDecks[2], JoinList(ann.hub->communityDeck, '/'));
+    int status = 0;
+    ASSERT_EQ(::waitpid(bobPid, &status, 0), bobPid);
+    bobPid = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::fclose(fromBob);
+    ::close(go[1]);
+}
+
+}  // namespace
+}  // namespace kyx::testing
