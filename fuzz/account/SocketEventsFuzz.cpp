@@ -15,6 +15,7 @@
 #include "src/account/Matchmaking.h"
 #include "src/account/NetworkManager.h"
 #include "src/account/PlayerData.h"
+#include "src/account/SocialLink.h"
 #include "tests/support/RecordingSocket.h"
 
 namespace {
@@ -23,6 +24,7 @@ struct Link {
     kyx::Engine engine;
     kyx::test::RecordingSocket* socket = nullptr;
     kyx::NetworkManager* link = nullptr;
+    kyx::PlayerData* hub = nullptr;
 
     Link() {
         kyx::Debug::SetTerminalEnabled(false);
@@ -35,7 +37,7 @@ struct Link {
         auto credentials = std::make_shared<kyx::CredentialStore>(folder.string(), false);
         kyx::GameObject* hubObject = kyx::GameObject::Create("PlayerData");
         kyx::GameObject::DontDestroyOnLoad(hubObject);
-        auto* hub = hubObject->AddComponent<kyx::PlayerData>();
+        hub = hubObject->AddComponent<kyx::PlayerData>();
         hub->SetCredentialStore(credentials);
         hub->localPlayer.playerName = "Ann";
         hub->oponentPlayer.playerName = "Bob";
@@ -51,6 +53,7 @@ struct Link {
         link->serverIP = "http://127.0.0.1:1/socket.io/";
         link->BuildConnection();
         kyx::Matchmaking::Install(*link);
+        kyx::SocialLink::Install(*link);
         link->ConnectToServer();
         socket->Fire("connect");
     }
@@ -67,6 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string event = packet->data[0].get<std::string>();
     kyx::ServerSocket::Json args = packet->data;
     args.erase(args.begin());
+    // A friend, so the social handlers get past their friend check; friendships do not pile up.
+    l->hub->friendList = {{"Bob", "3"}};
     l->socket->Fire(event, args);
     l->engine.RunFrames(1);
     l->socket->emitted.clear();

@@ -57,7 +57,25 @@ SocialLink& SocialLink::Install(NetworkManager& link) {
         else
             Debug::Log("Event \"" + event + "\" for a later feature");
     };
+    // A lost or closed connection ends a challenge with it: the server forgot it with the socket.
+    auto closePanels = link.hooks.closeFriendPanels;
+    link.hooks.closeFriendPanels = [social, closePanels] {
+        social->ConnectionEnded();
+        social->Tell([](SocialListener& l) { l.CloseAllFriendPanels(); });
+        if (closePanels) closePanels();
+    };
+    auto reload = link.hooks.reloadFriendList;
+    link.hooks.reloadFriendList = [social, reload] {
+        social->ConnectionEnded();
+        if (reload) reload();
+    };
     return *social;
+}
+
+void SocialLink::ConnectionEnded() {
+    if (challenge_ == Challenge::none) return;
+    EndChallenge();
+    Tell([](SocialListener& l) { l.ChallengeWasCanceled(); });
 }
 
 void SocialLink::Awake() {

@@ -77,6 +77,8 @@ class SocialLink : public Component {
     void Tell(Call call);
     bool IsFriend(const std::string& name) const;
     void EndChallenge();
+    // The connection the challenge lived on is gone.
+    void ConnectionEnded();
 
     void OnGetAllFriendsStatus(const Json& args);
     void OnGetActivityMeter(const Json& args);

@@ -267,6 +267,16 @@ TEST_F(SocialTest, DeclinedCanceledAndRefusedChallengesEndOnBothFlags) {
     EXPECT_THAT(socket->EmittedAs("decline friend challenge"), IsEmpty());
 }
 
+TEST_F(SocialTest, AChallengeEndsWithTheConnectionItLivedOn) {
+    social->InviteFriendToMatch("bob");
+    Fire("reconnect");
+    EXPECT_EQ(social->challenge(), SocialLink::Challenge::none);
+    Fire("friend challenge request", Json::array({"bob"}));
+    link->Disconnect();
+    EXPECT_EQ(social->challenge(), SocialLink::Challenge::none);
+    EXPECT_THAT(screens.calls, ElementsAre("canceled", "challenge from bob", "canceled", "close all"));
+}
+
 TEST_F(SocialTest, AvatarActivityAndShopPayloads) {
     social->SetFriendAvatar();
     social->GetActivityMeter();
