@@ -18,6 +18,7 @@ namespace kyx::test {
 std::string ScriptedMove::Describe() const {
     if (play) return "play of " + play->cardID;
     if (confirmDialog) return "confirmation of the dialog";
+    if (afterlife && card) return "afterlife choice of " + card->cardID;
     if (select && card) return "choice of " + card->cardID;
     if (pickedRow != -1) return "choice of row " + std::to_string(pickedRow);
     if (!handPick.empty()) return "choice of " + handPick + " from a hand";
@@ -86,14 +87,19 @@ ScriptedMove NextScriptedMove(MatchClient& client) {
     } else if (auto* drag = dynamic_cast<CommDragConsequenceBase*>(head)) {
         if (drag->moveFinished) return move;
         for (CommunityCard* c : drag->possibleDrags) {
-            int at = board.FindCurrentPosition(c);
-            if (at <= 0 || at > 6) continue;
+            const int at = board.FindCurrentPosition(c);
+            const bool toRows = drag->assymmetrical && !drag->possiblePositions.empty();
+            // A staging card has no row to move from: only a drag to given rows takes it.
+            if (at < 0 || at > CardManager::kPlateau || (!toRows && (at == 0 || at == CardManager::kPlateau)))
+                continue;
             move.card = c;
-            move.row = drag->assymmetrical && !drag->possiblePositions.empty()
-                           ? drag->possiblePositions.front()
-                           : std::max(0, at - drag->remainingMovements);
+            move.row = toRows ? drag->possiblePositions.front() : std::max(0, at - drag->remainingMovements);
             break;
         }
+    } else if (auto* dead = dynamic_cast<CommSelectAfterlife*>(head)) {
+        if (dead->selectedCard || board.afterlifeCards.empty()) return move;
+        move.card = board.afterlifeCards.front();
+        move.afterlife = true;
     }
     return move;
 }
@@ -104,6 +110,8 @@ void MakeScriptedMove(MatchClient& client, const ScriptedMove& move) {
         move.play->OnReleaseDrag();
     } else if (move.confirmDialog) {
         KyxAlertManager::Shown().front()->Confirm();
+    } else if (move.afterlife) {
+        static_cast<CommSelectAfterlife&>(*move.step).Select(move.card);
     } else if (move.select) {
         move.card->OnClick();
     } else if (move.pickedRow != -1) {

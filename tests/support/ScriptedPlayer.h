@@ -2,9 +2,10 @@
 // The scripted player of the whole-match tests: on its client's turn, a drag waiting for the
 // player takes the first offered card to the row of its starting position, a movement takes the
 // first card that can move towards the player's side all the way (or to the first row it may go
-// to), a card choice takes the first card on offer, a row choice the first row on offer, a hand
-// choice the first card it names that may be played now (else the first), a shown dialog is
-// confirmed, and the faction-play step plays the first card of the hand that may be played now.
+// to; a staging card always goes there), a card choice takes the first card on offer, an afterlife
+// choice the first dead card, a row choice the first row on offer, a hand choice the first card it
+// names that may be played now (else the first), a shown dialog is confirmed, and the
+// faction-play step plays the first card of the hand that may be played now.
 #include <memory>
 #include <string>
 
@@ -23,9 +24,10 @@ struct ScriptedMove {
     CommunityCard* card = nullptr;
     int row = 0;
     FactionCard* play = nullptr;
-    bool select = false;   // card answers a card choice: a click on it
-    int pickedRow = -1;    // the answer to a row choice
-    std::string handPick;  // the id answering a choice from a hand
+    bool select = false;     // card answers a card choice: a click on it
+    bool afterlife = false;  // card answers an afterlife choice
+    int pickedRow = -1;      // the answer to a row choice
+    std::string handPick;    // the id answering a choice from a hand
     bool confirmDialog = false;
     explicit operator bool() const {
         return card || play || pickedRow != -1 || !handPick.empty() || confirmDialog;

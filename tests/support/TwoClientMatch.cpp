@@ -165,6 +165,26 @@ MatchConfig HandCardsMatchConfig() {
     return config;
 }
 
+MatchConfig ReviveDrawCardsMatchConfig() {
+    // A deck holds the cards of one faction: each class gets an id of its side's faction.
+    std::vector<FactionCardData> cards;
+    auto side = [&cards](const char* prefix, Factions faction, const std::vector<std::string>& classes) {
+        for (size_t i = 0; i < classes.size(); ++i)
+            cards.push_back(CatalogueCard(prefix + std::to_string(101 + i), classes[i], faction));
+    };
+    // Each side's deck runs through the families in turn: revive, draw, place-and-kill,
+    // random-pick kill, staging-area draw, exchange.
+    side("04-9-", Factions::dawnlight,
+         {"TheProvocateur", "CommunityGuardian", "Caedos", "AfterStrike", "Acquisition", "Pseudocide",
+          "LastRites", "TheEnticer", "TheDarkAngel", "FinalJudgement", "AnonymousAlly", "Replacement",
+          "Doppleganger", "MaxShelling", "Chained", "Number198", "Mobilize", "Pseudocide_WRONG"});
+    side("03-9-", Factions::shadowcell,
+         {"ThirdEye", "CommunityMarauder", "DoubleAgent", "Divinity", "EpicFlood", "GiveAndTake",
+          "NetworkPenetration", "Trenchcoat", "NeutralStrike", "DisputeResolution", "Defector",
+          "GiveAndTake_NEW", "SafeHouse", "MysticImager", "PopulationSurge"});
+    return DecksOfFactionCards(Factions::dawnlight, Factions::shadowcell, std::move(cards));
+}
+
 TwoClientMatch::TwoClientMatch(MatchConfig hostConfig) {
     engine_ = std::make_unique<kyx::Engine>(kyx::EngineOptions{});
     if (hostConfig.communityDeck.empty())

@@ -50,6 +50,10 @@ MatchConfig MoveSwapCardsMatchConfig();
 // FactionMatchConfig with decks of the faction-hand cards (draws from either deck, spawns, plays
 // from either hand, discards): razorcorp for the host, shadowcell for the guest.
 MatchConfig HandCardsMatchConfig();
+// Decks of the revive, draw, place-and-kill, random-pick kill, staging-area draw and exchange
+// cards: dawnlight for the host, shadowcell for the guest, each deck running through the families
+// in turn.
+MatchConfig ReviveDrawCardsMatchConfig();
 
 class TwoClientMatch {
   public:

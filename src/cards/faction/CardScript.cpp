@@ -268,8 +268,10 @@ bool CardScript::DrawTopCard(int row) {
     return true;
 }
 
-void CardScript::DrawToStaging() {
+bool CardScript::DrawToStaging() {
+    if (!DeckCard(0)) return false;
     Append(std::make_shared<CommDrawRequestAction>(true, true, "null"));
+    return true;
 }
 
 void CardScript::PlaceOnTopOfDeck(const CommunityCard* card) {
@@ -295,6 +297,11 @@ void CardScript::EndBoardEffect(EffectMode mode) {
 CommunityCard* CardScript::StagingCard() {
     CardManager* board = Board();
     return board && !board->plateauCards.empty() ? board->plateauCards.front() : nullptr;
+}
+
+std::vector<CommunityCard*> CardScript::StagingCards() {
+    CardManager* board = Board();
+    return board ? board->plateauCards : std::vector<CommunityCard*>{};
 }
 
 CommunityCard* CardScript::DeckCard(size_t i) {

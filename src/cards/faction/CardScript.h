@@ -85,8 +85,9 @@ class CardScript : public FactionCard {
     void Draw(int row, const std::string& cardID = "null");
     // The top card into row. Past the end of the deck there is no card: nothing is sent (false).
     bool DrawTopCard(int row);
-    // The top card, face up for both players, to the staging area.
-    void DrawToStaging();
+    // The top card, face up for both players, to the staging area; nothing past the end of the
+    // deck (false).
+    bool DrawToStaging();
     // The card, face down, on top of the community deck, from wherever it lies.
     void PlaceOnTopOfDeck(const CommunityCard* card);
     // The staging card dragged to one of rows; nothing when the staging area is empty.
@@ -97,6 +98,8 @@ class CardScript : public FactionCard {
     void EndBoardEffect(EffectMode mode);
 
     static CommunityCard* StagingCard();
+    // Every card of the staging area, in its order.
+    static std::vector<CommunityCard*> StagingCards();
     // Community deck card i from the top (0 is drawn first); none past the end of the deck.
     static CommunityCard* DeckCard(size_t i);
     // The deck's first count cards, top first; fewer past the end of the deck.

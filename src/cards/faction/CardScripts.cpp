@@ -4,10 +4,14 @@
 #include "src/cards/faction/DrawCards.h"
 #include "src/cards/faction/DrawKillCards.h"
 #include "src/cards/faction/HandCards.h"
+#include "src/cards/faction/ExchangeCards.h"
 #include "src/cards/faction/KillCards.h"
 #include "src/cards/faction/ConditionalMoveCards.h"
 #include "src/cards/faction/MoveCards.h"
 #include "src/cards/faction/ReviveCards.h"
+#include "src/cards/faction/PlaceKillCards.h"
+#include "src/cards/faction/RandomPickKillCards.h"
+#include "src/cards/faction/StagingDrawCards.h"
 #include "src/cards/faction/SwapCards.h"
 #include "src/cards/faction/ValueCards.h"
 
@@ -23,4 +27,8 @@ void RegisterCardScripts() {
     RegisterReviveCards();
     RegisterDrawCards();
     RegisterHandCards();
+    RegisterPlaceKillCards();
+    RegisterRandomPickKillCards();
+    RegisterStagingDrawCards();
+    RegisterExchangeCards();
 }

@@ -9,6 +9,7 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -451,6 +452,40 @@ TEST_F(WholeMatchThroughServer, FactionHandCardsMatchHandCardsDrawStealSpawnAndP
                                 }))
             << card << " was not played";
     EXPECT_GT(agreementChecks, 48) << "a check before every play, pick and move";
+}
+
+TEST_F(WholeMatchThroughServer, ReviveDrawCardsMatchCardsOfEveryFamilyArePlayedAndBothSidesAgree) {
+    MeetInARoom();
+    if (HasFatalFailure()) return;
+    const kyx::test::MatchConfig config = kyx::test::ReviveDrawCardsMatchConfig();
+    ASSERT_TRUE(PlayWholeMatch(config));
+    ExpectTheSameMatchOnBothSides();
+    EXPECT_EQ(Delivered("InsertFactionCardAction"), Delivered("RemoveFactionCard")) << "every play closed";
+    // Which class each delivered play belongs to.
+    std::set<std::string> played;
+    for (const std::string& wire : ann.match->delivered) {
+        const std::string marker = "/InsertFactionCardAction/";
+        const size_t at = wire.find(marker);
+        if (at == std::string::npos) continue;
+        const std::string id =
+            wire.substr(at + marker.size(), wire.find('/', at + marker.size()) - at - marker.size());
+        for (const FactionCardData& card : config.factionCards)
+            if (card.cardID == id) played.insert(card.className);
+    }
+    const std::vector<std::vector<std::string>> families = {
+        {"TheProvocateur", "LastRites", "Doppleganger", "ThirdEye", "NetworkPenetration", "SafeHouse"},
+        {"CommunityGuardian", "TheEnticer", "MaxShelling", "CommunityMarauder", "Trenchcoat", "MysticImager"},
+        {"Caedos", "TheDarkAngel", "Chained", "DoubleAgent"},
+        {"AfterStrike", "FinalJudgement", "Number198", "Divinity", "DisputeResolution", "NeutralStrike"},
+        {"Acquisition", "AnonymousAlly", "Mobilize", "EpicFlood", "Defector", "PopulationSurge"},
+        {"Pseudocide", "Pseudocide_WRONG", "Replacement", "GiveAndTake", "GiveAndTake_NEW"},
+    };
+    for (const auto& family : families)
+        EXPECT_TRUE(std::any_of(family.begin(), family.end(),
+                                [&](const std::string& name) { return played.count(name) > 0; }))
+            << "no card of the family of " << family.front() << " was played";
+    EXPECT_GE(agreementChecks, 32 + Delivered("CommDragConsequence"))
+        << "a check before every pick, play, drag and choice";
 }
 
 }  // namespace
