@@ -172,15 +172,20 @@ TEST(Vapor, TheShuffleDecidesWhichFiveNeutralCardsMayReachRowTwo) {
     EXPECT_EQ(s.At(3).size(), 3u);
 }
 
-TEST(EchoStrike, ItsOwnStartingCardPickEndsAtTheDropAndTheCardFinishesOnBothClients) {
+TEST(EchoStrike, ItsOwnStartingCardPickRunsInItsPlaceOnBothClientsAndTheCardFinishes) {
     Scenario s("04-1-003");
-    s.DrawNext({"5", "7", "9"});
+    s.SetBoard("4: 13");
+    s.DrawNext({"5", "7", "9", "10"});
     s.Play();
     EXPECT_EQ(s.Offered(), (Cards{"5", "7", "9"}));
     EXPECT_EQ(s.At(3), (Cards{"2", "3", "4", "5", "7", "9"}));
-    s.Drop("7", 2);  // a recruit, to its own home row; the guest moves it in the card's place
+    // A loyalist to its home row: the guest makes the pick before the card's next moves.
+    s.Drop("5", 1);
+    EXPECT_EQ(s.Offered(), (Cards{"13"})) << "the picked card's red movement";
+    s.Drop("13", 3);
     ASSERT_TRUE(s.Ends()) << "the removal releases the guest's placeholder";
-    EXPECT_EQ(s.At(2), (Cards{"7"}));
+    EXPECT_EQ(s.At(1), (Cards{"5"}));
+    EXPECT_EQ(s.At(3), (Cards{"2", "3", "4", "7", "9", "13", "10"})) << "and its community draw";
     const Cards sent = s.HostSentTypes();
     EXPECT_EQ(Count(sent, "CommDrag"), 1u);
     EXPECT_EQ(Count(sent, "RemoveFactionCard"), 1u);
@@ -315,6 +320,62 @@ TEST(HolyAvalanche, HighCardsToTheOwnSideFivesToTheNeutralRowLowOnesToTheOpponen
     EXPECT_EQ(s.At(1), (Cards{"6"}));
     EXPECT_EQ(s.At(4), (Cards{"4.1"}));
     EXPECT_EQ(s.DeckTop(0), "9") << "three draws only";
+}
+
+}  // namespace
+
+namespace {
+
+// Decks of the revive cards (host) and the draw cards (guest), each card once in turn.
+kyx::test::MatchConfig ReviveAndDrawDecks() {
+    kyx::test::MatchConfig config = kyx::test::FactionMatchConfig();
+    const char* revive[] = {"TheProvocateur", "ThirdEye",        "LastRites",      "NetworkPenetration",
+                            "MindControl",    "ViolentDeceiver", "AscendedMaster", "SafeHouse",
+                            "Doppleganger",   "Pilgrimage"};
+    const char* draw[] = {"CommunityGuardian", "CommunityMarauder", "TheEnticer",     "Trenchcoat",
+                          "MaxShelling",       "MysticImager",      "Vapor",          "EchoStrike",
+                          "ElementalLife",     "Deliverance",       "GreatAwakening", "Dreadmaster",
+                          "HolyAvalanche"};
+    config.factionCards.clear();
+    config.localFaction = Factions::dawnlight;
+    config.opponentFaction = Factions::razorcorp;
+    auto add = [&](const char* className, Factions faction, const std::string& id) {
+        FactionCardData card;
+        card.cardID = id;
+        card.className = card.cardName = className;
+        card.faction = faction;
+        card.settings = "{}";
+        config.factionCards.push_back(card);
+    };
+    for (size_t i = 0; i < std::size(revive); ++i)
+        add(revive[i], Factions::dawnlight, "04-9-0" + std::to_string(10 + i));
+    for (size_t i = 0; i < std::size(draw); ++i)
+        add(draw[i], Factions::razorcorp, "02-9-0" + std::to_string(10 + i));
+    config.localFactionDeck.clear();
+    config.opponentFactionDeck.clear();
+    for (size_t i = 0; i < 20; ++i) {
+        config.localFactionDeck.push_back("04-9-0" + std::to_string(10 + i % std::size(revive)));
+        config.opponentFactionDeck.push_back("02-9-0" + std::to_string(10 + i % std::size(draw)));
+    }
+    return config;
+}
+
+TEST(ReviveAndDrawDecks, AWholeMatchOfThemEndsAndBothClientsAgreeBeforeEveryMove) {
+    kyx::test::TwoClientMatch match(ReviveAndDrawDecks());
+    ASSERT_TRUE(match.PlayUntilFinished());
+    EXPECT_EQ(match.host().delivered, match.guest().delivered);
+    Cards types;  // the type of every relayed string, the field after the sender
+    for (const std::string& wire : match.host().delivered) {
+        const size_t from = wire.find('/') + 1;
+        types.push_back(wire.substr(from, wire.find('/', from) - from));
+    }
+    auto count = [&types](const char* type) { return Count(types, type); };
+    EXPECT_EQ(count("InsertFactionCardAction"), count("RemoveFactionCard"))
+        << "every play ends with its removal";
+    EXPECT_GE(count("InsertFactionCardAction"), 12u) << "nearly a play every turn";
+    EXPECT_GT(count("CardReviveAction"), 0u);
+    EXPECT_GT(count("CommDrawAction"), 0u);
+    ASSERT_TRUE(match.Agree());
 }
 
 }  // namespace
