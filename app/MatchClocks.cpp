@@ -30,8 +30,8 @@ MatchClocks* MatchClocks::Create(GameObject* hudRoot) {
     auto make = [clocks](const std::string& name, Vector2 anchor, Vector2 at, float width, bool fromRight) {
         Clock c;
         const Vector2 pivot{anchor.x, 1};
-        UIFactory::CreateImage(clocks->strip_, name + "Track", kTrack,
-                               {anchor, {at.x, at.y - 26}, {width, 8}, pivot});
+        c.track = UIFactory::CreateImage(clocks->strip_, name + "Track", kTrack,
+                                         {anchor, {at.x, at.y - 26}, {width, 8}, pivot});
         c.bar = UIFactory::CreateImage(clocks->strip_, name + "Bar", kRound,
                                        {anchor, {at.x, at.y - 26}, {width, 8}, pivot});
         c.bar->type = ImageType::Filled;
@@ -62,8 +62,9 @@ void MatchClocks::Update() {
     show(self_, timers->selfBankFace, FactionColor(timers->selfFaction));
     show(opponent_, timers->oppBankFace, FactionColor(timers->oppFaction));
     const bool bubble = timers->bubbleStatus == BubbleTimerStatus::Counting;
-    bubble_.label->gameObject().SetActive(bubble);
-    bubble_.bar->gameObject().SetActive(bubble);
+    for (Graphic* part : {static_cast<Graphic*>(bubble_.label), static_cast<Graphic*>(bubble_.bar),
+                          static_cast<Graphic*>(bubble_.track)})
+        part->gameObject().SetActive(bubble);
     if (bubble) show(bubble_, timers->bubbleFace, {1, 0.86f, 0.45f, 1});
 }
 

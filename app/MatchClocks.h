@@ -26,6 +26,7 @@ class MatchClocks : public Component {
     struct Clock {
         Text* label = nullptr;
         Image* bar = nullptr;
+        Image* track = nullptr;
     };
     GameObject* strip_ = nullptr;
     Clock round_, self_, opponent_, bubble_;

@@ -13,6 +13,7 @@
 
 #include "app/AppOptions.h"
 #include "app/BoardDrawing.h"
+#include "app/MatchClocks.h"
 #include "app/MatchHud.h"
 #include "app/MatchScene.h"
 #include "app/Presentation.h"
@@ -190,6 +191,15 @@ TEST_F(MatchSceneTest, MatchReachesRoundOneWithCardsDealtAndTheHudShowingIt) {
     ASSERT_TRUE(RunUntil([&] { return board.Player1Score() > 0; }, 1000));
     RunUntil([&] { return hud->ScoreText().rfind("Ann  0 ", 0) != 0; }, 200);
     EXPECT_EQ(hud->ScoreText(), "Ann  " + std::to_string(board.Player1Score()) + "  -  0  Bob");
+    // Ann's turn clock runs on the HUD; both banks are whole.
+    auto* clocks = engine->FindObjectOfType<kyx::MatchClocks>();
+    ASSERT_NE(clocks, nullptr);
+    EXPECT_TRUE(clocks->Shown());
+    EXPECT_EQ(clocks->SelfBankText(), "60");
+    EXPECT_EQ(clocks->OpponentBankText(), "60");
+    RunUntil([&] { return clocks->RoundText() != "60"; }, 100);
+    const int left = std::stoi(clocks->RoundText());
+    EXPECT_TRUE(left > 0 && left < 60) << clocks->RoundText();
 
     // The way back ends the match scene and takes its hooks with it.
     kyx::MatchHud::BackToMenu();
