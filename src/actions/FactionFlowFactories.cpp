@@ -89,8 +89,13 @@ void RegisterLastingEffectFactories() {
     MoveDispatcher::RegisterFactory(T::PlaceLastingEffectAction, [](MoveReader& r) -> ActionPtr {
         std::string id = r.Text(2), hand = r.PlayerName(4);
         const int row = r.Row(3, false);
-        if (!SlotRow(r, 3, row) || !MayTouchOtherSide(r, 4, hand) || !LastingEffectInHand(r, 2, hand, id))
+        if (!SlotRow(r, 3, row)) return nullptr;
+        // A card of the sender's own hand may still be on its way there (a copy spawned by a card
+        // whose echoed steps this client is still replaying): the placement looks for it when it runs.
+        if (hand != r.sender() && ((!TakeOtherHandGrant(r.sender()) && !MayTouchOtherSide(r, 4, hand)) ||
+                                   !LastingEffectInHand(r, 2, hand, id)))
             return nullptr;
+        if (!r.ok()) return nullptr;
         return std::make_shared<PlaceLECAction>(id, row, std::string(r.sender()), hand);
     });
     MoveDispatcher::RegisterFactory(T::RemoveLECAction, [](MoveReader& r) -> ActionPtr {

@@ -4,12 +4,15 @@
 
 #include "engine/core/Log.h"
 #include "src/actions/FactionFlowActions.h"
+#include "src/actions/LastingEffectActions.h"
 #include "src/actions/MoveAndDrawActions.h"
 #include "src/actions/SelectionActions.h"
+#include "src/match/CardHooks.h"
 #include "src/match/FactionCardScripts.h"
 #include "src/match/FactionHooks.h"
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
+#include "src/match/LastingEffectBase.h"
 #include "src/match/MatchHub.h"
 #include "src/services/KyxAlertManager.h"
 #include "src/services/localization/LocalizationManager.h"
@@ -41,6 +44,27 @@ T RandomOf(const std::vector<T>& pool) {
     return pool[static_cast<size_t>(gm ? gm->random.Range(0, static_cast<int>(pool.size())) : 0)];
 }
 
+// The slots the card may take now, worked out afresh.
+std::vector<int> FreeRowsOf(LastingEffectBase& card) {
+    card.CustomStart();
+    card.checkedPossibleRows = false;
+    return card.GetPossibleRows();
+}
+
+bool IsSlotRow(int row) {
+    const auto& rows = LastingEffectBase::kSlotRows;
+    return std::find(rows.begin(), rows.end(), row) != rows.end();
+}
+
+// The placement waits on the match queue and runs once the playing card is out.
+void QueuePlacement(LastingEffectBase& card, int row, bool fromOpponentHand) {
+    FreeRowsOf(card);
+    CardHooks::Get().ClearAreaParticles();
+    if (GameManager* gm = GameManager::instance)
+        gm->pendingActions.push_back(
+            std::make_shared<PlaceLastingEffectRequest>(card.cardID, row, fromOpponentHand));
+}
+
 }  // namespace
 
 // ---- The play-now procedure
@@ -65,8 +89,37 @@ bool PlayNowScript::Picked(FactionCard& pick) {
         AskToDiscard(pick);
         return false;
     }
+    if (LastingEffectBase* lasting = pick.AsLastingEffect()) {
+        ChooseSlot(*lasting);
+        return true;
+    }
     PlayNow(pick);
     return true;
+}
+
+void PlayNowScript::ChooseSlot(LastingEffectBase& pick) {
+    std::vector<int> rows = FreeRowsOf(pick);
+    // No free slot: no row choice that could never be answered; the card ends at its next step.
+    if (rows.empty()) {
+        Debug::Log(cardName + ": " + pick.cardID + " has no free slot and stays in the hand");
+        FactionHooks::Get().ShowLocalMessage("loc_txt_match_message_cantplay");
+        return;
+    }
+    selectedLEC = &pick;
+    PickRow(std::move(rows), [this](int row) { selectedRow = row; });
+}
+
+void PlayNowScript::PlacementStep() {
+    if (!selectedLEC || selectedRow == -1) return Finish();
+    // A row without a slot takes no placement.
+    if (IsSlotRow(selectedRow)) {
+        BeforePlay(*selectedLEC);
+        QueuePlacement(*selectedLEC, selectedRow, fromOpponentHand);
+    } else {
+        Debug::Log(cardName + ": row " + std::to_string(selectedRow) + " has no lasting-effect slot");
+    }
+    selectedLEC = nullptr;
+    selectedRow = -1;
 }
 
 void PlayNowScript::AskToDiscard(FactionCard& pick) {
@@ -103,6 +156,7 @@ void PlayNowScript::DiscardCard() {
     // A dialog answered after its offer has gone changes nothing.
     if (!actionToFinish || Finishing() || actions.empty() || actions.front() != actionToFinish) return;
     Append(std::make_shared<RemoveCardFromHandRequest>(cardToDiscardID, HandOwner()));
+    selectedLEC = nullptr;
     selectedRow = -1;
     // The offer leaves its list here, outside any tick: keep it alive while it does.
     std::shared_ptr<SelectFromHand> offer = std::move(actionToFinish);
@@ -152,10 +206,12 @@ void DrawAndPlayScript::Offer() {
 }
 
 void TheCraftyButcher::BeforePlay(FactionCard& pick) {
-    // The stolen card not played waits in the played card's own list and goes when that card runs.
+    // The stolen card not played waits in the played card's own list and goes when that card runs;
+    // after a placement it goes from this card's list.
+    ActionList& list = pick.AsLastingEffect() ? actions : pick.actions;
     for (const std::string& id : {card1, card2})
         if (!id.empty() && id != pick.cardID)
-            pick.actions.push_back(std::make_shared<RemoveCardFromHandRequest>(id, HubLocalName()));
+            list.push_back(std::make_shared<RemoveCardFromHandRequest>(id, HubLocalName()));
 }
 
 // ---- TheChairman, Refaction
@@ -203,6 +259,86 @@ void HeroesAnthem::EarlyStep(int left) {
 
 void HeroesAnthem::Offer() {
     OfferPlayNow({cardDrawnID});
+}
+
+// ---- BlackShade
+
+bool BlackShade::Step(int stage) {
+    // Stages 6 to 4 act on the slot of row 4, stages 3 to 1 on that of row 5.
+    const int row = stage > 3 ? 4 : 5;
+    switch (stage) {
+        case 6:
+        case 3:
+            placeBlackMirror = true;
+            if (FactionCard* placed = LastingEffectBase::SlotOfRow(row)) {
+                Append(std::make_shared<RemoveLECRequest>(placed->cardID, placed->owner));
+                placeBlackMirror = false;
+            }
+            return true;
+        case 5:
+        case 2:
+            blackMirror = nullptr;
+            if (placeBlackMirror)
+                Spawn("03-4-007", currentOwner,
+                      [this](FactionCard& copy) { blackMirror = copy.AsLastingEffect(); });
+            return true;
+        case 4:
+        case 1:
+            if (placeBlackMirror && blackMirror) QueuePlacement(*blackMirror, row, false);
+            return true;
+        default:
+            return false;
+    }
+}
+
+// ---- Manipulator
+
+bool Manipulator::CanPlayRightNow() const {
+    FactionManager* fm = FM();
+    return CardScript::CanPlayRightNow() && fm &&
+           std::any_of(fm->rowEffectsCards.begin(), fm->rowEffectsCards.end(),
+                       [](FactionCard* c) { return c; });
+}
+
+bool Manipulator::Step(int stage) {
+    switch (stage) {
+        case 5: {
+            std::vector<int> rows;
+            for (int row : LastingEffectBase::kSlotRows)
+                if (LastingEffectBase::SlotOfRow(row)) rows.push_back(row);
+            if (!rows.empty()) PickRow(std::move(rows), [this](int row) { rowsSelected.push_back(row); });
+            return true;
+        }
+        case 4: {
+            FactionCard* placed =
+                rowsSelected.empty() ? nullptr : LastingEffectBase::SlotOfRow(rowsSelected.front());
+            if (!placed) return true;
+            LastingEffectBase* lasting = placed->AsLastingEffect();
+            killedPlus5Minus5 = lasting && lasting->IsPlus5Minus5();
+            cardKilled = placed->cardID;
+            Append(std::make_shared<RemoveLECRequest>(placed->cardID, placed->owner));
+            return true;
+        }
+        case 3:
+            // A copy of a copy is made from the catalogue card its id names.
+            if (!killedPlus5Minus5 && !cardKilled.empty())
+                Spawn(cardKilled, currentOwner,
+                      [this](FactionCard& copy) { LECselected = copy.AsLastingEffect(); });
+            return true;
+        case 2:
+            if (!killedPlus5Minus5 && LECselected)
+                if (std::vector<int> rows = FreeRowsOf(*LECselected); !rows.empty())
+                    PickRow(std::move(rows), [this](int row) { rowsSelected.push_back(row); });
+            return true;
+        case 1:
+            if (!killedPlus5Minus5 && LECselected && rowsSelected.size() >= 2 && IsSlotRow(rowsSelected[1])) {
+                QueuePlacement(*LECselected, rowsSelected[1], false);
+            }
+            return true;
+        default:
+            CardHooks::Get().ClearAreaParticles();
+            return false;
+    }
 }
 
 // ---- SleightOfHand
@@ -267,4 +403,6 @@ void RegisterHandCards() {
     FactionCardScripts::Register<HeroesAnthem>("HeroesAnthem");
     FactionCardScripts::Register<SleightOfHand>("SleightOfHand");
     FactionCardScripts::Register<StolenDesigns>("StolenDesigns");
+    FactionCardScripts::Register<BlackShade>("BlackShade");
+    FactionCardScripts::Register<Manipulator>("Manipulator");
 }

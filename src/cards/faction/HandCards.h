@@ -13,15 +13,18 @@
 #include "src/cards/faction/CardScript.h"
 #include "src/match/MatchHub.h"
 
+class LastingEffectBase;
 class SelectFromHand;
 
-// The play-now procedure: a hand offer whose pick is played at once for this card's player. With
+// The play-now procedure: a hand offer whose pick is played at once for this card's player; a
+// lasting-effect card is placed instead, into the row the player picks among its free slots. With
 // a discard confirmation, a pick that cannot be played now opens the confirmation dialog instead;
 // confirming discards it, declining leaves the offer open for another pick.
 class PlayNowScript : public CardScript {
   public:
     std::string cardToDiscardID;
     std::shared_ptr<SelectFromHand> actionToFinish;  // the offer whose discard is being confirmed
+    LastingEffectBase* selectedLEC = nullptr;
     int selectedRow = -1;
 
     // The confirmation dialog's callback.
@@ -43,14 +46,16 @@ class PlayNowScript : public CardScript {
     // The offer of a spawned copy, played whatever its confirmation would say; a copy that cannot
     // be played now is not offered and the step is lost.
     void OfferSpawnedCopy(const std::string& id);
-    // The step with the counter spent: the card finishes.
-    void PlacementStep() { Finish(); }
-    // Just before the pick is played.
+    // The step with the counter spent: a chosen lasting-effect card is placed (the card finishes at
+    // its next step), else the card finishes.
+    void PlacementStep();
+    // Just before the pick is played or placed.
     virtual void BeforePlay(FactionCard& /*pick*/) {}
     const std::string& HandOwner() const;
 
   private:
     bool Picked(FactionCard& pick);
+    void ChooseSlot(LastingEffectBase& pick);
     void AskToDiscard(FactionCard& pick);
     void PlayNow(FactionCard& pick);
 };
@@ -148,6 +153,41 @@ class HeroesAnthem : public PlayNowScript {
     void StartTick() override;
     void EarlyStep(int left) override;
     void Offer() override;
+};
+
+// Clears the lasting effects of the opponent's rows 4 and 5; a row whose slot was empty gets a
+// fresh Dark Glass of the player's instead.
+class BlackShade : public CardScript {
+  public:
+    BlackShade() {
+        form = StepForm::Stages;
+        stepCounter = 6;
+    }
+    bool placeBlackMirror = true;
+    LastingEffectBase* blackMirror = nullptr;
+
+  protected:
+    bool Step(int stage) override;
+};
+
+// Removes a lasting effect of either player from its row and places a fresh copy of it, the
+// player's, in a row of the player's choice; a removed Balance Scales is not replaced.
+class Manipulator : public CardScript {
+  public:
+    Manipulator() {
+        form = StepForm::Stages;
+        stepCounter = 5;
+    }
+    std::vector<int> rowsSelected;
+    LastingEffectBase* LECselected = nullptr;
+    std::string cardKilled;
+    bool killedPlus5Minus5 = false;
+
+    // Some slot holds a lasting-effect card.
+    bool CanPlayRightNow() const override;
+
+  protected:
+    bool Step(int stage) override;
 };
 
 // Draws two own faction cards and one of the opponent's; one is kept, the other two discarded.

@@ -7,10 +7,12 @@
 
 #include <algorithm>
 
+#include "src/actions/LastingEffectActions.h"
 #include "src/actions/SelectionActions.h"
 #include "src/match/FactionCard.h"
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
+#include "src/match/LastingEffectBase.h"
 #include "tests/cards/faction/KillScenario.h"
 
 using faction_testing::Cards;
@@ -43,6 +45,11 @@ FactionCardData CardData(std::string id, std::string className, Factions faction
     return card;
 }
 
+// Lasting-effect cards the guest can hold (it plays razorcorp).
+const std::string kLasting = "02-1-006";  // places and stays
+const std::string kOtherLasting = "02-4-010";
+const std::string kScales = "02-1-093";  // the Balance Scales class
+
 std::vector<FactionCardData> WithTestCards(std::vector<FactionCardData> cards) {
     for (Factions f :
          {Factions::alphaguard, Factions::razorcorp, Factions::shadowcell, Factions::dawnlight}) {
@@ -50,6 +57,8 @@ std::vector<FactionCardData> WithTestCards(std::vector<FactionCardData> cards) {
         cards.push_back(CardData(Filler(f), "UselessAICard", f, Rarities::action));
         cards.push_back(CardData(Unplayable(f), "NotScriptedYet", f, Rarities::action));
     }
+    cards.push_back(CardData(kScales, "Plus5Minus5", Factions::razorcorp, Rarities::action));
+    cards.back().kind = FactionCardKind::lastingEffect;
     return cards;
 }
 
@@ -76,6 +85,20 @@ struct HandScenario : CardScenario {
         return Ids(own ? host().factions().P1FactionDeck : host().factions().P2FactionDeck);
     }
     Cards Discard(bool own) { return Ids(own ? host().factions().p1Discard : host().factions().p2Discard); }
+    // The guest places a lasting-effect card of its hand into the slot of a row (host numbering).
+    void GuestPlaces(const std::string& cardID, int row) {
+        match.Queue(guest(), std::make_shared<PlaceLastingEffectRequest>(cardID, 6 - row, false));
+        Agree("after the guest placed " + cardID);
+    }
+    // The host's slot of a row: "id(current owner)", "" when empty.
+    std::string Slot(int row) {
+        std::string slot;
+        match.With(host(), [&] {
+            if (FactionCard* card = LastingEffectBase::SlotOfRow(row))
+                slot = card->cardID + "(" + card->currentOwner + ")";
+        });
+        return slot;
+    }
     // Field i of each wire string of a type the host sent since the play began
     // ("sender/type/field 2/...").
     Cards Sent(const std::string& type, size_t i) {
@@ -317,6 +340,86 @@ TEST(HeroesAnthem, TheDrawnCardsRarityDecidesTheCommunityDraw) {
         EXPECT_EQ(s.Offered(), (Cards{c.drawn}));
         EXPECT_EQ(s.Sent("CommDrawAction", 2), c.rows);
     }
+}
+
+// ---- The lasting-effect paths
+
+TEST(Blueburn, StealingALastingEffectOffersItsFreeSlotsAndPlacesItFromTheOpponentsHand) {
+    HandScenario s(Factions::shadowcell, {"03-1-013", shadow.filler, shadow.filler},
+                   {kLasting, kFiller, kLasting, kFiller});
+    s.GuestPlaces(kLasting, 4);
+    s.Play("03-1-013");
+    s.PickFromHand(kLasting);
+    EXPECT_EQ(s.Offered(), (Cards{"1", "2", "5"})) << "the free slots";
+    s.PickRow(2);
+    ASSERT_TRUE(s.Ends());
+    EXPECT_EQ(s.Slot(2), kLasting + "(Alice)");
+    EXPECT_EQ(s.Sent("PlaceLastingEffectAction", 4), (Cards{"Bob"})) << "placed from the opponent's hand";
+    EXPECT_EQ(s.Hand(false), (Cards{kFiller}));
+}
+
+TEST(Blueburn, ARowWithoutASlotTakesNoPlacement) {
+    HandScenario s(Factions::shadowcell, {"03-1-013", shadow.filler, shadow.filler},
+                   {kLasting, kFiller, kFiller});
+    s.Play("03-1-013");
+    s.PickFromHand(kLasting);
+    s.PickRow(3);  // the row buttons take any row 1 to 5
+    ASSERT_TRUE(s.Ends());
+    EXPECT_TRUE(s.Sent("PlaceLastingEffectAction", 2).empty());
+    EXPECT_EQ(s.Hand(false), (Cards{kLasting, kFiller, kFiller}));
+}
+
+TEST(BlackShade, EmptySlotsOfRowsFourAndFiveGetADarkGlassEach) {
+    HandScenario s(Factions::shadowcell, {"03-3-001", shadow.filler, shadow.filler});
+    s.Play("03-3-001");
+    ASSERT_TRUE(s.Ends());
+    EXPECT_EQ(s.Sent("SpawnFactionCardAction", 2), (Cards{"03-4-007", "03-4-007"}));
+    EXPECT_EQ(s.Slot(4), "03-4-007-00(Alice)");
+    EXPECT_EQ(s.Slot(5), "03-4-007-01(Alice)");
+}
+
+TEST(BlackShade, TakenSlotsOfRowsFourAndFiveAreClearedAndNothingIsSpawned) {
+    HandScenario s(Factions::shadowcell, {"03-3-001", shadow.filler, shadow.filler},
+                   {kLasting, kOtherLasting, kFiller});
+    s.GuestPlaces(kLasting, 4);
+    s.GuestPlaces(kOtherLasting, 5);
+    s.Play("03-3-001");
+    ASSERT_TRUE(s.Ends());
+    EXPECT_EQ(s.Slot(4), "");
+    EXPECT_EQ(s.Slot(5), "");
+    EXPECT_EQ(s.Sent("RemoveLECAction", 3), (Cards{kLasting, kOtherLasting}));
+    EXPECT_TRUE(s.Sent("SpawnFactionCardAction", 2).empty());
+}
+
+TEST(Manipulator, ReplacesALastingEffectWithAFreshCopyOfThePlayersInAChosenRow) {
+    HandScenario s(Factions::shadowcell, {"03-2-006", shadow.filler, shadow.filler},
+                   {kLasting, kFiller, kFiller});
+    FactionCard* manipulator = nullptr;
+    s.match.With(s.host(), [&] { manipulator = s.host().factions().FindInHand("Alice", "03-2-006"); });
+    ASSERT_TRUE(manipulator);
+    EXPECT_FALSE(manipulator->CanPlayRightNow()) << "no slot holds a card";
+    s.GuestPlaces(kLasting, 5);
+    EXPECT_TRUE(manipulator->CanPlayRightNow());
+    s.Play("03-2-006");
+    EXPECT_EQ(s.Offered(), (Cards{"5"})) << "the rows whose slot holds a card";
+    s.PickRow(5);
+    EXPECT_EQ(s.Offered(), (Cards{"1", "2", "4", "5"})) << "the copy's free slots";
+    s.PickRow(1);
+    ASSERT_TRUE(s.Ends());
+    EXPECT_EQ(s.Slot(5), "");
+    EXPECT_EQ(s.Slot(1), kLasting + "-00(Alice)");
+}
+
+TEST(Manipulator, ARemovedBalanceScalesIsNotReplaced) {
+    HandScenario s(Factions::shadowcell, {"03-2-006", shadow.filler, shadow.filler},
+                   {kScales, kFiller, kFiller});
+    s.GuestPlaces(kScales, 4);
+    s.Play("03-2-006");
+    s.PickRow(4);
+    ASSERT_TRUE(s.Ends());
+    EXPECT_EQ(s.Slot(4), "");
+    EXPECT_TRUE(s.Sent("SpawnFactionCardAction", 2).empty());
+    EXPECT_TRUE(s.Sent("PlaceLastingEffectAction", 2).empty());
 }
 
 }  // namespace
