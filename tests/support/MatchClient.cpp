@@ -90,7 +90,8 @@ bool MatchClient::AtRest() {
         if (!first->IsEmptyFactionCard())
             return !first->actions.empty() && first->actions.front()->inProcess &&
                    first->actions.front()->playerControlled;
-        if (first->PlaceholderActive() && !first->actions.empty()) return false;
+        // While it is active the match list cannot run here: whatever heads it waits for the card.
+        if (first->PlaceholderActive()) return first->actions.empty();
     }
     const ActionList& list = game().pendingActions;
     return list.empty() ||

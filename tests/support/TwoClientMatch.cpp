@@ -158,10 +158,16 @@ MatchConfig HandCardsMatchConfig() {
             CatalogueCard("03-1-012", "MindSwipe", Factions::shadowcell),
             CatalogueCard("03-2-007", "TheCraftyButcher", Factions::shadowcell, "{}", epic),
             CatalogueCard("03-1-019", "KyxConvert", Factions::shadowcell),
+            CatalogueCard("03-3-001", "BlackShade", Factions::shadowcell, "{}", legendary),
+            CatalogueCard("03-2-006", "Manipulator", Factions::shadowcell, "{}", epic),
         });
-    // In no deck: the Chairman's only legendary, whose copy plays a card of its own.
+    // In no deck: the Chairman's only legendary, whose copy plays a card of its own, and the
+    // lasting effect that BlackShade places.
     config.factionCards.push_back(
         CatalogueCard("01-3-002", "HeroesAnthem", Factions::alphaguard, "{}", legendary));
+    config.factionCards.push_back(
+        CatalogueCard("03-4-007", "BlackMirror", Factions::shadowcell, R"({"requiresDraw": true})", neutral));
+    config.factionCards.back().kind = FactionCardKind::lastingEffect;
     return config;
 }
 

@@ -444,7 +444,9 @@ TEST_F(WholeMatchThroughServer, FactionHandCardsMatchHandCardsDrawStealSpawnAndP
     EXPECT_GT(Delivered("SpawnFactionCardAction"), 0);
     EXPECT_GT(Delivered("RemoveCardFromHandAction"), 0);
     const auto& seen = ann.match->delivered;
-    for (const char* card : {"02-4-004", "02-4-005", "02-3-001", "03-1-013", "03-1-012", "03-2-007"})
+    EXPECT_GT(Delivered("PlaceLastingEffectAction"), 0) << "Dark Glasses placed";
+    for (const char* card :
+         {"02-4-004", "02-4-005", "02-3-001", "03-1-013", "03-1-012", "03-2-007", "03-3-001"})
         EXPECT_TRUE(std::any_of(seen.begin(), seen.end(),
                                 [card](const std::string& w) {
                                     return w.find(std::string("/InsertFactionCardAction/") + card + "/") !=
