@@ -28,6 +28,7 @@
 #include "src/account/PlayerData.h"
 #include "src/services/KyxAlertManager.h"
 #include "tests/integration/support/DevServer.h"
+#include "tests/integration/support/LoginScreen.h"
 #include "tests/support/RecordingSocket.h"
 
 namespace kyx::testing {
@@ -47,7 +48,7 @@ class LoginFlows : public ::testing::Test {
         ASSERT_TRUE(server->Start()) << server->error();
         for (const char* scene : {"MainMenuNew", "OnlineMatch", "EmptyScene"})
             engine.RegisterScene(scene, [](Scene&) {});
-        engine.RegisterScene("Login", [this](Scene&) { BuildLoginScreen(); });
+        engine.RegisterScene("Login", [this](Scene&) { screen = BuildTestLoginScreen(credentials); });
         PlayerData::dataFolder = std::string(KYX_SOURCE_DIR) + "/assets/data";
         folder = std::filesystem::temp_directory_path() /
                  ("login-flows-" + std::to_string(::getpid()) + "-" +
@@ -65,17 +66,6 @@ class LoginFlows : public ::testing::Test {
             NetworkManager::instance->manager->Close();
         engine.RemoveSystem(&net);
         std::filesystem::remove_all(folder);
-    }
-
-    void BuildLoginScreen() {
-        screen = GameObject::Create("LoginScreen")->AddComponent<DataBaseManager>();
-        screen->credentials = credentials;
-        screen->canvasLogin = GameObject::Create("LoginPanel");
-        screen->canvasRegister = GameObject::Create("RegisterPanel");
-        screen->canvasLoading = GameObject::Create("LoadingPanel");
-        screen->canvasUsername = GameObject::Create("UsernamePanel");
-        for (GameObject* p : {screen->canvasRegister, screen->canvasLoading, screen->canvasUsername})
-            p->SetActive(false);
     }
 
     // The app-wide objects, as at the start of a run.
@@ -111,13 +101,7 @@ class LoginFlows : public ::testing::Test {
 
     // Frames on the virtual clock, each waiting briefly for network arrivals.
     bool Until(const std::function<bool()>& done, double wallSeconds = 15) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
-        while (std::chrono::steady_clock::now() < deadline) {
-            engine.RunFrames(1);
-            if (done()) return true;
-            net.WaitForActivity(0.002);
-        }
-        return false;
+        return PumpUntil(engine, net, done, wallSeconds, 0.002);
     }
 
     std::vector<std::string> Dialogs() {

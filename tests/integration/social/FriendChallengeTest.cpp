@@ -9,7 +9,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -32,6 +31,7 @@
 #include "src/account/SocialLink.h"
 #include "src/account/SocialListener.h"
 #include "tests/integration/support/DevServer.h"
+#include "tests/integration/support/LoginScreen.h"
 
 namespace kyx::testing {
 namespace {
@@ -65,7 +65,7 @@ class Client {
         credentials_ = std::make_shared<CredentialStore>(folder_.string(), false);
         for (const char* scene : {"MainMenuNew", "OnlineMatch", "EmptyScene"})
             engine.RegisterScene(scene, [](Scene&) {});
-        engine.RegisterScene("Login", [this](Scene&) { BuildLoginScreen(); });
+        engine.RegisterScene("Login", [this](Scene&) { screen_ = BuildTestLoginScreen(credentials_); });
         PlayerData::dataFolder = std::string(KYX_SOURCE_DIR) + "/assets/data";
         engine.LoadScene("Login");
         engine.store().SetString("Username", "");  // no automatic login: the test presses the button
@@ -96,16 +96,8 @@ class Client {
         screen_->Login();
         return Until([&] { return engine.activeSceneName() == "MainMenuNew"; });
     }
-    // Frames on the virtual clock, each waiting briefly for network arrivals, so that the menu
-    // loader's own waits pass without the wall clock.
     bool Until(const std::function<bool()>& done, double wallSeconds = 20) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
-        while (std::chrono::steady_clock::now() < deadline) {
-            engine.RunFrames(1);
-            if (done()) return true;
-            net.WaitForActivity(0.002);
-        }
-        return false;
+        return PumpUntil(engine, net, done, wallSeconds, 0.002);
     }
     bool InMatch() { return engine.activeSceneName() == "OnlineMatch" && !hub->communityDeck.empty(); }
     // Own deck, the opponent's deck and the community deck, each joined.
@@ -122,17 +114,6 @@ class Client {
     Screens screens;
 
   private:
-    void BuildLoginScreen() {
-        screen_ = GameObject::Create("LoginScreen")->AddComponent<DataBaseManager>();
-        screen_->credentials = credentials_;
-        screen_->canvasLogin = GameObject::Create("LoginPanel");
-        screen_->canvasRegister = GameObject::Create("RegisterPanel");
-        screen_->canvasLoading = GameObject::Create("LoadingPanel");
-        screen_->canvasUsername = GameObject::Create("UsernamePanel");
-        for (GameObject* p : {screen_->canvasRegister, screen_->canvasLoading, screen_->canvasUsername})
-            p->SetActive(false);
-    }
-
     std::filesystem::path folder_;
     std::shared_ptr<CredentialStore> credentials_;
     DataBaseManager* screen_ = nullptr;

@@ -187,7 +187,8 @@ void DevServer::Kill() {
     Reap(SIGKILL, 5);
 }
 
-bool PumpUntil(Engine& engine, NetSystem& net, const std::function<bool()>& done, double wallSeconds) {
+bool PumpUntil(Engine& engine, NetSystem& net, const std::function<bool()>& done, double wallSeconds,
+               double longestWait) {
     auto deadline = Clock::now() +
                     std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(wallSeconds));
     for (;;) {
@@ -195,7 +196,7 @@ bool PumpUntil(Engine& engine, NetSystem& net, const std::function<bool()>& done
         if (done()) return true;
         double left = SecondsLeft(deadline);
         if (left <= 0) return false;
-        net.WaitForActivity(std::min(left, 0.5));
+        net.WaitForActivity(std::min(left, longestWait));
     }
 }
 

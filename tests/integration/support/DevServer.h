@@ -57,7 +57,9 @@ class DevServer {
 };
 
 // Runs engine frames until done() holds or wallSeconds of real time pass. Between frames it blocks
-// on the network layer's arrival notification instead of sleeping.
-bool PumpUntil(Engine& engine, NetSystem& net, const std::function<bool()>& done, double wallSeconds = 4.0);
+// on the network layer's arrival notification, up to longestWait, instead of sleeping. Flows that
+// also wait on the virtual clock (the main-menu loader, the login watchdog) want a short one.
+bool PumpUntil(Engine& engine, NetSystem& net, const std::function<bool()>& done, double wallSeconds = 4.0,
+               double longestWait = 0.5);
 
 }  // namespace kyx
