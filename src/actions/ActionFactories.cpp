@@ -4,6 +4,7 @@
 #include "src/actions/InterruptionActions.h"
 #include "src/actions/KillReviveActions.h"
 #include "src/actions/MoveAndDrawActions.h"
+#include "src/actions/RoundEffectActions.h"
 #include "src/actions/ShuffleSwapDupeActions.h"
 #include "src/actions/StatusActions.h"
 #include "src/actions/TimerOrderActions.h"
@@ -17,6 +18,7 @@ void RegisterActionFactories() {
     RegisterKillReviveFactories();
     RegisterShuffleSwapDupeFactories();
     RegisterFactionFlowFactories();
+    RegisterRoundEffectFactories();
     RegisterInterruptionFactories();
     RegisterTimerOrderFactories();
 }

@@ -9,6 +9,7 @@
 #include "src/match/CommunityCard.h"
 #include "src/match/FactionCard.h"
 #include "src/match/FactionManager.h"
+#include "src/match/RoundEffectManager.h"
 #include "src/match/GameManager.h"
 #include "src/match/MatchHub.h"
 
@@ -74,6 +75,10 @@ FactionCard* FatherCard(const std::string& owner, const std::string& id) {
     };
     for (const auto* list : {&fm->pendingFactionCards, &fm->rowEffects, &fm->P1Hand, &fm->P2Hand})
         if (FactionCard* card = find(*list)) return card;
+    // A round-effect card fathers statuses from the table, where it lies from its first stage on.
+    if (RoundEffectManager* table = RoundEffectManager::instance)
+        for (const auto* row : {&table->roundEffects1, &table->roundEffects2})
+            if (FactionCard* card = find(*row)) return card;
     Debug::LogError("Card not found: " + id + " of " + owner);
     return nullptr;
 }

@@ -38,10 +38,6 @@ class TurnActionHooks {
     virtual void SendReady() {}
     virtual bool OpponentReady() const { return true; }
 
-    // Round effects at the turn's moments
-    virtual void RoundEffectsEndTurn(int /*turn*/) {}
-    virtual void RoundEffectsEndMovePhase(int /*side*/) {}
-
     // Recorder
     virtual void RecordPhaseAction(int /*code*/, int /*turn*/) {}  // OvertimeStart 3
     virtual void RecorderFirstPlayer(const std::string& /*name*/) {}

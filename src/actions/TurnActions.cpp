@@ -9,6 +9,7 @@
 #include "src/match/GameManager.h"
 #include "src/match/LocalTimerManager.h"
 #include "src/match/MatchHooks.h"
+#include "src/match/RoundEffectManager.h"
 #include "src/match/MatchHub.h"
 #include "src/match/TurnControl.h"
 
@@ -78,7 +79,7 @@ void EndTurnAction::CustomUpdate() {
         if (!HubReplaying())
             Hooks().UpdateAchievement("Pt Move Fact", ScoreLead() - Hooks().AchievementAuxValue());
         if (gm->turn == 1 || gm->turn == 2) gm->EndTurnEvent(gm->turn == 1);
-        Hooks().RoundEffectsEndTurn(gm->turn);
+        if (RoundEffectManager* rem = RoundEffectManager::instance) rem->EndTurn(gm->turn);
         return;
     }
     PassTurn();
@@ -357,10 +358,10 @@ void EndMoveDetectAction::CustomUpdate() {
         return;
     }
     if (turnOwnerName == HubLocalName()) {
-        Hooks().RoundEffectsEndMovePhase(1);
+        if (RoundEffectManager* rem = RoundEffectManager::instance) rem->EndMovePhase(1);
         Hooks().UpdateAchievement("Pt Move", ScoreLead() - Hooks().AchievementAuxValue());
     } else if (turnOwnerName == HubOpponentName()) {
-        Hooks().RoundEffectsEndMovePhase(2);
+        if (RoundEffectManager* rem = RoundEffectManager::instance) rem->EndMovePhase(2);
     } else {
         return;  // a name of neither player keeps it waiting
     }

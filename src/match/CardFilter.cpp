@@ -28,6 +28,10 @@ CardFilter& CardFilter::Colour(CardColors color) {
     colour_ = color;
     return *this;
 }
+CardFilter& CardFilter::NotColour(CardColors color) {
+    notColour_ = color;
+    return *this;
+}
 CardFilter& CardFilter::StartingColour(CardColors color) {
     startingColour_ = color;
     return *this;
@@ -83,6 +87,7 @@ bool CardFilter::Passes(const CommunityCard& card, int row) const {
     if (unprotected_ && status.allyProtected) return false;
     if (unfrozen_ && status.frozen) return false;
     if (colour_ && p.cardColor != *colour_) return false;
+    if (notColour_ && p.cardColor == *notColour_) return false;
     if (startingColour_ && p.startingCardColor != *startingColour_) return false;
     if (value_ && !Holds(value_->first, p.value, value_->second)) return false;
     if (changed_ && p.value == p.startingValue) return false;

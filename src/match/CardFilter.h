@@ -37,6 +37,7 @@ class CardFilter {
     CardFilter& Unfrozen();
     CardFilter& Movable() { return Unprotected().Unfrozen(); }
     CardFilter& Colour(CardColors color);
+    CardFilter& NotColour(CardColors color);
     CardFilter& StartingColour(CardColors color);
     CardFilter& Value(Compare sense, int bound);
     CardFilter& Changed();
@@ -54,7 +55,7 @@ class CardFilter {
   private:
     std::vector<int> rows_ = BoardRows::all;
     bool unprotected_ = false, unfrozen_ = false, changed_ = false, factionDrawer_ = false;
-    std::optional<CardColors> colour_, startingColour_;
+    std::optional<CardColors> colour_, notColour_, startingColour_;
     std::optional<std::pair<Compare, int>> value_;
     std::optional<Sex> sex_;
     std::optional<BoardSide> homeRow_;

@@ -83,6 +83,16 @@ class FactionCard : public Card {
     virtual void SetPlaceholderActive(bool) {}
     // A round-effect card played face down.
     virtual bool PlayedFaceDown() const { return false; }
+    // The face a round-effect card lies with on the table; a reveal turns it up.
+    Face facePlayed = Face::up;
+    // Once, when the round-effect manager lays the card on the table.
+    virtual void OnPlayedAction() {}
+    // The round-effect manager's call on every card on the table when a moment is entered.
+    virtual void OnMomentHook(RoundEffectHook) {}
+    // Once, when the card is destroyed off the table.
+    virtual void RemoveSpecialEffects() {}
+    // A revealed round-effect card shows in the faction bubble and starts the bubble's clock.
+    virtual void ActivateTimerBubble() {}
 
     // ---- In the hand: pick up, drag, reorder, drop over the board to play, zoom.
     void Awake() override;

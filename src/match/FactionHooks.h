@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
+
 class FactionCard;
 
 enum class FactionRecordType {
@@ -54,6 +56,16 @@ class FactionHooks {
                               const std::vector<std::string>& /*pickableIDs*/,
                               const std::string& /*buttonText*/) {}
     virtual void CloseHandView() {}
+    // The round-effect cards' bubble clock, run by the match clocks; the defaults keep no clock.
+    virtual void StartBubbleClock(FactionCard&) {}
+    virtual void StopBubbleClock(const std::string& /*cardID*/, const std::string& /*currentOwner*/) {}
+    // Whole seconds the match clocks of this client have run; -1 when no clock runs.
+    virtual int TimeInMatch() const { return -1; }
+    // The faction bubble shows a card, or stops showing it.
+    virtual void HideFactionBubble(const FactionCard&) {}
+    // Kill dust where a round-effect card is destroyed.
+    virtual void CastDestroyDust(kyx::Vector3) {}
+
     // The lesson's own rule for a card; true outside lessons.
     virtual bool LessonAllowsPlay(const FactionCard&) const { return true; }
 

@@ -48,6 +48,19 @@ inline constexpr std::array<std::string_view, 30> kRoundEffectModeNames = {
     "TurnEndAfter2", "GameEnd1",        "GameEnd2",        "GameEndAfter1",   "GameEndAfter2",
 };
 
+// The calls the round-effect manager makes on the cards on the table when it enters a moment: the
+// owner's on the cards of the player whose moment it is, the opponent's on the others.
+enum class RoundEffectHook {
+    OpponentStartTurn,
+    OwnerStartTurn,
+    OpponentEndMovePhase,
+    OwnerEndMovePhase,
+    OpponentEndFactionPlay,
+    OwnerEndFactionPlay,
+    OwnerEndTurn,
+    OpponentEndTurn,
+};
+
 constexpr std::string_view RoundEffectModeName(RoundEffectMode mode) {
     auto index = static_cast<size_t>(mode);
     return index < kRoundEffectModeNames.size() ? kRoundEffectModeNames[index] : std::string_view{};

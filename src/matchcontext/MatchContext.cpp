@@ -8,6 +8,7 @@
 #include "src/actions/TurnActionHooks.h"
 #include "src/actions/TurnFactories.h"
 #include "src/cards/effects/LastingEffectScripts.h"
+#include "src/cards/effects/OneRoundCards.h"
 #include "src/cards/faction/CardScripts.h"
 #include "src/cards/faction/EmptyFactionCard.h"
 #include "src/match/CardHooks.h"
@@ -77,6 +78,7 @@ MatchContext* MatchContext::Create(const MatchSeams& seams, MatchContextSettings
     RegisterActionFactories();
     RegisterCardScripts();
     RegisterLastingEffectCards();
+    RegisterOneRoundCards();
 
     InGameEvents* events = settings.ownEvents ? nullptr : InGameEvents::instance;
     if (!events) {

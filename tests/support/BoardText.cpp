@@ -12,6 +12,7 @@
 #include "src/match/FactionCard.h"
 #include "src/match/FactionManager.h"
 #include "src/match/LastingEffectBase.h"
+#include "src/match/RoundEffectManager.h"
 #include "tests/support/TestCards.h"
 
 namespace kyx::test {
@@ -98,6 +99,24 @@ std::string PrintBoard(const CardManager& board, bool mirrored) {
     return out + std::to_string(mine) + "-" + std::to_string(theirs);
 }
 
+namespace {
+
+// The round-effect cards on the table, each with its face ("v" face down), in table order.
+template <class Pair>
+std::string TableText(const Pair& pair) {
+    const RoundEffectManager* table = RoundEffectManager::instance;
+    if (!table) return "";
+    auto row = [](const std::vector<FactionCard*>& cards) {
+        std::string out;
+        for (const FactionCard* card : cards)
+            out += (out.empty() ? "" : " ") + card->cardID + (card->facePlayed == Face::down ? "v" : "");
+        return out;
+    };
+    return " | round effects: " + pair(row(table->roundEffects1), row(table->roundEffects2));
+}
+
+}  // namespace
+
 std::string PrintFactions(const FactionManager& factions, bool mirrored) {
     auto ids = [](const std::vector<FactionCard*>& cards) {
         std::string out;
@@ -110,7 +129,7 @@ std::string PrintFactions(const FactionManager& factions, bool mirrored) {
     std::string text =
         "hands: " + pair(ids(factions.P1Hand), ids(factions.P2Hand)) + " | faction decks: " +
         pair(std::to_string(factions.P1FactionDeck.size()), std::to_string(factions.P2FactionDeck.size())) +
-        " | discards: " + pair(ids(factions.p1Discard), ids(factions.p2Discard));
+        " | discards: " + pair(ids(factions.p1Discard), ids(factions.p2Discard)) + TableText(pair);
     // The lasting-effect slots, once any is taken: the card, its owner and the card under it.
     if (std::none_of(factions.rowEffectsCards.begin(), factions.rowEffectsCards.end(),
                      [](auto* c) { return c; }))

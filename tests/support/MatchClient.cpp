@@ -82,6 +82,11 @@ void MatchClient::SetRunning(bool running) {
 
 bool MatchClient::AtRest() {
     if (!inbox.empty() || installedHub->Echoes().Any()) return false;
+    // A round-effect moment holds every other list until its pending cards are done.
+    if (RoundEffectManager& table = roundEffects(); table.mode != RoundEffectMode::None) {
+        const ActionList* moment = table.GetCurrentActionsList(table.mode);
+        return moment && !moment->empty() && moment->front()->inProcess && moment->front()->playerControlled;
+    }
     // A relayed move runs from the head of the list it was put in; a head waiting for a player
     // holds everything behind it.
     // A faction card being played runs until one of its choices waits for its player; the other

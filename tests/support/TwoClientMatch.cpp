@@ -73,7 +73,8 @@ MatchConfig FactionMatchConfig() {
 namespace {
 
 FactionCardData CatalogueCard(std::string id, std::string className, Factions faction,
-                              std::string settings = "{}", Rarities rarity = Rarities::action) {
+                              std::string settings = "{}", Rarities rarity = Rarities::action,
+                              FactionCardKind kind = FactionCardKind::faction) {
     FactionCardData d;
     d.cardID = std::move(id);
     d.cardName = className;
@@ -81,6 +82,7 @@ FactionCardData CatalogueCard(std::string id, std::string className, Factions fa
     d.faction = faction;
     d.settings = std::move(settings);
     d.rarity = rarity;
+    d.kind = kind;
     return d;
 }
 
@@ -189,6 +191,21 @@ MatchConfig ReviveDrawCardsMatchConfig() {
           "NetworkPenetration", "Trenchcoat", "NeutralStrike", "DisputeResolution", "Defector",
           "GiveAndTake_NEW", "SafeHouse", "MysticImager", "PopulationSurge"});
     return DecksOfFactionCards(Factions::dawnlight, Factions::shadowcell, std::move(cards));
+}
+
+MatchConfig RoundEffectsMatchConfig() {
+    // Every card of a deck has an id of its own: the moves name round-effect cards by id.
+    const char* host[] = {"Gabriel", "HardFreeze", "Counterpart", "Salvation"};
+    const char* guest[] = {"Phobia", "Poison"};
+    std::vector<FactionCardData> cards;
+    for (int i = 0; i < 20; ++i) {
+        const std::string number = (i < 10 ? "-1-20" : "-1-2") + std::to_string(i);
+        cards.push_back(CatalogueCard("01" + number, host[i % 4], Factions::alphaguard, "{}",
+                                      Rarities::action, FactionCardKind::roundEffect));
+        cards.push_back(CatalogueCard("03" + number, guest[i % 2], Factions::shadowcell, "{}",
+                                      Rarities::action, FactionCardKind::roundEffect));
+    }
+    return DecksOfFactionCards(Factions::alphaguard, Factions::shadowcell, std::move(cards));
 }
 
 TwoClientMatch::TwoClientMatch(MatchConfig hostConfig) {

@@ -54,6 +54,9 @@ MatchConfig HandCardsMatchConfig();
 // cards: dawnlight for the host, shadowcell for the guest, each deck running through the families
 // in turn.
 MatchConfig ReviveDrawCardsMatchConfig();
+// FactionMatchConfig with decks of one-round round-effect cards: alphaguard for the host,
+// shadowcell for the guest.
+MatchConfig RoundEffectsMatchConfig();
 
 class TwoClientMatch {
   public:

@@ -37,22 +37,32 @@ void CardScript::CustomUpdate() {
         return;
     }
     if (!actions.empty()) {
-        ReadShuffle();
-        ReadSpawn();
-        Harvest();
-        if (!actions.empty()) {
-            ActionPtr head = actions.front();  // keeps a head alive that removes itself
-            head->CustomUpdate();
-        }
+        TickBusyList();
         AfterHeadTick();
         return;
     }
     if (finishing_) return;
+    ForgetChoices();
+    ClearHighlights();
+    NextStep();
+}
+
+void CardScript::TickBusyList() {
+    ActionList& list = ScriptList();
+    if (list.empty()) return;
+    ReadShuffle();
+    ReadSpawn();
+    Harvest();
+    if (!list.empty()) {
+        ActionPtr head = list.front();  // keeps a head alive that removes itself
+        head->CustomUpdate();
+    }
+}
+
+void CardScript::ForgetChoices() {
     choices_.clear();  // every choice of the list has gone
     shuffleRead_ = nullptr;
     spawnRead_ = nullptr;
-    ClearHighlights();
-    NextStep();
 }
 
 void CardScript::NextStep() {
@@ -73,7 +83,7 @@ void CardScript::Finish() {
 }
 
 void CardScript::Append(ActionPtr action) {
-    if (action) actions.push_back(std::move(action));
+    if (action) ScriptList().push_back(std::move(action));
 }
 
 void CardScript::AddChoice(const ActionPtr& action, std::function<bool()> answered,
@@ -83,7 +93,7 @@ void CardScript::AddChoice(const ActionPtr& action, std::function<bool()> answer
 }
 
 void CardScript::Harvest() {
-    const KyXAction* head = actions.front().get();
+    const KyXAction* head = ScriptList().front().get();
     auto it =
         std::find_if(choices_.begin(), choices_.end(), [head](const Choice& c) { return c.action == head; });
     if (it == choices_.end() || !it->answered()) return;
@@ -169,7 +179,7 @@ void CardScript::Spawn(const std::string& cardID, const std::string& owner,
 void CardScript::ReadSpawn() {
     if (!spawnRead_) return;
     // The copy is read near the end of the spawn, once it has been drawn into the hand.
-    auto* spawn = dynamic_cast<const SpawnFactionCardAction*>(actions.front().get());
+    auto* spawn = dynamic_cast<const SpawnFactionCardAction*>(ScriptList().front().get());
     if (!spawn || !spawn->inProcess || spawn->processTicks != 5 || !spawn->spawnedCopy) return;
     auto read = std::move(spawnRead_);
     spawnRead_ = nullptr;
@@ -204,7 +214,7 @@ void CardScript::ShufflePick(const std::vector<CommunityCard*>& cards, int row,
 
 void CardScript::ReadShuffle() {
     if (!shuffleRead_) return;
-    auto* shuffle = dynamic_cast<const CardShuffleAction*>(actions.front().get());
+    auto* shuffle = dynamic_cast<const CardShuffleAction*>(ScriptList().front().get());
     if (!shuffle || !shuffle->inProcess || shuffle->processTicks != 245) return;
     auto read = std::move(shuffleRead_);
     shuffleRead_ = nullptr;

@@ -131,6 +131,15 @@ class CardScript : public FactionCard {
     void Finish();
     bool Finishing() const { return finishing_; }
 
+    // The list the steps append to and the choices are read from: the card's faction list, or
+    // another list of the card's own (a round-effect card's moment list) while it runs that one.
+    ActionList& ScriptList() { return scriptList_ ? *scriptList_ : actions; }
+    void WorkOn(ActionList* list) { scriptList_ = list; }
+    // A busy list: the answered choice at the head is harvested, then the head is ticked once.
+    void TickBusyList();
+    // The list has emptied: its choices are gone.
+    void ForgetChoices();
+
   private:
     struct Choice {
         const KyXAction* action;
@@ -148,4 +157,5 @@ class CardScript : public FactionCard {
     std::function<void(const std::vector<CommunityCard*>&)> shuffleRead_;
     std::function<void(FactionCard&)> spawnRead_;
     bool finishing_ = false;
+    ActionList* scriptList_ = nullptr;
 };

@@ -30,6 +30,7 @@
 #include "src/match/CommunityCard.h"
 #include "src/match/GameManager.h"
 #include "src/match/LocalTimerManager.h"
+#include "src/match/RoundEffectManager.h"
 #include "src/match/TurnGraph.h"
 #include "tests/support/BoardText.h"
 #include "tests/support/MatchClient.h"
@@ -488,6 +489,23 @@ TEST_F(WholeMatchThroughServer, ReviveDrawCardsMatchCardsOfEveryFamilyArePlayedA
             << "no card of the family of " << family.front() << " was played";
     EXPECT_GE(agreementChecks, 32 + Delivered("CommDragConsequence"))
         << "a check before every pick, play, drag and choice";
+}
+
+TEST_F(WholeMatchThroughServer, RoundEffectsMatchOneRoundCardsFromPlayToDestruction) {
+    MeetInARoom();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(PlayWholeMatch(kyx::test::RoundEffectsMatchConfig()));
+    ExpectTheSameMatchOnBothSides();
+    EXPECT_EQ(Delivered("InsertFactionCardAction"), 16) << "one play per turn";
+    EXPECT_EQ(Delivered("AddRoundEffectAction"), 16) << "every card laid on the table";
+    EXPECT_EQ(Delivered("AddRECToListAction"), 16) << "and booked for its owner's next turn start";
+    EXPECT_EQ(Delivered("ChangeRoundEffectModeAction"), 14) << "each turn start after the first round";
+    EXPECT_EQ(Delivered("DestroyRECAction"), 14) << "the cards of the last round stay on the table";
+    for (Client* side : {&ann, &bobSide})
+        EXPECT_EQ(side->match->roundEffects().roundEffects1.size() +
+                      side->match->roundEffects().roundEffects2.size(),
+                  2u);
+    EXPECT_GE(agreementChecks, 32) << "a check before every pick, play, drag and choice";
 }
 
 }  // namespace

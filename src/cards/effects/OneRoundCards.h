@@ -1,0 +1,192 @@
+#pragma once
+// The one-round round-effect cards: they act while played (their first two stages lay them on
+// the table and book them for their owner's next turn start), and at that turn start their
+// expiry list destroys them, which ends the protections and freezes they fathered. Value and
+// colour changes carry no father and stay.
+
+#include <array>
+#include <vector>
+
+#include "src/cards/effects/RoundEffectCard.h"
+
+class CommunityCard;
+
+// Registers the one-round cards and the placement-only round-effect card.
+void RegisterOneRoundCards();
+
+class OneRoundCard : public RoundEffectCard {
+  protected:
+    // The expiry list on the owner's client (TurnSt1 there), the replay on the other (TurnSt2).
+    void MomentTick() override;
+    // Stages of the expiry list before the destroy; a card with work at its moment overrides.
+    virtual int MomentStages() const { return 0; }
+    virtual void MomentStage() {}
+    // The opening stages: first lays the card on the table, first - 1 books its next turn start.
+    bool Opening(int stage, int first);
+
+    void Protect(CommunityCard* card);
+    void Freeze(CommunityCard* card);
+    void AddValue(CommunityCard* card, int amount);
+    void SetValue(CommunityCard* card, int value);
+    void Recolour(CommunityCard* card, CardColors colour);
+    void Kill(CommunityCard* card);
+    void DrawToRow(int row);
+    void DrawToStaging();
+    // Keeps the stage form's counter where it is, so the stage runs again on the next empty tick.
+    void Repeat() { stepCounter += 1; }
+};
+
+// Lays itself on the table and does nothing else.
+class OpponentMovesRoundEffect : public RoundEffectCard {
+  public:
+    std::vector<CommunityCard*> cardsMoved;
+};
+
+// Two cards recoloured and protected, one chosen at a time (slot 0, then slot 1).
+class RecolourPair : public OneRoundCard {
+  public:
+    std::array<CommunityCard*, 2> selectedCards{};
+
+  protected:
+    RecolourPair(CardColors colour, std::vector<int> firstRows, std::vector<int> secondRows)
+        : colour_(colour), rows_{std::move(firstRows), std::move(secondRows)} {
+        stepCounter = 9;
+    }
+    void StartTick() override { selectedCards = {}; }
+    bool Step(int stage) override;
+    virtual const char* Prompt() const = 0;
+
+  private:
+    CardColors colour_;
+    std::array<std::vector<int>, 2> rows_;
+};
+
+// Two opponent cards turned black.
+class Counterpart : public RecolourPair {
+  public:
+    Counterpart() : RecolourPair(CardColors::black, {4, 5}, {4, 5}) {}
+
+  protected:
+    const char* Prompt() const override { return "CONVERT"; }
+};
+
+class Phobia : public OneRoundCard {
+  public:
+    Phobia() { stepCounter = 5; }
+    CommunityCard* selectedCard = nullptr;
+
+  protected:
+    void StartTick() override { selectedCard = nullptr; }
+    bool Step(int stage) override;
+};
+
+class FrozenAssets : public OneRoundCard {
+  public:
+    FrozenAssets() { stepCounter = 5; }
+    CommunityCard* selectedCard = nullptr;
+
+  protected:
+    void StartTick() override { selectedCard = nullptr; }
+    bool Step(int stage) override;
+};
+
+class Gabriel : public OneRoundCard {
+  public:
+    Gabriel() { stepCounter = 4; }
+
+  protected:
+    bool Step(int stage) override;
+};
+
+class Neuromerge : public OneRoundCard {
+  public:
+    Neuromerge() { stepCounter = 9; }
+    std::vector<CommunityCard*> pickedCards;
+    bool CanPlayRightNow() const override;
+
+  protected:
+    void StartTick() override { pickedCards.clear(); }
+    bool Step(int stage) override;
+};
+
+class Maven : public OneRoundCard {
+  public:
+    Maven() { stepCounter = 8; }
+    CommunityCard *neutralCard = nullptr, *opponentCard = nullptr, *selfCard = nullptr;
+    bool CanPlayRightNow() const override;
+
+  protected:
+    bool Step(int stage) override;
+};
+
+class Suffocator : public OneRoundCard {
+  public:
+    Suffocator() { stepCounter = 9; }
+    bool revivedCard = true;
+    std::vector<CommunityCard*> drawnCards;
+    CommunityCard* protecc = nullptr;
+    bool movedToOpp = false;
+
+  protected:
+    void StartTick() override { drawnCards.clear(); }
+    bool Step(int stage) override;
+};
+
+class TheScarecrow : public OneRoundCard {
+  public:
+    TheScarecrow() { stepCounter = 9; }
+    std::vector<CommunityCard*> shuffledCards;
+    std::vector<CommunityCard*> cardsToDrag;
+    bool CanPlayRightNow() const override;
+
+  protected:
+    void StartTick() override { shuffledCards.clear(); }
+    bool Step(int stage) override;
+};
+
+class Poison : public OneRoundCard {
+  public:
+    Poison() { stepCounter = 4; }
+    CommunityCard* cardSelected = nullptr;
+    CardColors colorSelected = CardColors::blue;
+
+  protected:
+    bool Step(int stage) override;
+    int MomentStages() const override { return 1; }
+    void MomentStage() override;
+};
+
+class HardFreeze : public OneRoundCard {
+  protected:
+    void StartTick() override { stepCounter = 4; }
+    bool Step(int stage) override;
+};
+
+class GrimOrder : public OneRoundCard {
+  public:
+    GrimOrder() { stepCounter = 7; }
+    CommunityCard *card1 = nullptr, *card2 = nullptr;
+
+  protected:
+    void StartTick() override;
+    bool Step(int stage) override;
+};
+
+class RedSky : public OneRoundCard {
+  public:
+    RedSky() { stepCounter = 5; }
+    int doubleCardValueActions = 2;
+    CommunityCard* cardToDouble = nullptr;
+
+  protected:
+    bool Step(int stage) override;
+};
+
+// A card of each side turned brown.
+class Salvation : public RecolourPair {
+  public:
+    Salvation() : RecolourPair(CardColors::brown, {1, 2}, {4, 5}) {}
+
+  protected:
+    const char* Prompt() const override { return "ALTER"; }
+};
