@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "src/match/CardManager.h"
+#include "src/match/CommunityCard.h"
 #include "src/match/FactionCard.h"
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
