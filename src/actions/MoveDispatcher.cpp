@@ -469,8 +469,8 @@ ActionList* Dispatch::OwnRoundEffectList() {
     MoveReader fields(move_, own_, opponent_);
     std::string id = fields.Text(2), owner = fields.Text(3);
     RoundEffectMode mode = fields.ListName(4);
-    // The named card's own list of that round: the round is clamped to the rounds a card has.
-    int round = std::clamp(fields.Int(5), 1, 8);
+    // The sender clamps the round to the regular rounds.
+    int round = fields.Number<int>(5, 1, 8);
     if (fields.ok() && owner != hub_.LocalPlayerName() && owner != hub_.OpponentName())
         fields.Fail(3, "names neither player");
     if (fields.ok() && mode == RoundEffectMode::None) fields.Fail(4, "is not a round-effect list");
