@@ -178,8 +178,10 @@ TEST(MatchLoop, ServesExactlyOneQueuePerTickInOrder) {
         if (card && c.served == Served::FactionCard && c.setup != WaitingForAI) {
             EXPECT_EQ(card->steps, 1) << c.name;
         }
+        // After the end of the match no round-effect card acts: the tick ends the moment.
         if (card && c.served == Served::RoundEffects) {
-            EXPECT_EQ(card->recSteps, 1) << c.name;
+            EXPECT_EQ(card->recSteps, c.setup == ModeSetFinished ? 0 : 1) << c.name;
+            if (c.setup == ModeSetFinished) EXPECT_EQ(f.match.roundEffects().mode, RoundEffectMode::None);
         }
     }
 }

@@ -13,6 +13,7 @@
 #include "src/match/GameManager.h"
 #include "src/match/KyXAction.h"
 #include "src/match/LocalTimerManager.h"
+#include "src/match/RoundEffectManager.h"
 #include "tests/support/RecordingHooks.h"
 #include "tests/support/MatchHarness.h"
 #include "tests/support/TestCards.h"
@@ -76,6 +77,9 @@ TEST_F(TurnActionTest, EndOfTurnPassesTheTurnAndAdvancesTheRound) {
         gm().round = gm().realRound = c.round;
         gm().phase = 1;
         hooks.calls.clear();
+        // The turn-end moment the last case entered ends at the loop's next tick, which this test
+        // does not run.
+        match->roundEffects().mode = RoundEffectMode::None;
         auto action = std::make_shared<EndTurnAction>();
         Run(action, 1);
         EXPECT_EQ(gm().turn, c.turn) << "the turn passes on the second tick";
