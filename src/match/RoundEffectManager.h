@@ -41,8 +41,9 @@ class RoundEffectManager : public kyx::Component {
     Cards roundEffects1, roundEffects2;  // table order: later cards lie on top
     // Cards that leave the table once the current moment's calls are over.
     Cards removeList;
-    // Scene values: where the local player's row (0) and the opponent's (1) start.
-    std::array<kyx::Vector3, 2> roundEffectsPositions{kyx::Vector3{-62, -4, -2}, kyx::Vector3{62, 4, -2}};
+    // Scene values: where the local player's row (0) and the opponent's (1) start, in the free
+    // strips beside the board above the deck and the afterlife.
+    std::array<kyx::Vector3, 2> roundEffectsPositions{kyx::Vector3{-62, 15, -2}, kyx::Vector3{62, 15, -2}};
     std::vector<TimerRoundEffectRecorder> lastTimerRoundEffects;
 
     RoundEffectManager() { instance = this; }
