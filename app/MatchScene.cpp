@@ -5,6 +5,7 @@
 
 #include "app/BoardDrawing.h"
 #include "app/CommunityArt.h"
+#include "app/InterruptionPanel.h"
 #include "app/MatchFactionPanels.h"
 #include "app/MatchClocks.h"
 #include "app/MatchHud.h"
@@ -169,6 +170,7 @@ class MatchController : public Component {
         matchHooks_ = std::make_unique<SceneMatchHooks>(hud, camera);
         cardHooks_ = std::make_unique<SceneCardHooks>(hud);
         panels_ = MatchFactionPanels::Create();
+        InterruptionPanel::Create();
         turnHooks_ = std::make_unique<SceneTurnHooks>(hud, *this, *panels_);
         if (PlayerData::instance) PlayerData::instance->localPlayer.redrawCards.clear();
         // The other player's redraw, repeated on the local copy of its deck.

@@ -80,7 +80,10 @@ void RFXInterruptionAction::SendSkip() {
 ActivatedIRFXRequest::ActivatedIRFXRequest(const FactionCard* card, InterruptionTurn activatedTurn,
                                            InterruptionMoment moment)
     : cardID(card ? card->cardID : "null"),
-      ownerName(card ? card->currentOwner : "null"),
+      // The menu offers only the local player's table cards.
+      ownerName(!card                        ? "null"
+                : card->currentOwner.empty() ? HubLocalName()
+                                             : card->currentOwner),
       activatedTurn(activatedTurn),
       interruptionMoment(moment) {}
 

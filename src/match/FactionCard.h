@@ -68,6 +68,8 @@ class FactionCard : public Card {
     virtual void RECUpdate() {}
     // The card's own action list for a round-effect moment and round; none for other cards.
     virtual ActionList* ActionListFor(RoundEffectMode, int /*round*/) { return nullptr; }
+    // The player skipped a step of that list; later steps of the list may ask.
+    virtual void MarkListSkipped(RoundEffectMode, int /*round*/) {}
     virtual bool IsLastingEffectCard() const { return false; }
     virtual LastingEffectBase* AsLastingEffect() { return nullptr; }
     virtual bool IsRoundEffectCard() const { return false; }

@@ -36,6 +36,7 @@ bool SkipCurrentAction() {
     // The press comes outside any tick: nothing else keeps the step alive while it leaves.
     ActionPtr keep = Shared(*gm, current);
     const ActionOrigins origin = current->origin;
+    const RoundEffectMode listOfStep = current->originREList;
     kyx::Debug::Log(current->TypeName() + ": skipped");
     current->RemoveActionFromList();
     if (CardManager* board = CardManager::instance) {
@@ -51,6 +52,10 @@ bool SkipCurrentAction() {
         if (FactionCard* first =
                 FactionManager::instance ? FactionManager::instance->FirstPending() : nullptr)
             first->skippedAction = true;
-    // A skipped step of a round-effect list marks that list; those lists come with the round effects.
+    if (origin == ActionOrigins::roundEffect)
+        if (RoundEffectManager* rem = RoundEffectManager::instance) {
+            auto* cards = rem->PendingList(listOfStep, gm->round);
+            if (cards && !cards->empty()) cards->front()->MarkListSkipped(listOfStep, gm->round);
+        }
     return true;
 }

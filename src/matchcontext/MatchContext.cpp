@@ -9,6 +9,8 @@
 #include "src/actions/TurnFactories.h"
 #include "src/cards/effects/LastingEffectScripts.h"
 #include "src/cards/effects/OneRoundCards.h"
+#include "src/cards/effects/InterruptionCards.h"
+#include "src/cards/effects/InterruptionMenu.h"
 #include "src/cards/faction/CardScripts.h"
 #include "src/cards/faction/EmptyFactionCard.h"
 #include "src/match/CardHooks.h"
@@ -79,6 +81,7 @@ MatchContext* MatchContext::Create(const MatchSeams& seams, MatchContextSettings
     RegisterCardScripts();
     RegisterLastingEffectCards();
     RegisterOneRoundCards();
+    RegisterInterruptionCards();
 
     InGameEvents* events = settings.ownEvents ? nullptr : InGameEvents::instance;
     if (!events) {
@@ -100,6 +103,7 @@ MatchContext* MatchContext::Create(const MatchSeams& seams, MatchContextSettings
     context->board = match->AddComponent<CardManager>();
     context->factions = match->AddComponent<FactionManager>();
     context->roundEffects = match->AddComponent<RoundEffectManager>();
+    context->interruptionMenu = match->AddComponent<InterruptionMenu>();
     context->timers = match->AddComponent<LocalTimerManager>();
     context->colors = match->AddComponent<RandomColorGenerator>();
     context->game = match->AddComponent<GameManager>();
@@ -128,6 +132,7 @@ void MatchContext::Activate() {
     CardManager::instance = board;
     FactionManager::instance = factions;
     RoundEffectManager::instance = roundEffects;
+    InterruptionMenu::instance = interruptionMenu;
     LocalTimerManager::instance = timers;
     RandomColorGenerator::instance = colors;
 }

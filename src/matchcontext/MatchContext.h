@@ -21,6 +21,7 @@ class FactionHooks;
 class FactionManager;
 class GameManager;
 class InGameEvents;
+class InterruptionMenu;
 class LocalTimerManager;
 class MatchHooks;
 class MatchHub;
@@ -83,6 +84,7 @@ class MatchContext : public kyx::Component {
     GameManager* game = nullptr;
     CardManager* board = nullptr;
     FactionManager* factions = nullptr;
+    InterruptionMenu* interruptionMenu = nullptr;
     RoundEffectManager* roundEffects = nullptr;
     LocalTimerManager* timers = nullptr;
     RandomColorGenerator* colors = nullptr;

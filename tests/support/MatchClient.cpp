@@ -1,5 +1,7 @@
 #include "tests/support/MatchClient.h"
 
+#include "src/actions/InterruptionActions.h"
+#include "src/cards/effects/InterruptionMenu.h"
 #include "src/match/CardManager.h"
 #include "src/match/FactionCard.h"
 #include "src/match/FactionManager.h"
@@ -85,6 +87,10 @@ bool MatchClient::AtRest() {
     // A round-effect moment holds every other list until its pending cards are done.
     if (RoundEffectManager& table = roundEffects(); table.mode != RoundEffectMode::None) {
         const ActionList* moment = table.GetCurrentActionsList(table.mode);
+        // The other player's card replays what arrives for it: with nothing left it waits.
+        const auto* cards = table.PendingList(table.mode, game().round);
+        const bool replays = cards && !cards->empty() && cards->front()->currentOwner != name();
+        if (replays && (!moment || moment->empty())) return true;
         return moment && !moment->empty() && moment->front()->inProcess && moment->front()->playerControlled;
     }
     // A relayed move runs from the head of the list it was put in; a head waiting for a player
@@ -99,8 +105,13 @@ bool MatchClient::AtRest() {
         if (first->PlaceholderActive()) return first->actions.empty();
     }
     const ActionList& list = game().pendingActions;
-    return list.empty() ||
-           (list.front()->inProcess && (list.front()->IsDragAction() || list.front()->IsFactPlayAction()));
+    // An open interruption menu waits for its player, like a drag.
+    const auto waitsForMenu = [&] {
+        return dynamic_cast<RFXInterruptionAction*>(list.front().get()) && context->interruptionMenu &&
+               context->interruptionMenu->state == InterruptionMenu::State::open;
+    };
+    return list.empty() || (list.front()->inProcess && (list.front()->IsDragAction() ||
+                                                        list.front()->IsFactPlayAction() || waitsForMenu()));
 }
 
 GameManager& MatchClient::game() {

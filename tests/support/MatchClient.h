@@ -104,6 +104,9 @@ class TestHub : public MatchHub {
     std::function<void(const std::string&)> onSend;
 };
 
+// How the scripted player answers an open interruption menu.
+enum class InterruptionAnswer { PlayFirst, Skip, TimeOut };
+
 class MatchClient {
   public:
     explicit MatchClient(const MatchConfig& config);
@@ -134,6 +137,7 @@ class MatchClient {
     bool AtRest();
 
     MatchConfig config;
+    InterruptionAnswer interruptionAnswer = InterruptionAnswer::PlayFirst;
     TestHub hub;
     MatchHooks matchHooks;
     RecordingCardHooks cardHooks;

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "src/actions/InterruptionActions.h"
 #include "src/actions/SelectionActions.h"
+#include "src/cards/effects/InterruptionMenu.h"
+#include "src/cards/effects/InterruptionRFX.h"
 #include "src/match/CardHooks.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommDragSteps.h"
@@ -10,6 +13,8 @@
 #include "src/match/FactionCard.h"
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
+#include "src/match/RoundEffectManager.h"
+#include "src/matchcontext/MatchContext.h"
 #include "src/services/KyxAlertManager.h"
 #include "tests/support/MatchClient.h"
 
@@ -17,6 +22,8 @@ namespace kyx::test {
 
 std::string ScriptedMove::Describe() const {
     if (play) return "play of " + play->cardID;
+    if (interruption) return "interruption with " + interruption->cardID;
+    if (skipInterruption) return "skip of the interruption";
     if (confirmDialog) return "confirmation of the dialog";
     if (afterlife && card) return "afterlife choice of " + card->cardID;
     if (select && card) return "choice of " + card->cardID;
@@ -41,13 +48,53 @@ void AimBlinkArrow(CommunityCard& card, int row) {
     }
 }
 
+namespace {
+
+// The open interruption menu of client, answered on either turn.
+ScriptedMove InterruptionMove(MatchClient& client) {
+    ScriptedMove move;
+    const ActionList& list = client.game().pendingActions;
+    InterruptionMenu* menu = client.context ? client.context->interruptionMenu : nullptr;
+    if (list.empty() || !list.front()->inProcess ||
+        !dynamic_cast<RFXInterruptionAction*>(list.front().get()) || !menu ||
+        menu->state != InterruptionMenu::State::open)
+        return move;
+    move.step = list.front();
+    switch (client.interruptionAnswer) {
+        case InterruptionAnswer::PlayFirst:
+            if (!menu->shown.empty()) move.interruption = menu->shown.front();
+            break;
+        case InterruptionAnswer::Skip:
+            move.skipInterruption = true;
+            break;
+        case InterruptionAnswer::TimeOut:
+            break;
+    }
+    return move;
+}
+
+}  // namespace
+
 ScriptedMove NextScriptedMove(MatchClient& client) {
+    if (ScriptedMove answer = InterruptionMove(client); answer.step) return answer;
     ScriptedMove move;
     GameManager& gm = client.game();
-    if (gm.turn != 1) return move;
+    // A round-effect moment holds the other lists; its choices are its card owner's, on either
+    // turn.
+    RoundEffectManager& table = client.roundEffects();
+    ActionList* moment = nullptr;
+    if (table.mode != RoundEffectMode::None) {
+        auto* cards = table.PendingList(table.mode, gm.round);
+        if (cards && !cards->empty() && cards->front()->currentOwner == client.name())
+            moment = cards->front()->ActionListFor(table.mode, gm.round);
+        if (!moment) return move;
+    } else if (gm.turn != 1) {
+        return move;
+    }
     // The step being resolved: a faction card's own step while one is played, else the match's.
     FactionCard* playing = client.factions().FirstPending();
-    ActionList& list = playing && !playing->IsEmptyFactionCard() && !playing->actions.empty()
+    ActionList& list = moment ? *moment
+                       : playing && !playing->IsEmptyFactionCard() && !playing->actions.empty()
                            ? playing->actions
                            : gm.pendingActions;
     if (list.empty() || !list.front()->inProcess) return move;
@@ -105,7 +152,12 @@ ScriptedMove NextScriptedMove(MatchClient& client) {
 }
 
 void MakeScriptedMove(MatchClient& client, const ScriptedMove& move) {
-    if (move.play) {
+    InterruptionMenu* menu = client.context ? client.context->interruptionMenu : nullptr;
+    if (move.interruption && menu) {
+        menu->OnMiniPressedPlayButton(move.interruption);
+    } else if (move.skipInterruption && menu) {
+        menu->Skip();
+    } else if (move.play) {
         move.play->transform().SetPosition({0, 0, -10});  // over the board
         move.play->OnReleaseDrag();
     } else if (move.confirmDialog) {

@@ -5,7 +5,10 @@
 // to; a staging card always goes there), a card choice takes the first card on offer, an afterlife
 // choice the first dead card, a row choice the first row on offer, a hand choice the first card it
 // names that may be played now (else the first), a shown dialog is confirmed, and the
-// faction-play step plays the first card of the hand that may be played now.
+// faction-play step plays the first card of the hand that may be played now. The client of a
+// round-effect card's owner answers the choices of its moment the same way, on either turn, and
+// an open interruption menu as the client's interruptionAnswer says: the first card offered, the
+// skip, or no answer at all (the menu's countdown runs out).
 #include <memory>
 #include <string>
 
@@ -29,8 +32,11 @@ struct ScriptedMove {
     int pickedRow = -1;      // the answer to a row choice
     std::string handPick;    // the id answering a choice from a hand
     bool confirmDialog = false;
+    FactionCard* interruption = nullptr;  // pressed in the interruption menu
+    bool skipInterruption = false;        // the menu's skip
     explicit operator bool() const {
-        return card || play || pickedRow != -1 || !handPick.empty() || confirmDialog;
+        return card || play || pickedRow != -1 || !handPick.empty() || confirmDialog || interruption ||
+               skipInterruption;
     }
     std::string Describe() const;
 };

@@ -79,6 +79,10 @@ ActionList* RoundEffectCard::ActionListFor(RoundEffectMode mode, int round) {
     return list ? &list->actions : nullptr;
 }
 
+void RoundEffectCard::MarkListSkipped(RoundEffectMode mode, int round) {
+    if (ListOfActions* list = actionsLists.Get(mode, round)) list->skippedAction = true;
+}
+
 int RoundEffectCard::CurrentRound() {
     return GameManager::instance ? GameManager::instance->round : 0;
 }

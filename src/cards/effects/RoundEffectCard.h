@@ -62,6 +62,7 @@ class RoundEffectCard : public CardScript {
     bool PlayedFaceDown() const override { return facePlayed == Face::down; }
     void ApplySettings(const std::string& settingsJson) override;
     ActionList* ActionListFor(RoundEffectMode mode, int round) override;
+    void MarkListSkipped(RoundEffectMode mode, int round) override;
 
     // Points currentList at the list of the manager's mode and the current round.
     void UpdateCurrentList();

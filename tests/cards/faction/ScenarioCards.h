@@ -35,12 +35,12 @@ inline std::vector<FactionCardData> Catalogue(const std::string& className) {
     return cards;
 }
 
-// The host's hand holds the card of className; the board is laid out from the host's view.
-inline std::unique_ptr<CardScenario> ScenarioOf(const std::string& className, const std::string& board) {
-    auto s = std::make_unique<CardScenario>(std::vector<std::string>{kScriptedCardID, "02-1-019", "02-1-011"},
-                                            std::vector<std::string>{"02-1-011", "02-1-019", "02-1-016"},
-                                            Factions::razorcorp,
-                                            std::vector<FactionCardData>{ScriptedCard(className)});
+// The host's hand holds card; the board is laid out from the host's view.
+inline std::unique_ptr<CardScenario> ScenarioOf(FactionCardData card, const std::string& board) {
+    std::vector<std::string> hostDeck{card.cardID, "02-1-019", "02-1-011"};
+    auto s = std::make_unique<CardScenario>(
+        std::move(hostDeck), std::vector<std::string>{"02-1-011", "02-1-019", "02-1-016"},
+        Factions::razorcorp, std::vector<FactionCardData>{std::move(card)});
     // The opening's neutral cards go to the afterlife, so the board is the text's alone.
     for (kyx::test::MatchClient* client : {&s->host(), &s->guest()})
         s->match.With(*client, [client] {
@@ -50,6 +50,11 @@ inline std::unique_ptr<CardScenario> ScenarioOf(const std::string& className, co
         });
     s->SetBoard(board);
     return s;
+}
+
+// The host's hand holds the card of className.
+inline std::unique_ptr<CardScenario> ScenarioOf(const std::string& className, const std::string& board) {
+    return ScenarioOf(ScriptedCard(className), board);
 }
 
 using Names = std::vector<std::string>;
