@@ -13,6 +13,7 @@
 #include "src/match/FactionCard.h"
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
+#include "src/match/LastingEffectBase.h"
 #include "src/match/RoundEffectManager.h"
 #include "src/matchcontext/MatchContext.h"
 #include "src/services/KyxAlertManager.h"
@@ -158,7 +159,14 @@ void MakeScriptedMove(MatchClient& client, const ScriptedMove& move) {
     } else if (move.skipInterruption && menu) {
         menu->Skip();
     } else if (move.play) {
-        move.play->transform().SetPosition({0, 0, -10});  // over the board
+        // A lasting-effect card goes onto its first free slot, the others anywhere over the board.
+        float x = 0;
+        if (LastingEffectBase* lasting = move.play->AsLastingEffect()) {
+            move.play->TryStartDrag();
+            const std::vector<int> rows = lasting->GetPossibleRows();
+            if (!rows.empty()) x = client.board().xPositions[static_cast<size_t>(rows.front())];
+        }
+        move.play->transform().SetPosition({x, 0, -10});
         move.play->OnReleaseDrag();
     } else if (move.confirmDialog) {
         KyxAlertManager::Shown().front()->Confirm();

@@ -208,6 +208,41 @@ MatchConfig RoundEffectsMatchConfig() {
     return DecksOfFactionCards(Factions::alphaguard, Factions::shadowcell, std::move(cards));
 }
 
+MatchConfig LastingEffectsMatchConfig() {
+    auto lasting = [](std::string id, std::string className, Factions faction, std::string settings) {
+        FactionCardData card =
+            CatalogueCard(std::move(id), std::move(className), faction, std::move(settings));
+        card.kind = FactionCardKind::lastingEffect;
+        return card;
+    };
+    // The movement cards of the test family, as each faction's own.
+    auto movement = [](const char* id, Factions faction, const char* prefix) {
+        for (FactionCardData card : TestFactionCards())
+            if (card.cardID == id) {
+                card.cardID = prefix + card.cardID.substr(2);
+                card.faction = faction;
+                return card;
+            }
+        return FactionCardData{};
+    };
+    const std::string draws = R"({"requiresDraw": true})";
+    const std::string drawReacting = R"({"requiresDraw": true, "trigger": "commDraw"})";
+    const Factions r = Factions::razorcorp, s = Factions::shadowcell;
+    return DecksOfFactionCards(r, s,
+                               {
+                                   lasting("02-4-010", "Bladestorm", r, draws),
+                                   movement("02-1-015", r, "02"),
+                                   lasting("02-1-001", "Inventor", r, drawReacting),
+                                   movement("02-1-016", r, "02"),
+                                   lasting("02-1-006", "MouseTrap", r, draws),
+                                   lasting("03-1-018", "Scrambler", s, "{}"),
+                                   movement("02-1-015", s, "03"),
+                                   lasting("03-4-011", "Architect", s, drawReacting),
+                                   movement("02-1-016", s, "03"),
+                                   lasting("03-2-005", "Negotiator", s, draws),
+                               });
+}
+
 TwoClientMatch::TwoClientMatch(MatchConfig hostConfig) {
     engine_ = std::make_unique<kyx::Engine>(kyx::EngineOptions{});
     if (hostConfig.communityDeck.empty())

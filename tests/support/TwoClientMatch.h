@@ -57,6 +57,9 @@ MatchConfig ReviveDrawCardsMatchConfig();
 // FactionMatchConfig with decks of one-round round-effect cards: alphaguard for the host,
 // shadowcell for the guest.
 MatchConfig RoundEffectsMatchConfig();
+// FactionMatchConfig with decks that mix lasting-effect cards (move- and draw-triggered, placed on
+// the first free slot) with the movement cards: razorcorp for the host, shadowcell for the guest.
+MatchConfig LastingEffectsMatchConfig();
 
 class TwoClientMatch {
   public:

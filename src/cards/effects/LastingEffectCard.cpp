@@ -47,6 +47,13 @@ void LastingEffectCard::ApplySettings(const std::string& text) {
     ApplyOwnSettings(settings);
 }
 
+bool LastingEffectCard::CanPlayRightNow() const {
+    FactionManager* fm = FactionManager::instance;
+    return hasScript && fm &&
+           (offersOccupiedSlots || std::any_of(fm->rowEffectsCards.begin(), fm->rowEffectsCards.end(),
+                                               [](const FactionCard* slot) { return !slot; }));
+}
+
 CardColors LastingEffectCard::ColourSetting(const nlohmann::json& settings, const char* key,
                                             CardColors fallback) const {
     const auto* value = settings.contains(key) ? &settings[key] : nullptr;

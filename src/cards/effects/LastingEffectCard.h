@@ -20,6 +20,8 @@ class LastingEffectCard : public LastingEffectBase {
     // The settings every lasting-effect card reads: "requiresDraw", "trigger" ("commMove",
     // "commDraw"), "doCardsInRow"; a card's own keys are read by ApplyOwnSettings.
     void ApplySettings(const std::string& settingsJson) override;
+    // Only while a slot is free for it.
+    bool CanPlayRightNow() const override;
 
     // The worth of the placed card to its owner: 6 per card of the drawn colour in rows 1 to 5.
     virtual float ValueOnBoard() const;

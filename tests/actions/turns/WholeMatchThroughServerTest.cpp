@@ -225,6 +225,17 @@ class WholeMatchThroughServer : public ::testing::Test {
             c.match->delivered.push_back(wire);
             MoveDispatcher::handleActions(wire);
         }
+        if (trackStates) NoteState(c);
+    }
+
+    // Every board a side went through, each new one once: both sides must pass through the same
+    // boards in the same order, every automatic step of a lasting effect included.
+    bool trackStates = false;
+    std::vector<std::string> annStates, bobStates;
+    void NoteState(Client& c) {
+        auto& states = &c == &ann ? annStates : bobStates;
+        std::string now = Board(c);
+        if (states.empty() || states.back() != now) states.push_back(std::move(now));
     }
 
     // Plays config's match to its end on both sides, with the server's answer to each.
@@ -391,6 +402,21 @@ TEST_F(WholeMatchThroughServer, FactionMatchEachSidePlaysAFactionCardEveryTurn) 
     EXPECT_EQ(Delivered("RemoveFactionCard"), 16);
     EXPECT_GT(Delivered("CommDragConsequence"), 16);
     EXPECT_GT(agreementChecks, 48) << "a check before every pick, move and play";
+}
+
+TEST_F(WholeMatchThroughServer, LastingEffectsMatchPlacesAndTriggersThemAlikeOnBothSides) {
+    MeetInARoom();
+    if (HasFatalFailure()) return;
+    trackStates = true;
+    ASSERT_TRUE(PlayWholeMatch(kyx::test::LastingEffectsMatchConfig()));
+    ExpectTheSameMatchOnBothSides();
+    EXPECT_GE(Delivered("PlaceLastingEffectAction"), 4) << "every slot was filled";
+    EXPECT_GT(Delivered("CheckForMoveTriggeredLEC"), 4);
+    EXPECT_GT(Delivered("CheckForDrawTriggeredLECAction"), 8);
+    // The same boards in the same order on both sides, after every move and every automatic step.
+    ASSERT_EQ(annStates.size(), bobStates.size());
+    for (size_t i = 0; i < annStates.size(); ++i) ASSERT_EQ(annStates[i], bobStates[i]) << "board " << i;
+    EXPECT_GT(annStates.size(), 100u);
 }
 
 TEST_F(WholeMatchThroughServer, KillCardsMatchKillAndDrawAndKillCardsArePlayedEveryTurn) {

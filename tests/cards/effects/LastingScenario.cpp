@@ -47,11 +47,15 @@ LastingScenario::LastingScenario(std::vector<FactionCardData> cards, const std::
     std::vector<std::string> guestDeck =
         guestHolds ? deck : std::vector<std::string>{"02-1-011", "02-1-019", "02-1-016"};
     s = std::make_unique<CardScenario>(deck, guestDeck, Factions::razorcorp, cards);
+    const std::string hostName = s->host().name();
     for (MatchClient* client : {&s->host(), &s->guest()})
-        s->match.With(*client, [client] {
+        s->match.With(*client, [client, &hostName] {
             CardManager& cm = client->board();
             for (auto& row : cm.cardsOnBoard)
                 while (!row.empty()) cm.KillCard(row.front());
+            // The whole host deck in the hand, beyond the three dealt.
+            FactionManager& fm = client->factions();
+            while (!fm.DeckOf(hostName).empty()) fm.DrawFaction(hostName, hostName);
         });
     s->SetBoard(board);
 }
