@@ -48,6 +48,10 @@ class BoardDrawing : public Renderer {
             Fill(context, camera, band, RowColor(static_cast<int>(r), marks));
             if (marks && marks->hovered == static_cast<int>(r)) Outline(context, camera, band, kHoverEdge);
         }
+        // The lasting-effect slots at the foot of rows 1, 2, 4 and 5.
+        for (size_t r : {1u, 2u, 4u, 5u})
+            Outline(context, camera, {board->xPositions[r] - 4.5f, board->rowEffectCardY - 5.5f, 9, 11},
+                    {0.55f, 0.6f, 0.75f, 1});
         Vector3 p = board->plateauPosition;
         Fill(context, camera, {d.front(), kRowTop + 0.6f, d.back() - d.front(), p.y + 5.5f - kRowTop},
              {0.16f, 0.18f, 0.14f, 1});

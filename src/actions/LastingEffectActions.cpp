@@ -132,8 +132,8 @@ void PlaceLECAction::CustomUpdate() {
         if (v != 1) return;
         card.SetDisplSize(card.requiresDraw ? DisplaySize::smallFactRow : DisplaySize::smallCommRow);
         if (CardManager* board = Board())
-            card.position = {board->xPositions[static_cast<size_t>(row)], card.requiresDraw ? -30.f : -29.f,
-                             -4.5f};
+            card.position = {board->xPositions[static_cast<size_t>(row)],
+                             board->rowEffectCardY - (card.requiresDraw ? 1.f : 0.f), -4.5f};
         FM()->rowEffectsCards[static_cast<size_t>(LastingEffectBase::ConvertRowNumberToIndex(row))] = &card;
         if (GameManager* gm = GameManager::instance)
             gm->pendingActions.push_back(std::make_shared<CheckForMoveTriggeredLECRequest>());

@@ -405,7 +405,7 @@ CommunityCard* CardManager::DrawCommunityInRowEffect(int row) {
     card->facePartOn = true;
     deckCards.erase(deckCards.begin());
     card->isInDeck = false;
-    card->position = {xPositions[ClampRow(row, 6)], -27, -4.48f};
+    card->position = {xPositions[ClampRow(row, 6)], rowEffectDrawnY, -4.48f};
     return card;
 }
 

@@ -60,6 +60,10 @@ class CardManager : public kyx::Component {
     std::array<float, 7> xPositions{-45, -30, -15, 0, 15, 30, 45};
     std::array<float, 7> zPositions{-1, -1, -1, -1, -1, -1, -1};
     float commSeparation = 5;
+    // The lasting-effect slots lie at the foot of rows 1, 2, 4 and 5: the slot's card (one step
+    // lower when a card lies under it) and the card drawn under it, peeking out above.
+    float rowEffectCardY = -18.5f;
+    float rowEffectDrawnY = -15.5f;
     std::vector<float> xDivisions{-52.5f, -37.5f, -22.5f, -7.5f, 7.5f, 22.5f, 37.5f, 52.5f};
     bool canShowCard = true;
     CommunityCard* commForLeader1 = nullptr;

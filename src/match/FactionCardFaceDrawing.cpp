@@ -30,7 +30,7 @@ FactionCard* FactionCardFaceDrawing::Card() const {
     return gameObject().GetComponent<FactionCard>();
 }
 
-// In a hand, held by the pointer, or the last card of a discard pile.
+// In a hand, held by the pointer, in a lasting-effect slot, or the last card of a discard pile.
 bool FactionCardFaceDrawing::Shown() const {
     FactionCard* card = Card();
     FactionManager* fm = FactionManager::instance;
@@ -38,7 +38,9 @@ bool FactionCardFaceDrawing::Shown() const {
     auto holds = [card](const std::vector<FactionCard*>& cards) {
         return std::find(cards.begin(), cards.end(), card) != cards.end();
     };
-    return holds(fm->P1Hand) || holds(fm->P2Hand) || card->IsBeingDragged() ||
+    const bool inSlot =
+        std::find(fm->rowEffectsCards.begin(), fm->rowEffectsCards.end(), card) != fm->rowEffectsCards.end();
+    return holds(fm->P1Hand) || holds(fm->P2Hand) || card->IsBeingDragged() || inSlot ||
            (!fm->p1Discard.empty() && fm->p1Discard.back() == card) ||
            (!fm->p2Discard.empty() && fm->p2Discard.back() == card);
 }

@@ -33,7 +33,7 @@ TEST(LastingEffectFrame, ADropOnASlotPlacesTheCardWithItsSlotDrawOnBothClients) 
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(s.DrawnIn(1), "13");
     EXPECT_EQ(card->colorDrown, CardColors::red);
-    EXPECT_EQ(card->position.y, -30);
+    EXPECT_EQ(card->position.y, s->host().board().rowEffectCardY - 1) << "a step lower than one without";
     EXPECT_EQ(card->displaySize, DisplaySize::smallFactRow);
     EXPECT_EQ(s.Row(1), (Names{"6"})) << "the drawn card joins no row";
 }
@@ -44,7 +44,7 @@ TEST(LastingEffectFrame, ACardWithoutASlotDrawSitsLowerAndSmallerAndTheOpponents
     LastingEffectBase* card = s.Slot(4);
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->cardDrown, nullptr);
-    EXPECT_EQ(card->position.y, -29);
+    EXPECT_EQ(card->position.y, s->host().board().rowEffectCardY);
     EXPECT_EQ(card->displaySize, DisplaySize::smallCommRow);
     EXPECT_EQ(card->currentOwner, s->guest().name());
 }
