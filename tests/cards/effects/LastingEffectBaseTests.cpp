@@ -116,6 +116,24 @@ TEST(LastingEffectFrame, APlacementOntoATakenSlotChangesNothing) {
     });
 }
 
+// A card with no slot to go to is not offered as playable, so no choice of a slot can wait for
+// ever; the card that acts on a taken slot still is.
+TEST(LastingEffectFrame, WithEverySlotTakenOnlyTheCardThatActsOnASlotCanBePlayed) {
+    const std::string plus = R"({"colorToAffect1":"blue","colorToAffect2":"green"})";
+    LastingScenario s(
+        {Lasting("ColorChangeLEC", R"({"color":"purple"})"), Lasting("ColorChangeLEC", R"({"color":"red"})"),
+         Lasting("ColorChangeLEC", R"({"color":"blue"})"), Lasting("Scrambler"),
+         Lasting("ColorChangeLEC", R"({"color":"gray"})"), Lasting("Plus5Minus5", plus)},
+        "1: 6");
+    for (int i = 0; i < 4; ++i)
+        s.Place(LastingID(static_cast<size_t>(i)), LastingEffectBase::kSlotRows[static_cast<size_t>(i)]);
+    s->match.With(s->host(), [&] {
+        auto& fm = s->host().factions();
+        EXPECT_FALSE(fm.FindInHand(s->host().name(), LastingID(4))->CanPlayRightNow());
+        EXPECT_TRUE(fm.FindInHand(s->host().name(), LastingID(5))->CanPlayRightNow());
+    });
+}
+
 TEST(LastingEffectFrame, WithOnlyDrawReactingCardsAMoveCheckSendsNothing) {
     LastingScenario s({Lasting("Inventor", R"({"requiresDraw":true,"trigger":"commDraw"})")}, "1: 6");
     s.Place(kFirst, 5);

@@ -154,6 +154,20 @@ TEST(Proselytize, AnUnplayableDrawAsksToDiscardAndWaitsUntilConfirmed) {
     EXPECT_EQ(Count(s.HostSentTypes(), "RemoveCardFromHandAction"), 1u);
 }
 
+TEST(Proselytize, ADrawnLastingEffectCardGoesIntoAFreeSlotOfThePlayersChoice) {
+    HandScenario s(Factions::dawnlight, {"04-1-012", dawn.filler, dawn.filler, "04-1-020"});
+    s.Play("04-1-012");
+    s.PickFromHand("04-1-020");
+    EXPECT_EQ(s.Offered(), (Cards{"1", "2", "4", "5"}));
+    s.PickRow(2);
+    ASSERT_TRUE(s.Ends());
+    EXPECT_EQ(Count(s.HostSentTypes(), "PlaceLastingEffectAction"), 1u);
+    EXPECT_EQ(Count(s.HostSentTypes(), "InsertFactionCardAction"), 1u) << "placed, not played";
+    FactionCard* slot = s.host().factions().rowEffectsCards[1];
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->cardID, "04-1-020");
+}
+
 TEST(Proselytize, AnEmptyDeckEndsTheCardWithoutAnOffer) {
     HandScenario s(Factions::dawnlight, {"04-1-012", dawn.filler, dawn.filler});
     s.Play("04-1-012");
