@@ -93,14 +93,18 @@ bool PlaceLECAction::Begin() {
         return false;
     }
     GameManager* gm = GameManager::instance;
-    if (card.requiresDraw && gm) {
+    // Only a card that stays takes a card under it: the slot may hold another one's.
+    if (card.requiresDraw && Stays() && gm) {
         auto draw = std::make_shared<CommDrawActionInRowEffect>(row);
         auto& queue = gm->pendingActions;
         queue.insert(queue.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(1, queue.size())), draw);
     }
     if (InGameEvents::instance)
         InGameEvents::instance->PlacelastingEffectCard(GameManager::LocalTurnNow(), &card);
-    FactionRecord record{cardID, ownerName, handOwnerName};
+    FactionRecord record;
+    record.cardID = cardID;
+    record.cardOwner = ownerName;
+    record.originalOwner = handOwnerName;
     record.lecRow = row;
     Faces().RecordFaction(FactionRecordType::LECPlay, gm ? gm->turn : 0, record);
     TurnFaceUp(card);
@@ -155,7 +159,10 @@ void LastingEffectRemoval::Begin(LastingEffectBase& card, const std::string& rec
     if (CardManager* board = Board()) board->StopShowingCard();
     BoardActions::SetSelectingBackground(true);
     GameManager* gm = GameManager::instance;
-    Faces().RecordFaction(FactionRecordType::LECDiscard, gm ? gm->turn : 0, {card.cardID, recordOwner});
+    FactionRecord record;
+    record.cardID = card.cardID;
+    record.cardOwner = recordOwner;
+    Faces().RecordFaction(FactionRecordType::LECDiscard, gm ? gm->turn : 0, record);
 }
 
 bool LastingEffectRemoval::Step(int v) {
