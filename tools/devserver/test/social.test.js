@@ -2,6 +2,7 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const { postForm, startServer } = require('../test-support/server');
+const { STARTER } = require('../rest/playerdata');
 const { once, collect, named, settle, connectAs, register, player: connected, befriend } = require('../test-support/players');
 
 async function player(t, s, username) {
@@ -221,7 +222,7 @@ test('shop: the server prices the offer and settles the pack itself', async (t) 
   await settle(ann);
   assert.strictEqual(account().premium_currency, 105);
   const owned = db.prepare("SELECT u.faction, u.actions, u.legendaries FROM unlocked_cards u JOIN accounts a ON a.id = u.account_id WHERE a.username = 'Ann' ORDER BY faction").all();
-  assert.deepStrictEqual(owned.map((r) => [r.faction, r.actions]), [['razorcorp', '02-1-002,02-1-003,02-1-004,02-1-011,02-1-015,02-1-016,02-1-017,02-1-019'], ['veravudare', '01-1-001']]);
+  assert.deepStrictEqual(owned.map((r) => [r.faction, r.actions]), [['razorcorp', STARTER.actions], ['veravudare', '01-1-001']]);
   assert.deepStrictEqual(packs(), []);
   ann.emit('unlock cards', '01-1-001');  // no pack left to settle
   await settle(ann);
