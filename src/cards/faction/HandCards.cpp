@@ -133,32 +133,10 @@ void PlayNowScript::AskToDiscard(FactionCard& pick) {
 
 void PlayNowScript::PlayNow(FactionCard& pick) {
     BeforePlay(pick);
-    if (LastingEffectBase* lasting = pick.AsLastingEffect()) return PlaceNow(*lasting);
     if (GameManager* gm = GameManager::instance)
         gm->pendingActions.push_back(
             std::make_shared<InsertFactionCardRequest>(pick.cardID, fromOpponentHand));
     Finish();
-}
-
-void PlayNowScript::PlaceNow(LastingEffectBase& pick) {
-    pick.CustomStart();
-    pick.checkedPossibleRows = false;
-    std::vector<int> rows = pick.GetPossibleRows();
-    if (rows.empty()) {
-        // A row choice among no slots would hold the match: the card ends and the pick stays.
-        Debug::Log(cardName + ": no free slot for " + pick.cardID + "; the card ends");
-        Finish();
-        return;
-    }
-    const std::string id = pick.cardID;
-    PickRow(std::move(rows), [this, id](int row) {
-        selectedRow = row;
-        CardHooks::Get().ClearAreaParticles();
-        if (GameManager* gm = GameManager::instance)
-            gm->pendingActions.push_back(
-                std::make_shared<PlaceLastingEffectRequest>(id, row, fromOpponentHand));
-        Finish();
-    });
 }
 
 void PlayNowScript::OfferSpawnedCopy(const std::string& id) {

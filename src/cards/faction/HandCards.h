@@ -58,8 +58,6 @@ class PlayNowScript : public CardScript {
     void ChooseSlot(LastingEffectBase& pick);
     void AskToDiscard(FactionCard& pick);
     void PlayNow(FactionCard& pick);
-    // A lasting-effect pick goes into a free slot of the player's choice.
-    void PlaceNow(LastingEffectBase& pick);
 };
 
 // Plays a card of the opponent's hand for this card's player.
