@@ -306,14 +306,6 @@ void BuildMatchScene(Scene&) {
         hud->ShowNotice(kyx::Localized("loc_txt_match_nomatch"));
         return;
     }
-    if (hub->OpponentIsAI() || hub->oponentPlayer.isAI) {
-        // The board alone: no match objects, so nothing waits on a computer player that is not there.
-        GameObject* holder = GameObject::Create("Layout");
-        DrawBoard(*holder->AddComponent<CardManager>());
-        hud->ShowNotice(kyx::Localized("loc_txt_match_noai"));
-        return;
-    }
-
     MatchSoundAndOptions();
     auto* controller = GameObject::Create("MatchController")->AddComponent<MatchController>();
     controller->Setup(*hud, camera);

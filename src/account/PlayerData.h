@@ -99,6 +99,7 @@ class PlayerData : public Singleton<PlayerData>, public ::MatchHub {
     bool OpponentIsAI() const override;
     bool IsHost() const override { return isHost; }
     bool AutomatedTestMode() const override { return automatedTestMode; }
+    int LocalPlayerLevel() const override { return localPlayer.level; }
     bool ReplayingRecord() const override { return OnRecordMatch(); }
     TypeOfMatch CurrentMatchType() const override;
     std::vector<CommunityCardValues>& CommunityCards() override { return communityCards; }

@@ -62,9 +62,6 @@ class TurnActionHooks {
     virtual void SaveLessonProgress() {}
     virtual void CreateLessonEndScreen() {}
 
-    // The computer player
-    virtual void AIChooseStartingPlayer() {}
-
     static TurnActionHooks& Get() {
         static TurnActionHooks none;
         return current_ ? *current_ : none;

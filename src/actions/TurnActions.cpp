@@ -12,6 +12,7 @@
 #include "src/match/RoundEffectManager.h"
 #include "src/match/MatchHub.h"
 #include "src/match/TurnControl.h"
+#include "src/match/TurnGraphServices.h"
 
 using kyx::Debug;
 
@@ -232,7 +233,7 @@ void GenericWaitForOtherPlayer::CustomUpdate() {
         // still running): waiting for it then would wait for ever.
         if (GM() && GM()->turnControl->firstPlayerChosen) return RemoveActionFromList();
         if (hub) hub->SetWaitingForPlayer(true);
-        if (HubOpponentIsAI()) Hooks().AIChooseStartingPlayer();
+        if (auto& choose = TurnGraphServices::Get().aiChooseStartingPlayer; HubOpponentIsAI() && choose) choose();
         return;
     }
     if (!hub || !hub->IsWaitingForPlayer()) RemoveActionFromList();

@@ -38,6 +38,7 @@ void FactionCard::CustomAIUpdate() {
     GameManager* gm = GameManager::instance;
     FactionHooks::Get().RecordFaction(FactionRecordType::FactDiscard, gm ? gm->turn : 0,
                                       {cardID, currentOwner});
+    if (FactionManager* fm = FactionManager::instance) std::erase(fm->pendingFactionCards, this);
 }
 
 void FactionCard::FinishAllCardActions() {

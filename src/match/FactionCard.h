@@ -46,7 +46,9 @@ class FactionCard : public Card {
     virtual void AddFactionToPending();
     // One step of the card's script while it is the first pending faction card.
     virtual void CustomUpdate() {}
-    // One step of the computer's version of the script.
+    // One step of the computer's version of the script. The base, for a card with no computer
+    // version, ends the play at once (bubble hidden, discard recorded, out of the pending cards),
+    // so the match never waits on it.
     virtual void CustomAIUpdate();
     // Reads the card's own editor settings (a JSON object); bad settings are logged.
     virtual void ApplySettings(const std::string& /*settingsJson*/) {}
@@ -83,6 +85,11 @@ class FactionCard : public Card {
     virtual bool IsEmptyFactionCard() const { return false; }
     virtual bool PlaceholderActive() const { return false; }
     virtual void SetPlaceholderActive(bool) {}
+    // The computer's side of a lasting effect: what a card in its row is worth with it (given the
+    // worth so far), the row it would place itself on (-1: none free), and that placement.
+    virtual float ModifyContextValueOfCard(CommunityCard& /*card*/, float valueSoFar) { return valueSoFar; }
+    virtual int BestRowForAIPlay() const { return -1; }
+    virtual void IAPlaceCard(int /*row*/) {}
     // A round-effect card played face down.
     virtual bool PlayedFaceDown() const { return false; }
     // The face a round-effect card lies with on the table; a reveal turns it up.

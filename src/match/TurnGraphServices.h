@@ -43,6 +43,7 @@ struct TurnGraphServices {
     std::function<bool(const std::string& player, InterruptionMoment moment, int turn)> hasInterruptionCard;
 
     // The computer player
+    std::function<void()> aiChooseStartingPlayer;
     std::function<ActionPtr()> aiFactionPlay;
     std::function<void()> aiChooseStartingCard;
     std::function<void(CardColors color, int movements)> aiMakeMovements;

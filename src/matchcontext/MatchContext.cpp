@@ -28,6 +28,8 @@
 #include "src/match/TurnGraph.h"
 #include "src/match/TurnGraphLoader.h"
 #include "src/match/TurnGraphServices.h"
+#include "src/opponent/AIMoveActions.h"
+#include "src/opponent/AIPlayerNew.h"
 
 MatchContextSettings::MatchContextSettings() = default;
 MatchContextSettings::~MatchContextSettings() = default;
@@ -78,6 +80,7 @@ MatchContext* MatchContext::Create(const MatchSeams& seams, MatchContextSettings
     TurnGraphServices::Get() = TurnGraphServices{};
     InterruptionServices::Get() = InterruptionServices{};
     RegisterActionFactories();
+    RegisterComputerPlayer();
     RegisterCardScripts();
     RegisterLastingEffectCards();
     RegisterOneRoundCards();
@@ -107,6 +110,7 @@ MatchContext* MatchContext::Create(const MatchSeams& seams, MatchContextSettings
     context->timers = match->AddComponent<LocalTimerManager>();
     context->colors = match->AddComponent<RandomColorGenerator>();
     context->game = match->AddComponent<GameManager>();
+    if (seams.hub && seams.hub->OpponentIsAI()) context->computer = match->AddComponent<AIPlayerNew>();
     context->game->SetSeed(settings.seed ? *settings.seed : MatchSeed(*seams.hub));
     context->game->steps = context->steps.get();
     context->game->turnGraph = context->turnGraph.get();

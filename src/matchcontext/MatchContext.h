@@ -14,6 +14,7 @@
 
 #include "engine/core/Object.h"
 
+class AIPlayerNew;
 class BoardActionHooks;
 class CardHooks;
 class CardManager;
@@ -88,6 +89,7 @@ class MatchContext : public kyx::Component {
     RoundEffectManager* roundEffects = nullptr;
     LocalTimerManager* timers = nullptr;
     RandomColorGenerator* colors = nullptr;
+    AIPlayerNew* computer = nullptr;  // in a match against the computer
     std::unique_ptr<TurnGraph> turnGraph, gameEndGraph;
     std::unique_ptr<MatchSteps> steps;
     // Why a graph was refused; empty when both loaded.

@@ -51,17 +51,17 @@ bool TutorialData::LoadFromText(std::string_view text, const std::vector<Communi
     std::string refused;
     json root = ParseOutsideJson(text, refused);
     if (root.is_discarded()) {
-        Debug::LogError(source + ": not a lessons file (" + refused + ")");
+        kyx::Debug::LogError(source + ": not a lessons file (" + refused + ")");
         return false;
     }
     if (!root.is_object() || !root.contains("lessons") || !root["lessons"].is_array()) {
-        Debug::LogError(source + ": not a lessons file (an object with a \"lessons\" array expected)");
+        kyx::Debug::LogError(source + ": not a lessons file (an object with a \"lessons\" array expected)");
         return false;
     }
     for (size_t index = 0; index < root["lessons"].size(); ++index) {
         const json& entry = root["lessons"][index];
         auto fail = [&](const std::string& why) {
-            Debug::LogError(source + ": lesson " + std::to_string(index) + " refused: " + why);
+            kyx::Debug::LogError(source + ": lesson " + std::to_string(index) + " refused: " + why);
             tutorialLevels.emplace_back(std::nullopt);
         };
         if (entry.is_null()) {
@@ -109,7 +109,7 @@ bool TutorialData::LoadFromText(std::string_view text, const std::vector<Communi
 bool TutorialData::LoadFromFile(const std::string& path, const std::vector<CommunityCardValues>& catalogue) {
     std::string text;
     if (!ReadFile(path, text)) {
-        Debug::LogError("Lessons file could not be read: " + path);
+        kyx::Debug::LogError("Lessons file could not be read: " + path);
         return false;
     }
     return LoadFromText(text, catalogue, path);
