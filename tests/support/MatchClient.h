@@ -79,6 +79,7 @@ class TestHub : public MatchHub {
     bool ReplayingRecord() const override { return replay; }
     TypeOfMatch CurrentMatchType() const override { return matchType; }
     bool AutomatedTestMode() const override { return automatedTestMode; }
+    int LocalPlayerLevel() const override { return localLevel; }
     std::vector<CommunityCardValues>& CommunityCards() override { return catalogue; }
     const std::vector<std::string>& CommunityDeck() const override { return communityDeck; }
     ServerEchoes& Echoes() override { return echoes; }
@@ -92,6 +93,7 @@ class TestHub : public MatchHub {
 
     std::string localName, opponentName;
     bool opponentIsAI = false, host = true, replay = false, automatedTestMode = false;
+    int localLevel = 0;
     TypeOfMatch matchType = TypeOfMatch::casual;
     std::vector<CommunityCardValues> catalogue;
     std::vector<std::string> communityDeck;
