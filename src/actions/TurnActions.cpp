@@ -233,7 +233,8 @@ void GenericWaitForOtherPlayer::CustomUpdate() {
         // still running): waiting for it then would wait for ever.
         if (GM() && GM()->turnControl->firstPlayerChosen) return RemoveActionFromList();
         if (hub) hub->SetWaitingForPlayer(true);
-        if (auto& choose = TurnGraphServices::Get().aiChooseStartingPlayer; HubOpponentIsAI() && choose) choose();
+        if (auto& choose = TurnGraphServices::Get().aiChooseStartingPlayer; HubOpponentIsAI() && choose)
+            choose();
         return;
     }
     if (!hub || !hub->IsWaitingForPlayer()) RemoveActionFromList();

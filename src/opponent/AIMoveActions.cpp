@@ -132,7 +132,8 @@ void AINewCommMove::End() {
     RemoveActionFromList();
     // A card script's move may wake a lasting effect of the row it reached.
     if (fromCard && gm && makeCheck)
-        if (ActionPtr check = makeCheck()) gm->pendingActions.insert(gm->pendingActions.begin(), std::move(check));
+        if (ActionPtr check = makeCheck())
+            gm->pendingActions.insert(gm->pendingActions.begin(), std::move(check));
 }
 
 // ---- AIPlaysFactionCardAction

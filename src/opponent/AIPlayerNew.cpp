@@ -29,11 +29,16 @@ std::string Id(const CommunityCard* card) {
 // The slot of a row's lasting effect (rows 1, 2, 4, 5), or -1.
 int EffectSlotOf(int row) {
     switch (row) {
-    case 1: return 0;
-    case 2: return 1;
-    case 4: return 2;
-    case 5: return 3;
-    default: return -1;
+        case 1:
+            return 0;
+        case 2:
+            return 1;
+        case 4:
+            return 2;
+        case 5:
+            return 3;
+        default:
+            return -1;
     }
 }
 
@@ -52,7 +57,7 @@ float AIPlayerNew::RandomnessModifier() const {
     const int level = std::clamp(hub ? hub->LocalPlayerLevel() : 0, 0, 5);
     const float extra = 4.0f - 4.0f * static_cast<float>(level) / 5.0f;
     kyx::Debug::Log("Random Factor: " + std::to_string(10 * aiData.randomnessFactor + 10 * extra) +
-               " | Extra Random: " + std::to_string(extra));
+                    " | Extra Random: " + std::to_string(extra));
     return 10 * aiData.randomnessFactor + 10 * extra;
 }
 
@@ -102,7 +107,8 @@ void AIPlayerNew::DoMovementsOfColor(CardColors color, int movement, const Commu
 
 // ---- Valuation
 
-float AIPlayerNew::GetValueOfCardAtPosition(CommunityCard* card, int position, bool accountForLastingEffects) {
+float AIPlayerNew::GetValueOfCardAtPosition(CommunityCard* card, int position,
+                                            bool accountForLastingEffects) {
     if (position < 0 || position > 6) {
         kyx::Debug::LogError("INCORRECT POSITION");
         return 0;
@@ -113,12 +119,19 @@ float AIPlayerNew::GetValueOfCardAtPosition(CommunityCard* card, int position, b
     }
     float v = static_cast<float>(card->AnyRowValue());
     switch (position) {
-    case 0:
-    case 6: v *= 1 + 2 * aiData.securityFactor; break;
-    case 1:
-    case 5: v *= 1 + aiData.securityFactor; break;
-    case 3: v = 0; break;
-    default: break;
+        case 0:
+        case 6:
+            v *= 1 + 2 * aiData.securityFactor;
+            break;
+        case 1:
+        case 5:
+            v *= 1 + aiData.securityFactor;
+            break;
+        case 3:
+            v = 0;
+            break;
+        default:
+            break;
     }
     if (position <= 2) v = -v;
     const int slot = EffectSlotOf(position);
@@ -222,7 +235,8 @@ std::vector<AIPlayerNew::CardAndMovement> AIPlayerNew::GetBestMovementsOfColor(C
     }
     value = best;
     std::string line = "Best movements of color " + std::string(CardColorName(color));
-    for (const CardAndMovement& m : result) line += "\n" + Id(m.card) + " moves " + std::to_string(m.movement);
+    for (const CardAndMovement& m : result)
+        line += "\n" + Id(m.card) + " moves " + std::to_string(m.movement);
     DebugLog(line);
     return result;
 }
@@ -236,7 +250,8 @@ std::vector<AIPlayerNew::CardAndMovement> AIPlayerNew::GetBestMovements(const Co
         const int movement = startingCard.properties.movements[color];
         if (movement == 0) continue;
         float colorValue = 0;
-        auto moves = GetBestMovementsOfColor(static_cast<CardColors>(color), movement, colorValue, &startingCard);
+        auto moves =
+            GetBestMovementsOfColor(static_cast<CardColors>(color), movement, colorValue, &startingCard);
         all.insert(all.end(), moves.begin(), moves.end());
         value += colorValue;
     }
@@ -253,8 +268,8 @@ CommunityCard* AIPlayerNew::GetBestStartingCard(float& value) {
     CommunityCard* chosen = nullptr;
     if (board)
         for (CommunityCard* card : board->GetBoardCards({}, {}, std::vector<int>{3}, false, false)) {
-            const float base = GetValueOfCardAtPosition(
-                card, 3 + static_cast<int>(card->properties.startingPosition), true);
+            const float base =
+                GetValueOfCardAtPosition(card, 3 + static_cast<int>(card->properties.startingPosition), true);
             float movements = 0;
             GetBestMovements(*card, movements);
             float faction = 0;
@@ -264,8 +279,8 @@ CommunityCard* AIPlayerNew::GetBestStartingCard(float& value) {
                 faction = hand + FactionDrawModifier();
             }
             const float total = base + movements + faction;
-            DebugLog("Value of card " + Id(card) + " is " + std::to_string(total) + " composed of:" +
-                     "\nBase value of " + std::to_string(base) + "\nMovements value of " +
+            DebugLog("Value of card " + Id(card) + " is " + std::to_string(total) +
+                     " composed of:" + "\nBase value of " + std::to_string(base) + "\nMovements value of " +
                      std::to_string(movements) + "\nFaction value of " + std::to_string(faction));
             if (total > best) {
                 best = total;

@@ -40,6 +40,7 @@
 #include "src/match/GameManager.h"
 #include "src/match/KYX_InputManager.h"
 #include "src/match/MatchHooks.h"
+#include "src/opponent/AIPlayerNew.h"
 #include "engine/audio/Audio.h"
 #include "src/services/audio/KyXSoundManager.h"
 #include "src/services/audio/MusicManager.h"
@@ -119,6 +120,7 @@ class MatchSceneTest : public ::testing::Test {
         while (!relay.empty()) {
             std::string wire = relay.front();
             relay.pop_front();
+            delivered.push_back(wire);
             MoveDispatcher::handleActions(wire);
         }
         GameManager* gm = GameManager::instance;
@@ -140,6 +142,7 @@ class MatchSceneTest : public ::testing::Test {
     std::string screenshot;
     kyx::PlayerData* hub = nullptr;
     std::deque<std::string> relay;
+    std::vector<std::string> delivered;
     bool fedChoice = false;
     kyx::NetworkManager* link = nullptr;
     kyx::test::RecordingSocket* socket = nullptr;
@@ -504,17 +507,26 @@ TEST_F(MatchSceneTest, ADeckTheCatalogueDoesNotKnowEndsInANoticeWithTheWayBack) 
     EXPECT_TRUE(CardManager::instance->deckCards.empty());
 }
 
-TEST_F(MatchSceneTest, AgainstTheComputerShowsTheBoardAndTheWayBackWithoutStartingAMatch) {
+TEST_F(MatchSceneTest, AgainstTheComputerTheComputerTakesItsTurnsThroughTheRelay) {
+    opponentName = "Machine";
+    fedChoice = true;  // the computer sends its own choice of the first player
     MakeEngine(false, TypeOfMatch::AI);
-    kyx::MatchHud* hud = Hud();
-    ASSERT_NE(hud, nullptr);
-    EXPECT_TRUE(hud->NoticeShown());
-    EXPECT_NE(hud->NoticeText().find("computer opponent is not available"), std::string::npos);
-    EXPECT_EQ(GameManager::instance, nullptr);
-    engine->RunTicks(200);  // nothing waits for ever: frames go on
-    kyx::MatchHud::BackToMenu();
-    engine->RunFrames(2);
-    EXPECT_EQ(engine->FindObjectOfType<kyx::MatchHud>(), nullptr);
+    ASSERT_NE(GameManager::instance, nullptr);
+    ASSERT_NE(AIPlayerNew::instance, nullptr) << "a match against the computer has its player";
+    EXPECT_FALSE(Hud()->NoticeShown());
+    auto sent = [&](const std::string& what) {
+        return std::any_of(delivered.begin(), delivered.end(),
+                           [&](const std::string& w) { return w.find(what) != std::string::npos; });
+    };
+    // Whoever starts, the computer's starting card comes within its first turn.
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (Hud()->PickerShown()) GameManager::instance->PickTurnOrder(true);
+            return sent("Ann/AIMovedCardAction/");
+        },
+        20000))
+        << GameManager::instance->round;
+    EXPECT_TRUE(sent("/SelectedTurnOrderAction/")) << "the computer chose who starts";
 }
 
 // The arena's low ambience from the first tick, and the effects of the deal and the first moves,

@@ -28,7 +28,9 @@ struct ComputerBoard {
         LayOutBoard(match->board(), layout);
     }
     AIPlayerNew& ai() { return *AIPlayerNew::instance; }
-    CommunityCard* Card(int n, int copy = 0) { return match->board().GetCommunityCardFromID(CardId(n, copy)); }
+    CommunityCard* Card(int n, int copy = 0) {
+        return match->board().GetCommunityCardFromID(CardId(n, copy));
+    }
     Moves Named(const std::vector<AIPlayerNew::CardAndMovement>& moves) {
         Moves out;
         for (const auto& m : moves) out.emplace_back(m.card->properties.cardName, m.movement);
@@ -78,7 +80,8 @@ TEST(ComputerSearch, AStrongPlayerMeetsOneLongMoveAndANewPlayerMoreCards) {
         ComputerBoard b("2: 3 | 4: 11", 0);  // every single move gains 40 against level 0
         float value = 0;
         auto moves = b.ai().GetBestMovementsOfColor(b.Card(3)->properties.cardColor, 2, value, nullptr);
-        EXPECT_EQ(b.Named(moves), (Moves{{"Card11", 1}, {"Card3", 1}})) << "parts are given greedily in order";
+        EXPECT_EQ(b.Named(moves), (Moves{{"Card11", 1}, {"Card3", 1}}))
+            << "parts are given greedily in order";
         EXPECT_FLOAT_EQ(value, 3 + 5.5f + 80);
     }
 }

@@ -7,6 +7,7 @@
 #include "src/actions/MoveAndDrawActions.h"
 #include "src/cards/faction/EmptyFactionCard.h"
 #include "src/match/CardHooks.h"
+#include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
 #include "src/match/FactionCardScripts.h"
 
@@ -120,10 +121,45 @@ void MoveToAllies::StartTick() {
     DragToRows(Candidates(CardFilter().InnerRows().Movable().Colour(color)), {0}, false);
 }
 
+// ---- FactionalMayhem
+
+void FactionalMayhem::CustomAIUpdate() {
+    if (drawing_) {
+        ActionPtr head = actions.empty() ? nullptr : actions.front();
+        auto* draw = dynamic_cast<CommDrawAction*>(head.get());
+        if (draw && draw->cardDraw && !alreadySelectedCard) {
+            if (draw->cardDraw->properties.factionDraws > 0 && CardManager::instance)
+                CardManager::instance->MoveCard(draw->cardDraw, 5);
+            alreadySelectedCard = true;
+        }
+        // The 75 ticks run whether or not the draw is still on the list, so a draw that ended
+        // early cannot hold the card.
+        if (--counter <= 0) {
+            if (draw) RemoveFromActionList(actions, draw);
+            drawing_ = alreadySelectedCard = false;
+            if (cardsToDraw == 0 && actions.empty()) LeaveComputerPlay();
+            return;
+        }
+        if (head) head->CustomUpdate();
+        return;
+    }
+    if (cardsToDraw > 0) {
+        drawing_ = true;
+        DrawForComputer(3);
+        --cardsToDraw;
+        counter = 75;
+        return;
+    }
+    if (actions.empty()) return LeaveComputerPlay();
+    ActionPtr head = actions.front();
+    head->CustomUpdate();
+}
+
 void RegisterBasicCards() {
     FactionCardScripts::Register<EmptyFactionCard>("EmptyFactionCard");
     FactionCardScripts::Register<KyxConvert>("KyxConvert");
     FactionCardScripts::Register<UselessAICard>("UselessAICard");
+    FactionCardScripts::Register<FactionalMayhem>("FactionalMayhem");
     FactionCardScripts::Register<MoveCards>("MoveCards");
     FactionCardScripts::Register<MoveCommCard>("MoveCommCard");
     FactionCardScripts::Register<MoveToAllies>("MoveToAllies");

@@ -9,8 +9,28 @@
 // A card with no effect: its play ends at its first step.
 class KyxConvert : public CardScript {};
 
-// The computer's filler card; played by a person it has no effect.
-class UselessAICard : public CardScript {};
+// The computer's filler card, its last choice; played by a person it has no effect.
+class UselessAICard : public CardScript {
+  public:
+    float AIValue() const override { return -100; }
+
+  protected:
+    bool HasComputerVersion() const override { return true; }
+};
+
+// The computer's card alone: five community draws 75 ticks apart, each drawn card that grants
+// faction draws taken straight into the computer's row 5. Played by a person it has no effect.
+class FactionalMayhem : public CardScript {
+  public:
+    int cardsToDraw = 5;
+    int counter = 0;
+    bool alreadySelectedCard = false;
+    float AIValue() const override { return 99; }
+    void CustomAIUpdate() override;
+
+  private:
+    bool drawing_ = false;
+};
 
 // Moves cards of the inner rows by colour, one movement per step, as its settings list them.
 class MoveCards : public CardScript {

@@ -12,8 +12,10 @@
 #include "src/match/CardHooks.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
+#include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
 #include "src/match/MatchHub.h"
+#include "src/opponent/AIMoveActions.h"
 
 namespace {
 
@@ -63,6 +65,37 @@ void CardScript::ForgetChoices() {
     choices_.clear();  // every choice of the list has gone
     shuffleRead_ = nullptr;
     spawnRead_ = nullptr;
+}
+
+void CardScript::CustomAIUpdate() {
+    if (!HasComputerVersion()) return FactionCard::CustomAIUpdate();
+    if (!inProcess) {
+        inProcess = true;
+        DecideForComputer();
+    }
+    if (actions.empty()) return LeaveComputerPlay();
+    ActionPtr head = actions.front();  // keeps a head alive that removes itself
+    head->CustomUpdate();
+}
+
+void CardScript::LeaveComputerPlay() {
+    FactionCard::CustomAIUpdate();  // out of the pending cards
+}
+
+void CardScript::MoveForComputer(CommunityCard* card, int score, int movement) {
+    if (card) Append(std::make_shared<AINewCommMove>(card, score, movement));
+}
+
+void CardScript::RequestMoveForComputer(CommunityCard* card, int score, int movement) {
+    if (card) Append(std::make_shared<AINewCommMoveRequest>(card, score, movement));
+}
+
+void CardScript::DrawForComputer(int row) {
+    Append(std::make_shared<CommDrawAction>(row, "null"));
+}
+
+void CardScript::ReviveForComputer(const CommunityCard* card, int row) {
+    if (card) Append(std::make_shared<CardReviveAction>(card->cardID, row));
 }
 
 void CardScript::NextStep() {

@@ -27,6 +27,10 @@ class SelectFromHand;
 class CardScript : public FactionCard {
   public:
     void CustomUpdate() override;
+    // The computer's version, for a card that has one: DecideForComputer decides everything at
+    // once from the board, appending local steps and requests; the list is then worked off and
+    // the card leaves the pending cards by itself. Other cards end at once (the base).
+    void CustomAIUpdate() override;
 
   protected:
     enum class StepForm { Countdown, Stages };
@@ -126,6 +130,18 @@ class CardScript : public FactionCard {
     static bool HasMoved(const CardAndPosition& recorded) {
         return RowOf(recorded.card) != recorded.position;
     }
+
+    // The computer's version (see CustomAIUpdate).
+    virtual bool HasComputerVersion() const { return false; }
+    virtual void DecideForComputer() {}
+    // Leaves the pending cards and runs the base computer step.
+    void LeaveComputerPlay();
+    // The computer's own steps: a move by rows (positive towards row 6) made on this client, or
+    // through the server; a draw of the top card into a row, and a revive, on this client.
+    void MoveForComputer(CommunityCard* card, int score, int movement);
+    void RequestMoveForComputer(CommunityCard* card, int score, int movement);
+    void DrawForComputer(int row);
+    void ReviveForComputer(const CommunityCard* card, int row);
 
     // Closes the play once.
     void Finish();

@@ -1,6 +1,7 @@
 #include "src/cards/faction/KillCards.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +12,7 @@
 #include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
 #include "src/match/FactionCardScripts.h"
+#include "src/match/GameManager.h"
 #include "src/match/TurnGraphServices.h"
 
 namespace {
@@ -375,6 +377,91 @@ bool KillingField::Step(int left) {
     else
         KillNow(Highest(Unprotected({2}), -200));
     return true;
+}
+
+// ---- The computer's versions (the computer's rows are 4 to 6 of this board)
+
+namespace {
+
+CardManager& Board() {
+    return *CardManager::instance;
+}
+
+// The afterlife as it is now and the card about to die (it lies there when the revive runs),
+// one of them at random back into the computer's row 2 (the board's row 4).
+void ReviveOneOf(CommunityCard* killed, const std::function<void(CommunityCard*, int)>& revive) {
+    Cards candidates = CardManager::AfterlifeCards();
+    if (killed) candidates.push_back(killed);
+    GameManager* gm = GameManager::instance;
+    if (candidates.empty() || !gm) return;
+    revive(candidates[static_cast<size_t>(gm->random.Range(0, static_cast<int>(candidates.size())))], 2);
+}
+
+float AfterlifeAverage() {
+    Cards dead = CardManager::AfterlifeCards();
+    if (dead.empty()) return 0;
+    float sum = 0;
+    for (const CommunityCard* card : dead) sum += static_cast<float>(card->properties.value);
+    return sum / static_cast<float>(dead.size());
+}
+
+}  // namespace
+
+float LowHangingFruit::AIValue() const {
+    if (!CardManager::instance) return 0;
+    const CommunityCard* lowest = Board().GetLessValueCardInRangeKill(1, 1);
+    return static_cast<float>(lowest ? lowest->properties.value : 0) + AfterlifeAverage();
+}
+
+void LowHangingFruit::DecideForComputer() {
+    if (!CardManager::instance) return;
+    CommunityCard* target = Board().GetLessValueCardInRangeKill(1, 1);
+    KillNow(target);
+    ReviveOneOf(target, [this](CommunityCard* card, int row) { Revive(card, row); });
+}
+
+float KillAndRestore::AIValue() const {
+    if (!CardManager::instance) return 5;
+    if (const CommunityCard* highest = Board().GetMostValueCardInRangeKill(2, 2))
+        return static_cast<float>(highest->properties.value + 5);
+    if (const CommunityCard* lowest = Board().GetLessValueCardInRangeKill(4, 4))
+        return static_cast<float>(5 - lowest->properties.value);
+    return 5;
+}
+
+void KillAndRestore::DecideForComputer() {
+    if (!CardManager::instance) return;
+    CommunityCard* target = Board().GetMostValueCardInRangeKill(2, 2);
+    if (!target) target = Board().GetLessValueCardInRangeKill(4, 4);
+    KillNow(target);
+    ReviveOneOf(target, [this](CommunityCard* card, int row) { Revive(card, row); });
+}
+
+float KillCard::AIValue() const {
+    if (!CardManager::instance) return -7;
+    int sum = 0;
+    for (CardColors color : colorsToKill) {
+        if (const CommunityCard* mine = Board().GetMostValueCardFromColorInRangeKill(1, 2, color)) {
+            sum += mine->properties.value;
+        } else if (!Board().GetMostValueCardFromColorInRangeKill(3, 3, color)) {
+            if (const CommunityCard* own = Board().GetLessValueCardFromColorInRangeKill(4, 5, color))
+                sum -= own->properties.value;
+        }
+    }
+    return sum == 0 ? -7.0f : static_cast<float>(sum);
+}
+
+void KillCard::DecideForComputer() {
+    if (!CardManager::instance) return;
+    Cards chosen;
+    for (CardColors color : colorsToKill) {
+        CommunityCard* target = Board().GetMostValueCardFromColorInRangeKill(1, 2, color);
+        if (!target) target = Board().GetMostValueCardFromColorInRangeKill(3, 3, color);
+        if (!target) target = Board().GetLessValueCardFromColorInRangeKill(4, 5, color);
+        if (!target || std::find(chosen.begin(), chosen.end(), target) != chosen.end()) continue;
+        chosen.push_back(target);
+        KillNow(target);
+    }
 }
 
 void RegisterKillCards() {

@@ -76,9 +76,12 @@ class SacrificialLamb : public KillScript {
 class LowHangingFruit : public KillScript {
   public:
     LowHangingFruit() { stepCounter = 2; }
+    float AIValue() const override;
 
   protected:
     bool Step(int left) override;
+    bool HasComputerVersion() const override { return true; }
+    void DecideForComputer() override;
 };
 
 // An own card of rows 1 and 2 dies, then up to four opposing cards of rows 4 and 5 of its value.
@@ -175,9 +178,12 @@ class KillAndAdvance : public KillScript {
 class KillAndRestore : public KillScript {
   public:
     KillAndRestore() { stepCounter = 2; }
+    float AIValue() const override;
 
   protected:
     bool Step(int left) override;
+    bool HasComputerVersion() const override { return true; }
+    void DecideForComputer() override;
 };
 
 // One kill per colour its settings list, among the inner cards unprotected when it was played.
@@ -188,10 +194,13 @@ class KillCard : public KillScript {
     std::vector<CommunityCard*> possibleKills;
 
     void ApplySettings(const std::string& settingsJson) override;
+    float AIValue() const override;
 
   protected:
     void StartTick() override;
     void NextStep() override;
+    bool HasComputerVersion() const override { return true; }
+    void DecideForComputer() override;
 };
 
 // Kills in rows 2 and 4, then rows 1 and 5, then the strongest card of row 2.

@@ -6,7 +6,10 @@
 #include "src/actions/ShuffleSwapDupeActions.h"
 #include "src/cards/faction/CardScript.h"
 #include "src/match/CardHooks.h"
+#include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
+#include "src/match/GameManager.h"
+#include "src/opponent/AIPlayerNew.h"
 #include "src/match/FactionCardScripts.h"
 
 namespace {
@@ -44,6 +47,11 @@ class WickedSoul : public TakeThenOptionalPush {
 class Nocturne : public TakeThenOptionalPush {
   public:
     Nocturne() : TakeThenOptionalPush({4}, 0) {}
+    float AIValue() const override;
+
+  protected:
+    bool HasComputerVersion() const override { return true; }
+    void DecideForComputer() override;
 };
 
 // An own card goes to an allies row, and a random card of the row it left follows it to row 0.
@@ -161,8 +169,12 @@ class Liquidation : public CardScript {
 class AdvanceYourCause : public CardScript {
   public:
     int oppMovesLeft = 2, myMovesLeft = 2;
+    float AIValue() const override;
 
   protected:
+    bool HasComputerVersion() const override { return true; }
+    void DecideForComputer() override;
+
     void NextStep() override {
         if (oppMovesLeft > 0) {
             if (!skippedAction) OfferDrag(MovableIn({5}), {4}, true);
@@ -269,6 +281,11 @@ class DeucesWild : public CardScript {
     int movementsLeft = 3;
     std::vector<CommunityCard*> movableCards;
     std::vector<CardAndPosition> positions;
+    float AIValue() const override;
+
+  protected:
+    bool HasComputerVersion() const override { return true; }
+    void DecideForComputer() override;
 
   protected:
     void StartTick() override {
@@ -288,6 +305,11 @@ class DeucesWild : public CardScript {
 class Diabolist : public CardScript {
   public:
     Diabolist() { stepCounter = 3; }
+    float AIValue() const override;
+
+  protected:
+    bool HasComputerVersion() const override { return true; }
+    void DecideForComputer() override;
 
   protected:
     bool Step(int counter) override {
@@ -321,6 +343,11 @@ class InsideJob : public CardScript {
     }
     int rowSelected = -1;
     std::vector<CommunityCard*> shuffledCards, recs, loys;
+    float AIValue() const override;
+
+  protected:
+    bool HasComputerVersion() const override { return true; }
+    void DecideForComputer() override;
 
   protected:
     void StartTick() override {
@@ -346,6 +373,143 @@ class InsideJob : public CardScript {
         return stage > 0;
     }
 };
+
+// ---- The computer's versions (the computer's rows are 4 to 6 of this board)
+
+CardManager& Board() {
+    return *CardManager::instance;
+}
+
+int ValueOf(const CommunityCard* card) {
+    return card ? card->properties.value : 0;
+}
+
+// The highest movable card of the rows, passing over the board's exception list.
+CommunityCard* HighestMovable(int minRow, int maxRow) {
+    return Board().GetMostValueCardInRangeMove(minRow, maxRow);
+}
+
+float AdvanceYourCause::AIValue() const {
+    if (!CardManager::instance) return 0;
+    return static_cast<float>(2 * (ValueOf(HighestMovable(1, 1)) / 4) +
+                              2 * (ValueOf(HighestMovable(4, 4)) / 4));
+}
+
+void AdvanceYourCause::DecideForComputer() {
+    if (!CardManager::instance) return;
+    for (int row : {1, 1, 4, 4})
+        if (CommunityCard* card = HighestMovable(row, row)) {
+            MoveForComputer(card, ValueOf(card), 1);
+            Board().excepList.push_back(card);
+        }
+    Board().excepList.clear();
+}
+
+float Nocturne::AIValue() const {
+    if (!CardManager::instance) return 0;
+    int value = 2 * ValueOf(HighestMovable(2, 2));
+    const CommunityCard* lowest = Board().GetLessValueCardInRangeMove(4, 5);
+    if (lowest && lowest->properties.value < 0) value += -2 * lowest->properties.value;
+    return static_cast<float>(value);
+}
+
+void Nocturne::DecideForComputer() {
+    if (!CardManager::instance) return;
+    if (CommunityCard* card = HighestMovable(2, 2)) MoveForComputer(card, ValueOf(card), 4);
+    CommunityCard* lowest = Board().GetLessValueCardInRangeMove(4, 5);
+    if (lowest && lowest->properties.value < 0) MoveForComputer(lowest, ValueOf(lowest), 2 - RowOf(lowest));
+}
+
+int TwoRowsValue(const CommunityCard* card) {
+    if (!card) return 0;
+    const int row = Board().FindCurrentPosition(card);
+    return AIPlayerNew::CalculateMoveDifferenceValue(row, row + 2, card->properties.value);
+}
+
+float DeucesWild::AIValue() const {
+    if (!CardManager::instance) return 0;
+    CommunityCard* first = HighestMovable(1, 2);
+    if (!first) first = HighestMovable(1, 5);
+    CommunityCard* next = HighestMovable(2, 3);
+    if (!next) next = HighestMovable(1, 5);
+    return static_cast<float>(TwoRowsValue(first) + 2 * TwoRowsValue(next));
+}
+
+void DeucesWild::DecideForComputer() {
+    if (!CardManager::instance) return;
+    auto& except = Board().excepList;
+    except.clear();
+    auto request = [&](CommunityCard* card, int rows) {
+        const int row = RowOf(card);
+        RequestMoveForComputer(card, -1, std::min(row + rows, 6) - row);
+        except.push_back(card);
+    };
+    CommunityCard* first = HighestMovable(1, 2);
+    if (!first || first->properties.value <= 0) first = HighestMovable(3, 3);
+    if (!first) first = HighestMovable(4, 5);
+    if (first) request(first, 2);
+    for (int i = 0; i < 2; ++i) {
+        CommunityCard* card = HighestMovable(2, 3);
+        if (!card || card->properties.value <= 0) card = HighestMovable(1, 5);
+        if (card) request(card, 1);
+    }
+    // The moves are decided: a list left behind would hide these cards from every later search.
+    except.clear();
+}
+
+// The highest movable card of row 1 and the next highest (looked up while the first is held out).
+std::pair<CommunityCard*, CommunityCard*> TwoHighestOfRowOne() {
+    CommunityCard* first = HighestMovable(1, 1);
+    if (!first) return {nullptr, nullptr};
+    auto& except = Board().excepList;
+    except.push_back(first);
+    CommunityCard* second = HighestMovable(1, 1);
+    std::erase(except, first);
+    return {first, second};
+}
+
+float Diabolist::AIValue() const {
+    if (!CardManager::instance) return 0;
+    auto [first, second] = TwoHighestOfRowOne();
+    if (!first) return 0;
+    return static_cast<float>(2 * ValueOf(first) + 2 * ValueOf(second) - ValueOf(HighestMovable(3, 3)));
+}
+
+void Diabolist::DecideForComputer() {
+    if (!CardManager::instance) return;
+    auto [first, second] = TwoHighestOfRowOne();
+    RequestMoveForComputer(first, ValueOf(first), 3);
+    RequestMoveForComputer(second, ValueOf(second), 3);
+    CommunityCard* neutral = HighestMovable(3, 3);
+    RequestMoveForComputer(neutral, ValueOf(neutral), -2);
+}
+
+// The player's row the computer takes from: row 1 when its best is strictly higher, else row 2.
+int InsideJobRow() {
+    const CommunityCard* one = HighestMovable(1, 1);
+    const CommunityCard* two = HighestMovable(2, 2);
+    if (!one && !two) return -1;
+    return !two || (one && one->properties.value > two->properties.value) ? 1 : 2;
+}
+
+float InsideJob::AIValue() const {
+    if (!CardManager::instance) return 0;
+    const int row = InsideJobRow();
+    if (row < 0) return 0;
+    const int count = static_cast<int>(Board().cardsOnBoard[static_cast<size_t>(row)].size());
+    return static_cast<float>(ValueOf(HighestMovable(row, row)) / std::clamp(count / 2, 1, 999));
+}
+
+void InsideJob::DecideForComputer() {
+    GameManager* gm = GameManager::instance;
+    if (!CardManager::instance || !gm) return;
+    const int row = InsideJobRow();
+    if (row < 0) return;
+    std::vector<CommunityCard*> movable = MovableIn({row});
+    if (movable.empty()) return;
+    CommunityCard* card = movable[static_cast<size_t>(gm->random.Range(0, static_cast<int>(movable.size())))];
+    MoveForComputer(card, ValueOf(card), row == 2 ? 2 : 4);
+}
 
 }  // namespace
 
