@@ -86,9 +86,8 @@ class FactionCard : public Card {
     virtual bool PlaceholderActive() const { return false; }
     virtual void SetPlaceholderActive(bool) {}
     // The computer's side of a lasting effect: what a card in its row is worth with it (given the
-    // worth so far), the row it would place itself on (-1: none free), and that placement.
+    // worth so far), and its placement by the computer.
     virtual float ModifyContextValueOfCard(CommunityCard& /*card*/, float valueSoFar) { return valueSoFar; }
-    virtual int BestRowForAIPlay() const { return -1; }
     virtual void IAPlaceCard(int /*row*/) {}
     // A round-effect card played face down.
     virtual bool PlayedFaceDown() const { return false; }

@@ -15,6 +15,7 @@
 #include "src/match/FactionHooks.h"
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
+#include "src/match/LastingEffectBase.h"
 #include "src/match/MatchHub.h"
 #include "src/match/TurnGraphServices.h"
 #include "src/opponent/AIPlayerNew.h"
@@ -151,7 +152,7 @@ void AIPlaysFactionCardAction::CustomUpdate() {
         card->currentOwner = HubOpponentName();
         card->transform().SetPosition(fm->factionDiscardPositions[1]);
         fm->AlignHands();
-        card->IAPlaceCard(card->BestRowForAIPlay());
+        card->IAPlaceCard(static_cast<LastingEffectBase*>(card)->bestRowForAIPlay);
     } else if (card && card->place == Place::board && gm) {
         fm->pendingFactionCards.push_back(card);
         auto announcement = std::make_shared<OpponentPlayedFactionCard>(card->cardID, false);

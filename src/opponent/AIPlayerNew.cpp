@@ -12,6 +12,7 @@
 #include "src/match/CommunityCard.h"
 #include "src/match/FactionCard.h"
 #include "src/match/FactionManager.h"
+#include "src/match/LastingEffectBase.h"
 #include "src/match/GameManager.h"
 #include "src/actions/TurnActionHooks.h"
 #include "src/match/MatchHub.h"
@@ -295,18 +296,21 @@ FactionCard* AIPlayerNew::GetBestFactionInHand(float& value) const {
     float best = -10000;
     FactionCard* chosen = nullptr;
     if (FactionManager* fm = FactionManager::instance)
-        for (FactionCard* card : fm->P2Hand)
-            if (ComputerCanPlay(*card) && card->AIValue() > best) {
-                best = card->AIValue();
+        for (FactionCard* card : fm->P2Hand) {
+            const float value = card->AIValue();  // a lasting effect also chooses its row here
+            if (ComputerCanPlay(*card) && value > best) {
+                best = value;
                 chosen = card;
             }
+        }
     value = best;
     return chosen;
 }
 
 bool AIPlayerNew::ComputerCanPlay(const FactionCard& card) {
     if (card.place == Place::board) return true;
-    return card.place == Place::row && card.IsLastingEffectCard() && card.BestRowForAIPlay() >= 0;
+    auto* effect = dynamic_cast<const LastingEffectBase*>(&card);
+    return card.place == Place::row && effect && effect->bestRowForAIPlay >= 0;
 }
 
 CommunityCard* AIPlayerNew::GetBestAfterlifeCard(float& value) {

@@ -58,7 +58,7 @@ class AIPlayerNew : public kyx::Component {
     float GetValueOfCardAtPosition(CommunityCard* card, int position, bool accountForLastingEffects);
     static std::vector<std::vector<int>> DivideMovement(int movement);
     FactionCard* GetBestFactionInHand(float& value) const;
-    // Cards it cannot place (a row card that is no lasting effect, or one with no free slot) are
+    // Cards it cannot place (a row card that is no lasting effect, or one that found no slot) are
     // left out of its choice, so it never spends its play on them.
     static bool ComputerCanPlay(const FactionCard& card);
     static CommunityCard* GetBestAfterlifeCard(float& value);

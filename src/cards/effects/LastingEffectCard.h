@@ -26,8 +26,8 @@ class LastingEffectCard : public LastingEffectBase {
     // The worth of the placed card to its owner: 6 per card of the drawn colour in rows 1 to 5.
     virtual float ValueOnBoard() const;
     // The computer's value of a community card in this card's row.
-    virtual float ModifyContextValueOfCard(CommunityCard& /*card*/, float valueSoFar) { return valueSoFar; }
-    virtual void IAPlaceCard(int /*row*/) {}
+    float ModifyContextValueOfCard(CommunityCard& /*card*/, float valueSoFar) override { return valueSoFar; }
+    void IAPlaceCard(int /*row*/) override {}
     // The computer's placement: no message, straight to the head of the match's list, the
     // computer owning the card and its hand.
     void QueueComputerPlacement(int row);
