@@ -34,11 +34,15 @@ void FactionCard::AddFactionToPending() {
 }
 
 void FactionCard::CustomAIUpdate() {
+    RecordComputerDiscard();
+    if (FactionManager* fm = FactionManager::instance) std::erase(fm->pendingFactionCards, this);
+}
+
+void FactionCard::RecordComputerDiscard() {
     FactionHooks::Get().RequestHideFactionBubble(cardID, currentOwner);
     GameManager* gm = GameManager::instance;
     FactionHooks::Get().RecordFaction(FactionRecordType::FactDiscard, gm ? gm->turn : 0,
                                       {cardID, currentOwner});
-    if (FactionManager* fm = FactionManager::instance) std::erase(fm->pendingFactionCards, this);
 }
 
 void FactionCard::FinishAllCardActions() {

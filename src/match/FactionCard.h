@@ -50,6 +50,8 @@ class FactionCard : public Card {
     // version, ends the play at once (bubble hidden, discard recorded, out of the pending cards),
     // so the match never waits on it.
     virtual void CustomAIUpdate();
+    // The base computer step's record: the bubble hidden and the discard recorded.
+    void RecordComputerDiscard();
     // Reads the card's own editor settings (a JSON object); bad settings are logged.
     virtual void ApplySettings(const std::string& /*settingsJson*/) {}
 

@@ -79,6 +79,7 @@ void CardScript::CustomAIUpdate() {
 }
 
 void CardScript::LeaveComputerPlay() {
+    BeforeLeavingComputerPlay();
     FactionCard::CustomAIUpdate();  // out of the pending cards
 }
 

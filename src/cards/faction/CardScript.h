@@ -134,6 +134,7 @@ class CardScript : public FactionCard {
     // The computer's version (see CustomAIUpdate).
     virtual bool HasComputerVersion() const { return false; }
     virtual void DecideForComputer() {}
+    virtual void BeforeLeavingComputerPlay() {}
     // Leaves the pending cards and runs the base computer step.
     void LeaveComputerPlay();
     // The computer's own steps: a move by rows (positive towards row 6) made on this client, or

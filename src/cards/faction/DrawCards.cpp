@@ -88,8 +88,12 @@ class CommunityMarauder : public CardScript {
     CommunityCard* drawnCard = nullptr;
     CardColors drawnColor = CardColors::none;
     bool alreadyDrawn = false;
+    float AIValue() const override;
 
   protected:
+    bool HasComputerVersion() const override { return true; }
+    void DecideForComputer() override;
+
     void StartTick() override {
         drawnCard = DeckCard(0);
         drawnColor = ColourOf(drawnCard);
@@ -112,6 +116,10 @@ class CommunityMarauder : public CardScript {
 class TheEnticer : public CardScript {
   public:
     TheEnticer() { stepCounter = 5; }
+    int cardsLeft = 5;
+    float AIValue() const override { return 10; }
+    // Leaves through the finish and the server's removal, like the player's version.
+    void CustomAIUpdate() override;
 
   protected:
     bool Step(int) override {
@@ -448,6 +456,43 @@ class HolyAvalanche : public CardScript {
         return true;
     }
 };
+
+// ---- The computer's versions (the computer's rows are 4 to 6 of this board)
+
+float CommunityMarauder::AIValue() const {
+    return 12;
+}
+
+void CommunityMarauder::DecideForComputer() {
+    drawnCard = DeckCard(0);
+    if (!drawnCard) return;
+    drawnColor = drawnCard->properties.cardColor;
+    // The cards on the board before the draw lands; row 4 is not searched.
+    Cards followers = Candidates(CardFilter().InRows({1, 2, 3, 5}).Movable().Colour(drawnColor));
+    DrawForComputer(BoardRows::neutral);
+    for (CommunityCard* card : followers) MoveForComputer(card, card->properties.value, 4 - RowOf(card));
+}
+
+void TheEnticer::CustomAIUpdate() {
+    if (!inProcess) {
+        inProcess = true;
+        return;
+    }
+    if (!actions.empty()) {
+        ActionPtr head = actions.front();
+        head->CustomUpdate();
+        return;
+    }
+    if (Finishing()) return;
+    if (cardsLeft <= 0) {
+        Finish();
+        RecordComputerDiscard();
+        return;
+    }
+    --cardsLeft;
+    if (CommunityCard* top = DeckCard(0))
+        DrawForComputer(top->properties.factionDraws != 0 ? 5 : BoardRows::neutral);
+}
 
 }  // namespace
 

@@ -5,11 +5,14 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "src/actions/MoveDispatcher.h"
 #include "src/cards/faction/CardScript.h"
 #include "src/match/CardHooks.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
 #include "src/match/FactionCardScripts.h"
+#include "src/match/GameManager.h"
+#include "src/opponent/AIPlayerNew.h"
 
 namespace {
 
@@ -70,8 +73,12 @@ class ThirdEye : public CardScript {
     Cards originalNeutrals, possibleAllies;
 
     void CardStart() override { CardHooks::Get().SetEffectMode(EffectMode::ThirdEyeEffect); }
+    float AIValue() const override;
 
   protected:
+    bool HasComputerVersion() const override { return true; }
+    void DecideForComputer() override;
+    void BeforeLeavingComputerPlay() override;
     void StartTick() override {
         originalNeutrals = MovableIn({BoardRows::neutral});
         BeginBoardEffect(EffectMode::ThirdEyeEffect);
@@ -194,6 +201,11 @@ class MindControl : public CardScript {
 class ViolentDeceiver : public CardScript {
   public:
     ViolentDeceiver() { stepCounter = 3; }
+    float AIValue() const override;
+
+  protected:
+    bool HasComputerVersion() const override { return true; }
+    void DecideForComputer() override;
 
   protected:
     bool Step(int) override {
@@ -334,6 +346,58 @@ class Pilgrimage : public CardScript {
         return true;
     }
 };
+
+// ---- The computer's versions (the computer's rows are 4 to 6 of this board)
+
+float ThirdEye::AIValue() const {
+    float best = 0;
+    AIPlayerNew::GetBestAfterlifeCard(best);
+    const CommunityCard* neutral =
+        CardManager::instance ? CardManager::instance->GetMostValueCardInRangeMove(3, 3) : nullptr;
+    return best + 6 + (neutral ? static_cast<float>(neutral->properties.value) : 0);
+}
+
+void ThirdEye::DecideForComputer() {
+    MoveDispatcher::Hooks().CastSmokeContainer();
+    CommunityCard* revived = nullptr;
+    int best = 0;
+    for (CommunityCard* card : CardManager::AfterlifeCards())
+        if (!revived || card->properties.value > best) {
+            revived = card;
+            best = std::max(best, card->properties.value);
+        }
+    ReviveForComputer(revived, 5);
+    DrawForComputer(5);
+    if (CommunityCard* neutral =
+            CardManager::instance ? CardManager::instance->GetMostValueCardInRangeMove(3, 3) : nullptr) {
+        MoveForComputer(neutral, neutral->properties.value, 2);
+        MoveForComputer(neutral, neutral->properties.value, 1);
+    }
+}
+
+void ThirdEye::BeforeLeavingComputerPlay() {
+    MoveDispatcher::Hooks().DestroySmokeContainer();
+}
+
+float ViolentDeceiver::AIValue() const {
+    const Cards dead = CardManager::AfterlifeCards();
+    if (dead.size() >= 4) return 20;
+    int sum = 0;
+    for (const CommunityCard* card : dead) sum += card->properties.value;
+    return static_cast<float>(sum);
+}
+
+void ViolentDeceiver::DecideForComputer() {
+    GameManager* gm = GameManager::instance;
+    if (!gm) return;
+    Cards candidates = CardManager::AfterlifeCards();
+    for (int i = 0; i < 3 && !candidates.empty(); ++i) {
+        const size_t at = static_cast<size_t>(gm->random.Range(0, static_cast<int>(candidates.size())));
+        CommunityCard* card = candidates[at];
+        candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(at));
+        ReviveForComputer(card, 3 + static_cast<int>(card->properties.startingPosition));
+    }
+}
 
 }  // namespace
 
