@@ -31,6 +31,9 @@ bool SenderCardInPlay(std::string_view sender) {
 // A move that reaches into the other player's hand or deck is taken only from a card in play.
 bool MayTouchOtherSide(MoveReader& r, size_t field, const std::string& owner) {
     if (!r.ok() || owner == r.sender()) return r.ok();
+    // Against the computer this client plays both seats: on the computer's turn its own strings
+    // act for the computer (its faction draws among them).
+    if (r.own() && GameManager::IsAITurn() && owner == HubOpponentName()) return true;
     if (!SenderCardInPlay(r.sender())) r.Fail(field, "touches the other player's cards with no card in play");
     return r.ok();
 }

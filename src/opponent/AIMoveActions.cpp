@@ -148,6 +148,7 @@ void AIPlaysFactionCardAction::CustomUpdate() {
     AIPlayerNew* ai = AIPlayerNew::instance;
     float value = 0;
     FactionCard* card = ai && fm ? ai->GetBestFactionInHand(value) : nullptr;
+    if (card) ai->factionPlays.push_back(card->cardID);
     if (card && card->place == Place::row) {
         card->currentOwner = HubOpponentName();
         card->transform().SetPosition(fm->factionDiscardPositions[1]);

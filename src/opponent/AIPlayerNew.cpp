@@ -57,8 +57,9 @@ float AIPlayerNew::RandomnessModifier() const {
     MatchHub* hub = MatchHub::Get();
     const int level = std::clamp(hub ? hub->LocalPlayerLevel() : 0, 0, 5);
     const float extra = 4.0f - 4.0f * static_cast<float>(level) / 5.0f;
-    kyx::Debug::Log("Random Factor: " + std::to_string(10 * aiData.randomnessFactor + 10 * extra) +
-                    " | Extra Random: " + std::to_string(extra));
+    // Read for every single movement valued: logged with the decision log only, not to flood the log.
+    DebugLog("Random Factor: " + std::to_string(10 * aiData.randomnessFactor + 10 * extra) +
+             " | Extra Random: " + std::to_string(extra));
     return 10 * aiData.randomnessFactor + 10 * extra;
 }
 

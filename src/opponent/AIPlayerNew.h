@@ -33,6 +33,8 @@ class AIPlayerNew : public kyx::Component {
     AIData aiData;
     int counter = 0;  // the shared clock of the computer's animated moves
     bool debugDecisionMakingProcess = false;
+    // The faction cards it played this match, in order.
+    std::vector<std::string> factionPlays;
 
     void Awake() override;
     void OnDestroy() override;

@@ -12,6 +12,7 @@
 #include "src/match/FactionCard.h"
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
+#include "src/match/LastingEffectBase.h"
 #include "src/opponent/AIMoveActions.h"
 #include "src/opponent/AIPlayerNew.h"
 #include "tests/support/BoardText.h"
@@ -24,8 +25,10 @@ using Names = std::vector<std::string>;
 namespace {
 
 FactionCardData Catalogued(const std::string& id, const std::string& className,
-                           const std::string& settings = "{}") {
+                           const std::string& settings = "{}",
+                           FactionCardKind kind = FactionCardKind::faction) {
     FactionCardData d;
+    d.kind = kind;
     d.cardID = id;
     d.cardName = className;
     d.className = className;
@@ -52,6 +55,7 @@ const std::vector<FactionCardData>& MachineCards() {
         Catalogued("02-1-002", "KillCard", R"({"colorsToKill": ["brown"]})"),
         Catalogued("02-1-011", "UselessAICard"),
         Catalogued("02-1-012", "Rabbit"),
+        Catalogued("02-1-006", "MouseTrap", "{}", FactionCardKind::lastingEffect),
     };
     return cards;
 }
@@ -84,8 +88,12 @@ struct ComputerPlays {
         gm.pendingActions.push_back(std::make_shared<AIPlaysFactionCardAction>());
         const bool over = match->RunUntil(
             [&] {
-                return factions().pendingFactionCards.empty() && gm.pendingActions.empty() &&
-                       match->relay().Queued() == 0;
+                // A placed lasting effect leaves the placeholder for the turn's end to take away.
+                const auto& pending = factions().pendingFactionCards;
+                const bool cardsDone = std::all_of(pending.begin(), pending.end(), [](const FactionCard* f) {
+                    return f->IsEmptyFactionCard();
+                });
+                return cardsDone && gm.pendingActions.empty() && match->relay().Queued() == 0;
             },
             3000);
         if (!over) {
@@ -256,4 +264,15 @@ TEST(FactionalMayhem, FiveDrawsAndTheCardsGrantingFactionDrawsGoToRowFive) {
     for (const CommunityCard* card : drawn)
         EXPECT_EQ(c.board().FindCurrentPosition(card), card->properties.factionDraws > 0 ? 5 : 3)
             << card->cardID;
+}
+
+TEST(MouseTrap, TheComputerPlacesItInASlotOfItsOwnSide) {
+    ComputerPlays c("1: 3 | 2: 4 6", {"02-1-006"});
+    ASSERT_TRUE(c.Play());
+    const auto& slots = c.factions().rowEffectsCards;
+    const auto placed =
+        std::find_if(slots.begin(), slots.end(), [](const FactionCard* f) { return f != nullptr; });
+    ASSERT_NE(placed, slots.end()) << "no slot holds the card";
+    EXPECT_EQ((*placed)->currentOwner, "Machine");
+    EXPECT_EQ(AIPlayerNew::instance->factionPlays, std::vector<std::string>{"02-1-006"});
 }
