@@ -29,10 +29,7 @@ std::unique_ptr<kyx::test::CardBoard> FullBoard() {
     auto board = std::make_unique<kyx::test::CardBoard>(config);
     CardManager& cards = board->board();
     int row = 0;
-    while (!cards.deckCards.empty()) {
-        cards.MoveCard(cards.deckCards.front(), row % 7);
-        ++row;
-    }
+    while (!cards.deckCards.empty() && cards.DrawCommunity(false, row % 7, "null", false)) ++row;
     FactionManager& fm = board->factions();
     for (int i = 0; i < 5; ++i) {
         FactionCard* card =
