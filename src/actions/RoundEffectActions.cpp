@@ -13,6 +13,7 @@
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
 #include "src/match/InGameEvents.h"
+#include "src/match/LocalTimerManager.h"
 #include "src/match/MatchHub.h"
 #include "src/match/TurnGraphServices.h"
 
@@ -46,7 +47,8 @@ FactionCard* PoolCard(const std::string& owner, const std::string& id) {
 // The bubble clock of a card that leaves a moment on the other player's turn stops on this side.
 void StopBubbleClock(const FactionCard& card) {
     Hooks().HideFactionBubble(card);
-    if (!HubReplaying() && !LocalTurn()) Hooks().StopBubbleClock(card.cardID, card.currentOwner);
+    if (!HubReplaying() && !LocalTurn() && LocalTimerManager::instance)
+        LocalTimerManager::SendOrder(LocalTimerOrder::StopBubbleTimer, card.cardID + "," + card.currentOwner);
 }
 
 void PutAt(FactionCard& card, kyx::Vector3 place) {

@@ -56,11 +56,6 @@ class FactionHooks {
                               const std::vector<std::string>& /*pickableIDs*/,
                               const std::string& /*buttonText*/) {}
     virtual void CloseHandView() {}
-    // The round-effect cards' bubble clock, run by the match clocks; the defaults keep no clock.
-    virtual void StartBubbleClock(FactionCard&) {}
-    virtual void StopBubbleClock(const std::string& /*cardID*/, const std::string& /*currentOwner*/) {}
-    // Whole seconds the match clocks of this client have run; -1 when no clock runs.
-    virtual int TimeInMatch() const { return -1; }
     // The faction bubble shows a card, or stops showing it.
     virtual void HideFactionBubble(const FactionCard&) {}
     // Kill dust where a round-effect card is destroyed.

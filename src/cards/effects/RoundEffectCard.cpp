@@ -156,12 +156,13 @@ void RoundEffectCard::Book(RoundEffectMode list, int round, bool allFollowingRou
 void RoundEffectCard::ActivateTimerBubble() {
     if (disableTimer) return;
     FactionHooks& hooks = FactionHooks::Get();
+    // The player whose turn it is not decides: its side starts the bubble clock on both clients.
     if (GameManager::instance && LocalTimerManager::instance && !GameManager::LocalTurnNow())
-        hooks.StartBubbleClock(*this);
+        LocalTimerManager::SendOrder(LocalTimerOrder::StartBubbleTimer);
     hooks.ShowFactionBubble(*this);
     if (LocalTimerManager::instance && RoundEffectManager::instance)
-        RoundEffectManager::instance->lastTimerRoundEffects.emplace_back(cardName, currentOwner,
-                                                                         std::max(0, hooks.TimeInMatch()));
+        RoundEffectManager::instance->lastTimerRoundEffects.emplace_back(
+            cardName, currentOwner, LocalTimerManager::instance->TimeInMatch);
 }
 
 void RoundEffectCard::RemoveActionFromList(const KyXAction* action, std::string_view nameOfList, int round) {
