@@ -12,6 +12,7 @@
 //   s.Drop("7", 1);              // the host's player moves card 7 to row 1; both agree
 //   EXPECT_TRUE(s.PlayOver());
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,16 @@ class KyXAction;
 class FactionCard;
 
 namespace faction_testing {
+
+// Board-text cards, ids or sent types.
+using Cards = std::vector<std::string>;
+inline bool Has(const Cards& cards, const std::string& card) {
+    return std::find(cards.begin(), cards.end(), card) != cards.end();
+}
+// How often a type occurs among sent types.
+inline size_t Count(const Cards& types, const std::string& type) {
+    return static_cast<size_t>(std::count(types.begin(), types.end(), type));
+}
 
 // The faction cards of assets/data/faction_cards.json, as the client loads them.
 std::vector<FactionCardData> GameFactionCards();

@@ -12,15 +12,6 @@
 
 namespace faction_testing {
 
-using Cards = std::vector<std::string>;
-inline bool Has(const Cards& cards, const std::string& card) {
-    return std::find(cards.begin(), cards.end(), card) != cards.end();
-}
-// How often a type occurs among sent types.
-inline size_t Count(const Cards& types, const std::string& type) {
-    return static_cast<size_t>(std::count(types.begin(), types.end(), type));
-}
-
 class KillScenario : public CardScenario {
   public:
     KillScenario(std::vector<std::string> hostDeck, Factions hostFaction);

@@ -13,11 +13,9 @@
 
 namespace {
 
-using Cards = std::vector<std::string>;
-
-size_t Count(const Cards& types, const std::string& type) {
-    return static_cast<size_t>(std::count(types.begin(), types.end(), type));
-}
+using faction_testing::Cards;
+using faction_testing::Count;
+using faction_testing::Has;
 
 using Scenario = faction_testing::GameCardScenario;
 

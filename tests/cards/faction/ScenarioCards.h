@@ -59,10 +59,6 @@ inline std::unique_ptr<CardScenario> ScenarioOf(const std::string& className, co
 
 using Names = std::vector<std::string>;
 
-inline size_t Count(const std::vector<std::string>& types, const std::string& type) {
-    return static_cast<size_t>(std::count(types.begin(), types.end(), type));
-}
-
 // Whether the host may play the card of className on the board text.
 inline bool Playable(const std::string& className, const std::string& board) {
     auto s = ScenarioOf(className, board);

@@ -14,15 +14,10 @@
 
 namespace {
 
-using Cards = std::vector<std::string>;
+using faction_testing::Cards;
+using faction_testing::Count;
+using faction_testing::Has;
 using Scenario = faction_testing::GameCardScenario;
-
-bool Has(const Cards& cards, const std::string& card) {
-    return std::find(cards.begin(), cards.end(), card) != cards.end();
-}
-size_t Count(const Cards& types, const std::string& type) {
-    return static_cast<size_t>(std::count(types.begin(), types.end(), type));
-}
 
 using Rows = std::vector<int>;
 
