@@ -73,12 +73,14 @@ FactionCard* FatherCard(const std::string& owner, const std::string& id) {
             if (card && card->cardID == id && card->owner == owner) return card;
         return nullptr;
     };
-    for (const auto* list : {&fm->pendingFactionCards, &fm->rowEffects, &fm->P1Hand, &fm->P2Hand})
+    for (const auto* list : {&fm->pendingFactionCards, &fm->rowEffects})
         if (FactionCard* card = find(*list)) return card;
-    // A round-effect card fathers statuses from the table, where it lies from its first stage on.
+    // A round-effect card fathers statuses from the table, where it lies from its first stage on;
+    // before the hands, which may hold another copy of its id.
     if (RoundEffectManager* table = RoundEffectManager::instance)
-        for (const auto* row : {&table->roundEffects1, &table->roundEffects2})
-            if (FactionCard* card = find(*row)) return card;
+        if (FactionCard* card = table->TableCopy(owner, id)) return card;
+    for (const auto* list : {&fm->P1Hand, &fm->P2Hand})
+        if (FactionCard* card = find(*list)) return card;
     Debug::LogError("Card not found: " + id + " of " + owner);
     return nullptr;
 }

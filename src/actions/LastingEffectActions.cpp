@@ -242,7 +242,7 @@ void RemoveLECAction::CustomUpdate() {
         inProcess = true;
         AssignOrigin();
         FactionManager* fm = FM();
-        FactionCard* found = fm ? fm->GetFactionCardByID(killedLECOwnerName, killedLECID) : nullptr;
+        FactionCard* found = fm ? fm->PlacedCopy(killedLECOwnerName, killedLECID) : nullptr;
         LastingEffectBase* card = found ? found->AsLastingEffect() : nullptr;
         if (!card) {
             Debug::LogError("RemoveLECAction: " + killedLECID + " is no lasting-effect card of " +

@@ -479,7 +479,7 @@ ActionList* Dispatch::OwnRoundEffectList() {
         return nullptr;
     }
     FactionCard* card =
-        FactionManager::instance ? FactionManager::instance->GetFactionCardByID(owner, id) : nullptr;
+        RoundEffectManager::instance ? RoundEffectManager::instance->StandingCopy(owner, id) : nullptr;
     ActionList* list = card ? card->ActionListFor(mode, round) : nullptr;
     if (!list)
         Debug::LogError("Move " + std::string(move_[1]) + " names the card " + id + " of " + owner +

@@ -40,8 +40,8 @@ bool LocalTurn() {
     return GameManager::LocalTurnNow();
 }
 
-FactionCard* PoolCard(const std::string& owner, const std::string& id) {
-    return FM() ? FM()->GetFactionCardByID(owner, id) : nullptr;
+FactionCard* TableCard(const std::string& owner, const std::string& id) {
+    return REM() ? REM()->StandingCopy(owner, id) : nullptr;
 }
 
 // The bubble clock of a card that leaves a moment on the other player's turn stops on this side.
@@ -74,12 +74,13 @@ AddRoundEffectAction::AddRoundEffectAction(std::string first, std::string curren
     : roundEffectCardID(std::move(cardID)),
       originalOwner(std::move(first)),
       currentOwner(std::move(current)),
-      face(f) {
-    card = PoolCard(originalOwner, roundEffectCardID);
-    if (card && InGameEvents::instance) InGameEvents::instance->PlaceRoundEffectCard(LocalTurn(), card);
-}
+      face(f) {}
 
 int AddRoundEffectAction::Setup() {
+    // Looked up when it runs: the other client puts the played copy on the discard only when it
+    // shows the play.
+    card = FM() ? FM()->PlayedCopy(originalOwner, roundEffectCardID) : nullptr;
+    if (card && InGameEvents::instance) InGameEvents::instance->PlaceRoundEffectCard(LocalTurn(), card);
     if (card && REM()) REM()->AddRoundEffect(currentOwner, card, face);
     return 20;
 }
@@ -121,7 +122,7 @@ AddRECToListAction::AddRECToListAction(std::string id, std::string owner, std::s
 
 void AddRECToListAction::CustomUpdate() {
     AssignOrigin();
-    if (round >= 1) card = PoolCard(cardOwner, cardID);
+    if (round >= 1) card = TableCard(cardOwner, cardID);
     if (card)
         for (auto* list : listsToAddCard) list->push_back(card);
     RemoveActionFromList();
@@ -383,7 +384,7 @@ void RegisterRoundEffectFactories() {
         std::string id = r.Text(2), owner = r.PlayerName(3);
         RoundEffectMode list = r.ListName(4);
         int round = r.Int(5);
-        FactionCard* card = r.ok() ? PoolCard(owner, id) : nullptr;
+        FactionCard* card = r.ok() ? TableCard(owner, id) : nullptr;
         return card ? std::make_shared<RemoveRECAction>(*card, list, round) : nullptr;
     });
     MoveDispatcher::RegisterFactory(T::DestroyRECAction, [](MoveReader& r) -> ActionPtr {

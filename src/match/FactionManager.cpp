@@ -208,6 +208,26 @@ FactionCard* FactionManager::GetFactionCardByID(const std::string& owner, const 
     return nullptr;
 }
 
+namespace {
+FactionCard* LastWith(const std::vector<FactionCard*>& cards, const std::string& owner,
+                      const std::string& id) {
+    for (auto it = cards.rbegin(); it != cards.rend(); ++it)
+        if (*it && (*it)->cardID == id && (*it)->owner == owner) return *it;
+    return nullptr;
+}
+}  // namespace
+
+FactionCard* FactionManager::PlayedCopy(const std::string& owner, const std::string& cardID) const {
+    if (FactionCard* card = LastWith(pendingFactionCards, owner, cardID)) return card;
+    if (FactionCard* card = LastWith(IsLocal(owner) ? p1Discard : p2Discard, owner, cardID)) return card;
+    return GetFactionCardByID(owner, cardID);
+}
+
+FactionCard* FactionManager::PlacedCopy(const std::string& owner, const std::string& cardID) const {
+    if (FactionCard* card = LastWith(rowEffects, owner, cardID)) return card;
+    return GetFactionCardByID(owner, cardID);
+}
+
 FactionCard* FactionManager::FindInHand(const std::string& handOwner, const std::string& cardID) const {
     const auto& hand = IsLocal(handOwner) ? P1Hand : P2Hand;
     for (auto it = hand.rbegin(); it != hand.rend(); ++it)

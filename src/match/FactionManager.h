@@ -77,6 +77,12 @@ class FactionManager : public kyx::Component {
     void KillCard(FactionCard* card);
     // The card added last to the owner's pool with exactly that id; none (logged) when missing.
     FactionCard* GetFactionCardByID(const std::string& owner, const std::string& cardID) const;
+    // The copy of a card that is being played, so both clients reach the same one when a deck
+    // holds several copies of one id: the playing client holds it pending, the other one put it
+    // on the owner's discard when it showed the play. Else the pool's.
+    FactionCard* PlayedCopy(const std::string& owner, const std::string& cardID) const;
+    // The placed lasting-effect copy of a card (the last placed when several are), else the pool's.
+    FactionCard* PlacedCopy(const std::string& owner, const std::string& cardID) const;
     // The faction's catalogue cards, in catalogue order.
     static std::vector<const FactionCardData*> GetCardsArray(Factions faction);
     std::vector<FactionCardAndCopies>* GetCopiesArray(int faction);

@@ -191,6 +191,22 @@ FactionCard* RoundEffectManager::GetCardOnBoard(const std::string& owner, const 
     return nullptr;
 }
 
+FactionCard* RoundEffectManager::TableCopy(const std::string& owner, const std::string& cardID) const {
+    // The owner's own row first, so both clients search in the same order.
+    const bool local = owner == HubLocalName();
+    for (const Cards* row :
+         {local ? &roundEffects1 : &roundEffects2, local ? &roundEffects2 : &roundEffects1})
+        for (auto it = row->rbegin(); it != row->rend(); ++it)
+            if ((*it)->cardID == cardID && (*it)->owner == owner) return *it;
+    return nullptr;
+}
+
+FactionCard* RoundEffectManager::StandingCopy(const std::string& owner, const std::string& cardID) const {
+    if (FactionCard* card = TableCopy(owner, cardID)) return card;
+    FactionManager* fm = FactionManager::instance;
+    return fm ? fm->PlayedCopy(owner, cardID) : nullptr;
+}
+
 void RoundEffectManager::RemoveCardFromAllLists(FactionCard* card) {
     Erase(gameEndList_, card);
     for (auto& rounds : pendingRECLists_)

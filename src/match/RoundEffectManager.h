@@ -79,6 +79,12 @@ class RoundEffectManager : public kyx::Component {
 
     // The owner's table card with that id (the last one wins); none is logged.
     FactionCard* GetCardOnBoard(const std::string& owner, const std::string& cardID);
+    // The copy of a card of that original owner standing on either table row (its owner's row
+    // first, the last laid when several are), or none.
+    FactionCard* TableCopy(const std::string& owner, const std::string& cardID) const;
+    // TableCopy, else the copy being played: several copies of one id reach the same one on both
+    // clients.
+    FactionCard* StandingCopy(const std::string& owner, const std::string& cardID) const;
     Cards& RowOf(const std::string& owner);
     void RemoveCardFromAllLists(FactionCard* card);
     // The list of the first pending card of that moment in the current round; none when no card

@@ -208,6 +208,69 @@ MatchConfig RoundEffectsMatchConfig() {
     return DecksOfFactionCards(Factions::alphaguard, Factions::shadowcell, std::move(cards));
 }
 
+std::string InterruptionSettings(const std::string& moment, const std::string& turn, bool endOfGame) {
+    return R"({"facePlayed": "down", "moment": ")" + moment + R"(", "turn": ")" + turn +
+           R"(", "endOfGame": )" + (endOfGame ? "true" : "false") + "}";
+}
+
+namespace {
+
+// An interruption card of each class, with the moment and turn it is offered at.
+FactionCardData InterruptionCard(std::string id, size_t classIndex, Factions faction) {
+    struct Class {
+        const char* className;
+        const char* moment;
+        const char* turn;
+    };
+    static constexpr Class classes[] = {
+        {"Assembler", "MovePhaseEnd", "Self"},      {"Breakout", "TurnStart", "Self"},
+        {"TheAccountant", "TurnEnd", "Self"},       {"TheImitator", "MovePhaseEnd", "Both"},
+        {"TimeBomb", "FactionPhaseStart", "Self"},  {"Mechanize", "StartingCard", "Opponent"},
+        {"SteelMoonfall", "TurnStart", "Opponent"},
+    };
+    const Class& c = classes[classIndex % std::size(classes)];
+    return CatalogueCard(std::move(id), c.className, faction, InterruptionSettings(c.moment, c.turn),
+                         Rarities::action, FactionCardKind::interruption);
+}
+
+std::string TwoDigits(size_t i) {
+    return (i < 10 ? "0" : "") + std::to_string(i);
+}
+
+}  // namespace
+
+MatchConfig InterruptionMatchConfig() {
+    MatchConfig config = FactionMatchConfig();
+    config.factionCards = TestFactionCards();
+    config.localFactionDeck.clear();
+    config.opponentFactionDeck.clear();
+    for (size_t i = 0; i < 20; ++i) {
+        config.factionCards.push_back(InterruptionCard("02-8-1" + TwoDigits(i), i, Factions::razorcorp));
+        config.localFactionDeck.push_back(config.factionCards.back().cardID);
+        config.factionCards.push_back(InterruptionCard("02-8-2" + TwoDigits(i), i + 3, Factions::razorcorp));
+        config.opponentFactionDeck.push_back(config.factionCards.back().cardID);
+    }
+    return config;
+}
+
+MatchConfig RoundEffectsAndInterruptionsMatchConfig() {
+    const char* host[] = {"Gabriel", "HardFreeze", "Counterpart", "Salvation"};
+    const char* guest[] = {"Phobia", "Poison"};
+    const auto roundEffect = [](std::string id, const char* className, Factions faction) {
+        return CatalogueCard(std::move(id), className, faction, "{}", Rarities::action,
+                             FactionCardKind::roundEffect);
+    };
+    std::vector<FactionCardData> cards;
+    for (size_t i = 0; i < 10; ++i) {
+        cards.push_back(roundEffect("01-1-2" + TwoDigits(i), host[i % 4], Factions::alphaguard));
+        cards.push_back(InterruptionCard("01-8-2" + TwoDigits(i), i, Factions::alphaguard));
+        cards.push_back(roundEffect("03-1-2" + TwoDigits(i), guest[i % 2], Factions::shadowcell));
+        // The guest's classes run three behind the host's, as in the interruption decks.
+        cards.push_back(InterruptionCard("03-8-2" + TwoDigits(i), i + 3, Factions::shadowcell));
+    }
+    return DecksOfFactionCards(Factions::alphaguard, Factions::shadowcell, std::move(cards));
+}
+
 MatchConfig LastingEffectsMatchConfig() {
     auto lasting = [](std::string id, std::string className, Factions faction, std::string settings) {
         FactionCardData card =

@@ -57,6 +57,13 @@ MatchConfig ReviveDrawCardsMatchConfig();
 // FactionMatchConfig with decks of one-round round-effect cards: alphaguard for the host,
 // shadowcell for the guest.
 MatchConfig RoundEffectsMatchConfig();
+// Settings of a face-down interruption card offered at moment in turn ("Self", "Opponent", "Both").
+std::string InterruptionSettings(const std::string& moment, const std::string& turn, bool endOfGame = false);
+// FactionMatchConfig with decks of interruption cards, every class with its own moment and turn,
+// every copy with an id of its own.
+MatchConfig InterruptionMatchConfig();
+// RoundEffectsMatchConfig whose decks take an interruption card every second card.
+MatchConfig RoundEffectsAndInterruptionsMatchConfig();
 // FactionMatchConfig with decks that mix lasting-effect cards (move- and draw-triggered, placed on
 // the first free slot) with the movement cards: razorcorp for the host, shadowcell for the guest.
 MatchConfig LastingEffectsMatchConfig();

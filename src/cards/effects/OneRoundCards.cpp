@@ -7,11 +7,13 @@
 #include "engine/core/Random.h"
 #include "src/actions/BoardActionSupport.h"
 #include "src/actions/KillReviveActions.h"
+#include "src/actions/LastingEffectActions.h"
 #include "src/actions/MoveAndDrawActions.h"
 #include "src/actions/StatusActions.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
 #include "src/match/FactionCardScripts.h"
+#include "src/match/FactionManager.h"
 
 namespace {
 
@@ -451,7 +453,24 @@ bool GrimOrder::Step(int stage) {
 
 bool RedSky::Step(int stage) {
     if (Opening(stage, 5)) return true;
-    if (stage == 3) return true;  // the opponent's lasting effects are removed by their own family
+    if (stage == 3) {
+        // The opponent's lasting effects go one per empty tick, the highest slot first; a card
+        // already asked for is not asked for again while its removal runs.
+        FactionManager* fm = FactionManager::instance;
+        if (!fm) return true;
+        for (auto it = fm->rowEffectsCards.rbegin(); it != fm->rowEffectsCards.rend(); ++it) {
+            FactionCard* placed = *it;
+            if (!placed || placed->currentOwner == currentOwner ||
+                std::find(lastingEffectsRemoved.begin(), lastingEffectsRemoved.end(), placed) !=
+                    lastingEffectsRemoved.end())
+                continue;
+            lastingEffectsRemoved.push_back(placed);
+            Append(std::make_shared<RemoveLECRequest>(placed->cardID, placed->owner));
+            Repeat();
+            return true;
+        }
+        return true;
+    }
     if (stage == 2) {
         for (CommunityCard* card : Candidates(CardFilter().InRows({4, 5})))
             if (card->properties.value > card->properties.startingValue)

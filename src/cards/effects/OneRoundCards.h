@@ -177,8 +177,10 @@ class RedSky : public OneRoundCard {
     RedSky() { stepCounter = 5; }
     int doubleCardValueActions = 2;
     CommunityCard* cardToDouble = nullptr;
+    std::vector<FactionCard*> lastingEffectsRemoved;
 
   protected:
+    void StartTick() override { lastingEffectsRemoved.clear(); }
     bool Step(int stage) override;
 };
 

@@ -25,6 +25,7 @@
 #include "src/account/PlayerData.h"
 #include "src/actions/MoveDispatcher.h"
 #include "src/actions/TurnActions.h"
+#include "src/cards/effects/InterruptionMenu.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommDragSteps.h"
 #include "src/match/CommunityCard.h"
@@ -32,6 +33,7 @@
 #include "src/match/LocalTimerManager.h"
 #include "src/match/RoundEffectManager.h"
 #include "src/match/TurnGraph.h"
+#include "src/matchcontext/MatchContext.h"
 #include "tests/support/BoardText.h"
 #include "tests/support/MatchClient.h"
 #include "tests/support/RecordingHooks.h"
@@ -226,6 +228,20 @@ class WholeMatchThroughServer : public ::testing::Test {
             MoveDispatcher::handleActions(wire);
         }
         if (trackStates) NoteState(c);
+        NoteMenu(c);
+    }
+
+    // How often each side's interruption menu opened.
+    struct MenuCount {
+        int openings = 0;
+        bool open = false;
+    } annMenu, bobMenu;
+    void NoteMenu(Client& c) {
+        MenuCount& count = &c == &ann ? annMenu : bobMenu;
+        InterruptionMenu* menu = c.match->context ? c.match->context->interruptionMenu : nullptr;
+        const bool open = menu && menu->state == InterruptionMenu::State::open;
+        if (open && !count.open) ++count.openings;
+        count.open = open;
     }
 
     // Every board a side went through, each new one once: both sides must pass through the same
@@ -296,6 +312,15 @@ class WholeMatchThroughServer : public ::testing::Test {
         EXPECT_TRUE(finished()) << State(ann, *hub) << "\n"
                                 << State(bobSide, *bobHub) << "\nBob's end: " << bobEnd;
         return finished();
+    }
+
+    // Interruption activations a side sent: its cards played, or its skips ("null").
+    long Activations(Client& c, const std::string& sender, bool skips) {
+        const auto& seen = c.match->delivered;
+        return std::count_if(seen.begin(), seen.end(), [&](const std::string& w) {
+            return w.rfind(sender + "/ActivatedIRFXAction/", 0) == 0 &&
+                   (w.find("/ActivatedIRFXAction/null/") != std::string::npos) == skips;
+        });
     }
 
     // Strings of a type both sides received, counting once.
@@ -531,6 +556,27 @@ TEST_F(WholeMatchThroughServer, RoundEffectsMatchOneRoundCardsFromPlayToDestruct
         EXPECT_EQ(side->match->roundEffects().roundEffects1.size() +
                       side->match->roundEffects().roundEffects2.size(),
                   2u);
+    EXPECT_GE(agreementChecks, 32) << "a check before every pick, play, drag and choice";
+}
+
+TEST_F(WholeMatchThroughServer, RoundEffectsMatchOneRoundCardsAndInterruptionsFromPlayToDestruction) {
+    MeetInARoom();
+    if (HasFatalFailure()) return;
+    // Ann plays the first card her menu offers; Bob lets his menu run out every time.
+    bobSide.match->interruptionAnswer = kyx::test::InterruptionAnswer::TimeOut;
+    ASSERT_TRUE(PlayWholeMatch(kyx::test::RoundEffectsAndInterruptionsMatchConfig()));
+    ExpectTheSameMatchOnBothSides();
+    EXPECT_EQ(Delivered("InsertFactionCardAction"), 16) << "one play per turn";
+    EXPECT_EQ(Delivered("AddRoundEffectAction"), 16) << "every card laid on the table";
+    EXPECT_GT(Activations(ann, "Ann", false), 0) << "Ann played interruption cards at their moments";
+    EXPECT_GT(bobMenu.openings, 0) << "Bob was offered his interruption cards";
+    EXPECT_EQ(Activations(ann, "Bob", false), 0) << "and let the menu time out each time";
+    EXPECT_GE(Activations(ann, "Bob", true), bobMenu.openings);
+    const RoundEffectManager& table = ann.match->roundEffects();
+    const long standing = static_cast<long>(table.roundEffects1.size() + table.roundEffects2.size());
+    EXPECT_GT(Delivered("DestroyRECAction"), 8) << "one-round and interruption cards destroyed";
+    EXPECT_EQ(Delivered("DestroyRECAction") + standing, 16)
+        << "every card laid is destroyed or still on the table";
     EXPECT_GE(agreementChecks, 32) << "a check before every pick, play, drag and choice";
 }
 

@@ -162,34 +162,7 @@ TEST(InterruptionRFX, TheBookedListFollowsTheTurnAndTheGameEnd) {
 }
 
 TEST(InterruptionMatch, ScriptedPlayersPlayTheirInterruptionsOrLetTheMenuTimeOut) {
-    kyx::test::MatchConfig config = kyx::test::FactionMatchConfig();
-    struct Card {
-        const char* className;
-        const char* moment;
-        const char* turn;
-    };
-    const Card cards[] = {
-        {"Assembler", "MovePhaseEnd", "Self"},      {"Breakout", "TurnStart", "Self"},
-        {"TheAccountant", "TurnEnd", "Self"},       {"TheImitator", "MovePhaseEnd", "Both"},
-        {"TimeBomb", "FactionPhaseStart", "Self"},  {"Mechanize", "StartingCard", "Opponent"},
-        {"SteelMoonfall", "TurnStart", "Opponent"},
-    };
-    config.factionCards = kyx::test::TestFactionCards();
-    config.localFactionDeck.clear();
-    config.opponentFactionDeck.clear();
-    // Every copy its own id, so each move names the copy it means.
-    auto add = [&](std::vector<std::string>& deck, const std::string& prefix, size_t i, const Card& c) {
-        FactionCardData card = faction_testing::ScriptedCard(c.className);
-        card.cardID = prefix + (i < 10 ? "0" : "") + std::to_string(i);
-        card.kind = FactionCardKind::interruption;
-        card.settings = InterruptionSettings(c.moment, c.turn);
-        config.factionCards.push_back(card);
-        deck.push_back(card.cardID);
-    };
-    for (size_t i = 0; i < 20; ++i) {
-        add(config.localFactionDeck, "02-8-1", i, cards[i % std::size(cards)]);
-        add(config.opponentFactionDeck, "02-8-2", i, cards[(i + 3) % std::size(cards)]);
-    }
+    const kyx::test::MatchConfig config = kyx::test::InterruptionMatchConfig();
     kyx::test::TwoClientMatch match(config);
     match.guest().interruptionAnswer = kyx::test::InterruptionAnswer::TimeOut;
     match.StartMatch();

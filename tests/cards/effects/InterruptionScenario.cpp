@@ -39,11 +39,6 @@ bool MenuOpen(MatchClient& client) {
 
 }  // namespace
 
-std::string InterruptionSettings(const std::string& moment, const std::string& turn, bool endOfGame) {
-    return R"({"facePlayed": "down", "moment": ")" + moment + R"(", "turn": ")" + turn +
-           R"(", "endOfGame": )" + (endOfGame ? "true" : "false") + "}";
-}
-
 InterruptionScenario::InterruptionScenario(const std::string& className, const std::string& board,
                                            const std::string& settings)
     : scenario(faction_testing::ScenarioOf(InterruptionCard(className, settings), board)) {}

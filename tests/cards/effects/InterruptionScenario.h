@@ -18,6 +18,7 @@
 #include "src/match/RoundEffectMode.h"
 #include "src/match/TurnControl.h"
 #include "tests/cards/faction/ScenarioCards.h"
+#include "tests/support/TwoClientMatch.h"
 
 class InterruptionRFX;
 
@@ -26,8 +27,7 @@ namespace effects_testing {
 using faction_testing::Names;
 using kyx::test::MatchClient;
 
-// Settings of a face-down interruption card offered at moment in turn ("Self", "Opponent", "Both").
-std::string InterruptionSettings(const std::string& moment, const std::string& turn, bool endOfGame = false);
+using kyx::test::InterruptionSettings;
 
 class InterruptionScenario {
   public:

@@ -6,6 +6,7 @@
 #include "src/actions/MoveDispatcher.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
+#include "src/match/FactionCard.h"
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
 #include "src/match/LastingEffectBase.h"
@@ -153,6 +154,30 @@ TEST(LastingEffectFrame, ARemovalByRequestTakesTheCardAndItsDrawnCardOnBothClien
     EXPECT_EQ(s.Slot(1), nullptr);
     EXPECT_EQ(s.Afterlife().back(), "13");
     EXPECT_EQ(s->host().factions().p1Discard.back()->cardID, kFirst);
+    EXPECT_TRUE(s->host().factions().rowEffects.empty());
+}
+
+// A second copy of the placed card's id joins the owner's pool later, as a copy drawn after it
+// would: the removal still takes the placed copy, on both clients.
+TEST(LastingEffectFrame, ARemovalTakesThePlacedCopyOfAnIdTheOwnerHoldsTwice) {
+    LastingScenario s({Lasting("MouseTrap", kDraws)}, "1: 6");
+    s.OnTopOfDeck({"13"});
+    s.Place(kFirst, 1);
+    FactionCardData data = Lasting("MouseTrap", kDraws);
+    data.cardID = kFirst;
+    const std::string owner = s->host().name();
+    for (kyx::test::MatchClient* c : {&s->host(), &s->guest()})
+        s->match.With(*c, [&] {
+            FactionManager& fm = c->factions();
+            FactionCard* copy = fm.MakeCard(data);
+            copy->owner = owner;
+            fm.PoolOf(owner).push_back(copy);
+        });
+    for (kyx::test::MatchClient* c : {&s->host(), &s->guest()})
+        s->match.Queue(*c, std::make_shared<RemoveLECAction>(kFirst, owner));
+    EXPECT_TRUE(s.Settled("after the removal"));
+    EXPECT_EQ(s.Slot(1), nullptr);
+    EXPECT_EQ(s.Afterlife().back(), "13");
     EXPECT_TRUE(s->host().factions().rowEffects.empty());
 }
 

@@ -1,7 +1,7 @@
 // Scenarios of the one-round round-effect cards: played by the host with the guest replaying
 // every echoed step; at the host's next turn start the card is destroyed on both clients and the
-// protections and freezes it fathered end. The moves name faction cards by id, so no deck holds
-// two cards of one id. Default catalogue card n is worth n; its colour runs
+// protections and freezes it fathered end. The moves name faction cards by id; several copies of
+// one id reach the copy played. Default catalogue card n is worth n; its colour runs
 // blue, black, brown, green, red, orange, gray, purple from card 1 (and again from 9). The
 // neutral row starts with cards 2, 3 and 4; rows 0 and 6 protect.
 #include <gtest/gtest.h>
@@ -10,6 +10,9 @@
 
 #include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
+#include "src/match/FactionCard.h"
+#include "src/match/FactionManager.h"
+#include "src/match/RoundEffectManager.h"
 #include "tests/cards/effects/RoundEffectScenario.h"
 
 using faction_testing::Cards;
@@ -111,6 +114,36 @@ TEST(HardFreeze, ProtectsTheOwnersRowTwoAndFreezesTheOpponentsRowFour) {
     EXPECT_FALSE(Protected(s, "5"));
     EXPECT_FALSE(Frozen(s, "9"));
     EXPECT_TRUE(Protected(s, "7")) << "its own protection is not the card's";
+}
+
+// Two copies of one id, the hand in another order than the pool (as draws leave it): the copy
+// played is the one laid on the table, booked and destroyed on both clients.
+TEST(HardFreeze, OfTwoCopiesOfOneIdThePlayedOneIsLaidAndDestroyedOnBothClients) {
+    RoundEffectScenario s({"01-1-014", "01-1-014", "01-2-007"}, Factions::alphaguard);
+    const std::string owner = s.host().name();
+    for (auto* client : {&s.host(), &s.guest()})
+        s.match.With(*client, [&] {
+            auto& hand = client->factions().HandOf(owner);
+            std::reverse(hand.begin(), hand.end());
+        });
+    s.SetBoard("2: 5 | 4: 9");
+    s.Play("01-1-014");
+    ASSERT_TRUE(s.Over());
+    EXPECT_EQ(s.Table(), (Cards{"01-1-014"}));
+    for (auto* client : {&s.host(), &s.guest()})
+        s.match.With(*client, [&] {
+            FactionManager& fm = client->factions();
+            const auto& row = client->roundEffects().RowOf(owner);
+            ASSERT_EQ(row.size(), 1u);
+            const auto& hand = fm.HandOf(owner);
+            EXPECT_EQ(std::count(hand.begin(), hand.end(), row.front()), 0) << "the laid copy left the hand";
+            EXPECT_EQ(row.front()->currentOwner, owner);
+        });
+    EXPECT_TRUE(Protected(s, "5"));
+    NextTurnStart(s);
+    EXPECT_TRUE(s.Table().empty()) << "its owner led the expiry";
+    EXPECT_FALSE(Protected(s, "5"));
+    EXPECT_FALSE(Frozen(s, "9"));
 }
 
 TEST(GrimOrder, TriplesAndDoublesTheTwoDrawsAndProtectsOne) {
@@ -239,6 +272,50 @@ TEST(RedSky, OpponentValuesFallBackAndTheChosenCardIsDoubledAndProtected) {
     EXPECT_EQ(Value(s, "7"), 7) << "back to its starting value";
     EXPECT_EQ(Value(s, "11"), 0) << "below its start: unchanged";
     EXPECT_EQ(Value(s, "6"), 12);
+    EXPECT_TRUE(Protected(s, "6"));
+}
+
+// Lasting effects stand in the slots of rows 1 (the owner's), 4 and 5 (the opponent's): the
+// opponent's go, the highest slot first, and the owner's stays.
+TEST(RedSky, RemovesTheOpponentsLastingEffectsHighestSlotFirst) {
+    RoundEffectScenario s({"04-1-030", "04-1-029", "04-1-024"}, Factions::dawnlight);
+    s.SetBoard("2: 6");
+    const std::string hostName = s.host().name(), guestName = s.guest().name();
+    struct Placed {
+        const char* id;
+        bool hosts;
+        size_t hostSlot;
+    };
+    const Placed placed[] = {{"02-1-006", true, 0}, {"02-1-006", false, 2}, {"03-4-007", false, 3}};
+    const auto catalogue = faction_testing::GameFactionCards();
+    for (auto* client : {&s.host(), &s.guest()})
+        s.match.With(*client, [&] {
+            FactionManager& fm = client->factions();
+            for (const Placed& p : placed) {
+                auto data = std::find_if(catalogue.begin(), catalogue.end(),
+                                         [&](const FactionCardData& d) { return d.cardID == p.id; });
+                FactionCard* card = fm.MakeCard(*data);
+                card->owner = card->currentOwner = p.hosts ? hostName : guestName;
+                // Slots run over rows 1, 2, 4, 5: the guest sees the host's slot mirrored.
+                fm.rowEffectsCards[client == &s.host() ? p.hostSlot : 3 - p.hostSlot] = card;
+                fm.rowEffects.push_back(card);
+            }
+        });
+    s.Play("04-1-030");
+    s.Pick("6");
+    ASSERT_TRUE(s.Over());
+    Cards removed;
+    for (const std::string& wire : s.host().hub.sent)
+        if (auto at = wire.find("/RemoveLECAction/" + guestName + "/"); at != std::string::npos)
+            removed.push_back(wire.substr(at + 18 + guestName.size(), 8));
+    EXPECT_EQ(removed, (Cards{"03-4-007", "02-1-006"})) << "row 5's card, then row 4's";
+    s.match.With(s.host(), [&] {
+        const auto& slots = s.host().factions().rowEffectsCards;
+        ASSERT_NE(slots[0], nullptr);
+        EXPECT_EQ(slots[0]->owner, hostName) << "the owner's own lasting effect stays";
+        EXPECT_EQ(slots[2], nullptr);
+        EXPECT_EQ(slots[3], nullptr);
+    });
     EXPECT_TRUE(Protected(s, "6"));
 }
 
