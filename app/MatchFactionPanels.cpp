@@ -172,10 +172,9 @@ void MatchFactionPanels::CloseList() {
     list_ = nullptr;
 }
 
-void MatchFactionPanels::OpenAfterlifeViewer(const std::string& buttonText) {
-    CardManager* board = CardManager::instance;
-    if (!board) return;
-    std::vector<CommunityCard*> cards = board->afterlifeCards;
+void MatchFactionPanels::OpenAfterlifeViewer(const std::string& buttonText,
+                                             const std::vector<CommunityCard*>& offered) {
+    std::vector<CommunityCard*> cards = offered;
     std::vector<std::string> labels;
     for (CommunityCard* c : cards)
         labels.push_back(c->properties.cardName + " (" + std::to_string(c->properties.value) + ")");

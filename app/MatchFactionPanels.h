@@ -34,7 +34,8 @@ class MatchFactionPanels : public Component, public FactionHooks {
     void ShowLocalMessage(const std::string& key) override;
     void OpenRowButtons(const std::vector<int>& rows) override;
     void CloseRowButtons() override;
-    void OpenAfterlifeViewer(const std::string& buttonText) override;
+    void OpenAfterlifeViewer(const std::string& buttonText,
+                             const std::vector<CommunityCard*>& offered) override;
     void CloseAfterlifeViewer() override;
     void OpenHandView(const std::string& handOwner, const std::vector<std::string>& pickableIDs,
                       const std::string& buttonText) override;

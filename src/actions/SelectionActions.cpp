@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "src/match/CardHooks.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
@@ -70,11 +71,25 @@ void CommSelectAction::RemoveActionFromList() {
 
 // ---- CommSelectAfterlife
 
-CommSelectAfterlife::CommSelectAfterlife(std::string text) : buttonText(std::move(text)) {
+CommSelectAfterlife::CommSelectAfterlife(std::string text, std::vector<CommunityCard*> excludedCards)
+    : buttonText(std::move(text)), excluded(std::move(excludedCards)) {
     playerControlled = true;
 }
 
+std::vector<CommunityCard*> CommSelectAfterlife::Offered() const {
+    std::vector<CommunityCard*> offered;
+    if (CardManager* board = CardManager::instance)
+        for (CommunityCard* card : board->afterlifeCards)
+            if (std::find(excluded.begin(), excluded.end(), card) == excluded.end()) offered.push_back(card);
+    return offered;
+}
+
 void CommSelectAfterlife::Select(CommunityCard* card) {
+    const std::vector<CommunityCard*> offered = Offered();
+    if (std::find(offered.begin(), offered.end(), card) == offered.end()) {
+        kyx::Debug::LogError("CommSelectAfterlife: the chosen card is not on offer");
+        return;
+    }
     selectedCard = card;
     FactionHooks::Get().CloseAfterlifeViewer();
 }
@@ -87,10 +102,10 @@ void CommSelectAfterlife::FinishSelection() {
 void CommSelectAfterlife::CustomUpdate() {
     if (!inProcess) {
         AssignOrigin();
-        CardManager* board = CardManager::instance;
-        if (!board || board->afterlifeCards.empty()) return RemoveActionFromList();
+        const std::vector<CommunityCard*> offered = Offered();
+        if (offered.empty()) return RemoveActionFromList();
         inProcess = true;
-        FactionHooks::Get().OpenAfterlifeViewer(buttonText);
+        FactionHooks::Get().OpenAfterlifeViewer(buttonText, offered);
         return;
     }
     if (selectedCard) {

@@ -28,11 +28,15 @@ class CommSelectAction : public KyXAction {
 
 class CommSelectAfterlife : public KyXAction {
   public:
-    explicit CommSelectAfterlife(std::string buttonText);
+    explicit CommSelectAfterlife(std::string buttonText, std::vector<CommunityCard*> excluded = {});
     CommunityCard* selectedCard = nullptr;
     std::string buttonText;
+    // Afterlife cards this choice does not offer; they stay where they lie.
+    std::vector<CommunityCard*> excluded;
 
-    // Set by the afterlife viewer's choice button.
+    // The afterlife cards on offer, in afterlife order.
+    std::vector<CommunityCard*> Offered() const;
+    // Set by the afterlife viewer's choice button; a card not on offer is ignored.
     void Select(CommunityCard* card);
     void FinishSelection();
     void CustomUpdate() override;

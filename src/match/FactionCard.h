@@ -10,6 +10,7 @@
 #include "src/match/KyXAction.h"
 #include "src/match/RoundEffectMode.h"
 
+class CommunityCard;
 class LastingEffectBase;
 
 // How a drop over the board plays the card.
@@ -101,6 +102,9 @@ class FactionCard : public Card {
     virtual void OnMomentHook(RoundEffectHook) {}
     // Once, when the card is destroyed off the table.
     virtual void RemoveSpecialEffects() {}
+    // A community card the opponent moved, offered to the local table's cards in order; true when
+    // this card keeps it.
+    virtual bool NoteMovedByOpponent(CommunityCard&) { return false; }
     // A revealed round-effect card shows in the faction bubble and starts the bubble's clock.
     virtual void ActivateTimerBubble() {}
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/Math.h"
 
+class CommunityCard;
 class FactionCard;
 
 enum class FactionRecordType {
@@ -50,7 +51,8 @@ class FactionHooks {
     // The choice panels of the selections.
     virtual void OpenRowButtons(const std::vector<int>& /*rows*/) {}
     virtual void CloseRowButtons() {}
-    virtual void OpenAfterlifeViewer(const std::string& /*buttonText*/) {}
+    virtual void OpenAfterlifeViewer(const std::string& /*buttonText*/,
+                                     const std::vector<CommunityCard*>& /*offered*/) {}
     virtual void CloseAfterlifeViewer() {}
     virtual void OpenHandView(const std::string& /*handOwner*/,
                               const std::vector<std::string>& /*pickableIDs*/,

@@ -191,6 +191,12 @@ FactionCard* RoundEffectManager::GetCardOnBoard(const std::string& owner, const 
     return nullptr;
 }
 
+void RoundEffectManager::NoteAutomaticMove(CommunityCard* card, int toRow) {
+    if (!card || toRow == 0 || toRow == 6) return;
+    for (FactionCard* onTable : roundEffects1)
+        if (onTable->NoteMovedByOpponent(*card)) return;
+}
+
 FactionCard* RoundEffectManager::TableCopy(const std::string& owner, const std::string& cardID) const {
     // The owner's own row first, so both clients search in the same order.
     const bool local = owner == HubLocalName();

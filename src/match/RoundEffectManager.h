@@ -79,6 +79,9 @@ class RoundEffectManager : public kyx::Component {
 
     // The owner's table card with that id (the last one wins); none is logged.
     FactionCard* GetCardOnBoard(const std::string& owner, const std::string& cardID);
+    // An automatic move of card to toRow: the first card of the local table that collects such
+    // moves keeps it, unless the move ends in row 0 or 6.
+    void NoteAutomaticMove(CommunityCard* card, int toRow);
     // The copy of a card of that original owner standing on either table row (its owner's row
     // first, the last laid when several are), or none.
     FactionCard* TableCopy(const std::string& owner, const std::string& cardID) const;

@@ -15,6 +15,7 @@
 #include "src/match/FactionHooks.h"
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
+#include "src/match/RoundEffectManager.h"
 #include "src/match/LastingEffectBase.h"
 #include "src/match/MatchHub.h"
 #include "src/match/TurnGraphServices.h"
@@ -83,6 +84,8 @@ void AutoMoveCardToRow::CustomUpdate() {
         processTicks = 80;
         Lift(selectedCard);
         RecordComputerMove(cardID, newRow);
+        if (RoundEffectManager* table = RoundEffectManager::instance)
+            table->NoteAutomaticMove(selectedCard, newRow);
         return;
     }
     const int count = processTicks--;
@@ -113,6 +116,8 @@ void AINewCommMove::CustomUpdate() {
         SharedClock() = 150;
         Lift(selectedCard);
         if (selectedCard) RecordComputerMove(selectedCard->cardID, from + movement);
+        if (RoundEffectManager* table = RoundEffectManager::instance)
+            table->NoteAutomaticMove(selectedCard, from + movement);
         return;
     }
     int& clock = SharedClock();

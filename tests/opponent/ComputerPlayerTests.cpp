@@ -3,10 +3,13 @@
 
 #include <memory>
 
+#include "src/cards/effects/OneRoundCards.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
+#include "src/match/RoundEffectManager.h"
+#include "src/opponent/AIMoveActions.h"
 #include "src/opponent/AIPlayerNew.h"
 #include "tests/support/BoardText.h"
 #include "tests/support/MatchHarness.h"
@@ -141,4 +144,23 @@ TEST(ComputerSearch, EmptyHandAndEmptyAfterlifeGiveNothing) {
     EXPECT_FLOAT_EQ(value, -10000);
     EXPECT_EQ(AIPlayerNew::GetBestAfterlifeCard(value), nullptr);
     EXPECT_FLOAT_EQ(value, 0);
+}
+
+// The computer's moves and its starting card's placement are noted on the player's table card
+// that collects them, except a move that ends in row 0 or 6.
+TEST(ComputerMoves, AreNotedOnThePlayersOpponentMovesCardUnlessTheyEndInRowZeroOrSix) {
+    ComputerBoard b("3: 3 | 4: 11 | 5: 12 13");
+    FactionCardData data;
+    data.cardID = "01-1-025";
+    data.className = "OpponentMovesRoundEffect";
+    data.kind = FactionCardKind::roundEffect;
+    auto* card = dynamic_cast<OpponentMovesRoundEffect*>(b.match->factions().MakeCard(data));
+    ASSERT_NE(card, nullptr);
+    b.match->roundEffects().roundEffects1.push_back(card);
+    b.match->Queue<AINewCommMove>(b.Card(11), 0, 1);   // to row 5
+    b.match->Queue<AINewCommMove>(b.Card(12), 0, 1);   // to row 6
+    b.match->Queue<AutoMoveCardToRow>(CardId(3), 4);   // a starting card of the recruits
+    b.match->Queue<AutoMoveCardToRow>(CardId(13), 6);  // one of the allies
+    ASSERT_TRUE(b.match->Settle());
+    EXPECT_EQ(card->cardsMoved, (std::vector<CommunityCard*>{b.Card(11), b.Card(3)}));
 }

@@ -145,8 +145,9 @@ ScriptedMove NextScriptedMove(MatchClient& client) {
             break;
         }
     } else if (auto* dead = dynamic_cast<CommSelectAfterlife*>(head)) {
-        if (dead->selectedCard || board.afterlifeCards.empty()) return move;
-        move.card = board.afterlifeCards.front();
+        const std::vector<CommunityCard*> offered = dead->Offered();
+        if (dead->selectedCard || offered.empty()) return move;
+        move.card = offered.front();
         move.afterlife = true;
     }
     return move;

@@ -17,6 +17,7 @@
 #include "src/match/GameManager.h"
 #include "src/match/InGameEvents.h"
 #include "src/match/MatchHub.h"
+#include "src/match/RoundEffectManager.h"
 
 using kyx::Debug;
 
@@ -174,6 +175,8 @@ void AICommMove::CustomFixedUpdate() {
         inProgress = true;
         if (!selectedCard || !board) return;
         const int from = board->GetCurrentPosition(selectedCard);
+        if (RoundEffectManager* table = RoundEffectManager::instance)
+            table->NoteAutomaticMove(selectedCard, from + movement);
         selectedCard->SetDisplSize(DisplaySize::iaDrag);
         CardHooks::Get().PlayCardLiftSound();
         CardHooks::Get().RecordCommMove(selectedCard->cardID, from + movement);

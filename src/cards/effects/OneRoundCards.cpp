@@ -9,6 +9,7 @@
 #include "src/actions/KillReviveActions.h"
 #include "src/actions/LastingEffectActions.h"
 #include "src/actions/MoveAndDrawActions.h"
+#include "src/actions/ShuffleSwapDupeActions.h"
 #include "src/actions/StatusActions.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
@@ -492,7 +493,45 @@ bool RedSky::Step(int stage) {
     return true;
 }
 
+// ---- Criterion: two swaps with the afterlife, the revived cards protected
+
+void Criterion::NextStep() {
+    if (stepCounter > 0) {
+        Opening(stepCounter, 2);
+        --stepCounter;
+        return;
+    }
+    if (swapsLeft > 0) {
+        --swapsLeft;
+        // Excluded from the choice rather than taken out of the afterlife, so both clients keep
+        // one afterlife.
+        std::vector<CommunityCard*> excluded;
+        if (killedCard1) excluded.push_back(killedCard1);
+        const auto candidates = UnprotectedIn(BoardRows::inner);
+        const CardManager* board = Board();
+        const bool offered =
+            board && std::any_of(board->afterlifeCards.begin(), board->afterlifeCards.end(),
+                                 [this](const CommunityCard* dead) { return dead != killedCard1; });
+        if (candidates.empty() || !offered) return;
+        PickCard(candidates, "SWAP", false, [this, excluded](CommunityCard& card) {
+            (killedCard1 ? killedCard2 : killedCard1) = &card;
+            PickAfterlifeCard("SWAP", excluded, [this, onBoard = &card](CommunityCard& dead) {
+                revivedCards.push_back(&dead);
+                Append(std::make_shared<SwapWithAfterlifeRequest>(onBoard, &dead));
+            });
+        });
+        return;
+    }
+    if (!revivedCards.empty()) {
+        Protect(revivedCards.front());
+        revivedCards.erase(revivedCards.begin());
+        return;
+    }
+    Finish();
+}
+
 void RegisterOneRoundCards() {
+    FactionCardScripts::Register<Criterion>("Criterion");
     FactionCardScripts::Register<OpponentMovesRoundEffect>("OpponentMovesRoundEffect");
     FactionCardScripts::Register<Counterpart>("Counterpart");
     FactionCardScripts::Register<Phobia>("Phobia");

@@ -39,7 +39,12 @@ class OneRoundCard : public RoundEffectCard {
 // Lays itself on the table and does nothing else.
 class OpponentMovesRoundEffect : public RoundEffectCard {
   public:
+    // The community cards the computer and the lasting effects moved automatically.
     std::vector<CommunityCard*> cardsMoved;
+    bool NoteMovedByOpponent(CommunityCard& card) override {
+        cardsMoved.push_back(&card);
+        return true;
+    }
 };
 
 // Two cards recoloured and protected, one chosen at a time (slot 0, then slot 1).
@@ -182,6 +187,20 @@ class RedSky : public OneRoundCard {
   protected:
     void StartTick() override { lastingEffectsRemoved.clear(); }
     bool Step(int stage) override;
+};
+
+// Two board cards swapped with afterlife cards, the revived ones protected. The card the first
+// swap sent to the afterlife is not offered back by the second.
+class Criterion : public OneRoundCard {
+  public:
+    Criterion() { stepCounter = 2; }  // the placement and the booking, then the swaps
+    int swapsLeft = 2;
+    std::vector<CommunityCard*> revivedCards;
+    CommunityCard* killedCard1 = nullptr;
+    CommunityCard* killedCard2 = nullptr;
+
+  protected:
+    void NextStep() override;
 };
 
 // A card of each side turned brown.

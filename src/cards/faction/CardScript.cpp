@@ -157,7 +157,12 @@ void CardScript::PickCard(std::vector<CommunityCard*> candidates, const std::str
 }
 
 void CardScript::PickAfterlifeCard(const std::string& prompt, std::function<void(CommunityCard&)> then) {
-    auto choice = std::make_shared<CommSelectAfterlife>(prompt);
+    PickAfterlifeCard(prompt, {}, std::move(then));
+}
+
+void CardScript::PickAfterlifeCard(const std::string& prompt, std::vector<CommunityCard*> excluded,
+                                   std::function<void(CommunityCard&)> then) {
+    auto choice = std::make_shared<CommSelectAfterlife>(prompt, std::move(excluded));
     AddChoice(
         choice, [choice] { return choice->selectedCard != nullptr; },
         [choice, then = std::move(then)] {

@@ -52,6 +52,9 @@ class CardScript : public FactionCard {
     void PickCard(std::vector<CommunityCard*> candidates, const std::string& prompt, bool skippable,
                   std::function<void(CommunityCard&)> then);
     void PickAfterlifeCard(const std::string& prompt, std::function<void(CommunityCard&)> then);
+    // The same choice without the excluded cards (nothing is offered when no other card is there).
+    void PickAfterlifeCard(const std::string& prompt, std::vector<CommunityCard*> excluded,
+                           std::function<void(CommunityCard&)> then);
     void PickRow(std::vector<int> rows, std::function<void(int)> then);
     void PickFromHand(const std::string& handOwner, std::vector<std::string> ids, const std::string& prompt,
                       std::function<void(FactionCard&)> then);

@@ -319,6 +319,38 @@ TEST(RedSky, RemovesTheOpponentsLastingEffectsHighestSlotFirst) {
     EXPECT_TRUE(Protected(s, "6"));
 }
 
+TEST(Criterion, TheSecondSwapCannotTakeBackTheFirstsCardAndTheRevivedAreProtectedUntilTheTurnStart) {
+    RoundEffectScenario s({"04-1-022", "04-1-029", "04-1-024"}, Factions::dawnlight);
+    s.SetBoard("afterlife: 9 10 | 2: 5 | 4: 13");
+    const Cards before = s.At(-1);
+    s.Play("04-1-022");
+    EXPECT_EQ(s.Offered(), (Cards{"5", "2", "3", "4", "13"}));
+    s.Pick("5");
+    // The card scenario's offer also reads an afterlife choice.
+    EXPECT_EQ(s.CardScenario::Offered(), before);
+    s.PickInAfterlife("9");
+    EXPECT_EQ(s.At(2), (Cards{"9"}));
+    s.Pick("13");
+    const Cards second = s.CardScenario::Offered();
+    EXPECT_FALSE(Has(second, "5")) << "the first swap's card is not offered back";
+    EXPECT_TRUE(Has(s.At(-1), "5")) << "though it lies in the afterlife on both clients";
+    s.PickInAfterlife("10");
+    ASSERT_TRUE(s.Over());
+    EXPECT_EQ(s.At(4), (Cards{"10"}));
+    const Cards dead = s.At(-1);
+    const auto at = [&](const char* card) {
+        return std::find(dead.begin(), dead.end(), card) - dead.begin();
+    };
+    EXPECT_LT(at("5"), at("13")) << "the first swap's card before the second's";
+    EXPECT_TRUE(Protected(s, "9"));
+    EXPECT_TRUE(Protected(s, "10"));
+    EXPECT_EQ(s.Table(), (Cards{"04-1-022"}));
+    NextTurnStart(s);
+    EXPECT_FALSE(Protected(s, "9"));
+    EXPECT_FALSE(Protected(s, "10"));
+    EXPECT_TRUE(s.Table().empty());
+}
+
 TEST(Salvation, WithNothingOnItsOwnSideStillOffersTheOpponentsSide) {
     RoundEffectScenario s({"01-1-013", "01-2-007", "01-1-014"}, Factions::alphaguard);
     s.SetBoard("1: 3.1 | 2: 5!p | 4: 6");  // 3 is brown

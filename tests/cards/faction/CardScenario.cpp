@@ -157,7 +157,7 @@ std::vector<std::string> CardScenario::Offered() {
             return true;
         }
         if (auto* dead = dynamic_cast<CommSelectAfterlife*>(head); dead && !dead->selectedCard) {
-            offered = Names(host().board().afterlifeCards);
+            match.With(host(), [&] { offered = Names(dead->Offered()); });
             return true;
         }
         if (auto* hand = dynamic_cast<SelectFromHand*>(head); hand && !hand->selectedCard) {
