@@ -1,5 +1,7 @@
 #include "app/MatchFactionPanels.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
@@ -14,6 +16,7 @@
 #include "src/match/FactionCard.h"
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
+#include "src/match/MatchHub.h"
 #include "src/services/localization/LocalizationManager.h"
 
 namespace kyx {
@@ -151,20 +154,24 @@ void MatchFactionPanels::CloseRowButtons() {
     rows_->SetActive(false);
 }
 
-void MatchFactionPanels::OpenList(const std::string& title, const std::vector<std::string>& labels,
-                                  std::function<void(size_t)> pick) {
+std::vector<Button*> MatchFactionPanels::OpenList(const std::string& title,
+                                                  const std::vector<std::string>& labels,
+                                                  std::function<void(size_t)> pick) {
     CloseList();
     const float height = 90 + 50 * static_cast<float>(labels.size());
     Image* box =
         UIFactory::CreateImage(&gameObject(), "ChoiceList", kPanel, {{0.5f, 0.5f}, {0, 0}, {520, height}});
     list_ = &box->gameObject();
+    std::vector<Button*> buttons;
     UIFactory::CreateText(list_, "ChoiceTitle", title, 22, {{0.5f, 1}, {0, -16}, {480, 32}, {0.5f, 1}});
     for (size_t i = 0; i < labels.size(); ++i) {
         Button* b =
             UIFactory::CreateButton(list_, "Choice" + std::to_string(i), labels[i],
                                     {{0.5f, 1}, {0, -60 - 50 * static_cast<float>(i)}, {460, 42}, {0.5f, 1}});
         b->onClick.AddListener([pick, i] { pick(i); });
+        buttons.push_back(b);
     }
+    return buttons;
 }
 
 void MatchFactionPanels::CloseList() {
@@ -192,17 +199,29 @@ void MatchFactionPanels::OpenHandView(const std::string& handOwner,
                                       const std::string& buttonText) {
     FactionManager* fm = FactionManager::instance;
     if (!fm) return;
+    std::vector<std::string> ids = pickableIDs;
+    // The other player's hand (a trap reads it) is shown whole, face up to this player; only its
+    // pickable cards can be pressed.
+    const bool opponentsHand = handOwner != HubLocalName();
+    if (opponentsHand) {
+        ids.clear();
+        for (const FactionCard* card : fm->HandOf(handOwner)) ids.push_back(card->cardID);
+    }
     std::vector<std::string> labels;
     std::string offer = "Hand choice on offer:";
-    for (const std::string& id : pickableIDs) {
+    for (const std::string& id : pickableIDs) offer += " " + id;
+    for (const std::string& id : ids) {
         FactionCard* card = fm->FindInHand(handOwner, id);
         labels.push_back(card ? card->cardName : id);
-        offer += " " + id;
     }
     Debug::Log(offer);
-    OpenList(buttonText, labels, [pickableIDs](size_t i) {
-        if (auto* choice = Current<SelectFromHand>()) choice->SelectCard(pickableIDs[i]);
-    });
+    auto buttons =
+        OpenList(opponentsHand ? "Opponent's hand: " + buttonText : buttonText, labels, [ids](size_t i) {
+            if (auto* choice = Current<SelectFromHand>()) choice->SelectCard(ids[i]);
+        });
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (std::find(pickableIDs.begin(), pickableIDs.end(), ids[i]) == pickableIDs.end())
+            buttons[i]->interactable = false;
 }
 
 void MatchFactionPanels::CloseHandView() {

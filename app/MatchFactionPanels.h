@@ -12,6 +12,7 @@
 
 namespace kyx {
 
+class Button;
 class Text;
 class Toggle;
 
@@ -43,8 +44,8 @@ class MatchFactionPanels : public Component, public FactionHooks {
 
   private:
     // A list of buttons (the afterlife, a hand) that calls pick with the index pressed.
-    void OpenList(const std::string& title, const std::vector<std::string>& labels,
-                  std::function<void(size_t)> pick);
+    std::vector<Button*> OpenList(const std::string& title, const std::vector<std::string>& labels,
+                                  std::function<void(size_t)> pick);
     void CloseList();
 
     GameObject* redraw_ = nullptr;

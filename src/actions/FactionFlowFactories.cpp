@@ -10,6 +10,7 @@
 #include "src/match/GameManager.h"
 #include "src/match/LastingEffectBase.h"
 #include "src/match/MatchHub.h"
+#include "src/match/RoundEffectManager.h"
 #include "src/match/TurnGraphServices.h"
 
 namespace {
@@ -28,13 +29,24 @@ bool SenderCardInPlay(std::string_view sender) {
                              [](const ActionPtr& a) { return a->TypeName() == "OpponentPlayedFactionCard"; });
 }
 
+// A round-effect card of the sender runs the current moment here (a trap springing on the other
+// player's turn).
+bool SenderCardInMoment(std::string_view sender) {
+    RoundEffectManager* table = RoundEffectManager::instance;
+    GameManager* gm = GameManager::instance;
+    if (!table || !gm || table->mode == RoundEffectMode::None) return false;
+    const auto* cards = table->PendingList(table->mode, gm->round);
+    return cards && !cards->empty() && cards->front()->currentOwner == sender;
+}
+
 // A move that reaches into the other player's hand or deck is taken only from a card in play.
 bool MayTouchOtherSide(MoveReader& r, size_t field, const std::string& owner) {
     if (!r.ok() || owner == r.sender()) return r.ok();
     // Against the computer this client plays both seats: on the computer's turn its own strings
     // act for the computer (its faction draws among them).
     if (r.own() && GameManager::IsAITurn() && owner == HubOpponentName()) return true;
-    if (!SenderCardInPlay(r.sender())) r.Fail(field, "touches the other player's cards with no card in play");
+    if (!SenderCardInPlay(r.sender()) && !SenderCardInMoment(r.sender()))
+        r.Fail(field, "touches the other player's cards with no card in play");
     return r.ok();
 }
 

@@ -10,9 +10,11 @@
 #include "src/match/CardHooks.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
+#include "src/match/FactionCard.h"
 #include "src/match/GameManager.h"
 #include "src/match/InGameEvents.h"
 #include "src/match/MatchHub.h"
+#include "src/match/RoundEffectManager.h"
 
 using namespace BoardActions;
 using kyx::Vector3;
@@ -93,6 +95,9 @@ void CardKillAction::KillVictim(bool hide) {
     CardManager* board = CardManager::instance;
     if (hide) cardToKill->MakeVisible(false);
     if (board) board->KillCard(cardToKill);
+    // The local player's round-effect cards that collect the dead learn of it.
+    if (RoundEffectManager* table = RoundEffectManager::instance)
+        for (FactionCard* card : table->roundEffects1) card->OnCommunityCardKilled(*cardToKill);
     RefreshScore();
     cardToKill->cardParticleState = CardParticleState::none;
     if (board && board->selectedCard == cardToKill) board->selectedCard = nullptr;

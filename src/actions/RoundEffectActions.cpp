@@ -33,8 +33,14 @@ FactionHooks& Hooks() {
 int RoundLimit() {
     return GameManager::instance ? GameManager::instance->RoundLimit() : 8;
 }
+// A card's moment lists and its release tell the rounds apart up to this one; later rounds share
+// its lists, so a card booked there could never leave them.
+constexpr int kLastListRound = 8;
 int ClampRound(int round) {
-    return std::clamp(round, 1, 8);
+    return std::clamp(round, 1, kLastListRound);
+}
+int LastBookableRound() {
+    return std::min(RoundLimit(), kLastListRound);
 }
 bool LocalTurn() {
     return GameManager::LocalTurnNow();
@@ -44,10 +50,11 @@ FactionCard* TableCard(const std::string& owner, const std::string& id) {
     return REM() ? REM()->StandingCopy(owner, id) : nullptr;
 }
 
-// The bubble clock of a card that leaves a moment on the other player's turn stops on this side.
+// The bubble clock of a card that leaves a moment on the other player's turn stops on this side;
+// a card whose clock is switched off started none.
 void StopBubbleClock(const FactionCard& card) {
     Hooks().HideFactionBubble(card);
-    if (!HubReplaying() && !LocalTurn() && LocalTimerManager::instance)
+    if (!card.BubbleTimerDisabled() && !HubReplaying() && !LocalTurn() && LocalTimerManager::instance)
         LocalTimerManager::SendOrder(LocalTimerOrder::StopBubbleTimer, card.cardID + "," + card.currentOwner);
 }
 
@@ -110,21 +117,28 @@ AddRECToListAction::AddRECToListAction(std::string id, std::string owner, std::s
     RoundEffectManager* rem = REM();
     if (!rem) return;
     const bool gameEndName = listName.find("GameEnd") != std::string::npos;
+    const int last = LastBookableRound();
     if (all) {
-        for (int r2 = round; r2 <= RoundLimit(); ++r2)
+        for (int r2 = round; r2 <= last; ++r2)
             if (auto* list = rem->GetListByNameAndRound(listName, r2, TypeName()))
                 listsToAddCard.push_back(list);
-    } else if (round >= 1 && (gameEndName || round <= RoundLimit())) {
+    } else if (round >= 1 && (gameEndName || round <= last)) {
         if (auto* list = rem->GetListByNameAndRound(listName, round, TypeName()))
             listsToAddCard.push_back(list);
     }
+    const int lastAsked = all ? RoundLimit() : round;
+    if (lastAsked > kLastListRound && lastAsked <= RoundLimit() && (all || !gameEndName))
+        Debug::Log("AddRECToListAction: " + cardID + " is booked for no round after " +
+                   std::to_string(kLastListRound));
 }
 
 void AddRECToListAction::CustomUpdate() {
     AssignOrigin();
     if (round >= 1) card = TableCard(cardOwner, cardID);
+    // A card is pending once per list, however often it is booked.
     if (card)
-        for (auto* list : listsToAddCard) list->push_back(card);
+        for (auto* list : listsToAddCard)
+            if (std::find(list->begin(), list->end(), card) == list->end()) list->push_back(card);
     RemoveActionFromList();
 }
 

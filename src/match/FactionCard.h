@@ -100,6 +100,8 @@ class FactionCard : public Card {
     virtual void OnPlayedAction() {}
     // The round-effect manager's call on every card on the table when a moment is entered.
     virtual void OnMomentHook(RoundEffectHook) {}
+    // A round-effect card of the local player's table: a kill took that card off the board.
+    virtual void OnCommunityCardKilled(CommunityCard&) {}
     // Once, when the card is destroyed off the table.
     virtual void RemoveSpecialEffects() {}
     // A community card the opponent moved, offered to the local table's cards in order; true when
@@ -107,6 +109,8 @@ class FactionCard : public Card {
     virtual bool NoteMovedByOpponent(CommunityCard&) { return false; }
     // A revealed round-effect card shows in the faction bubble and starts the bubble's clock.
     virtual void ActivateTimerBubble() {}
+    // The card's own switch of that clock: when off, it neither starts nor stops it.
+    virtual bool BubbleTimerDisabled() const { return false; }
 
     // ---- In the hand: pick up, drag, reorder, drop over the board to play, zoom.
     void Awake() override;

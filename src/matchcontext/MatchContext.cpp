@@ -9,6 +9,7 @@
 #include "src/actions/TurnFactories.h"
 #include "src/cards/effects/LastingEffectScripts.h"
 #include "src/cards/effects/OneRoundCards.h"
+#include "src/cards/effects/TrapCards.h"
 #include "src/cards/effects/InterruptionCards.h"
 #include "src/cards/effects/InterruptionMenu.h"
 #include "src/cards/faction/CardScripts.h"
@@ -85,6 +86,7 @@ MatchContext* MatchContext::Create(const MatchSeams& seams, MatchContextSettings
     RegisterLastingEffectCards();
     RegisterOneRoundCards();
     RegisterInterruptionCards();
+    RegisterTrapCards();
 
     InGameEvents* events = settings.ownEvents ? nullptr : InGameEvents::instance;
     if (!events) {

@@ -51,24 +51,6 @@ bool OneRoundCard::Opening(int stage, int first) {
     return false;
 }
 
-void OneRoundCard::Protect(CommunityCard* card) {
-    if (card) Append(std::make_shared<CommProtectRequest>(card, this));
-}
-void OneRoundCard::Freeze(CommunityCard* card) {
-    if (card) Append(std::make_shared<CommFreezeRequest>(card, this));
-}
-void OneRoundCard::AddValue(CommunityCard* card, int amount) {
-    if (card) Append(std::make_shared<CommValueAddRequest>(card, nullptr, amount));
-}
-void OneRoundCard::SetValue(CommunityCard* card, int value) {
-    if (card) Append(std::make_shared<CommValueChangeRequest>(card, nullptr, value));
-}
-void OneRoundCard::Recolour(CommunityCard* card, CardColors colour) {
-    if (card) Append(std::make_shared<ChangeColorRequest>(colour, card, nullptr));
-}
-void OneRoundCard::Kill(CommunityCard* card) {
-    if (card) Append(std::make_shared<CardKillRequest>(card->cardID, KillMode::Normal));
-}
 void OneRoundCard::DrawToRow(int row) {
     Append(std::make_shared<CommDrawRequestAction>(row, "null"));
 }

@@ -24,12 +24,6 @@ class OneRoundCard : public RoundEffectCard {
     // The opening stages: first lays the card on the table, first - 1 books its next turn start.
     bool Opening(int stage, int first);
 
-    void Protect(CommunityCard* card);
-    void Freeze(CommunityCard* card);
-    void AddValue(CommunityCard* card, int amount);
-    void SetValue(CommunityCard* card, int value);
-    void Recolour(CommunityCard* card, CardColors colour);
-    void Kill(CommunityCard* card);
     void DrawToRow(int row);
     void DrawToStaging();
     // Keeps the stage form's counter where it is, so the stage runs again on the next empty tick.

@@ -5,7 +5,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/OutsideJson.h"
+#include "src/actions/KillReviveActions.h"
 #include "src/actions/RoundEffectActions.h"
+#include "src/actions/StatusActions.h"
+#include "src/match/CommunityCard.h"
 #include "src/match/FactionHooks.h"
 #include "src/match/GameManager.h"
 #include "src/match/LocalTimerManager.h"
@@ -151,6 +154,34 @@ void RoundEffectCard::Place() {
 
 void RoundEffectCard::Book(RoundEffectMode list, int round, bool allFollowingRounds) {
     Append(std::make_shared<AddRECToListRequest>(*this, list, round, allFollowingRounds));
+}
+
+void RoundEffectCard::Reveal() {
+    Append(std::make_shared<RoundEffectRevealRequest>(*this));
+}
+
+int RoundEffectCard::OpponentsNextRound() {
+    const bool opponentOpens = GameManager::instance && GameManager::instance->inverseTurnOrder;
+    return CurrentRound() + (opponentOpens ? 1 : 0);
+}
+
+void RoundEffectCard::Protect(CommunityCard* card) {
+    if (card) Append(std::make_shared<CommProtectRequest>(card, this));
+}
+void RoundEffectCard::Freeze(CommunityCard* card) {
+    if (card) Append(std::make_shared<CommFreezeRequest>(card, this));
+}
+void RoundEffectCard::AddValue(CommunityCard* card, int amount) {
+    if (card) Append(std::make_shared<CommValueAddRequest>(card, nullptr, amount));
+}
+void RoundEffectCard::SetValue(CommunityCard* card, int value) {
+    if (card) Append(std::make_shared<CommValueChangeRequest>(card, nullptr, value));
+}
+void RoundEffectCard::Recolour(CommunityCard* card, CardColors colour) {
+    if (card) Append(std::make_shared<ChangeColorRequest>(colour, card, nullptr));
+}
+void RoundEffectCard::Kill(CommunityCard* card) {
+    if (card) Append(std::make_shared<CardKillRequest>(card->cardID, KillMode::Normal));
 }
 
 void RoundEffectCard::ActivateTimerBubble() {

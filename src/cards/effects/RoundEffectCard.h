@@ -69,6 +69,7 @@ class RoundEffectCard : public CardScript {
     // One tick of the current moment: the card's MomentTick on its moment list.
     void RECUpdate() override;
     void ActivateTimerBubble() override;
+    bool BubbleTimerDisabled() const override { return disableTimer; }
     void RemoveActionFromList(const KyXAction* action, std::string_view nameOfList, int round);
     void AddActionToTopList(ActionPtr action);
 
@@ -95,8 +96,20 @@ class RoundEffectCard : public CardScript {
     void Place();
     // Books the card for a moment of a round (every round from it to the limit when all).
     void Book(RoundEffectMode list, int round, bool allFollowingRounds = false);
+    // Turns the card face up and announces it on both clients.
+    void Reveal();
     static int CurrentRound();
     static RoundEffectMode CurrentMode();
+    // The round of the opponent's next turn: the next one when the opponent opens every round.
+    static int OpponentsNextRound();
+    // The board requests of the round-effect cards: protections and freezes have the card as
+    // father (they end when it is destroyed); value and colour changes have none and stay.
+    void Protect(CommunityCard* card);
+    void Freeze(CommunityCard* card);
+    void AddValue(CommunityCard* card, int amount);
+    void SetValue(CommunityCard* card, int value);
+    void Recolour(CommunityCard* card, CardColors colour);
+    void Kill(CommunityCard* card);
     // The card's current owner is this client's player (it leads) or the other (it replays).
     bool LeadsHere() const;
     bool ReplaysHere() const;

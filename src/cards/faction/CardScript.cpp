@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "src/actions/KillReviveActions.h"
 #include "src/actions/FactionFlowActions.h"
 #include "src/actions/MoveAndDrawActions.h"
@@ -195,6 +196,11 @@ std::shared_ptr<SelectFromHand> CardScript::OfferFromHand(const std::string& han
                                                           std::vector<std::string> ids,
                                                           const std::string& prompt,
                                                           std::function<bool(FactionCard&)> then) {
+    // Without a pickable card the offer has no answer, no skip and no time-out: it is not made.
+    if (ids.empty()) {
+        kyx::Debug::Log(cardName + ": no card of " + handOwner + "'s hand to offer; the step is lost");
+        return nullptr;
+    }
     auto choice = std::make_shared<SelectFromHand>(handOwner, std::move(ids), prompt);
     AddChoice(
         choice, [choice] { return choice->selectedCard != nullptr; },

@@ -59,7 +59,8 @@ class CardScript : public FactionCard {
     void PickFromHand(const std::string& handOwner, std::vector<std::string> ids, const std::string& prompt,
                       std::function<void(FactionCard&)> then);
     // A hand offer whose continuation may turn the pick down (false): the answer is cleared and
-    // the offer stays open for another pick. Answers the offer.
+    // the offer stays open for another pick. Answers the offer; none (nothing appended) when no
+    // card is pickable.
     std::shared_ptr<SelectFromHand> OfferFromHand(const std::string& handOwner, std::vector<std::string> ids,
                                                   const std::string& prompt,
                                                   std::function<bool(FactionCard&)> then);

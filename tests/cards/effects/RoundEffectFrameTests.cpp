@@ -141,6 +141,22 @@ TEST_F(RoundEffectFrame, BookingGathersTheRoundsUpToTheLimit) {
         EXPECT_TRUE(table().PendingList(M::MovePhEnd1, round)->empty());
 }
 
+// In a match longer than the rounds a card's lists tell apart, a booking for every following round
+// stops at the last of them (later rounds would share its lists, and its release could never take
+// it out there), and a card booked again is pending once per list.
+TEST_F(RoundEffectFrame, BookingsForEveryFollowingRoundStayBoundedInALongMatch) {
+    board.game().roundLimit = 15;
+    FactionCard* card = Lay("A", "Alice");
+    for (int again = 0; again < 3; ++again) {
+        AddRECToListAction(card->cardID, "Alice", "TurnSt2", 6, true).CustomUpdate();
+        AddRECToListAction(card->cardID, "Alice", "TurnSt2", 7, false).CustomUpdate();
+        AddRECToListAction(card->cardID, "Alice", "TurnSt2", 11, false).CustomUpdate();
+    }
+    for (int round = 1; round < RoundEffectManager::kRounds; ++round)
+        EXPECT_EQ(table().PendingList(M::TurnSt2, round)->size(), round >= 6 && round <= 8 ? 1u : 0u)
+            << "round " << round;
+}
+
 // The release names its card and round: it reaches that card's own list, not the first card
 // pending in the current round.
 TEST_F(RoundEffectFrame, TheReleaseReachesTheNamedCardsListOfTheNamedRound) {

@@ -1,6 +1,10 @@
 #include "tests/cards/effects/RoundEffectScenario.h"
 
+#include <gtest/gtest.h>
+
 #include "src/actions/RoundEffectActions.h"
+#include "src/actions/SelectionActions.h"
+#include "src/match/CommDragSteps.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommCardStatus.h"
 #include "src/match/CommunityCard.h"
@@ -8,6 +12,7 @@
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
 #include "src/match/RoundEffectManager.h"
+#include "tests/support/ScriptedPlayer.h"
 
 namespace faction_testing {
 
@@ -34,6 +39,97 @@ void RoundEffectScenario::NextRound() {
 void RoundEffectScenario::Enter(RoundEffectMode mode) {
     match.Queue(host(), std::make_shared<ChangeRoundEffectModeRequest>(mode));
     Agree("after the moment " + std::string(RoundEffectModeName(mode)));
+}
+
+void RoundEffectScenario::Enter(kyx::test::MatchClient& opener, RoundEffectMode mode) {
+    match.Queue(opener, std::make_shared<ChangeRoundEffectModeRequest>(mode));
+    match.RunUntil([&] { return opener.game().pendingActions.empty(); }, 400);
+    MomentOffered();
+}
+
+void RoundEffectScenario::PassTurn(bool toGuest) {
+    match.With(host(), [&] { host().game().turn = toGuest ? 2 : 1; });
+    match.With(guest(), [&] { guest().game().turn = toGuest ? 1 : 2; });
+    match.Tick();  // the frame that gives the client off turn its placeholder
+    Agree(toGuest ? "after the turn passed to the guest" : "after the turn passed to the host");
+}
+
+bool RoundEffectScenario::MomentOver() {
+    return host().roundEffects().mode == RoundEffectMode::None &&
+           guest().roundEffects().mode == RoundEffectMode::None && host().game().pendingActions.empty() &&
+           guest().game().pendingActions.empty() && match.AtRest();
+}
+
+Cards RoundEffectScenario::MomentOffered() {
+    Cards offered;
+    auto names = [&](const std::vector<CommunityCard*>& cards) {
+        for (const CommunityCard* card : cards) offered.push_back(BoardTextName(card->cardID));
+    };
+    auto waiting = [&] {
+        offered.clear();
+        if (MomentOver()) return true;
+        if (host().roundEffects().mode == RoundEffectMode::None) return false;
+        KyXAction* head = nullptr;
+        match.With(host(), [&] { head = host().game().GetCurrentAction(); });
+        if (!head || !head->inProcess) return false;
+        if (auto* drag = dynamic_cast<CommDragConsequenceBase*>(head); drag && !drag->moveFinished) {
+            names(drag->possibleDrags);
+            return true;
+        }
+        if (auto* pick = dynamic_cast<CommSelectAction*>(head); pick && !pick->selectionFinished) {
+            names(pick->possiblePicks);
+            return true;
+        }
+        if (auto* dead = dynamic_cast<CommSelectAfterlife*>(head); dead && !dead->selectedCard) {
+            names(host().board().afterlifeCards);
+            return true;
+        }
+        if (auto* hand = dynamic_cast<SelectFromHand*>(head); hand && !hand->selectedCard) {
+            offered = hand->IDsOfPickableCards;
+            return true;
+        }
+        return false;
+    };
+    if (!match.RunUntil(waiting, 6000)) ADD_FAILURE() << "the moment neither waits for a choice nor ends";
+    Agree("while the moment waits");
+    return offered;
+}
+
+void RoundEffectScenario::Answer(const std::function<void()>& answer) {
+    MomentOffered();
+    const KyXAction* choice = nullptr;
+    match.With(host(), [&] { choice = host().game().GetCurrentAction(); });
+    match.With(host(), answer);
+    match.RunUntil(
+        [&] {
+            const KyXAction* head = nullptr;
+            match.With(host(), [&] { head = host().game().GetCurrentAction(); });
+            return head != choice;
+        },
+        400);
+    Agree("after the answer");
+    MomentOffered();
+}
+
+void RoundEffectScenario::PickInMoment(const std::string& card) {
+    Answer([&] {
+        if (CommunityCard* found = Card(card)) found->OnClick();  // a click presses its button
+    });
+}
+
+void RoundEffectScenario::DropInMoment(const std::string& card, int row) {
+    MomentOffered();
+    match.With(host(), [&] {
+        if (CommunityCard* found = Card(card)) kyx::test::AimBlinkArrow(*found, row);
+    });
+    Answer([&] { match.Drop(host(), card, row); });
+}
+
+void RoundEffectScenario::PickFromHandInMoment(const std::string& cardID) {
+    Answer([&] {
+        if (auto* offer = dynamic_cast<SelectFromHand*>(host().game().GetCurrentAction()))
+            offer->SelectCard(cardID);
+    });
 }
 
 namespace {

@@ -4,7 +4,9 @@
 // round-effect moments as the host's turn graph would (a mode change through the relay), with
 // exact agreement of both clients, their tables of round-effect cards included, after each.
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "src/match/RoundEffectMode.h"
 #include "tests/cards/faction/KillScenario.h"
@@ -22,6 +24,22 @@ class RoundEffectScenario : public KillScenario {
     void NextRound();
     // The host opens the moment; both clients serve it to its end and must agree.
     void Enter(RoundEffectMode mode);
+    // The client on turn opens the moment in its own view (as its turn graph does); both serve it
+    // until it ends or a choice waits for the host's player.
+    void Enter(kyx::test::MatchClient& opener, RoundEffectMode mode);
+    // The turn passes to the guest (the host's opponent) or back to the host, on both clients.
+    void PassTurn(bool toGuest);
+    // The choice a card's moment list holds for the host's player: the board-text cards on offer
+    // (the faction card ids of a hand offer); empty once no moment runs on either client.
+    Cards MomentOffered();
+    // The host's player answers the waiting moment choice through answer (Pick, Drop,
+    // PickInAfterlife, a hand pick); the answer is read at the card's next tick; both agree.
+    void Answer(const std::function<void()>& answer);
+    void PickInMoment(const std::string& card);
+    void DropInMoment(const std::string& card, int row);
+    void PickFromHandInMoment(const std::string& cardID);
+    // No moment runs on either client and nothing is in flight.
+    bool MomentOver();
     // Protects a board-text card (no father card) on both clients.
     void SetProtected(const std::string& card);
     // Gives a board-text card a changed value (no father card) on both clients.

@@ -39,8 +39,9 @@ std::vector<std::string> Names(const std::vector<CommunityCard*>& cards) {
 
 }  // namespace
 
-KillScenario::KillScenario(std::vector<std::string> hostDeck, Factions hostFaction)
-    : CardScenario(std::move(hostDeck), {}, hostFaction, GameFactionCards()) {}
+KillScenario::KillScenario(std::vector<std::string> hostDeck, Factions hostFaction,
+                           std::vector<std::string> guestDeck)
+    : CardScenario(std::move(hostDeck), std::move(guestDeck), hostFaction, GameFactionCards()) {}
 
 void KillScenario::Pick(const std::string& card) {
     match.With(host(), [&] {

@@ -14,7 +14,8 @@ namespace faction_testing {
 
 class KillScenario : public CardScenario {
   public:
-    KillScenario(std::vector<std::string> hostDeck, Factions hostFaction);
+    KillScenario(std::vector<std::string> hostDeck, Factions hostFaction,
+                 std::vector<std::string> guestDeck = {});
 
     // Presses the button of a board-text card offered by the host's current choice.
     void Pick(const std::string& card);
