@@ -95,9 +95,11 @@ void CardKillAction::KillVictim(bool hide) {
     CardManager* board = CardManager::instance;
     if (hide) cardToKill->MakeVisible(false);
     if (board) board->KillCard(cardToKill);
-    // The local player's round-effect cards that collect the dead learn of it.
+    // The round-effect cards that collect the dead learn of it, on both tables: a card that reacts
+    // on its owner's client only would leave the table there and stay on the other.
     if (RoundEffectManager* table = RoundEffectManager::instance)
-        for (FactionCard* card : table->roundEffects1) card->OnCommunityCardKilled(*cardToKill);
+        for (auto* row : {&table->roundEffects1, &table->roundEffects2})
+            for (FactionCard* card : *row) card->OnCommunityCardKilled(*cardToKill);
     RefreshScore();
     cardToKill->cardParticleState = CardParticleState::none;
     if (board && board->selectedCard == cardToKill) board->selectedCard = nullptr;

@@ -100,7 +100,7 @@ class FactionCard : public Card {
     virtual void OnPlayedAction() {}
     // The round-effect manager's call on every card on the table when a moment is entered.
     virtual void OnMomentHook(RoundEffectHook) {}
-    // A round-effect card of the local player's table: a kill took that card off the board.
+    // A round-effect card on the table: a kill took that card off the board.
     virtual void OnCommunityCardKilled(CommunityCard&) {}
     // Once, when the card is destroyed off the table.
     virtual void RemoveSpecialEffects() {}

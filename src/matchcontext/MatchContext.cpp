@@ -9,6 +9,7 @@
 #include "src/actions/TurnFactories.h"
 #include "src/cards/effects/LastingEffectScripts.h"
 #include "src/cards/effects/OneRoundCards.h"
+#include "src/cards/effects/MultiRoundCards.h"
 #include "src/cards/effects/TrapCards.h"
 #include "src/cards/effects/InterruptionCards.h"
 #include "src/cards/effects/InterruptionMenu.h"
@@ -87,6 +88,7 @@ MatchContext* MatchContext::Create(const MatchSeams& seams, MatchContextSettings
     RegisterOneRoundCards();
     RegisterInterruptionCards();
     RegisterTrapCards();
+    RegisterMultiRoundCards();
 
     InGameEvents* events = settings.ownEvents ? nullptr : InGameEvents::instance;
     if (!events) {

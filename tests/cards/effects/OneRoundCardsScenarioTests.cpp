@@ -16,21 +16,14 @@
 #include "tests/cards/effects/RoundEffectScenario.h"
 
 using faction_testing::Cards;
+using faction_testing::Frozen;
 using faction_testing::Has;
+using faction_testing::Protected;
 using faction_testing::RoundEffectScenario;
+using faction_testing::Value;
 using M = RoundEffectMode;
 
 namespace {
-
-bool Protected(RoundEffectScenario& s, const std::string& card) {
-    return s.Card(card)->statusManager.allyProtected;
-}
-bool Frozen(RoundEffectScenario& s, const std::string& card) {
-    return s.Card(card)->statusManager.frozen;
-}
-int Value(RoundEffectScenario& s, const std::string& card) {
-    return s.Card(card)->properties.value;
-}
 
 // The host's next turn start: the expiry list destroys the card on both clients.
 void NextTurnStart(RoundEffectScenario& s) {

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "src/actions/RoundEffectActions.h"
 #include "src/actions/SelectionActions.h"
-#include "src/match/CommDragSteps.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommCardStatus.h"
 #include "src/match/CommunityCard.h"
@@ -62,33 +63,13 @@ bool RoundEffectScenario::MomentOver() {
 
 Cards RoundEffectScenario::MomentOffered() {
     Cards offered;
-    auto names = [&](const std::vector<CommunityCard*>& cards) {
-        for (const CommunityCard* card : cards) offered.push_back(BoardTextName(card->cardID));
-    };
     auto waiting = [&] {
         offered.clear();
         if (MomentOver()) return true;
         if (host().roundEffects().mode == RoundEffectMode::None) return false;
         KyXAction* head = nullptr;
         match.With(host(), [&] { head = host().game().GetCurrentAction(); });
-        if (!head || !head->inProcess) return false;
-        if (auto* drag = dynamic_cast<CommDragConsequenceBase*>(head); drag && !drag->moveFinished) {
-            names(drag->possibleDrags);
-            return true;
-        }
-        if (auto* pick = dynamic_cast<CommSelectAction*>(head); pick && !pick->selectionFinished) {
-            names(pick->possiblePicks);
-            return true;
-        }
-        if (auto* dead = dynamic_cast<CommSelectAfterlife*>(head); dead && !dead->selectedCard) {
-            names(host().board().afterlifeCards);
-            return true;
-        }
-        if (auto* hand = dynamic_cast<SelectFromHand*>(head); hand && !hand->selectedCard) {
-            offered = hand->IDsOfPickableCards;
-            return true;
-        }
-        return false;
+        return ChoiceWaits(head, offered);
     };
     if (!match.RunUntil(waiting, 6000)) ADD_FAILURE() << "the moment neither waits for a choice nor ends";
     Agree("while the moment waits");
@@ -177,6 +158,23 @@ size_t RoundEffectScenario::Pending(bool onHost, RoundEffectMode mode, int round
         if (auto* list = client.roundEffects().PendingList(mode, round)) count = list->size();
     });
     return count;
+}
+
+bool Protected(RoundEffectScenario& s, const std::string& card) {
+    return s.Card(card)->statusManager.allyProtected;
+}
+bool Frozen(RoundEffectScenario& s, const std::string& card) {
+    return s.Card(card)->statusManager.frozen;
+}
+int Value(RoundEffectScenario& s, const std::string& card) {
+    return s.Card(card)->properties.value;
+}
+
+size_t HostSentWith(RoundEffectScenario& s, const std::string& text) {
+    const Cards sent = s.HostSent();
+    return static_cast<size_t>(std::count_if(sent.begin(), sent.end(), [&](const std::string& wire) {
+        return wire.find(text) != std::string::npos;
+    }));
 }
 
 }  // namespace faction_testing

@@ -50,4 +50,11 @@ class RoundEffectScenario : public KillScenario {
     size_t Pending(bool onHost, RoundEffectMode mode, int round);
 };
 
+// The host's view of a board-text card.
+bool Protected(RoundEffectScenario& s, const std::string& card);
+bool Frozen(RoundEffectScenario& s, const std::string& card);
+int Value(RoundEffectScenario& s, const std::string& card);
+// How many strings the host sent since its last play began that contain text.
+size_t HostSentWith(RoundEffectScenario& s, const std::string& text);
+
 }  // namespace faction_testing

@@ -18,6 +18,7 @@
 using faction_testing::Cards;
 using faction_testing::Count;
 using faction_testing::Has;
+using faction_testing::HostSentWith;
 using faction_testing::RoundEffectScenario;
 using M = RoundEffectMode;
 
@@ -206,13 +207,8 @@ TEST(Mongoose, RecoloursACardOfEachSideBlueAndPullsABlueCardIntoRowOne) {
     EXPECT_TRUE(s.MomentOver());
     for (const char* card : {"6", "7", "9"}) EXPECT_EQ(s.Card(card)->properties.cardColor, CardColors::blue);
     EXPECT_TRUE(Has(s.Row(1), "9"));
-    const Cards sent = s.HostSent();
-    auto sentWith = [&](const std::string& text) {
-        return std::count_if(sent.begin(), sent.end(),
-                             [&](const std::string& wire) { return wire.find(text) != std::string::npos; });
-    };
-    EXPECT_EQ(sentWith("/LocalTimerOrder/5/"), 1) << "the bubble clock started";
-    EXPECT_EQ(sentWith("/LocalTimerOrder/6/"), 1) << "and stopped";
+    EXPECT_EQ(HostSentWith(s, "/LocalTimerOrder/5/"), 1u) << "the bubble clock started";
+    EXPECT_EQ(HostSentWith(s, "/LocalTimerOrder/6/"), 1u) << "and stopped";
 }
 
 // For every card the opponent moved a card is drawn to the staging area and dragged into an allies

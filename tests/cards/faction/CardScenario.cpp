@@ -135,40 +135,43 @@ void CardScenario::Drop(const std::string& card, int row) {
     Agree("after the drop of " + card + " on row " + std::to_string(row));
 }
 
+bool CardScenario::ChoiceWaits(KyXAction* head, std::vector<std::string>& offered) {
+    offered.clear();
+    if (!head || !head->inProcess) return false;
+    if (auto* drag = dynamic_cast<CommDragConsequenceBase*>(head)) {
+        offered = Names(drag->possibleDrags);
+        return true;
+    }
+    if (auto* pick = dynamic_cast<CommSelectAction*>(head); pick && !pick->selectionFinished) {
+        offered = Names(pick->possiblePicks);
+        return true;
+    }
+    if (auto* pick = dynamic_cast<CommDragBase*>(head)) {
+        offered = Names(pick->possibleDrags);
+        return true;
+    }
+    if (auto* dead = dynamic_cast<CommSelectAfterlife*>(head); dead && !dead->selectedCard) {
+        match.With(host(), [&] { offered = Names(dead->Offered()); });
+        return true;
+    }
+    if (auto* hand = dynamic_cast<SelectFromHand*>(head); hand && !hand->selectedCard) {
+        offered = hand->IDsOfPickableCards;
+        return true;
+    }
+    if (auto* rows = dynamic_cast<SelectRow*>(head); rows && rows->pickedRow == -1) {
+        for (int row : rows->rowsToPick) offered.push_back(std::to_string(row));
+        return true;
+    }
+    return false;
+}
+
 std::vector<std::string> CardScenario::Offered() {
     std::vector<std::string> offered;
     auto waiting = [&] {
         offered.clear();
         FactionCard* card = Playing();
         if (!card) return PlayOver();
-        if (card->actions.empty()) return false;
-        KyXAction* head = card->actions.front().get();
-        if (!head->inProcess) return false;
-        if (auto* drag = dynamic_cast<CommDragConsequenceBase*>(head)) {
-            offered = Names(drag->possibleDrags);
-            return true;
-        }
-        if (auto* pick = dynamic_cast<CommSelectAction*>(head); pick && !pick->selectionFinished) {
-            offered = Names(pick->possiblePicks);
-            return true;
-        }
-        if (auto* pick = dynamic_cast<CommDragBase*>(head)) {
-            offered = Names(pick->possibleDrags);
-            return true;
-        }
-        if (auto* dead = dynamic_cast<CommSelectAfterlife*>(head); dead && !dead->selectedCard) {
-            match.With(host(), [&] { offered = Names(dead->Offered()); });
-            return true;
-        }
-        if (auto* hand = dynamic_cast<SelectFromHand*>(head); hand && !hand->selectedCard) {
-            offered = hand->IDsOfPickableCards;
-            return true;
-        }
-        if (auto* rows = dynamic_cast<SelectRow*>(head); rows && rows->pickedRow == -1) {
-            for (int row : rows->rowsToPick) offered.push_back(std::to_string(row));
-            return true;
-        }
-        return false;
+        return !card->actions.empty() && ChoiceWaits(card->actions.front().get(), offered);
     };
     if (!match.RunUntil(waiting, 4000)) ADD_FAILURE() << "the play neither waits for a choice nor ends";
     Agree("while a choice waits");

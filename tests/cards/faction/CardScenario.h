@@ -80,6 +80,9 @@ class CardScenario {
     // afterlife choice; the rows of a row choice as numbers; the card ids of a hand offer), empty
     // when the play is over.
     std::vector<std::string> Offered();
+    // The choice at the head of a host list waits for the host's player; offered gets what it
+    // offers as Offered() tells it.
+    bool ChoiceWaits(KyXAction* head, std::vector<std::string>& offered);
     // The board-text names of the cards of a host row, in the row's order.
     std::vector<std::string> Row(int row);
     // The host's board card that a board text names ("3", "3.1").
