@@ -44,6 +44,10 @@ CardFilter& CardFilter::Changed() {
     changed_ = true;
     return *this;
 }
+CardFilter& CardFilter::Recoloured() {
+    recoloured_ = true;
+    return *this;
+}
 CardFilter& CardFilter::OfSex(Sex sex) {
     sex_ = sex;
     return *this;
@@ -91,6 +95,7 @@ bool CardFilter::Passes(const CommunityCard& card, int row) const {
     if (startingColour_ && p.startingCardColor != *startingColour_) return false;
     if (value_ && !Holds(value_->first, p.value, value_->second)) return false;
     if (changed_ && p.value == p.startingValue) return false;
+    if (recoloured_ && p.cardColor == p.startingCardColor) return false;
     if (sex_ && p.sex != *sex_) return false;
     if (factionDrawer_ && p.factionDraws <= 0) return false;
     if (homeRow_ && row != HomeRow(card, *homeRow_)) return false;

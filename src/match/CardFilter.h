@@ -41,6 +41,8 @@ class CardFilter {
     CardFilter& StartingColour(CardColors color);
     CardFilter& Value(Compare sense, int bound);
     CardFilter& Changed();
+    // The card's colour is no longer its starting colour.
+    CardFilter& Recoloured();
     CardFilter& OfSex(Sex sex);
     CardFilter& FactionDrawer();
     CardFilter& InHomeRow(BoardSide side);
@@ -54,7 +56,8 @@ class CardFilter {
 
   private:
     std::vector<int> rows_ = BoardRows::all;
-    bool unprotected_ = false, unfrozen_ = false, changed_ = false, factionDrawer_ = false;
+    bool unprotected_ = false, unfrozen_ = false, changed_ = false, recoloured_ = false,
+         factionDrawer_ = false;
     std::optional<CardColors> colour_, notColour_, startingColour_;
     std::optional<std::pair<Compare, int>> value_;
     std::optional<Sex> sex_;

@@ -8,9 +8,12 @@
 #include "src/actions/TurnActionHooks.h"
 #include "src/actions/TurnFactories.h"
 #include "src/cards/effects/LastingEffectScripts.h"
+#include "src/cards/effects/DrawShuffleCopyCards.h"
+#include "src/cards/effects/NextTurnCards.h"
 #include "src/cards/effects/OneRoundCards.h"
 #include "src/cards/effects/MultiRoundCards.h"
 #include "src/cards/effects/TrapCards.h"
+#include "src/cards/effects/OpponentTurnTraps.h"
 #include "src/cards/effects/InterruptionCards.h"
 #include "src/cards/effects/InterruptionMenu.h"
 #include "src/cards/faction/CardScripts.h"
@@ -86,6 +89,9 @@ MatchContext* MatchContext::Create(const MatchSeams& seams, MatchContextSettings
     RegisterCardScripts();
     RegisterLastingEffectCards();
     RegisterOneRoundCards();
+    RegisterDrawShuffleCopyCards();
+    RegisterNextTurnCards();
+    RegisterOpponentTurnTraps();
     RegisterInterruptionCards();
     RegisterTrapCards();
     RegisterMultiRoundCards();

@@ -271,6 +271,26 @@ MatchConfig RoundEffectsAndInterruptionsMatchConfig() {
     return DecksOfFactionCards(Factions::alphaguard, Factions::shadowcell, std::move(cards));
 }
 
+MatchConfig TrapsMatchConfig() {
+    // Every card of a deck has an id of its own: the moves name round-effect cards by id.
+    const char* host[] = {"PopulationControl", "RebexaRose", "HoneyTrap", "Resurrection", "Reviver"};
+    const char* guest[] = {"HellionsTouch", "Resurrection", "EscapePlan", "RebexaRose"};
+    const auto traps = [](const char* className) {
+        for (const char* trap : {"PopulationControl", "HoneyTrap", "HellionsTouch", "Reviver", "EscapePlan"})
+            if (std::string_view(className) == trap) return R"({"facePlayed": "down"})";
+        return "{}";
+    };
+    std::vector<FactionCardData> cards;
+    for (int i = 0; i < 20; ++i) {
+        const std::string number = (i < 10 ? "-1-30" : "-1-3") + std::to_string(i);
+        cards.push_back(CatalogueCard("01" + number, host[i % 5], Factions::alphaguard, traps(host[i % 5]),
+                                      Rarities::action, FactionCardKind::roundEffect));
+        cards.push_back(CatalogueCard("03" + number, guest[i % 4], Factions::shadowcell, traps(guest[i % 4]),
+                                      Rarities::action, FactionCardKind::roundEffect));
+    }
+    return DecksOfFactionCards(Factions::alphaguard, Factions::shadowcell, std::move(cards));
+}
+
 MatchConfig LastingEffectsMatchConfig() {
     auto lasting = [](std::string id, std::string className, Factions faction, std::string settings) {
         FactionCardData card =

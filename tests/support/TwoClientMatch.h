@@ -64,6 +64,9 @@ std::string InterruptionSettings(const std::string& moment, const std::string& t
 MatchConfig InterruptionMatchConfig();
 // RoundEffectsMatchConfig whose decks take an interruption card every second card.
 MatchConfig RoundEffectsAndInterruptionsMatchConfig();
+// FactionMatchConfig with decks of traps (face down, springing in the other player's turn) and of
+// cards acting in their owner's next turn: alphaguard for the host, shadowcell for the guest.
+MatchConfig TrapsMatchConfig();
 // FactionMatchConfig with decks that mix lasting-effect cards (move- and draw-triggered, placed on
 // the first free slot) with the movement cards: razorcorp for the host, shadowcell for the guest.
 MatchConfig LastingEffectsMatchConfig();

@@ -580,4 +580,26 @@ TEST_F(WholeMatchThroughServer, RoundEffectsMatchOneRoundCardsAndInterruptionsFr
     EXPECT_GE(agreementChecks, 32) << "a check before every pick, play, drag and choice";
 }
 
+TEST_F(WholeMatchThroughServer, TrapsMatchTrapsSpringOnTheOtherPlayersTurnAndNextTurnCardsActAcrossRounds) {
+    MeetInARoom();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(PlayWholeMatch(kyx::test::TrapsMatchConfig()));
+    ExpectTheSameMatchOnBothSides();
+    EXPECT_EQ(Delivered("InsertFactionCardAction"), 16) << "one play per turn";
+    EXPECT_EQ(Delivered("AddRoundEffectAction"), 16) << "every card laid on the table";
+    // A trap is revealed by its owner in a moment of the other player's turn: the moment's name
+    // travels in the sender's view, where the other player's moments end in 2.
+    long reveals = 0, turnEnds = 0;
+    for (const std::string& wire : ann.match->delivered) {
+        const bool reveal = wire.find("/RoundEffectRevealAction/") != std::string::npos;
+        reveals += reveal;
+        if (reveal) EXPECT_EQ(wire.back(), '2') << wire;
+        turnEnds += wire.find("/DestroyRECAction/") != std::string::npos && wire.ends_with("/TurnEnd1");
+    }
+    EXPECT_GE(reveals, 4) << "traps sprang";
+    EXPECT_GE(turnEnds, 4) << "cards played in one round acted and ended at the owner's turn end of the next";
+    EXPECT_GE(agreementChecks, Delivered("InsertFactionCardAction") + Delivered("CommDragConsequence"))
+        << "a check before every play and every drag";
+}
+
 }  // namespace

@@ -177,4 +177,36 @@ size_t HostSentWith(RoundEffectScenario& s, const std::string& text) {
     }));
 }
 
+std::vector<int> RoundEffectScenario::MomentDragRows() {
+    std::vector<int> rows;
+    match.With(host(), [&] {
+        if (auto* drag = dynamic_cast<CommDragConsequenceBase*>(host().game().GetCurrentAction()))
+            rows = drag->possiblePositions;
+    });
+    return rows;
+}
+
+void RoundEffectScenario::MoveOnBoth(const std::string& card, int row) {
+    const std::string id = Card(card)->cardID;
+    for (auto* client : {&host(), &guest()})
+        match.With(*client, [&] {
+            if (CommunityCard* found = client->board().GetCommunityCardFromID(id))
+                client->board().MoveCard(found, client == &host() ? row : 6 - row);
+        });
+    Agree("after " + card + " was moved to row " + std::to_string(row));
+}
+
+CardColors Colour(RoundEffectScenario& s, const std::string& card) {
+    return s.Card(card)->properties.cardColor;
+}
+
+Face RoundEffectScenario::TableFace(const std::string& cardID) {
+    Face face = Face::up;
+    match.With(host(), [&] {
+        for (const FactionCard* card : host().roundEffects().roundEffects1)
+            if (card->cardID == cardID) face = card->facePlayed;
+    });
+    return face;
+}
+
 }  // namespace faction_testing

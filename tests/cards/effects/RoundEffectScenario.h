@@ -48,12 +48,19 @@ class RoundEffectScenario : public KillScenario {
     Cards DiscardTail(size_t count);
     // How many cards the client holds pending for that moment and round.
     size_t Pending(bool onHost, RoundEffectMode mode, int round);
+    // The rows the moment's waiting drag may take its card to.
+    std::vector<int> MomentDragRows();
+    // The other player moves a board-text card to a row (host numbering), on both clients.
+    void MoveOnBoth(const std::string& card, int row);
+    // The face the host's table card of that id shows.
+    Face TableFace(const std::string& cardID);
 };
 
 // The host's view of a board-text card.
 bool Protected(RoundEffectScenario& s, const std::string& card);
 bool Frozen(RoundEffectScenario& s, const std::string& card);
 int Value(RoundEffectScenario& s, const std::string& card);
+CardColors Colour(RoundEffectScenario& s, const std::string& card);
 // How many strings the host sent since its last play began that contain text.
 size_t HostSentWith(RoundEffectScenario& s, const std::string& text);
 

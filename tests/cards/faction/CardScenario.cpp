@@ -221,6 +221,18 @@ void CardScenario::DrawNext(std::vector<std::string> cards) {
     for (const std::string& card : cards) PutOnTop(card);
 }
 
+void CardScenario::EmptyAfterlife() {
+    for (MatchClient* c : {&host(), &guest()}) {
+        CardManager& board = c->board();
+        for (CommunityCard* card : board.afterlifeCards) {
+            card->isInDeck = true;
+            board.deckCards.push_back(card);
+        }
+        board.afterlifeCards.clear();
+    }
+    Agree("after the afterlife was emptied");
+}
+
 void CardScenario::KeepInDeck(size_t count) {
     for (MatchClient* c : {&host(), &guest()}) {
         auto& deck = c->board().deckCards;
@@ -270,7 +282,7 @@ void CardScenario::Pick(const std::string& card) {
         ADD_FAILURE() << "the host has no card " << card << " to pick";
         return;
     }
-    const KyXAction* choice = Playing() ? Playing()->actions.front().get() : nullptr;
+    const KyXAction* choice = CurrentChoice();
     match.With(host(), [found] { found->OnClick(); });  // a click on a card on offer presses its button
     LeaveChoice(choice);
     Agree("after the pick of " + card);
@@ -333,14 +345,17 @@ bool CardScenario::AnswerDialog(bool confirm) {
     return answered;
 }
 
+const KyXAction* CardScenario::CurrentChoice() {
+    if (FactionCard* card = Playing()) return card->actions.empty() ? nullptr : card->actions.front().get();
+    // Out of a play: the head of the round-effect moment or of the match list.
+    const KyXAction* head = nullptr;
+    match.With(host(), [&] { head = host().game().GetCurrentAction(); });
+    return head;
+}
+
 void CardScenario::LeaveChoice(const KyXAction* choice) {
     // The answer is read at the card's next tick; the choice then leaves the head.
-    match.RunUntil(
-        [&] {
-            FactionCard* card = Playing();
-            return !card || card->actions.empty() || card->actions.front().get() != choice;
-        },
-        50);
+    match.RunUntil([&] { return CurrentChoice() != choice; }, 50);
 }
 
 bool CardScenario::Skip() {
@@ -388,16 +403,7 @@ GameCardScenario::GameCardScenario(const std::string& cardID)
     : CardScenario({cardID, cardID, cardID}, {}, static_cast<Factions>(std::stoi(cardID.substr(0, 2)) - 1),
                    GameFactionCards()),
       id(cardID) {
-    // The leader cards of the opening go back under the deck: the afterlife starts empty.
-    for (MatchClient* c : {&host(), &guest()}) {
-        CardManager& board = c->board();
-        for (CommunityCard* card : board.afterlifeCards) {
-            card->isInDeck = true;
-            board.deckCards.push_back(card);
-        }
-        board.afterlifeCards.clear();
-    }
-    Agree("after the afterlife was emptied");
+    EmptyAfterlife();  // the leader cards of the opening
 }
 
 bool GameCardScenario::CanPlay() {

@@ -99,6 +99,8 @@ class CardScenario {
     // Leaves only the top count cards in the community deck on both clients; the rest go to the
     // afterlife.
     void KeepInDeck(size_t count);
+    // Puts the afterlife's cards under the community deck on both clients.
+    void EmptyAfterlife();
     // Gives a board-text card (wherever it lies) another value and colour on both clients, as if
     // it had been printed so.
     void Reshape(const std::string& card, int value, CardColors colour);
@@ -116,6 +118,8 @@ class CardScenario {
     FactionCard* Playing();
 
   private:
+    // The head of the playing card's list, else the host's current step.
+    const KyXAction* CurrentChoice();
     void LeaveChoice(const KyXAction* choice);
     size_t sentBeforePlay_ = 0;
 };

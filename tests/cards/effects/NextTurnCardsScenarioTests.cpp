@@ -1,0 +1,111 @@
+// Scenarios of the cards acting in their owner's next turn: played by the host, due at the host's
+// next turn start or end, where the host's player answers their drags; the guest replays. Default
+// card n is worth n; the neutral row starts with cards 2, 3 and 4.
+#include <gtest/gtest.h>
+
+#include "src/match/CommunityCard.h"
+#include "tests/cards/effects/RoundEffectScenario.h"
+
+using faction_testing::Cards;
+using faction_testing::Count;
+using faction_testing::Has;
+using faction_testing::RoundEffectScenario;
+using M = RoundEffectMode;
+
+namespace {
+
+const char* const kRebexaRose = "04-2-010";
+const char* const kResurrection = "04-3-004";
+
+RoundEffectScenario Dawnlight(const char* id) {
+    return RoundEffectScenario({id, "04-1-029", "04-1-024"}, Factions::dawnlight);
+}
+
+TEST(RebexaRose, MovesAFreeNeutralCardAtPlayAndAtTheTurnStartThenOneToABackRowAtTheTurnEnd) {
+    RoundEffectScenario s = Dawnlight(kRebexaRose);
+    s.SetProtected("2");
+    s.SetProtected("3");
+    s.Play(kRebexaRose);
+    EXPECT_EQ(s.CardScenario::Offered(), (Cards{"4"})) << "the one free card, offered without a shuffle";
+    s.Drop("4", 5);
+    ASSERT_TRUE(s.Over());
+    EXPECT_EQ(Count(s.HostSentTypes(), "CardShuffleAction"), 0u);
+    EXPECT_EQ(s.Pending(true, M::TurnSt1, 2), 1u);
+    EXPECT_EQ(s.Pending(true, M::TurnEnd1, 2), 1u);
+    EXPECT_EQ(s.Pending(false, M::TurnSt2, 2), 1u);
+    EXPECT_EQ(s.Pending(false, M::TurnEnd2, 2), 1u);
+
+    s.SetBoard("3: 5 6");
+    s.NextRound();
+    s.Enter(M::TurnSt1);
+    const Cards shuffled = s.MomentOffered();
+    ASSERT_EQ(shuffled.size(), 1u) << "the first of the shuffled free cards";
+    EXPECT_TRUE(shuffled[0] == "5" || shuffled[0] == "6");
+    EXPECT_EQ(s.MomentDragRows(), (std::vector<int>{1, 5}));
+    s.Drop(shuffled[0], 1);
+    EXPECT_TRUE(s.MomentOffered().empty());
+    EXPECT_EQ(s.Table(), (Cards{kRebexaRose})) << "it leaves the turn start and stays";
+    EXPECT_EQ(s.Pending(false, M::TurnSt2, 2), 0u);
+
+    s.Enter(M::TurnEnd1);
+    const std::string other = shuffled[0] == "5" ? "6" : "5";
+    EXPECT_EQ(s.MomentOffered(), (Cards{other})) << "every free neutral card";
+    EXPECT_EQ(s.MomentDragRows(), (std::vector<int>{0, 6}));
+    s.Drop(other, 6);
+    EXPECT_TRUE(s.Table().empty());
+    EXPECT_TRUE(Has(s.Row(6), other));
+    EXPECT_EQ(s.Pending(false, M::TurnEnd2, 2), 0u);
+}
+
+TEST(RebexaRose, WithNoFreeNeutralCardShufflesAndDragsNothingAtPlayOrAtTheTurnStart) {
+    RoundEffectScenario s = Dawnlight(kRebexaRose);
+    for (const char* card : {"2", "3", "4"}) s.SetProtected(card);
+    s.SetBoard("3: 5!f");
+    s.Play(kRebexaRose);
+    ASSERT_TRUE(s.Over());
+    s.NextRound();
+    s.Enter(M::TurnSt1);
+    EXPECT_TRUE(s.MomentOffered().empty());
+    const Cards sent = s.HostSentTypes();
+    EXPECT_EQ(Count(sent, "CardShuffleAction") + Count(sent, "CommDragConsequence"), 0u);
+    EXPECT_EQ(s.Table(), (Cards{kRebexaRose}));
+    s.Enter(M::TurnEnd1);
+    EXPECT_TRUE(s.Table().empty()) << "no drag at the turn end either: destroyed";
+}
+
+TEST(Resurrection, RevivesARandomDeadCardIntoTheChosenRowAtPlayAndAtTheTurnEnd) {
+    RoundEffectScenario s = Dawnlight(kResurrection);
+    s.EmptyAfterlife();
+    s.SetBoard("afterlife: 9");
+    s.Play(kResurrection);
+    EXPECT_EQ(s.CardScenario::Offered(), (Cards{"9"}));
+    s.Drop("9", 4);
+    ASSERT_TRUE(s.Over());
+    EXPECT_TRUE(Has(s.Row(4), "9"));
+    EXPECT_EQ(s.Pending(true, M::TurnEnd1, 2), 1u);
+
+    s.SetBoard("afterlife: 12");
+    s.NextRound();
+    s.Enter(M::TurnEnd1);
+    EXPECT_EQ(s.MomentOffered(), (Cards{"12"}));
+    EXPECT_EQ(s.MomentDragRows(), (std::vector<int>{1, 2, 3, 4, 5}));
+    s.Drop("12", 2);
+    EXPECT_TRUE(Has(s.Row(2), "12"));
+    EXPECT_TRUE(s.Table().empty());
+}
+
+TEST(Resurrection, WithAnEmptyAfterlifeAtPlayEndsAtOnceAndTriesAgainAtTheTurnEnd) {
+    RoundEffectScenario s = Dawnlight(kResurrection);
+    s.EmptyAfterlife();
+    s.Play(kResurrection);
+    ASSERT_TRUE(s.Over());
+    EXPECT_EQ(s.Table(), (Cards{kResurrection}));
+    s.SetBoard("afterlife: 12");
+    s.NextRound();
+    s.Enter(M::TurnEnd1);
+    EXPECT_EQ(s.MomentOffered(), (Cards{"12"}));
+    s.Drop("12", 1);
+    EXPECT_TRUE(s.Table().empty());
+}
+
+}  // namespace
