@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "src/match/CommunityCard.h"
 #include "src/match/FactionCardScripts.h"
+#include "src/match/FactionHooks.h"
 
 namespace {
 
@@ -48,6 +49,9 @@ bool RebexaRose::Step(int stage) {
 }
 
 void RebexaRose::MomentTick() {
+    // Both clients show the card in the faction bubble at each of its moments.
+    if (!currentList->inProcess && (LeadsHere() || ReplaysHere()))
+        FactionHooks::Get().ShowFactionBubble(*this);
     if (ReplaysHere()) {
         if (CurrentListIs(RoundEffectMode::TurnSt2) || CurrentListIs(RoundEffectMode::TurnEnd2)) ReplayTick();
         return;
