@@ -273,19 +273,23 @@ MatchConfig RoundEffectsAndInterruptionsMatchConfig() {
 
 MatchConfig TrapsMatchConfig() {
     // Every card of a deck has an id of its own: the moves name round-effect cards by id.
-    const char* host[] = {"PopulationControl", "RebexaRose", "HoneyTrap", "Resurrection", "Reviver"};
-    const char* guest[] = {"HellionsTouch", "Resurrection", "EscapePlan", "RebexaRose"};
-    const auto traps = [](const char* className) {
-        for (const char* trap : {"PopulationControl", "HoneyTrap", "HellionsTouch", "Reviver", "EscapePlan"})
-            if (std::string_view(className) == trap) return R"({"facePlayed": "down"})";
+    const char* host[] = {"PopulationControl", "RebexaRose", "HoneyTrap", "Prisma",
+                          "Resurrection",      "Reviver"};
+    const char* guest[] = {"HellionsTouch", "ManyEyedOne", "EscapePlan", "Resurrection", "RebexaRose"};
+    const auto settings = [](const char* className) {
+        for (const char* down :
+             {"PopulationControl", "HoneyTrap", "HellionsTouch", "Reviver", "EscapePlan", "Prisma"})
+            if (std::string_view(className) == down) return R"({"facePlayed": "down"})";
         return "{}";
     };
     std::vector<FactionCardData> cards;
-    for (int i = 0; i < 20; ++i) {
-        const std::string number = (i < 10 ? "-1-30" : "-1-3") + std::to_string(i);
-        cards.push_back(CatalogueCard("01" + number, host[i % 5], Factions::alphaguard, traps(host[i % 5]),
+    for (size_t i = 0; i < 20; ++i) {
+        const std::string number = "-1-3" + TwoDigits(i);
+        const char* own = host[i % std::size(host)];
+        const char* other = guest[i % std::size(guest)];
+        cards.push_back(CatalogueCard("01" + number, own, Factions::alphaguard, settings(own),
                                       Rarities::action, FactionCardKind::roundEffect));
-        cards.push_back(CatalogueCard("03" + number, guest[i % 4], Factions::shadowcell, traps(guest[i % 4]),
+        cards.push_back(CatalogueCard("03" + number, other, Factions::shadowcell, settings(other),
                                       Rarities::action, FactionCardKind::roundEffect));
     }
     return DecksOfFactionCards(Factions::alphaguard, Factions::shadowcell, std::move(cards));

@@ -580,24 +580,47 @@ TEST_F(WholeMatchThroughServer, RoundEffectsMatchOneRoundCardsAndInterruptionsFr
     EXPECT_GE(agreementChecks, 32) << "a check before every pick, play, drag and choice";
 }
 
-TEST_F(WholeMatchThroughServer, TrapsMatchTrapsSpringOnTheOtherPlayersTurnAndNextTurnCardsActAcrossRounds) {
+TEST_F(WholeMatchThroughServer, TrapsMatchTrapsSpringOnTheOtherPlayersTurnAndMultiRoundCardsActAcrossRounds) {
     MeetInARoom();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(PlayWholeMatch(kyx::test::TrapsMatchConfig()));
+    const kyx::test::MatchConfig config = kyx::test::TrapsMatchConfig();
+    ASSERT_TRUE(PlayWholeMatch(config));
     ExpectTheSameMatchOnBothSides();
     EXPECT_EQ(Delivered("InsertFactionCardAction"), 16) << "one play per turn";
     EXPECT_EQ(Delivered("AddRoundEffectAction"), 16) << "every card laid on the table";
-    // A trap is revealed by its owner in a moment of the other player's turn: the moment's name
-    // travels in the sender's view, where the other player's moments end in 2.
-    long reveals = 0, turnEnds = 0;
+    const std::set<std::string> traps = {"PopulationControl", "HoneyTrap", "HellionsTouch", "Reviver",
+                                         "EscapePlan"};
+    // The class of the card a move string names right after its type.
+    auto classOf = [&](const std::string& wire, const std::string& type) {
+        const std::string marker = "/" + type + "/";
+        const size_t at = wire.find(marker);
+        if (at == std::string::npos) return std::string();
+        const size_t from = at + marker.size();
+        const std::string id = wire.substr(from, wire.find('/', from) - from);
+        for (const FactionCardData& card : config.factionCards)
+            if (card.cardID == id) return card.className;
+        return std::string();
+    };
+    long trapReveals = 0, laterDestroys = 0;
+    std::set<std::string> destroyed;
     for (const std::string& wire : ann.match->delivered) {
-        const bool reveal = wire.find("/RoundEffectRevealAction/") != std::string::npos;
-        reveals += reveal;
-        if (reveal) EXPECT_EQ(wire.back(), '2') << wire;
-        turnEnds += wire.find("/DestroyRECAction/") != std::string::npos && wire.ends_with("/TurnEnd1");
+        // A trap is revealed by its owner in a moment of the other player's turn: the moment's
+        // name travels in the sender's view, where the other player's moments end in 2.
+        if (const std::string revealed = classOf(wire, "RoundEffectRevealAction"); traps.count(revealed)) {
+            ++trapReveals;
+            EXPECT_EQ(wire.back(), '2') << wire;
+        }
+        const std::string gone = classOf(wire, "DestroyRECAction");
+        if (!gone.empty() && !traps.count(gone)) {
+            ++laterDestroys;
+            destroyed.insert(gone);
+        }
     }
-    EXPECT_GE(reveals, 4) << "traps sprang";
-    EXPECT_GE(turnEnds, 4) << "cards played in one round acted and ended at the owner's turn end of the next";
+    EXPECT_GE(trapReveals, 4) << "traps sprang";
+    // Cards acting at moments of later rounds are destroyed only at their last one.
+    EXPECT_GE(laterDestroys, 4);
+    for (const char* card : {"Prisma", "ManyEyedOne", "RebexaRose", "Resurrection"})
+        EXPECT_TRUE(destroyed.count(card)) << card << " acted to its end";
     EXPECT_GE(agreementChecks, Delivered("InsertFactionCardAction") + Delivered("CommDragConsequence"))
         << "a check before every play and every drag";
 }

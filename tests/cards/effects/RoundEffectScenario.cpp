@@ -8,6 +8,7 @@
 #include "src/actions/SelectionActions.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommCardStatus.h"
+#include "src/match/CommDragSteps.h"
 #include "src/match/CommunityCard.h"
 #include "src/match/FactionCard.h"
 #include "src/match/FactionManager.h"
