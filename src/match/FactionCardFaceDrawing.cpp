@@ -7,6 +7,7 @@
 #include "engine/render/RenderContext.h"
 #include "src/match/FactionCard.h"
 #include "src/match/FactionManager.h"
+#include "src/match/RoundEffectManager.h"
 
 using kyx::Color;
 using kyx::Rect;
@@ -30,7 +31,8 @@ FactionCard* FactionCardFaceDrawing::Card() const {
     return gameObject().GetComponent<FactionCard>();
 }
 
-// In a hand, held by the pointer, in a lasting-effect slot, or the last card of a discard pile.
+// In a hand, held by the pointer, in a lasting-effect slot, on a round-effect table, or the last
+// card of a discard pile.
 bool FactionCardFaceDrawing::Shown() const {
     FactionCard* card = Card();
     FactionManager* fm = FactionManager::instance;
@@ -38,6 +40,8 @@ bool FactionCardFaceDrawing::Shown() const {
     auto holds = [card](const std::vector<FactionCard*>& cards) {
         return std::find(cards.begin(), cards.end(), card) != cards.end();
     };
+    const RoundEffectManager* table = RoundEffectManager::instance;
+    if (table && (holds(table->roundEffects1) || holds(table->roundEffects2))) return true;
     const bool inSlot =
         std::find(fm->rowEffectsCards.begin(), fm->rowEffectsCards.end(), card) != fm->rowEffectsCards.end();
     return holds(fm->P1Hand) || holds(fm->P2Hand) || card->IsBeingDragged() || inSlot ||

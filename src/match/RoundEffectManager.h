@@ -42,8 +42,9 @@ class RoundEffectManager : public kyx::Component {
     // Cards that leave the table once the current moment's calls are over.
     Cards removeList;
     // Scene values: where the local player's row (0) and the opponent's (1) start, in the free
-    // strips beside the board above the deck and the afterlife.
-    std::array<kyx::Vector3, 2> roundEffectsPositions{kyx::Vector3{-62, 15, -2}, kyx::Vector3{62, 15, -2}};
+    // strips beside the board: above the deck, and below the afterlife (the opponent's discard
+    // lies above it).
+    std::array<kyx::Vector3, 2> roundEffectsPositions{kyx::Vector3{-62, 15, -2}, kyx::Vector3{62, -15, -2}};
     std::vector<TimerRoundEffectRecorder> lastTimerRoundEffects;
 
     RoundEffectManager() { instance = this; }

@@ -37,9 +37,13 @@
 #include "src/match/CommCardFaceDrawing.h"
 #include "src/match/CommDragSteps.h"
 #include "src/match/CommunityCard.h"
+#include "src/match/FactionCard.h"
+#include "src/match/FactionCardFaceDrawing.h"
+#include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
 #include "src/match/KYX_InputManager.h"
 #include "src/match/MatchHooks.h"
+#include "src/match/RoundEffectManager.h"
 #include "src/opponent/AIPlayerNew.h"
 #include "engine/audio/Audio.h"
 #include "src/services/audio/KyXSoundManager.h"
@@ -557,6 +561,70 @@ TEST_F(MatchSceneTest, LocalisationMatchPlaysItsMusicAndEffectsOnTheNullDevice) 
     engine->RunTicks(3);
     EXPECT_TRUE(heard("match_music"));
     EXPECT_TRUE(heard("victory"));
+}
+
+// Round-effect cards lie where they stand on the table, clear of the faction discards: face up,
+// or showing their backs when played face down, on both players' sides.
+TEST_F(MatchSceneTest, RoundEffectCardsAreDrawnOnTheTableFaceUpOrShowingTheirBacks) {
+    MakeEngine(true);
+    ASSERT_TRUE(RunUntil([&] {
+        if (Hud()->PickerShown()) GameManager::instance->PickTurnOrder(false);
+        return GameManager::instance->round >= 1;
+    }));
+    FactionManager& fm = *FactionManager::instance;
+    RoundEffectManager& table = *RoundEffectManager::instance;
+    const auto catalogue = FactionManager::GetCardsArray(Factions::alphaguard);
+    const auto roundEffect = std::find_if(catalogue.begin(), catalogue.end(), [](const FactionCardData* d) {
+        return d->kind == FactionCardKind::roundEffect;
+    });
+    ASSERT_NE(roundEffect, catalogue.end());
+    // Discards that are not empty, as in a match: their top cards lie next to the table.
+    for (const std::string& owner : {localName, opponentName}) {
+        FactionCard* discarded = fm.MakeCard(**roundEffect);
+        discarded->owner = owner;
+        discarded->isInDeck = false;
+        discarded->MakeVisible(true);
+        discarded->position = fm.factionDiscardPositions[owner == localName ? 0 : 1];
+        fm.AddToDiscard(discarded, owner);
+    }
+    struct Laid {
+        std::string owner;
+        Face face;
+        FactionCard* card = nullptr;
+    } laid[] = {{localName, Face::up}, {opponentName, Face::down}};
+    for (Laid& l : laid) {
+        l.card = fm.MakeCard(**roundEffect);
+        l.card->owner = l.card->currentOwner = l.owner;
+        l.card->facePlayed = l.face;
+        l.card->isInDeck = false;
+        l.card->MakeVisible(true);
+        table.AddRoundEffect(l.owner, l.card, l.face);
+    }
+    engine->RunFrames(240);  // each glides to its place and turns
+    kyx::RenderSystem* render = kyx::RenderSystem::Current();
+    kyx::Camera* camera = kyx::Camera::main();
+    ASSERT_TRUE(render && camera);
+    auto near = [](kyx::Color a, kyx::Color b) {
+        return std::abs(a.r - b.r) < 0.03f && std::abs(a.g - b.g) < 0.03f && std::abs(a.b - b.b) < 0.03f;
+    };
+    const float k = camera->PixelsPerUnit();
+    for (const Laid& l : laid) {
+        const kyx::Vector3 at = l.card->transform().position();
+        for (const kyx::Vector3& discard : fm.factionDiscardPositions)
+            EXPECT_GT(std::abs(at.x - discard.x) + std::abs(at.y - discard.y), Card::kFaceSize.y)
+                << l.owner << "'s table card lies on a discard";
+        const kyx::Vector2 centre = camera->WorldToScreenPoint(at);
+        const kyx::Vector2 frame{centre.x, centre.y - Card::kFaceSize.y * k / 2 + 1};
+        const kyx::Vector2 inside{centre.x - Card::kFaceSize.x * k / 4, centre.y};
+        EXPECT_TRUE(near(render->ReadPixel(int(frame.x), int(frame.y)),
+                         FactionCardFaceDrawing::FactionColor(l.card->faction)))
+            << l.owner << "'s table card is not drawn";
+        EXPECT_EQ(near(render->ReadPixel(int(inside.x), int(inside.y)), FactionCardFaceDrawing::kBackColor),
+                  l.face == Face::down)
+            << l.owner << "'s card played face " << (l.face == Face::up ? "up" : "down");
+    }
+    ASSERT_TRUE(presentation->WriteScreenshotIfAsked());
+    if (!std::getenv("KYX_KEEP_SCREENSHOT")) std::filesystem::remove(screenshot);
 }
 
 TEST_F(MatchSceneTest, OffscreenPictureOfTheBoardInRoundOne) {
