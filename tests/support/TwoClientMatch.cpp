@@ -194,7 +194,7 @@ MatchConfig ReviveDrawCardsMatchConfig() {
 }
 
 MatchConfig RoundEffectsMatchConfig() {
-    // Every card of a deck has an id of its own: the moves name round-effect cards by id.
+    // Every card of a deck has an id of its own, so each play is told apart in the relayed moves.
     const char* host[] = {"Gabriel", "HardFreeze", "Counterpart", "Salvation"};
     const char* guest[] = {"Phobia", "Poison"};
     std::vector<FactionCardData> cards;
