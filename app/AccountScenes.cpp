@@ -8,6 +8,8 @@
 #include "app/StartupScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "src/account/CatalogueLoader.h"
+#include "src/opponent/TutorialData.h"
 #include "src/account/DataBaseManager.h"
 #include "src/actions/MoveDispatcher.h"
 #include "src/account/LevelingSystem.h"
@@ -98,6 +100,10 @@ void CreateAppWideObjects(const AppOptions& options) {
     PlayerData* hub = hubObject->AddComponent<PlayerData>();
     hub->levelSystem = hubObject->AddComponent<LevelingSystem>();
     hub->forcePlatform = options.platform;
+    // The lessons are read once, with the community catalogue the hub has just read.
+    GameObject::Create("TutorialData")
+        ->AddComponent<TutorialData>()
+        ->LoadFromFile(PlayerData::dataFolder + "/" + CatalogueLoader::lessonsFile, hub->communityCards);
 
     for (const char* name : {"LocalizationManager", "DialogView"})
         GameObject::DontDestroyOnLoad(GameObject::Create(name));

@@ -107,6 +107,7 @@ void Play(const std::string& roomType) {
         Debug::LogWarning("No deck to play with");
         return;
     }
+    hub->tutorialNumber = -1;  // an ordinary match, never the last lesson again
     hub->currentMatch.type = roomType == "ranked" ? TypeOfMatch::ranked
                              : roomType == "ai"   ? TypeOfMatch::AI
                                                   : TypeOfMatch::casual;

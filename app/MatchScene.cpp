@@ -6,6 +6,7 @@
 #include "app/BoardDrawing.h"
 #include "app/CommunityArt.h"
 #include "app/InterruptionPanel.h"
+#include "app/LessonBubble.h"
 #include "app/MatchFactionPanels.h"
 #include "app/MatchClocks.h"
 #include "app/MatchHud.h"
@@ -17,6 +18,9 @@
 #include "src/account/PlayerData.h"
 #include "src/actions/ColorSequenceStart.h"
 #include "src/actions/TurnActionHooks.h"
+#include "src/account/AnalyticsLog.h"
+#include "src/account/LessonProgress.h"
+#include "src/opponent/TutorialManagerNew.h"
 #include "src/match/CardHooks.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommDragSteps.h"
@@ -154,6 +158,19 @@ class SceneTurnHooks : public TurnActionHooks {
         return PlayerData::instance && PlayerData::instance->oponentPlayer.isReady;
     }
     void StartEndGamePresentation(GameResults result) override;
+    void LessonCompleted() override {
+        AnalyticsLog::Record("TutorialComplete", {{"tutorialId", LessonTitle()},
+                                                  {"tutorialNumber", double(LessonNumber())},
+                                                  {"secondsSinceStart", SecondsSinceStart()}});
+    }
+    void AnalyticsEvent(const std::string& name, const AnalyticsData& data) override {
+        AnalyticsLog::Record(name, data);
+    }
+    void SaveLessonProgress() override {
+        const TutorialManagerNew* lesson = TutorialManagerNew::instance;
+        if (lesson && lesson->Level())
+            LessonProgress::Save(lesson->Number(), lesson->Level()->finishTutorial);
+    }
 
   private:
     MatchHud& hud_;
@@ -315,6 +332,7 @@ void BuildMatchScene(Scene&) {
     MatchContextSettings settings;
     settings.graphFolder = MatchGraphFolder();
     MatchContext* match = MatchContext::Create(controller->Seams(*hub), std::move(settings));
+    if (match->lesson) LessonBubble::Create();
     DrawBoard(*match->board, &controller->rowMarks());
     match->gameObject().AddComponent<CommunityArt>(match->board);
     auto* arenas = match->gameObject().AddComponent<RandomBoard>();

@@ -16,6 +16,7 @@
 #include "src/match/RandomBoard.h"
 #include "src/services/KyxAlertManager.h"
 #include "src/opponent/TutorialLevel.h"
+#include "src/opponent/TutorialManagerNew.h"
 #include "src/services/LoadingUI.h"
 #include "src/services/scenes/SceneLoader.h"
 #include "src/services/localization/LocalizationManager.h"
@@ -144,8 +145,12 @@ void Matchmaking::JoinRoom(const std::vector<std::string>& cards, const std::str
         Debug::LogError("JoinRoom: no link or a deck without cards");
         return;
     }
-    // Lesson, test and computer-only cards stall or split a match between two people.
-    if (PlayerData* hub = PlayerData::instance) {
+    // Lesson, test and computer-only cards stall or split a match between two people; a lesson
+    // plays them against the computer alone.
+    PlayerData* hub = PlayerData::instance;
+    const bool lesson = hub && roomType == "ai" &&
+                        TutorialManagerNew::PlayingTutorial(hub->currentMatch.type, hub->tutorialNumber);
+    if (hub && !lesson) {
         std::string refused = hub->FirstCardNotForPlayers(cards);
         if (!refused.empty()) {
             Debug::LogError("JoinRoom: deck refused, it holds " + refused +
@@ -160,6 +165,24 @@ void Matchmaking::JoinRoom(const std::vector<std::string>& cards, const std::str
     ui.matchReady = false;
     ui.SetLookingForRoom(true);
     link_->isInMatchmaking = true;
+}
+
+bool Matchmaking::StartLesson(int lesson) {
+    PlayerData* hub = PlayerData::instance;
+    if (!hub) return false;
+    if (!TutorialManagerNew::PlayingTutorial(TypeOfMatch::AI, lesson)) {
+        Debug::LogError("StartLesson: there is no lesson " + std::to_string(lesson));
+        return false;
+    }
+    hub->tutorialNumber = lesson;
+    hub->currentMatch.type = TypeOfMatch::AI;
+    const FactionDeckOverride* deck = hub->GetFactionDeckOverride(1);
+    std::vector<std::string> cards;
+    if (deck)
+        for (const std::string& id : deck->factionDeck)
+            if (!id.empty()) cards.push_back(id);
+    JoinRoom(cards.empty() ? hub->localPlayer.cards : cards, "ai");
+    return true;
 }
 
 void Matchmaking::CancelMatchMakingButton() {

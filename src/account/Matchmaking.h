@@ -53,6 +53,9 @@ class Matchmaking : public Component {
     static const std::vector<std::string>& MachineDeck();
 
     void JoinRoom(const std::vector<std::string>& cards, const std::string& roomType);
+    // Lesson n against the computer, with the lesson's deck (or the player's own when it has
+    // none); false when there is no such lesson.
+    bool StartLesson(int lesson);
     // The leave-queue button: ignored once a room is found.
     void CancelMatchMakingButton();
     void StartMatch();

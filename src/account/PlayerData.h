@@ -48,6 +48,8 @@ class PlayerData : public Singleton<PlayerData>, public ::MatchHub {
 
     // ---- Fields
     int tutorialNumber = -1;
+    // The backend's progress: a lesson is passed once the next lesson lies beyond it.
+    bool LessonPassed(int lesson) const { return localPlayer.next_tutorial > lesson; }
     bool guestAccount = false;
     bool hasLoadedFriendList = false;
     bool hasLoadedFriendRequests = false;
@@ -102,6 +104,7 @@ class PlayerData : public Singleton<PlayerData>, public ::MatchHub {
     int LocalPlayerLevel() const override { return localPlayer.level; }
     bool ReplayingRecord() const override { return OnRecordMatch(); }
     TypeOfMatch CurrentMatchType() const override;
+    int LessonNumber() const override { return tutorialNumber; }
     std::vector<CommunityCardValues>& CommunityCards() override { return communityCards; }
     const std::vector<std::string>& CommunityDeck() const override { return communityDeck; }
     ServerEchoes& Echoes() override { return serverEchoes; }

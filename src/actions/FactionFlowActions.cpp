@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "src/actions/MoveEncoders.h"
+#include "src/match/MatchLesson.h"
 #include "src/match/CardHooks.h"
 #include "src/match/CardManager.h"
 #include "src/match/FactionCard.h"
@@ -204,6 +205,7 @@ void InsertFactionCardAction::CustomUpdate() {
             if (!card->IsRoundEffectCard()) fm->AddToDiscard(card, HubOpponentName());
             cardOwner = HubOpponentName();
         }
+        MatchLesson::Get().HideText();
         fm->AlignHands();
         PutAt(*card, fm->factionDiscardPositions[0]);
         if (card->PlayedFaceDown()) {

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "src/match/MatchLesson.h"
 #include "src/match/MatchTypes.h"
 
 class TurnActionHooks {
@@ -54,10 +55,11 @@ class TurnActionHooks {
     virtual void RequestRating() {}
 
     // Lessons
-    virtual bool LessonPlaying() const { return false; }
-    virtual int LessonNumber() const { return -1; }
-    virtual bool LessonEvenRounds() const { return true; }
-    virtual std::string LessonTitle() const { return {}; }
+    // The lesson being played (MatchLesson), unless a test answers for it.
+    virtual bool LessonPlaying() const { return MatchLesson::Get().Playing(); }
+    virtual int LessonNumber() const { return MatchLesson::Get().Number(); }
+    virtual bool LessonEvenRounds() const { return MatchLesson::Get().EvenRounds(); }
+    virtual std::string LessonTitle() const { return MatchLesson::Get().Title(); }
     virtual void LessonCompleted() {}  // the lesson-completion analytics event
     virtual void SaveLessonProgress() {}
     virtual void CreateLessonEndScreen() {}

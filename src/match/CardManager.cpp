@@ -14,6 +14,7 @@
 #include "src/match/KYX_InputManager.h"
 #include "src/match/MatchHooks.h"
 #include "src/match/MatchHub.h"
+#include "src/match/MatchLesson.h"
 
 using kyx::Debug;
 using kyx::Vector3;
@@ -99,8 +100,14 @@ bool CardManager::FillCommunityDeck() {
     // card is made, so a deck that does not match the catalogue deals nothing at all.
     std::vector<const CommunityCardValues*> entries;
     entries.reserve(ids.size());
+    const MatchLesson& lesson = MatchLesson::Get();
     for (const std::string& id : ids) {
-        const CommunityCardValues* entry = nullptr;
+        // A lesson's fixed cards carry lesson identifiers that name no catalogue entry.
+        const CommunityCardValues* entry = lesson.Playing() ? lesson.DeckCard(id) : nullptr;
+        if (entry) {
+            entries.push_back(entry);
+            continue;
+        }
         // The last character is the copy number, one decimal digit.
         if (id.size() >= 2 && id.back() >= '0' && id.back() <= '9') {
             std::string catalogueID = id.substr(0, id.size() - 1);
@@ -130,6 +137,24 @@ bool CardManager::FillCommunityDeck() {
     }
     MatchHooks::Get().RecorderSetCommunityDeck(deckCards);
     return true;
+}
+
+void CardManager::FillRows() {
+    const MatchLesson& lesson = MatchLesson::Get();
+    if (!lesson.Playing()) return;
+    for (size_t row = 0; row < cardsOnBoard.size(); ++row) {
+        const std::vector<CommunityCardValues>* cards = lesson.StartingRow(static_cast<int>(row));
+        if (!cards) continue;
+        for (const CommunityCardValues& values : *cards) {
+            Vector3 at{xPositions[row], maxLimits[0], zPositions[row]};
+            CommunityCard* card = CreateCommunityCard(values, values.cardID, at);
+            card->position = at;
+            card->RefreshCard();
+            cardsOnBoard[row].push_back(card);
+        }
+    }
+    AlignAllCards();
+    UpdateScoreUI();
 }
 
 // ---- Queries ----

@@ -75,7 +75,8 @@ class CardManager : public kyx::Component {
     // Start of match. False (with an error logged, nothing dealt) when an identifier has no
     // catalogue entry: a deck that does not match the catalogue must not start a match.
     bool FillCommunityDeck();
-    void FillRows() {}  // starting rows exist only in lessons
+    // A lesson's starting cards, on their rows only (a neutral one joins neither half).
+    void FillRows();
 
     // Queries
     CommunityCard* GetCommunityCardFromID(const std::string& id) const;

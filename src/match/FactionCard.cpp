@@ -10,6 +10,7 @@
 #include "src/match/FactionCardFaceDrawing.h"
 #include "src/match/FactionCardServices.h"
 #include "src/match/FactionHooks.h"
+#include "src/match/MatchLesson.h"
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
 #include "src/match/KYX_InputManager.h"
@@ -162,7 +163,7 @@ void FactionCard::OnReleaseDrag() {
     if (KYX_InputManager::instance) KYX_InputManager::instance->cardBeingDragged = nullptr;
     FactionManager* fm = FactionManager::instance;
     if (IsOverBoard()) {
-        if (CanPlayRightNow() && FactionHooks::Get().LessonAllowsPlay(*this) && CurrentActionIsFactPlay()) {
+        if (CanPlayRightNow() && MatchLesson::Get().CanPlayNow(*this) && CurrentActionIsFactPlay()) {
             CardHooks::Get().ClearAreaParticles();
             if (place == Place::board) PlayFactionCard();
             // A lasting-effect card is placed through the slot it was dropped on.

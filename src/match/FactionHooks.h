@@ -63,9 +63,6 @@ class FactionHooks {
     // Kill dust where a round-effect card is destroyed.
     virtual void CastDestroyDust(kyx::Vector3) {}
 
-    // The lesson's own rule for a card; true outside lessons.
-    virtual bool LessonAllowsPlay(const FactionCard&) const { return true; }
-
     static FactionHooks& Get() {
         static FactionHooks none;
         return current_ ? *current_ : none;

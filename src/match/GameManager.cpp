@@ -11,6 +11,7 @@
 #include "src/match/LocalTimerManager.h"
 #include "src/match/MatchHooks.h"
 #include "src/match/MatchHub.h"
+#include "src/match/MatchLesson.h"
 #include "src/match/MatchSteps.h"
 #include "src/match/RoundEffectManager.h"
 
@@ -37,6 +38,28 @@ GameManager::GameManager() = default;
 
 GameManager::~GameManager() {
     if (instance == this) instance = nullptr;
+}
+
+TurnGraph* GameManager::CurrentTurnGraph() const {
+    const MatchLesson& lesson = MatchLesson::Get();
+    if (TurnGraph* own = lesson.Playing() ? lesson.TurnGraphFor(turn == 1, round) : nullptr) return own;
+    return turnGraph;
+}
+
+TurnGraph* GameManager::GameEndTurnGraph() const {
+    const MatchLesson& lesson = MatchLesson::Get();
+    if (TurnGraph* own = lesson.Playing() ? lesson.GameEndGraph() : nullptr) return own;
+    return gameEndTurnGraph;
+}
+
+int GameManager::RoundLimit() const {
+    const MatchLesson& lesson = MatchLesson::Get();
+    return lesson.Playing() ? lesson.RoundLimit(roundLimit) : roundLimit;
+}
+
+int GameManager::InitialCommunityCardsToDraw() const {
+    const MatchLesson& lesson = MatchLesson::Get();
+    return lesson.Playing() ? lesson.InitialDraws(initialCommunityCardsToDraw) : initialCommunityCardsToDraw;
 }
 
 bool GameManager::IsAITurn() {
@@ -187,8 +210,15 @@ void GameManager::StartOfMatchStep() {
                         FactionManager::instance->DrawFaction(hub->OpponentName(), hub->OpponentName());
                     }
                 } else if (steps) {
-                    Queue(pendingActions, steps->MakeRedrawAction());
-                    Queue(pendingActions, steps->MakeWaitForOpponentReady());
+                    MatchLesson& lesson = MatchLesson::Get();
+                    const bool inLesson = lesson.Playing();
+                    if (!inLesson || lesson.RedrawFactionCards())
+                        Queue(pendingActions, steps->MakeRedrawAction());
+                    else
+                        lesson.StartLevel();
+                    if (!inLesson || lesson.UseFactionCards())
+                        Queue(pendingActions, steps->MakeWaitForOpponentReady());
+                    if (inLesson) lesson.QueueAfterReady(pendingActions);
                 }
             } else if (c <= 91) {
                 timeCounter = 300;
@@ -203,6 +233,8 @@ void GameManager::StartOfMatchStep() {
             phase = 3;
             break;
         case 3:
+            if (!HubReplaying() && MatchLesson::Get().Playing())
+                MatchLesson::Get().QueueBeforeInitialDraws(pendingActions);
             if (steps)
                 for (int i = 0; i < InitialCommunityCardsToDraw(); ++i)
                     Queue(pendingActions, steps->MakeInitialDraw());
@@ -245,6 +277,14 @@ void GameManager::LeaderDrawStep() {
     MatchHub* hub = MatchHub::Get();
     CardManager* board = CardManager::instance;
     if (!board) return;
+    if (const MatchLesson& lesson = MatchLesson::Get(); lesson.Playing()) {
+        // A lesson fixes who picks the order: no leader draw.
+        leader = lesson.WhoStarts() == MatchLesson::Starter::PlayerDecides ? 1 : 2;
+        phase += 1;
+        if (subPhase == 0 && hub && !hub->IsHost() && board->deckCards.size() >= 2)
+            std::swap(board->deckCards[0], board->deckCards[1]);
+        return;
+    }
     timeCounter -= 1;
     switch (subPhase) {
         case 0:

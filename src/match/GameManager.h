@@ -71,10 +71,11 @@ class GameManager : public kyx::Component {
     void SetSeed(uint64_t seed) { random.Reseed(seed); }
 
     // Properties
-    TurnGraph* CurrentTurnGraph() const { return turnGraph; }
-    TurnGraph* GameEndTurnGraph() const { return gameEndTurnGraph; }
-    int RoundLimit() const { return roundLimit; }
-    int InitialCommunityCardsToDraw() const { return initialCommunityCardsToDraw; }
+    // A lesson's own graph for the side on turn and the round, else the match's.
+    TurnGraph* CurrentTurnGraph() const;
+    TurnGraph* GameEndTurnGraph() const;
+    int RoundLimit() const;
+    int InitialCommunityCardsToDraw() const;
     bool LocalIsLeader() const { return leader == 1; }
     static bool IsAITurn();
     bool IsLocalTurn() const { return turn == 1; }

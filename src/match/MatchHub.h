@@ -23,6 +23,8 @@ class MatchHub {
     // A replay of a recorded match.
     virtual bool ReplayingRecord() const = 0;
     virtual TypeOfMatch CurrentMatchType() const = 0;
+    // The lesson chosen for this match; -1 for none. It counts only against the computer.
+    virtual int LessonNumber() const { return -1; }
     // The local player's level; the computer opponent plays looser against low levels.
     virtual int LocalPlayerLevel() const { return 0; }
     // The automated test mode picks the first player at random.

@@ -27,6 +27,7 @@
 #include "src/match/LocalTimerManager.h"
 #include "src/match/MatchHooks.h"
 #include "src/match/MatchHub.h"
+#include "src/match/MatchLesson.h"
 #include "src/match/MatchSteps.h"
 #include "src/match/RandomColorGenerator.h"
 #include "src/match/RoundEffectManager.h"
@@ -35,6 +36,8 @@
 #include "src/match/TurnGraphServices.h"
 #include "src/opponent/AIMoveActions.h"
 #include "src/opponent/AIPlayerNew.h"
+#include "src/opponent/LessonActions.h"
+#include "src/opponent/TutorialManagerNew.h"
 
 MatchContextSettings::MatchContextSettings() = default;
 MatchContextSettings::~MatchContextSettings() = default;
@@ -84,6 +87,7 @@ MatchContext* MatchContext::Create(const MatchSeams& seams, MatchContextSettings
     MoveDispatcher::ClearFactories();
     TurnGraphServices::Get() = TurnGraphServices{};
     InterruptionServices::Get() = InterruptionServices{};
+    MatchLesson::Set(nullptr);  // a lesson's manager installs itself again
     RegisterActionFactories();
     RegisterComputerPlayer();
     RegisterCardScripts();
@@ -95,6 +99,7 @@ MatchContext* MatchContext::Create(const MatchSeams& seams, MatchContextSettings
     RegisterInterruptionCards();
     RegisterTrapCards();
     RegisterMultiRoundCards();
+    kyx::RegisterLessonSteps();
 
     InGameEvents* events = settings.ownEvents ? nullptr : InGameEvents::instance;
     if (!events) {
@@ -119,6 +124,8 @@ MatchContext* MatchContext::Create(const MatchSeams& seams, MatchContextSettings
     context->interruptionMenu = match->AddComponent<InterruptionMenu>();
     context->timers = match->AddComponent<LocalTimerManager>();
     context->colors = match->AddComponent<RandomColorGenerator>();
+    // Before the flow manager, so the lesson's overrides hold from the first tick.
+    context->lesson = kyx::TutorialManagerNew::CreateForMatch(*match);
     context->game = match->AddComponent<GameManager>();
     if (seams.hub && seams.hub->OpponentIsAI()) context->computer = match->AddComponent<AIPlayerNew>();
     context->game->SetSeed(settings.seed ? *settings.seed : MatchSeed(*seams.hub));
@@ -149,6 +156,8 @@ void MatchContext::Activate() {
     InterruptionMenu::instance = interruptionMenu;
     LocalTimerManager::instance = timers;
     RandomColorGenerator::instance = colors;
+    MatchLesson::Set(lesson);
+    kyx::TutorialManagerNew::instance = lesson;
 }
 
 void MatchContext::OnDestroy() {

@@ -15,6 +15,9 @@
 #include "engine/core/Object.h"
 
 class AIPlayerNew;
+namespace kyx {
+class TutorialManagerNew;
+}
 class BoardActionHooks;
 class CardHooks;
 class CardManager;
@@ -89,7 +92,8 @@ class MatchContext : public kyx::Component {
     RoundEffectManager* roundEffects = nullptr;
     LocalTimerManager* timers = nullptr;
     RandomColorGenerator* colors = nullptr;
-    AIPlayerNew* computer = nullptr;  // in a match against the computer
+    AIPlayerNew* computer = nullptr;            // in a match against the computer
+    kyx::TutorialManagerNew* lesson = nullptr;  // while a lesson is played
     std::unique_ptr<TurnGraph> turnGraph, gameEndGraph;
     std::unique_ptr<MatchSteps> steps;
     // Why a graph was refused; empty when both loaded.

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "src/actions/MoveEncoders.h"
+#include "src/match/MatchLesson.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
 #include "src/match/FactionCard.h"
@@ -73,7 +74,11 @@ void AIPlayerNew::SelectStartingPlayer() {
     MatchHub* hub = MatchHub::Get();
     GameManager* gm = GameManager::instance;
     if (!hub || !gm) return;
-    const bool computerFirst = gm->random.Range(0, 2) == 0;
+    const MatchLesson& lesson = MatchLesson::Get();
+    const MatchLesson::Starter starter = lesson.Playing() ? lesson.WhoStarts() : MatchLesson::Starter::Random;
+    const bool computerFirst = starter == MatchLesson::Starter::Random
+                                   ? gm->random.Range(0, 2) == 0
+                                   : starter != MatchLesson::Starter::Player;
     const std::string& first = computerFirst ? hub->OpponentName() : hub->LocalPlayerName();
     TurnActionHooks::Get().RecorderFirstPlayer(first);
     // Straight to the server: the echo sets the order and releases the waiting step.

@@ -91,7 +91,8 @@ TEST_F(LocalizationTest, LocalisationKeysOfCodeAndDataExistInAllThreeLanguages) 
             }
         for (auto& card : community["communityCards"])
             EXPECT_TRUE(manager->localizedCommunityCardLore->count(card["cardID"].get<std::string>()));
-        for (int lesson = 1; lesson <= static_cast<int>(lessons["lessons"].size()); ++lesson)
+        // The lesson menu offers lessons 1 onward; lesson 0 is played first without choosing.
+        for (int lesson = 1; lesson < static_cast<int>(lessons["lessons"].size()); ++lesson)
             EXPECT_NE(manager->GetTutorialLessonTitle(lesson), LocalizationManager::kLessonMissText);
         // Same keys in each language, table by table.
         std::string keys;

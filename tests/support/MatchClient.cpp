@@ -24,6 +24,7 @@ TestHub::TestHub(const MatchConfig& config)
       replay(config.replay),
       automatedTestMode(config.automatedTestMode),
       matchType(config.opponent == OpponentKind::Computer ? TypeOfMatch::AI : config.matchType),
+      lessonNumber(config.lessonNumber),
       catalogue(config.catalogue.empty() ? DefaultCatalogue() : config.catalogue),
       communityDeck(config.communityDeck.empty() ? BuildCommunityDeck(catalogue, config.seed)
                                                  : config.communityDeck),

@@ -51,6 +51,7 @@ struct MatchConfig {
     std::string localName = "Alice";
     std::string opponentName = "Bob";  // "Machine" against the computer
     TypeOfMatch matchType = TypeOfMatch::casual;
+    int lessonNumber = -1;  // a lesson of the loaded lesson data (against the computer only)
     bool replay = false;
     bool automatedTestMode = false;
     int initialCommunityCardsToDraw = 3;
@@ -78,6 +79,7 @@ class TestHub : public MatchHub {
     bool IsHost() const override { return host; }
     bool ReplayingRecord() const override { return replay; }
     TypeOfMatch CurrentMatchType() const override { return matchType; }
+    int LessonNumber() const override { return lessonNumber; }
     bool AutomatedTestMode() const override { return automatedTestMode; }
     int LocalPlayerLevel() const override { return localLevel; }
     std::vector<CommunityCardValues>& CommunityCards() override { return catalogue; }
@@ -95,6 +97,7 @@ class TestHub : public MatchHub {
     bool opponentIsAI = false, host = true, replay = false, automatedTestMode = false;
     int localLevel = 0;
     TypeOfMatch matchType = TypeOfMatch::casual;
+    int lessonNumber = -1;
     std::vector<CommunityCardValues> catalogue;
     std::vector<std::string> communityDeck;
     ServerEchoes echoes;

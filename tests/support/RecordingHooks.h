@@ -63,8 +63,8 @@ struct RecordingTurnHooks : TurnActionHooks {
     }
     bool OpponentReady() const override { return opponentReady; }
     void RequestRating() override { calls.push_back("rating"); }
-    bool LessonPlaying() const override { return lessonPlaying; }
-    bool LessonEvenRounds() const override { return evenRounds; }
+    bool LessonPlaying() const override { return lessonPlaying || TurnActionHooks::LessonPlaying(); }
+    bool LessonEvenRounds() const override { return evenRounds && TurnActionHooks::LessonEvenRounds(); }
     void SaveLessonProgress() override { calls.push_back("lesson saved"); }
     void CreateLessonEndScreen() override { calls.push_back("lesson end screen"); }
 };
