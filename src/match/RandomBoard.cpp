@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "src/match/MatchHooks.h"
+#include "src/match/MatchLesson.h"
 #include "src/match/MatchHub.h"
 
 using kyx::Debug;
@@ -44,6 +45,10 @@ void RandomBoard::InstantiateArena(int randomIndex) {
     built_ = randomIndex;
     fallback_ = 0;
     const std::string& name = tabletops[static_cast<size_t>(randomIndex)].name;
-    Debug::Log("About to instantiate arena: random_boards/baked/" + name + "/baked_prefab");
-    MatchHooks::Get().BuildArena(name, name);
+    // A lesson may force the art of its arena; the sounds stay those of the drawn one.
+    const MatchLesson& lesson = MatchLesson::Get();
+    const std::string forced = lesson.Playing() ? lesson.ForcedArena() : std::string();
+    const std::string& art = forced.empty() ? name : forced;
+    Debug::Log("About to instantiate arena: random_boards/baked/" + art + "/baked_prefab");
+    MatchHooks::Get().BuildArena(art, name);
 }

@@ -87,6 +87,8 @@ void TutorialManagerNew::EnableTutorialText(int lesson, int line) {
     textShown_ = true;
     shownLesson_ = lesson;
     shownLine_ = line;
+    Debug::Log("Lesson line " + std::to_string(lesson) + "." + std::to_string(line) + " shown" +
+               (assignedText->canBeDismissed ? " with its skip button" : ""));
     shownText_ = LocalizationManager::instance ? LocalizationManager::instance->GetTutorialText(lesson, line)
                                                : LocalizationManager::CreateTutorialTextKey(lesson, line);
     if (KyXSoundManager::instance)

@@ -11,6 +11,7 @@
 #include "src/account/NetworkManager.h"
 #include "src/account/PlayerData.h"
 #include "src/match/GameManager.h"
+#include "src/opponent/TutorialData.h"
 #include "src/services/KyxAlertManager.h"
 #include "src/services/scenes/SceneLoader.h"
 #include "tests/support/RecordingSocket.h"
@@ -237,6 +238,31 @@ TEST_F(MatchStart, TheComputerPlaysItsTwentyCardDeckShuffled) {
     EXPECT_TRUE(socket->EmittedAs("send cards").empty());
     engine.RunFrames(6);
     EXPECT_EQ(engine.activeSceneName(), "OnlineMatch") << "the computer counts as loaded at once";
+}
+
+// A lesson joins the computer's room with the lesson's deck; its fixed decks are played as authored.
+TEST_F(MatchStart, ALessonJoinsTheComputersRoomWithItsDecksUnshuffled) {
+    auto* lessons = GameObject::Create("TutorialData")->AddComponent<TutorialData>();
+    ASSERT_TRUE(lessons->LoadFromText(R"({"lessons": [{"communityDeck": ["c-three"],
+        "playerDeck": {"faction": "alphaguard", "cards": ["01-1-001", "", "01-1-002"]},
+        "machineDeck": {"faction": "razorcorp", "cards": ["02-1-011", "02-1-002"]}}]})",
+                                      hub->communityCards, "lessons.json"));
+    EXPECT_FALSE(mm->StartLesson(1));
+    EXPECT_TRUE(socket->EmittedAs("player requestRoom").empty());
+
+    ASSERT_TRUE(mm->StartLesson(0));
+    EXPECT_EQ(hub->tutorialNumber, 0);
+    EXPECT_EQ(hub->currentMatch.type, TypeOfMatch::AI);
+    ASSERT_EQ(socket->EmittedAs("player requestRoom").size(), 1u);
+    const Json room = socket->EmittedAs("player requestRoom").front().args.at(0);
+    EXPECT_EQ(room["roomType"], "ai");
+    EXPECT_EQ(room["cards"], "01-1-001/01-1-002");
+
+    socket->Fire("joined ai room");
+    EXPECT_THAT(hub->communityDeck, ::testing::ElementsAre("99-1-0010", "c-three0", "c-three1", "c-three2"));
+    EXPECT_THAT(hub->localPlayer.cards, ::testing::ElementsAre("01-1-001", "", "01-1-002"));
+    EXPECT_THAT(hub->oponentPlayer.cards, ::testing::ElementsAre("02-1-011", "02-1-002"));
+    EXPECT_EQ(hub->currentMatch.currentFaction, Factions::alphaguard);
 }
 
 TEST_F(MatchStart, ReadyAndStartingPlayerSignals) {
