@@ -214,7 +214,7 @@ void MatchFactionPanels::OpenHandView(const std::string& handOwner,
         FactionCard* card = fm->FindInHand(handOwner, id);
         labels.push_back(card ? card->cardName : id);
     }
-    Debug::Log(offer);
+    Debug::Log(offer + " (" + std::to_string(ids.size()) + " shown)");
     auto buttons =
         OpenList(opponentsHand ? "Opponent's hand: " + buttonText : buttonText, labels, [ids](size_t i) {
             if (auto* choice = Current<SelectFromHand>()) choice->SelectCard(ids[i]);
