@@ -6,6 +6,7 @@
 #include "app/MainMenuScene.h"
 #include "app/MatchScene.h"
 #include "app/StartupScene.h"
+#include "app/TestModeSetup.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "src/account/CatalogueLoader.h"
@@ -131,6 +132,7 @@ void CreateAppWideObjects(const AppOptions& options) {
     SocialLink::Install(*link);
     // Relayed moves reach the match through the dispatcher; the match context registers what it builds.
     link->hooks.actionHandler = [](const std::string& move) { MoveDispatcher::handleActions(move); };
+    CreateTestMode(options);
 }
 
 void RegisterAccountScenes(Engine& engine) {
@@ -138,6 +140,8 @@ void RegisterAccountScenes(Engine& engine) {
     engine.RegisterScene("EmptyScene", [](Scene&) {});
     engine.RegisterScene("Login", BuildLoginScene);
     engine.RegisterScene("MainMenuNew", BuildMainMenuScene);
+    // The automated test loop comes back here between its matches.
+    engine.RegisterScene("MainMenu", BuildMainMenuScene);
     engine.RegisterScene("OnlineMatch", BuildMatchScene);
 }
 

@@ -29,6 +29,10 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& o, int& exitCode) {
     app.add_option("--content-url", o.contentUrl,
                    "The content host's base URL (myVersion.txt and Android/ below it); by default "
                    "/content/ of the REST server");
+    app.add_flag("--test-mode", o.testMode,
+                 "Play computer matches by itself; failures go to ErrorLogs in the data folder");
+    app.add_flag("--loop", o.loop, "With --test-mode: after each match, play the next");
+    app.add_flag("--cameras-off", o.camerasOff, "With --test-mode: switch the match scene's cameras off");
     try {
         app.parse(argc, argv);
         if (!size.empty()) {

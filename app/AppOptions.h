@@ -17,6 +17,9 @@ struct AppOptions {
     std::string socketUrl;                       // the match server's socket endpoint for this run
     std::string restUrl;                         // the REST base URL for this run
     std::string contentUrl;                      // the content host's base URL (version file and bundles)
+    bool testMode = false;                       // play computer matches automatically, keep failure files
+    bool loop = false;                           // in test mode: play the next match after each one
+    bool camerasOff = false;                     // in test mode: no camera draws in the match scene
 };
 
 // Parses argv; returns false (with exitCode set) when the run should stop at once (--help, bad options).

@@ -9,6 +9,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIFactory.h"
 #include "src/account/DataBaseManager.h"
+#include "app/DebugTools.h"
 #include "src/services/content/BundleWaiters.h"
 #include "src/services/audio/ButtonClickSound.h"
 #include "src/services/localization/LocalizedText.h"
@@ -135,6 +136,7 @@ void BuildLoginScene(Scene&) {
     screen->canvasUsername = name;
     for (GameObject* hidden : {reg, recover, loading, name}) hidden->SetActive(false);
 
+    AddLoginDebugTools(root, screen);
     UIFactory::CreateText(root, "Version", "v0.1", 14, {{1, 1}, {-20, -16}, {120, 20}, {1, 1}},
                           {0.5f, 0.52f, 0.58f, 1}, TextAnchor::UpperRight);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/BoardDrawing.h"
+#include "app/DebugPanels.h"
 #include "app/CommunityArt.h"
 #include "app/InterruptionPanel.h"
 #include "app/LessonBubble.h"
@@ -16,6 +17,7 @@
 #include "src/account/Matchmaking.h"
 #include "src/account/NetworkManager.h"
 #include "src/account/PlayerData.h"
+#include "src/actions/BoardActionHooks.h"
 #include "src/actions/ColorSequenceStart.h"
 #include "src/actions/TurnActionHooks.h"
 #include "src/account/AnalyticsLog.h"
@@ -37,6 +39,7 @@
 #include "engine/render/Camera.h"
 #include "src/services/KyxAlertManager.h"
 #include "src/services/audio/ButtonClickSound.h"
+#include "src/services/debug/TestMode.h"
 #include "src/services/audio/KyXSoundManager.h"
 #include "src/services/audio/MusicManager.h"
 #include "src/services/localization/LocalizationManager.h"
@@ -133,6 +136,17 @@ class SceneCardHooks : public CardHooks {
     MatchHud& hud_;
 };
 
+// The test turn notes of the board-changing actions go to the test mode's log.
+class SceneBoardActionHooks : public BoardActionHooks {
+  public:
+    void NoteTestTurnAction(const std::string& text) override {
+        if (TestMode::instance) TestMode::instance->NoteFactionAction(text);
+    }
+    void NoteTestFactionCard(const std::string& name) override {
+        if (TestMode::instance) TestMode::instance->NoteFactionCard(name);
+    }
+};
+
 class MatchController;
 
 class SceneTurnHooks : public TurnActionHooks {
@@ -189,6 +203,7 @@ class MatchController : public Component {
         panels_ = MatchFactionPanels::Create();
         InterruptionPanel::Create();
         turnHooks_ = std::make_unique<SceneTurnHooks>(hud, *this, *panels_);
+        boardHooks_ = std::make_unique<SceneBoardActionHooks>();
         if (PlayerData::instance) PlayerData::instance->localPlayer.redrawCards.clear();
         // The other player's redraw, repeated on the local copy of its deck.
         if (Matchmaking::instance)
@@ -216,6 +231,7 @@ class MatchController : public Component {
         // The host reports the result; the server answers both sides with their rewards.
         if (link_ && hub && hub->isHost && !PlayerData::OnRecordMatch())
             link_->EndGame(std::string(ResultWord(result)));
+        if (TestMode::instance) TestMode::instance->MatchEnded();
     }
 
     void Update() override {
@@ -242,6 +258,7 @@ class MatchController : public Component {
 
     MatchSeams Seams(MatchHub& hub) const {
         MatchSeams seams{&hub, matchHooks_.get(), cardHooks_.get(), turnHooks_.get(), nullptr};
+        seams.boardActions = boardHooks_.get();
         seams.factions = panels_;
         return seams;
     }
@@ -265,6 +282,7 @@ class MatchController : public Component {
     std::unique_ptr<SceneMatchHooks> matchHooks_;
     std::unique_ptr<SceneCardHooks> cardHooks_;
     std::unique_ptr<SceneTurnHooks> turnHooks_;
+    std::unique_ptr<SceneBoardActionHooks> boardHooks_;
     MatchFactionPanels* panels_ = nullptr;
     NetworkManager* link_ = nullptr;
     std::function<void(GameResults)> savedEndOfMatch_;
@@ -339,6 +357,7 @@ void BuildMatchScene(Scene&) {
     for (const ArenaLook& arena : kArenas) arenas->tabletops.push_back({arena.name, true});
     arenas->random.Reseed(match->game->random.seed() ^ 0x6172656e61ull);
     if (Matchmaking::instance) arenas->announced = Matchmaking::instance->announcedArena;
+    CreateMatchDebugPanels();
     if (!match->Ready()) {
         match->game->active = false;
         hud->ShowNotice(kyx::Localized("loc_txt_match_rulesunreadable") + " " + match->graphError);

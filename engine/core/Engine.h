@@ -88,6 +88,14 @@ class Engine {
                 if (auto* t = dynamic_cast<T*>(c)) return t;
         return nullptr;
     }
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> found;
+        for (Component* c : components_)
+            if (c && !c->destroyed_ && c->gameObject().activeInHierarchy())
+                if (auto* t = dynamic_cast<T*>(c)) found.push_back(t);
+        return found;
+    }
     size_t componentCount() const { return components_.size() - freeSlots_; }
 
   private:

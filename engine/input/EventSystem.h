@@ -31,8 +31,8 @@ namespace Keys {
 constexpr int Return = '\r', Escape = 27, Backspace = '\b', Tab = '\t', Space = ' ', Delete = 127;
 constexpr int Right = (1 << 30) | 79, Left = (1 << 30) | 80, Down = (1 << 30) | 81, Up = (1 << 30) | 82;
 constexpr int Home = (1 << 30) | 74, End = (1 << 30) | 77, KeypadEnter = (1 << 30) | 88, F11 = (1 << 30) | 68;
-constexpr int LeftAlt = (1 << 30) | 226, RightAlt = (1 << 30) | 230;
-constexpr int A = 'a', C = 'c', V = 'v', X = 'x', Z = 'z';
+constexpr int LeftAlt = (1 << 30) | 226, RightAlt = (1 << 30) | 230, LeftShift = (1 << 30) | 225;
+constexpr int A = 'a', C = 'c', J = 'j', V = 'v', X = 'x', Z = 'z', Alpha1 = '1', Alpha2 = '2';
 }  // namespace Keys
 
 class EventSystem : public EngineSystem {

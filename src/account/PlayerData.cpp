@@ -351,10 +351,14 @@ bool PlayerData::sfxMute() {
     return SettingsManager::instance && SettingsManager::instance->sfxVolume < 0.05f;
 }
 
-void PlayerData::EnableDebugMode() {
+GameObject* PlayerData::EnableDebugMode() {
+    if (!developmentBuild) {
+        Debug::LogWarning("Debug mode is not part of this build");
+        return nullptr;
+    }
     Debug::Log("Debug mode ON");
     debugMode = true;
-    GameObject::Create("AlertDebugMode");
+    return GameObject::Create("AlertDebugMode");
 }
 
 bool PlayerData::OnRecordMatch() {

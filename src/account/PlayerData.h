@@ -161,7 +161,8 @@ class PlayerData : public Singleton<PlayerData>, public ::MatchHub {
     static bool musicMute();
     static bool sfxMute();
     bool DebugMode() const { return debugMode; }
-    void EnableDebugMode();
+    // Development builds only: debug mode on, and a new object for the debug panel (else null).
+    GameObject* EnableDebugMode();
     static bool OnRecordMatch();
     std::vector<std::string>& CommunityDeck() { return communityDeck; }
 

@@ -66,6 +66,8 @@ class BoardActionHooks {
     virtual void SetDarkOverlayEmpty() {}
     // The automated test mode's list of faction actions of the current test turn.
     virtual void NoteTestTurnAction(const std::string&) {}
+    // The faction card of the current test turn, or "NO CARD AVAILABLE".
+    virtual void NoteTestFactionCard(const std::string&) {}
 
     virtual void Record(const BoardRecord&) {}
 

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "engine/core/Log.h"
+#include "src/actions/BoardActionHooks.h"
+#include "src/actions/BoardActionSupport.h"
 #include "src/actions/MoveEncoders.h"
 #include "src/match/MatchLesson.h"
 #include "src/match/CardHooks.h"
@@ -149,16 +151,12 @@ void FactPlayAction::CustomUpdate() {
                 if (card->CanPlayRightNow()) playable.push_back(card);
         if (playable.empty()) {
             // Waiting would hold the match until the time bank runs out.
+            if (BoardActions::TestMode() && BoardActions::LocalTurn())
+                BoardActionHooks::Get().NoteTestFactionCard("NO CARD AVAILABLE");
             Debug::Log("FactPlayAction: no card of the hand can be played now; the faction play passes");
             return RemoveActionFromList();
         }
         LogCardsOnOffer("Faction play on offer:", {playable.begin(), playable.end()});
-        MatchHub* hub = MatchHub::Get();
-        if (hub && hub->AutomatedTestMode() && GameManager::instance) {
-            auto& random = GameManager::instance->random;
-            playable[static_cast<size_t>(random.Range(0, static_cast<int>(playable.size())))]
-                ->PlayFactionCard();
-        }
         return;
     }
     if (processTicks < 0) RemoveActionFromList();

@@ -292,6 +292,15 @@ void CheckForDrawTriggeredLECAction::CustomUpdate() {
         inProcess = true;
         AssignOrigin();
         if (!fm || fm->rowEffects.empty()) return RemoveActionFromList();
+        if (drawnCardID == "null") {
+            // The turn's draw check: the card just drawn is the last of the neutral row by now.
+            CardManager* board = CardManager::instance;
+            if (!board || board->cardsOnBoard[3].empty()) {
+                Debug::LogWarning("Draw check without a card in the neutral row; nothing to check");
+                return RemoveActionFromList();
+            }
+            drawnCardID = board->cardsOnBoard[3].back()->cardID;
+        }
         LastingEffectBase::CollectPlaying(Trigger::commDraw);
         return;
     }

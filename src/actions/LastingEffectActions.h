@@ -93,7 +93,8 @@ class CheckForMoveTriggeredLECAction : public KyXAction {
     void CustomUpdate() override;
 };
 
-// Always sent, whatever lies on the board: the drawn card's id travels with it.
+// Always sent, whatever lies on the board: the drawn card's id travels with it, or "null" for the
+// card that the draw queued just before lands in the neutral row (the turn's draw checks).
 class CheckForDrawTriggeredLECRequest : public KyXRequest {
   public:
     explicit CheckForDrawTriggeredLECRequest(CommunityCard* drawn);

@@ -247,9 +247,8 @@ void GameManager::StartOfMatchStep() {
                           steps->MakeSelectedTurnOrderRequest(MatchHooks::Get().RecorderFirstPlayerName()));
             } else if (leader != 1) {
                 if (steps) Queue(pendingActions, steps->MakeGenericWaitForOtherPlayer());
-            } else if (hub && hub->AutomatedTestMode()) {
-                PickTurnOrder(random.Range(0, 100) < 51);
             } else if (steps) {
+                // The automated test mode answers this pick like a player, so the choice is sent.
                 Queue(pendingActions, steps->MakeTurnOrderPickAction());
             }
             phase = 5;

@@ -405,9 +405,9 @@ void PhaseNode::DoAction(const std::string& a) {
         return;
     }
     if (a == "CheckDrawLEC") {
-        if (!board || board->cardsOnBoard[3].empty())
-            return Debug::LogError("Action CheckDrawLEC found no drawn card in the neutral row");
-        if (Have(s.checkDrawLECRequest, a)) Queue(s.checkDrawLECRequest(board->cardsOnBoard[3].back()));
+        // The draw queued before this check has not landed yet: the check's action names the card
+        // just drawn when it runs, after the draw's.
+        if (Have(s.checkDrawLECRequest, a)) Queue(s.checkDrawLECRequest(nullptr));
         return;
     }
     if (a == "UpdateRoundUI") {

@@ -23,6 +23,8 @@
 #include "src/match/FactionHooks.h"
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
+#include "src/matchcontext/TestModePlayer.h"
+#include "src/services/debug/TestMode.h"
 #include "src/match/InGameEvents.h"
 #include "src/match/LocalTimerManager.h"
 #include "src/match/MatchHooks.h"
@@ -133,6 +135,15 @@ MatchContext* MatchContext::Create(const MatchSeams& seams, MatchContextSettings
     context->game->turnGraph = context->turnGraph.get();
     context->game->gameEndTurnGraph = context->gameEndGraph.get();
     context->game->emptyCardPF = [match] { return EmptyFactionCard::Create(match); };
+    if (seams.hub && seams.hub->AutomatedTestMode()) {
+        context->testPlayer = match->AddComponent<TestModePlayer>();
+        context->testPlayer->context = context;
+        context->testPlayer->random.Reseed(context->game->random.seed() ^ TestModePlayer::kStreamSalt);
+        if (const kyx::TestMode* mode = kyx::TestMode::instance) {
+            context->testPlayer->delayBetweenActions = mode->delayBetweenActions;
+            context->testPlayer->prioritizeFactionCards = mode->prioritizeFactionCards;
+        }
+    }
     return context;
 }
 

@@ -34,6 +34,7 @@ class MoveDispatcherHooks;
 class RandomColorGenerator;
 class RoundEffectManager;
 class TurnActionHooks;
+class TestModePlayer;
 class TurnGraph;
 
 // What the client (or a test) provides; a null hook keeps the no-op defaults.
@@ -94,6 +95,7 @@ class MatchContext : public kyx::Component {
     RandomColorGenerator* colors = nullptr;
     AIPlayerNew* computer = nullptr;            // in a match against the computer
     kyx::TutorialManagerNew* lesson = nullptr;  // while a lesson is played
+    TestModePlayer* testPlayer = nullptr;       // in the automated test mode
     std::unique_ptr<TurnGraph> turnGraph, gameEndGraph;
     std::unique_ptr<MatchSteps> steps;
     // Why a graph was refused; empty when both loaded.

@@ -8,6 +8,7 @@
 #include "src/match/GameManager.h"
 #include "src/match/MatchHooks.h"
 #include "tests/support/MatchHarness.h"
+#include "tests/support/TwoClientMatch.h"
 #include "tests/support/TestCards.h"
 
 using kyx::test::MatchConfig;
@@ -110,14 +111,26 @@ TEST(StartOfMatch, RunningOutOfCardsInTheLeaderDrawStillStartsTheMatch) {
     EXPECT_TRUE(match.board().cardsOnBoard[3].empty());
 }
 
-TEST(StartOfMatch, AutomatedTestModeKeepsTheDefaultOrder) {
-    MatchConfig config;
+// The automated test mode's player picks the order like a player: the choice goes out, so the
+// other client, waiting for it, starts the same match at once (not after the pick's time-out).
+TEST(StartOfMatch, TheAutomatedTestModesTurnOrderPickReachesTheOtherClient) {
+    MatchConfig config = kyx::test::WholeMatchConfig();
     config.automatedTestMode = true;
     config.communityDeck = DeckStartingWith({kyx::test::CardId(16), kyx::test::CardId(1)});
-    MatchHarness match(config);
-    ASSERT_TRUE(match.RunUntil(MatchStep::FirstTurn));
-    EXPECT_EQ(match.game().turn, 1);
-    EXPECT_TRUE(match.SentStrings().empty());
+    kyx::test::TwoClientMatch match(config);
+    match.guest().hub.automatedTestMode = false;
+    match.clickTurnOrder = false;
+    match.StartMatch();
+    auto pickOffered = [&] {
+        const ActionList& list = match.host().game().pendingActions;
+        return !list.empty() && list.front()->IsTurnOrderPickAction() && list.front()->inProcess;
+    };
+    ASSERT_TRUE(match.RunUntil(pickOffered));
+    ASSERT_TRUE(match.RunUntil(MatchStep::FirstTurn, 100)) << "well before the pick's own time-out";
+    EXPECT_EQ(match.host().game().leader, 1);
+    EXPECT_NE(match.host().game().turn, match.guest().game().turn);
+    EXPECT_EQ(match.host().game().inverseTurnOrder, !match.guest().game().inverseTurnOrder);
+    match.AssertAgree("at the first turn");
 }
 
 namespace {

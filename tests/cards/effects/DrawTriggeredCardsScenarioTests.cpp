@@ -52,6 +52,19 @@ TEST(Inventor, ADrawnCardOfItsColourIsPulledIntoItsRow) {
     EXPECT_EQ(s.Row(3), (Names{"9"}));
 }
 
+// The turn graph queues its check with the draw, before the card lands: the check is of the card
+// drawn, not of the neutral row's last card at queue time (nor an error when the row is empty).
+TEST(Inventor, TheTurnsDrawCheckTakesTheCardJustDrawn) {
+    for (const char* board : {"1: 6", "1: 6 | 3: 9"}) {
+        SCOPED_TRACE(board);
+        LastingScenario s({Lasting("Inventor", kDrawReacting)}, board);
+        s.OnTopOfDeck({"13", "5"});
+        s.Place(kFirst, 5);
+        s.TurnDrawAndCheck();  // 5, red: pulled from the neutral row into row 5
+        EXPECT_EQ(s.Row(5), (Names{"5"}));
+    }
+}
+
 TEST(Inventor, NoTwoInventorsHoldTheSameColour) {
     LastingScenario s({Lasting("Inventor", kDrawReacting), Lasting("Inventor", kDrawReacting)}, "1: 6");
     s.OnTopOfDeck({"13", "5", "9"});

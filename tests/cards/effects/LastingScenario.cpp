@@ -119,6 +119,12 @@ void LastingScenario::DrawAndCheck() {
     Settled("after the draw check");
 }
 
+void LastingScenario::TurnDrawAndCheck() {
+    s->match.Queue(s->host(), std::make_shared<CommDrawRequestAction>(3, "null"));
+    s->match.Queue(s->host(), std::make_shared<CheckForDrawTriggeredLECRequest>(nullptr));
+    Settled("after the turn's draw and check");
+}
+
 bool LastingScenario::Settled(const std::string& where) {
     return s->Agree(where);
 }

@@ -48,6 +48,8 @@ class LastingScenario {
     void MoveAndCheck(const std::string& card, int row);
     // The host draws the deck's top card into the neutral row, then requests a draw check.
     void DrawAndCheck();
+    // The turn's draw and its check queued together, as the turn graph queues them.
+    void TurnDrawAndCheck();
     // Runs until nothing is in flight, then both must agree.
     bool Settled(const std::string& where);
 
