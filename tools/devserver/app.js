@@ -13,6 +13,7 @@ const accounts = require('./rest/accounts');
 const profile = require('./rest/profile');
 const playerData = require('./rest/playerdata');
 const friendLists = require('./rest/friendlists');
+const errorLog = require('./rest/errorlog');
 const testingRest = require('./rest/testing');
 const emptyAnswers = require('./rest/emptyanswers');
 const hostileAnswers = require('./rest/hostileanswers');
@@ -42,6 +43,7 @@ function createServer(options) {
   api.use(profile.router(context));
   api.use(playerData.router(context));
   api.use(friendLists.router(context));
+  api.use(errorLog.router(context));
   app.use(API_BASE, api);
   content.mount(app, opts);
   app.use((err, req, res, next) => {

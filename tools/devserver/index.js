@@ -1,6 +1,6 @@
 'use strict';
 // node tools/devserver --port P --db FILE [--content DIR] [--client-version V] [--tls-cert F --tls-key F] [--test-hooks]
-//   [--ping-interval MS --ping-timeout MS]
+//   [--ping-interval MS --ping-timeout MS] [--inject-bad-move N]
 // Listens on 127.0.0.1 only and prints "devserver listening on port N" once ready.
 const { parseArgs } = require('node:util');
 const { createServer } = require('./app');
@@ -21,6 +21,8 @@ function main() {
       quiet: { type: 'boolean', default: false },
       // Guests keep their generated name instead of choosing one (local play).
       'named-guests': { type: 'boolean', default: false },
+      // With --test-hooks: one unreadable move after this many relayed moves of a computer match.
+      'inject-bad-move': { type: 'string' },
     },
   });
   const port = Number(values.port);
@@ -36,6 +38,7 @@ function main() {
   const server = createServer({
     db: values.db, content: values.content, clientVersion: values['client-version'], tlsCert: values['tls-cert'], tlsKey: values['tls-key'],
     testHooks: values['test-hooks'], namedGuests: values['named-guests'], log,
+    injectBadMoveAfter: values['inject-bad-move'] ? Number(values['inject-bad-move']) : 0,
     pingInterval: values['ping-interval'] ? Number(values['ping-interval']) : undefined,
     pingTimeout: values['ping-timeout'] ? Number(values['ping-timeout']) : undefined,
   });

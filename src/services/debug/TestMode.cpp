@@ -157,15 +157,17 @@ void TestMode::SaveErrorData(const KYX_TEST_FAIL& failure) {
 
 void TestMode::EndMatch() {
     if (!links.matchRunning || !links.matchRunning()) return;
+    Debug::Log("Test mode: surrendering the failed match");
     if (links.stopMatch) links.stopMatch();
     if (links.surrender) links.surrender();
     ++matchPlayed;
 }
 
 Sequence TestMode::SendErrorLog(KYX_TEST_FAIL failure) {
-    if (!links.restBaseUrl) co_return;
-    ErrorReport report = MakeErrorReport(links.restBaseUrl(), failure.ERROR,
-                                         links.secrets ? links.secrets() : std::vector<std::string>{});
+    const std::string base = links.restBaseUrl ? links.restBaseUrl() : std::string();
+    if (base.empty()) co_return;
+    ErrorReport report =
+        MakeErrorReport(base, failure.ERROR, links.secrets ? links.secrets() : std::vector<std::string>{});
     auto request = WebRequest::PostRaw(report.url, report.body, "application/x-www-form-urlencoded");
     request->Send();
     while (!request->isDone()) co_await NextFrame();

@@ -121,6 +121,9 @@ bool DevServer::Start() {
                                      "--quiet"};
     if (options_.testHooks) args.push_back("--test-hooks");
     if (!options_.contentDir.empty()) args.insert(args.end(), {"--content", options_.contentDir});
+    if (options_.namedGuests) args.push_back("--named-guests");
+    if (options_.injectBadMoveAfter > 0)
+        args.insert(args.end(), {"--inject-bad-move", std::to_string(options_.injectBadMoveAfter)});
     if (options_.pingIntervalMs > 0) {
         args.insert(args.end(), {"--ping-interval", std::to_string(options_.pingIntervalMs), "--ping-timeout",
                                  std::to_string(options_.pingIntervalMs)});

@@ -13,10 +13,13 @@ class NetSystem;
 
 struct DevServerOptions {
     std::string clientVersion = "60";
-    bool tls = false;        // serve https/wss with a fresh self-signed certificate for 127.0.0.1
-    bool testHooks = true;   // the test-only endpoints and events
-    int pingIntervalMs = 0;  // 0: the server's default
-    std::string contentDir;  // served under /content/ when set
+    bool tls = false;          // serve https/wss with a fresh self-signed certificate for 127.0.0.1
+    bool testHooks = true;     // the test-only endpoints and events
+    int pingIntervalMs = 0;    // 0: the server's default
+    std::string contentDir;    // served under /content/ when set
+    bool namedGuests = false;  // guests keep their generated name (no name choice), as ./play runs it
+    // With the test hooks: one unreadable move after that many moves of a computer match.
+    int injectBadMoveAfter = 0;
 };
 
 class DevServer {

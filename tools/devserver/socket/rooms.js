@@ -130,6 +130,17 @@ function profileOf(account, data) {
 }
 
 function register(socket, context) {
+  // Test hooks: once per server run, after that many relayed moves of a room against the computer,
+  // the room's player also gets a move no client can read (the client's failure handling).
+  const injectBadMove = (room) => {
+    const after = context.options.testHooks ? context.options.injectBadMoveAfter : 0;
+    if (!(after > 0) || context.badMoveInjected || room.type !== 'ai') return;
+    room.relayedMoves = (room.relayedMoves || 0) + 1;
+    if (room.relayedMoves < after) return;
+    context.badMoveInjected = true;
+    context.log(`injected a bad move into ${room.name}`);
+    for (const member of room.members) if (member.data.room === room.name) member.emit('Opponent sent action', `${MACHINE}/CommDragConsequence/not-a-card`);
+  };
   const { db, log } = context;
   const state = stateFor(context);
   const name = socket.data.account.username;
@@ -276,6 +287,7 @@ function register(socket, context) {
       return;
     }
     for (const member of room.members) if (member.data.room === room.name) member.emit('Opponent sent action', wire);
+    injectBadMove(room);
   });
 
   socket.on('received action', () => {});

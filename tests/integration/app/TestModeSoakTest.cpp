@@ -1,0 +1,105 @@
+// The client's automated test mode as a process against the stand-in server: computer matches
+// back to back from the main menu without a failure file, and an error injected by the server
+// (a move no client can read) saved once as a failure file with the failed match surrendered.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/integration/support/DevServer.h"
+
+namespace kyx::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+int Count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+class TestModeSoak : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder =
+            fs::temp_directory_path() / ("test-mode-soak-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder / "data");
+    }
+    void TearDown() override {
+        server.reset();
+        fs::remove_all(folder);
+    }
+    void StartServer(int injectBadMoveAfter = 0) {
+        DevServerOptions options;
+        options.contentDir = (fs::path(KYX_BINARY_DIR) / "content").string();
+        options.namedGuests = true;
+        options.injectBadMoveAfter = injectBadMoveAfter;
+        server = std::make_unique<DevServer>(options);
+        ASSERT_TRUE(server->Start()) << server->error();
+    }
+    // One headless test-mode run of the client for that much game time; answers its log.
+    std::string RunTestMode(double seconds) {
+        const fs::path log = folder / "run.log";
+        const std::string cmd =
+            "KYX_CONFIG_DIR='" + (folder / "config").string() + "' timeout 600 '" + std::string(KYX_CLIENT) +
+            "' --headless --test-mode --loop --cameras-off --data-dir '" + (folder / "data").string() +
+            "' --socket-url '" + server->socketUrl() + "' --rest-url '" + server->apiBase() +
+            "' --content-url '" + server->contentUrl() + "' --run-for " + std::to_string(seconds) +
+            " --log '" + log.string() + "' > /dev/null 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        return Read(log);
+    }
+    // Every failure file, with its text for the failure message.
+    std::vector<std::pair<fs::path, std::string>> FailureFiles() const {
+        std::vector<std::pair<fs::path, std::string>> files;
+        const fs::path logs = folder / "data" / "ErrorLogs";
+        if (fs::exists(logs))
+            for (const auto& entry : fs::recursive_directory_iterator(logs))
+                if (entry.is_regular_file()) files.emplace_back(entry.path(), Read(entry.path()));
+        return files;
+    }
+    static std::string Failures(const std::string& log) {
+        std::string errors;
+        for (size_t at = log.find("[error]"); at != std::string::npos; at = log.find("[error]", at + 1))
+            errors += log.substr(at, log.find('\n', at) - at) + "\n";
+        return errors;
+    }
+
+    fs::path folder;
+    std::unique_ptr<DevServer> server;
+};
+
+TEST_F(TestModeSoak, PlaysComputerMatchesBackToBackWithoutAFailureFile) {
+    StartServer();
+    const std::string log = RunTestMode(330);
+    EXPECT_GE(Count(log, "Test mode: match ended"), 2) << "computer matches back to back";
+    EXPECT_GE(Count(log, "Loading scene MainMenu\n"), 2) << "back to the menu after each";
+    EXPECT_TRUE(FailureFiles().empty()) << Failures(log);
+}
+
+TEST_F(TestModeSoak, AnInjectedErrorWritesOneFailureFileAndSurrenders) {
+    StartServer(/*injectBadMoveAfter=*/12);
+    const std::string log = RunTestMode(200);
+    const auto files = FailureFiles();
+    ASSERT_EQ(files.size(), 1u) << Failures(log);
+    EXPECT_EQ(files[0].first.filename(), "JSON.txt");
+    EXPECT_EQ(files[0].second.front(), '[') << "the turn log as a JSON array";
+    EXPECT_NE(files[0].second.find("\"STARTING_CARD\""), std::string::npos) << "with the turns played so far";
+    EXPECT_NE(Failures(log).find("not-a-card"), std::string::npos) << "the injected move failed the match";
+    EXPECT_EQ(Count(log, "Test mode: surrendering the failed match"), 1);
+    EXPECT_NE(log.find("Test mode: match ended (1 so far, 1 failures)"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kyx::testing
