@@ -252,17 +252,20 @@ TEST_F(HubTest, DeckOverridesOnlyInALessonAndOnlyForPlayersOneAndTwo) {
 TEST_F(HubTest, PlatformOverrideOnlyInDevelopmentBuilds) {
     PlayerData& hub = MakeHub();
     hub.forcePlatform = "android";
+    const bool built = PlayerData::developmentBuild;
     PlayerData::developmentBuild = false;
     EXPECT_EQ(PlayerData::Platform(), PlayerData::platformName);
     EXPECT_TRUE(PlayerData::PC());
     PlayerData::developmentBuild = true;
     EXPECT_TRUE(PlayerData::Mobile());
-    PlayerData::developmentBuild = false;
+    PlayerData::developmentBuild = built;
 }
 
 TEST(DebugAccounts, NamesCompareInLowerCaseAndObjectsNeedADevelopmentBuild) {
     PlayerData::testServerUsers = {"QA_Runner"};
     PlayerData::testObjectsUsers = {"Designer"};
+    const bool built = PlayerData::developmentBuild;
+    PlayerData::developmentBuild = false;
     EXPECT_TRUE(PlayerData::IsTestServerAccount("qa_runner"));
     EXPECT_FALSE(PlayerData::IsTestServerAccount("designer"));
     EXPECT_FALSE(PlayerData::IsTestObjectAccount("designer"));
@@ -270,7 +273,7 @@ TEST(DebugAccounts, NamesCompareInLowerCaseAndObjectsNeedADevelopmentBuild) {
     EXPECT_TRUE(PlayerData::IsTestObjectAccount("DESIGNER"));
     EXPECT_TRUE(PlayerData::IsTestObjectAccount("qa_runner"));
     EXPECT_FALSE(PlayerData::IsTestObjectAccount("player"));
-    PlayerData::developmentBuild = false;
+    PlayerData::developmentBuild = built;
     PlayerData::testServerUsers.clear();
     PlayerData::testObjectsUsers.clear();
 }

@@ -10,22 +10,12 @@
 #include <vector>
 
 #include "tests/integration/support/DevServer.h"
+#include "tests/integration/support/LogText.h"
 
 namespace kyx::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Read(const fs::path& file) {
-    std::ifstream in(file);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-int Count(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
-    return n;
-}
 
 class TestModeSoak : public ::testing::Test {
   protected:
@@ -58,7 +48,7 @@ class TestModeSoak : public ::testing::Test {
             "' --content-url '" + server->contentUrl() + "' --run-for " + std::to_string(seconds) +
             " --log '" + log.string() + "' > /dev/null 2>&1";
         EXPECT_EQ(std::system(cmd.c_str()), 0);
-        return Read(log);
+        return ReadWholeFile(log);
     }
     // Every failure file, with its text for the failure message.
     std::vector<std::pair<fs::path, std::string>> FailureFiles() const {
@@ -66,7 +56,7 @@ class TestModeSoak : public ::testing::Test {
         const fs::path logs = folder / "data" / "ErrorLogs";
         if (fs::exists(logs))
             for (const auto& entry : fs::recursive_directory_iterator(logs))
-                if (entry.is_regular_file()) files.emplace_back(entry.path(), Read(entry.path()));
+                if (entry.is_regular_file()) files.emplace_back(entry.path(), ReadWholeFile(entry.path()));
         return files;
     }
     static std::string Failures(const std::string& log) {
@@ -83,8 +73,8 @@ class TestModeSoak : public ::testing::Test {
 TEST_F(TestModeSoak, PlaysComputerMatchesBackToBackWithoutAFailureFile) {
     StartServer();
     const std::string log = RunTestMode(330);
-    EXPECT_GE(Count(log, "Test mode: match ended"), 2) << "computer matches back to back";
-    EXPECT_GE(Count(log, "Loading scene MainMenu\n"), 2) << "back to the menu after each";
+    EXPECT_GE(CountOccurrences(log, "Test mode: match ended"), 2) << "computer matches back to back";
+    EXPECT_GE(CountOccurrences(log, "Loading scene MainMenu\n"), 2) << "back to the menu after each";
     EXPECT_TRUE(FailureFiles().empty()) << Failures(log);
 }
 
@@ -97,7 +87,7 @@ TEST_F(TestModeSoak, AnInjectedErrorWritesOneFailureFileAndSurrenders) {
     EXPECT_EQ(files[0].second.front(), '[') << "the turn log as a JSON array";
     EXPECT_NE(files[0].second.find("\"STARTING_CARD\""), std::string::npos) << "with the turns played so far";
     EXPECT_NE(Failures(log).find("not-a-card"), std::string::npos) << "the injected move failed the match";
-    EXPECT_EQ(Count(log, "Test mode: surrendering the failed match"), 1);
+    EXPECT_EQ(CountOccurrences(log, "Test mode: surrendering the failed match"), 1);
     EXPECT_NE(log.find("Test mode: match ended (1 so far, 1 failures)"), std::string::npos);
 }
 

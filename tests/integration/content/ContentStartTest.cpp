@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/integration/support/DevServer.h"
+#include "tests/integration/support/LogText.h"
 
 namespace kyx::testing {
 namespace {
@@ -16,17 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-std::string Read(const fs::path& file) {
-    std::ifstream in(file);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-int Count(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
-    return n;
-}
 
 class ContentStart : public ::testing::Test {
   protected:
@@ -58,7 +48,7 @@ class ContentStart : public ::testing::Test {
                           "' --run-for " + std::to_string(seconds) + " --log '" + log.string() + "'" +
                           (shot.empty() ? "" : " --screenshot '" + shot + "'") + " > /dev/null 2>&1";
         EXPECT_EQ(std::system(cmd.c_str()), 0);
-        return Read(log);
+        return ReadWholeFile(log);
     }
     void SetVersions(const std::string& json) { std::ofstream(folder / "content" / "myVersion.txt") << json; }
     bool Cached(const std::string& bundle, int version) const {
@@ -76,8 +66,8 @@ class ContentStart : public ::testing::Test {
 
 TEST_F(ContentStart, ColdThenWarmStart) {
     std::string cold = RunClient(9, {}, ShotFolder() + "/startup-intro.png");
-    EXPECT_EQ(Count(cold, "Version: 1"), 5);
-    EXPECT_EQ(Count(cold, " 1 downloaded"), 5);
+    EXPECT_EQ(CountOccurrences(cold, "Version: 1"), 5);
+    EXPECT_EQ(CountOccurrences(cold, " 1 downloaded"), 5);
     EXPECT_THAT(cold, HasSubstr("Intro video: playing"));
     EXPECT_THAT(cold, HasSubstr("Intro video: ended"));
     EXPECT_THAT(cold, HasSubstr("Loading scene Login"));
@@ -87,7 +77,7 @@ TEST_F(ContentStart, ColdThenWarmStart) {
 
     // The intro was seen: the next start goes to the login at once, every bundle from the cache.
     std::string warm = RunClient(2, {}, ShotFolder() + "/startup-login.png");
-    EXPECT_EQ(Count(warm, " 1 from the cache"), 5);
+    EXPECT_EQ(CountOccurrences(warm, " 1 from the cache"), 5);
     EXPECT_THAT(warm, Not(HasSubstr("downloaded")));
     EXPECT_THAT(warm, Not(HasSubstr("Intro video: playing")));
     EXPECT_THAT(warm, HasSubstr("Loading scene Login"));
@@ -99,7 +89,7 @@ TEST_F(ContentStart, ABumpedVersionDownloadsThatBundleAlone) {
         R"({"CommunityCardsArt":"1","FactionCardsArt":"1","Sounds":"2","ProfileBackgrounds":"1","LoadingScreens":"1"})");
     std::string log = RunClient(2);
     EXPECT_THAT(log, HasSubstr("Bundle sounds 2 downloaded"));
-    EXPECT_EQ(Count(log, " from the cache"), 4);
+    EXPECT_EQ(CountOccurrences(log, " from the cache"), 4);
     EXPECT_TRUE(Cached("sounds", 2));
     EXPECT_FALSE(Cached("sounds", 1)) << "the old version is removed";
 }
@@ -113,8 +103,8 @@ TEST_F(ContentStart, AContentHostThatIsDownShowsTheDialogAndRetries) {
     std::string url = dead.contentUrl();
     dead.Kill();
     std::string log = RunClient(9, url);
-    EXPECT_GE(Count(log, "www has an error"), 4);
-    EXPECT_EQ(Count(log, "Error dialog: Could not connect to the server"), 2);
+    EXPECT_GE(CountOccurrences(log, "www has an error"), 4);
+    EXPECT_EQ(CountOccurrences(log, "Error dialog: Could not connect to the server"), 2);
     EXPECT_THAT(log, HasSubstr("Error code: 0"));
     EXPECT_THAT(log, HasSubstr("Loading scene Login"));
     EXPECT_THAT(log, Not(HasSubstr("Version: ")));
@@ -135,9 +125,9 @@ TEST_F(ContentStart, ABadVersionFileIsANetworkErrorNotAStuckStart) {
 
 TEST_F(ContentStart, ATransferCutShortIsDiscardedAndRetried) {
     std::string log = RunClient(9, server->origin() + "/content-flaky/");
-    EXPECT_EQ(Count(log, "failed during its transfer"), 5);
-    EXPECT_EQ(Count(log, "Requesting the bundle"), 5);
-    EXPECT_EQ(Count(log, " 1 downloaded"), 5);
+    EXPECT_EQ(CountOccurrences(log, "failed during its transfer"), 5);
+    EXPECT_EQ(CountOccurrences(log, "Requesting the bundle"), 5);
+    EXPECT_EQ(CountOccurrences(log, " 1 downloaded"), 5);
     for (const char* bundle : {"communitycardsart", "sounds", "loadingscreens"})
         EXPECT_TRUE(Cached(bundle, 1));
 }
