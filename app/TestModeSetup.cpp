@@ -35,6 +35,7 @@ void JoinComputerMatch(RandomSource& random, const std::optional<std::vector<std
         hub->selectDeck(random.Range(0, static_cast<int>(hub->KyxDecks.size())));
     }
     hub->currentMatch.type = TypeOfMatch::AI;
+    hub->tutorialNumber = -1;  // a computer match, never a lesson
     Matchmaking::instance->JoinRoom(hub->localPlayer.cards, "ai");
 }
 
