@@ -68,8 +68,8 @@ AlertDebugMode* AlertDebugMode::Create(GameObject* object) {
     GameObject* p = &back->gameObject();
     auto at = [](float y) { return UIFactory::Placement{{0.5f, 1}, {0, -y}, {400, 40}, {0.5f, 1}}; };
     UIFactory::CreateText(p, "Title", "Debug", 22, at(12));
-    panel->serverIP = UIFactory::CreateInputField(p, "ServerIP", "", at(60));
-    panel->databaseURL = UIFactory::CreateInputField(p, "DatabaseURL", "", at(110));
+    panel->serverIP = UIFactory::CreateInputField(p, "ServerIP", "Socket server: host:port", at(60));
+    panel->databaseURL = UIFactory::CreateInputField(p, "DatabaseURL", "REST base URL: https://...", at(110));
     panel->serverIP->onEndEdit.AddListener([panel](const std::string& text) { panel->SetServerIP(text); });
     panel->databaseURL->onEndEdit.AddListener(
         [panel](const std::string& text) { panel->SetDatabaseURL(text); });
