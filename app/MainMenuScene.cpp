@@ -1,5 +1,8 @@
 #include "app/MainMenuScene.h"
 
+#include "app/LessonScreens.h"
+#include "app/MenuButtons.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
@@ -39,14 +42,6 @@ class MatchmakingView : public Component {
         clock->text = ui->clockText;
     }
 };
-
-Button* KeyButton(GameObject* parent, const std::string& name, const std::string& key, const Placement& at,
-                  Color color = {0.24f, 0.45f, 0.78f, 1}) {
-    Button* b = UIFactory::CreateButton(parent, name, "", at, color);
-    BindKey(b->gameObject().GetComponentInChildren<Text>(), key);
-    b->gameObject().AddComponent<ButtonClickSound>();
-    return b;
-}
 
 // Shows the guest-upgrade dialog's error label.
 class GuestUpgradeView : public Component {
@@ -100,14 +95,42 @@ void BuildGuestUpgradeDialog(KyxRegisterGuestAlert* alert) {
     close->onClick.AddListener([alert] { alert->Close(); });
 }
 
+// Shows the selected deck; the first deck is taken once the decks arrive (after the first
+// faction choice they load while the menu is up).
+class DeckLabel : public Component {
+  public:
+    Text* text = nullptr;
+    void Update() override {
+        PlayerData* hub = PlayerData::instance;
+        if (!hub) return;
+        if (hub->selectedDeck.factionCardsID.empty() && !hub->KyxDecks.empty() && !hub->isGettingDecks)
+            hub->selectDeck(0);
+        // Composed each frame, so a language change follows; the deck's name is the player's own
+        // text: shown as typed.
+        std::string shown = Localized("loc_txt_menu_nodeck");
+        if (!hub->selectedDeck.deckName.empty())
+            shown = Localized("loc_txt_menu_deck") + ": " + RichText::Escape(hub->selectedDeck.deckName) +
+                    " (" + std::to_string(hub->selectedDeck.factionCardsID.size()) + " " +
+                    Localized("loc_txt_menu_cards") + ")";
+        if (text->text != shown) text->text = shown;
+    }
+};
+
+// A player who has not finished the lessons or owns no faction deck yet goes to the lessons first.
+bool LessonsFirst(const PlayerData& hub) {
+    return !hub.localPlayer.tutorial_completed || hub.localPlayer.unlocked_decks.empty();
+}
+
 void Play(const std::string& roomType) {
     PlayerData* hub = PlayerData::instance;
     if (!hub || !Matchmaking::instance) return;
+    // Every match from the menu plays the selected deck; a lesson's deck or number never carries over.
+    hub->tutorialNumber = -1;
+    if (!hub->selectedDeck.factionCardsID.empty()) hub->localPlayer.cards = hub->selectedDeck.factionCardsID;
     if (hub->localPlayer.cards.empty()) {
         Debug::LogWarning("No deck to play with");
         return;
     }
-    hub->tutorialNumber = -1;  // an ordinary match, never the last lesson again
     hub->currentMatch.type = roomType == "ranked" ? TypeOfMatch::ranked
                              : roomType == "ai"   ? TypeOfMatch::AI
                                                   : TypeOfMatch::casual;
@@ -157,17 +180,7 @@ void BuildMainMenuScene(Scene&) {
     BindKey(title, "loc_tit_menu_play", true);
     Text* deck =
         UIFactory::CreateText(card, "Deck", "", 18, {{0.5f, 1}, {0, -80}, {400, 28}, {0.5f, 1}}, kMuted);
-    if (hub && !hub->selectedDeck.deckName.empty()) {
-        // The deck's name is the player's own text: shown as typed.
-        std::string name = RichText::Escape(hub->selectedDeck.deckName);
-        size_t cards = hub->selectedDeck.factionCardsID.size();
-        BindComposed(deck, "loc_txt_menu_deck", [name, cards](const std::string& deckWord) {
-            return deckWord + ": " + name + " (" + std::to_string(cards) + " " +
-                   Localized("loc_txt_menu_cards") + ")";
-        });
-    } else {
-        BindKey(deck, "loc_txt_menu_nodeck");
-    }
+    deck->gameObject().AddComponent<DeckLabel>()->text = deck;
     auto button = [&](const std::string& objectName, const std::string& key, float y,
                       const std::string& roomType) {
         Button* b = KeyButton(card, objectName, key, {{0.5f, 1}, {0, -y}, {360, 48}, {0.5f, 1}});
@@ -176,6 +189,9 @@ void BuildMainMenuScene(Scene&) {
     button("CasualButton", "loc_but_menu_casual", 130, "casual");
     button("RankedButton", "loc_but_menu_ranked", 190, "ranked");
     button("AIButton", "loc_but_menu_ai", 250, "ai");
+    Button* lessons = KeyButton(card, "LessonsButton", "loc_but_menu_lessons",
+                                {{0.5f, 1}, {0, -310}, {360, 40}, {0.5f, 1}}, {0.28f, 0.3f, 0.36f, 1});
+    lessons->onClick.AddListener([] { OpenLessonScreen(false); });
 
     Button* settings = KeyButton(&bar->gameObject(), "SettingsButton", "loc_but_menu_settings",
                                  {{1, 0.5f}, {-40, 0}, {180, 44}, {1, 0.5f}}, {0.28f, 0.3f, 0.36f, 1});
@@ -188,7 +204,7 @@ void BuildMainMenuScene(Scene&) {
 
     if (hub && hub->guestAccount) {
         Button* upgrade = KeyButton(card, "GuestAccountButton", "loc_but_menu_keepaccount",
-                                    {{0.5f, 1}, {0, -330}, {360, 40}, {0.5f, 1}}, {0.28f, 0.3f, 0.36f, 1});
+                                    {{0.5f, 1}, {0, -360}, {360, 40}, {0.5f, 1}}, {0.28f, 0.3f, 0.36f, 1});
         auto* check = upgrade->gameObject().AddComponent<CheckGuestAccountButton>();
         upgrade->onClick.AddListener([check] { BuildGuestUpgradeDialog(check->OnClick()); });
     }
@@ -210,6 +226,8 @@ void BuildMainMenuScene(Scene&) {
         if (Matchmaking::instance) Matchmaking::instance->CancelMatchMakingButton();
     });
     panel->gameObject().SetActive(false);
+
+    if (hub && LessonsFirst(*hub)) OpenLessonScreen(true);
 }
 
 }  // namespace kyx

@@ -3,10 +3,7 @@
 // lesson moves on when this was the player's next one, and the course is marked completed when
 // the lesson finishes it. The requests run on the server link's object, so they outlive the
 // match scene; a failure is logged and leaves the progress as it was.
-#include <string>
-
 #include "engine/core/Object.h"
-#include "engine/core/Sequence.h"
 
 namespace kyx {
 
@@ -14,10 +11,6 @@ class LessonProgress : public Component {
   public:
     // On the link's object (made there when missing); nothing without a link or a hub.
     static void Save(int lesson, bool finishesCourse);
-
-  private:
-    Sequence SetNextLesson(std::string player, int next);
-    Sequence SetCourseCompleted(std::string player);
 };
 
 }  // namespace kyx

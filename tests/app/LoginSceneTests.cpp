@@ -1,5 +1,5 @@
 // The client's "Login" and "MainMenuNew" scenes as a player meets them: the saved name in its
-// field, Return to log in, every text on screen whatever the window's shape.
+// field, Return to log in, every text on screen whatever the window's shape (the lesson map too).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,6 +18,7 @@
 #include "engine/ui/InputField.h"
 #include "src/account/DataBaseManager.h"
 #include "src/account/PlayerData.h"
+#include "src/opponent/TutorialData.h"
 #include "src/services/localization/LocalizationManager.h"
 #include "src/services/settings/SettingsManager.h"
 #include "src/services/settings/SettingsPanel.h"
@@ -34,6 +35,13 @@ const std::string kLongGuestName = "guest-0123456789abcdef0123-98765";
 kyx::InputField* Field(const char* name) {
     GameObject* o = GameObject::Find(name);
     return o ? o->GetComponent<kyx::InputField>() : nullptr;
+}
+
+// A player who has finished the lessons and chosen a faction meets the main menu itself.
+void PastTheLessons(kyx::PlayerData& hub) {
+    hub.localPlayer.tutorial_completed = true;
+    hub.localPlayer.next_tutorial = 5;
+    hub.localPlayer.unlocked_decks = {"razorcorp"};
 }
 
 // The screen opened again without a start-up login, as after a lost connection or a log-out.
@@ -78,13 +86,25 @@ TEST(MenuScreens, EveryTextStaysOnScreenAtEachWindowShape) {
     auto* hub = hubObject->AddComponent<kyx::PlayerData>();
     hub->localPlayer.playerName = kLongGuestName;
     hub->guestAccount = true;
+    PastTheLessons(*hub);
+    // The lessons of the lesson map, read as the app reads them.
+    GameObject* lessonsObject = GameObject::Create("TutorialData");
+    GameObject::DontDestroyOnLoad(lessonsObject);
+    ASSERT_TRUE(lessonsObject->AddComponent<kyx::TutorialData>()->LoadFromFile(
+        std::string(KYX_SOURCE_DIR) + "/assets/data/lessons.json", hub->communityCards));
     // The screens' texts in English, the longest of them where they are shown.
     auto* texts = GameObject::Create("LocalizationManager")->AddComponent<kyx::LocalizationManager>();
     GameObject::DontDestroyOnLoad(&texts->gameObject());
     texts->LoadLocalization(kyx::Languages::english);
     engine.RegisterScene("Login", kyx::BuildLoginScene);
     engine.RegisterScene("MainMenuNew", kyx::BuildMainMenuScene);
-    for (const char* scene : {"Login", "MainMenuNew"}) {
+    // The main menu of a player back from lesson 0: the lesson map over it.
+    engine.RegisterScene("LessonMap", [hub](kyx::Scene& scene) {
+        hub->localPlayer.tutorial_completed = false;
+        hub->localPlayer.next_tutorial = 1;
+        kyx::BuildMainMenuScene(scene);
+    });
+    for (const char* scene : {"Login", "MainMenuNew", "LessonMap"}) {
         engine.LoadScene(scene);
         for (auto [w, h] : {std::pair{1280, 720}, std::pair{1280, 800}, std::pair{1024, 768}}) {
             render.SetResolution(w, h, false);
@@ -120,6 +140,7 @@ TEST(MenuScreens, LocalisationSpanishFromThePanelChangesTheMainMenuAtOnce) {
     auto* hub = hubObject->AddComponent<kyx::PlayerData>();
     hub->localPlayer.playerName = "Ann";
     hub->localPlayer.level = 3;
+    PastTheLessons(*hub);
     GameObject::DontDestroyOnLoad(GameObject::Create("LocalizationManager"));
     GameObject::Find("LocalizationManager")->AddComponent<kyx::LocalizationManager>();
     engine.store().SetInt("Language", 0);

@@ -12,6 +12,7 @@ const { createAuth } = require('./auth');
 const accounts = require('./rest/accounts');
 const profile = require('./rest/profile');
 const playerData = require('./rest/playerdata');
+const lessons = require('./rest/lessons');
 const friendLists = require('./rest/friendlists');
 const errorLog = require('./rest/errorlog');
 const testingRest = require('./rest/testing');
@@ -30,6 +31,8 @@ function createServer(options) {
   const database = db.open(opts.db);
   const auth = createAuth(database, { sessionLifetimeMs: opts.sessionLifetimeMs });
   const context = { db: database, auth, options: opts, log: opts.log };
+  context.lessons = lessons.createLessons(database, { pastLessons: opts.pastLessons });
+  context.grantStarterDeck = playerData.starterDeckGrant(database);
 
   const app = express();
   app.disable('x-powered-by');
@@ -42,6 +45,7 @@ function createServer(options) {
   api.use(accounts.router(context));
   api.use(profile.router(context));
   api.use(playerData.router(context));
+  api.use(lessons.router(context));
   api.use(friendLists.router(context));
   api.use(errorLog.router(context));
   app.use(API_BASE, api);

@@ -1,6 +1,6 @@
 'use strict';
 // node tools/devserver --port P --db FILE [--content DIR] [--client-version V] [--tls-cert F --tls-key F] [--test-hooks]
-//   [--ping-interval MS --ping-timeout MS] [--inject-bad-move N]
+//   [--ping-interval MS --ping-timeout MS] [--inject-bad-move N] [--named-guests] [--past-lessons]
 // Listens on 127.0.0.1 only and prints "devserver listening on port N" once ready.
 const { parseArgs } = require('node:util');
 const { createServer } = require('./app');
@@ -23,6 +23,8 @@ function main() {
       'named-guests': { type: 'boolean', default: false },
       // With --test-hooks: one unreadable move after this many relayed moves of a computer match.
       'inject-bad-move': { type: 'string' },
+      // New accounts start past the lessons with the starter deck (tests, automated runs).
+      'past-lessons': { type: 'boolean', default: false },
     },
   });
   const port = Number(values.port);
@@ -37,7 +39,7 @@ function main() {
   const log = values.quiet ? () => {} : (line) => console.error(`[devserver] ${line}`);
   const server = createServer({
     db: values.db, content: values.content, clientVersion: values['client-version'], tlsCert: values['tls-cert'], tlsKey: values['tls-key'],
-    testHooks: values['test-hooks'], namedGuests: values['named-guests'], log,
+    testHooks: values['test-hooks'], namedGuests: values['named-guests'], pastLessons: values['past-lessons'], log,
     injectBadMoveAfter: values['inject-bad-move'] ? Number(values['inject-bad-move']) : 0,
     pingInterval: values['ping-interval'] ? Number(values['ping-interval']) : undefined,
     pingTimeout: values['ping-timeout'] ? Number(values['ping-timeout']) : undefined,

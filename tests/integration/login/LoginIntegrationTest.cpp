@@ -73,18 +73,7 @@ class LoginFlows : public ::testing::Test {
         GameObject* hubObject = GameObject::Create("PlayerData");
         hub = hubObject->AddComponent<PlayerData>();
         hub->SetCredentialStore(credentials);
-        link = GameObject::Create("NetworkManager")->AddComponent<NetworkManager>();
-        link->liveServerIP = link->testServerIP = link->serverIP = server->socketUrl();
-        link->databaseURL = server->apiBase();
-        link->credentials = credentials;
-        link->socketFactory = [this](const std::string& url) {
-            return std::make_unique<RecordingSocket>(MakeSocketIOServerSocket(url, ServerSocketOptions{}),
-                                                     &emitted);
-        };
-        link->hooks.closeLoadingScreen = [] {
-            if (DataBaseManager::instance) DataBaseManager::instance->CloseLoadingScreen();
-        };
-        Matchmaking::Install(*link);
+        link = StartTestLink(*server, credentials, &emitted);
     }
 
     // As if the app ended and started again with the same settings and credentials.

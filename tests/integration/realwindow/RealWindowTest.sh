@@ -38,7 +38,7 @@ for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1
 DISPLAY="$display" xdotool getdisplaygeometry >/dev/null 2>&1 || skip "no X server could start ($(head -c 200 "$work/xvfb.log"))"
 export DISPLAY="$display"
 
-node "$source/tools/devserver" --port 0 --db "$work/server.sqlite" --content "$build/content" --named-guests >"$work/server.out" 2>"$work/server.log" &
+node "$source/tools/devserver" --port 0 --db "$work/server.sqlite" --content "$build/content" --named-guests --past-lessons >"$work/server.out" 2>"$work/server.log" &
 pids+=($!)
 for _ in $(seq 100); do grep -q "listening on port" "$work/server.out" && break; sleep 0.1; done
 port="$(sed -n 's/.*listening on port \([0-9]*\).*/\1/p' "$work/server.out")"

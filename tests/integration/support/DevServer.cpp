@@ -120,6 +120,7 @@ bool DevServer::Start() {
                                      options_.clientVersion,
                                      "--quiet"};
     if (options_.testHooks) args.push_back("--test-hooks");
+    if (options_.pastLessons) args.push_back("--past-lessons");
     if (!options_.contentDir.empty()) args.insert(args.end(), {"--content", options_.contentDir});
     if (options_.namedGuests) args.push_back("--named-guests");
     if (options_.injectBadMoveAfter > 0)

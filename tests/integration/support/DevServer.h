@@ -20,6 +20,7 @@ struct DevServerOptions {
     bool namedGuests = false;  // guests keep their generated name (no name choice), as ./play runs it
     // With the test hooks: one unreadable move after that many moves of a computer match.
     int injectBadMoveAfter = 0;
+    bool pastLessons = true;  // new accounts start past the lessons with the starter deck
 };
 
 class DevServer {

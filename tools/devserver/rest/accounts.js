@@ -7,7 +7,8 @@ const { quote } = require('../logline');
 
 const WRONG = 'wrong email or password';
 
-function accountRecord(row, token) {
+// progress: the account's lesson progress row.
+function accountRecord(row, token, progress) {
   return {
     id: row.id,
     username: row.username,
@@ -19,10 +20,12 @@ function accountRecord(row, token) {
     common_currency: row.common_currency,
     premium_currency: row.premium_currency,
     packages: 0,
-    first_deck: '',
-    unlocked_decks: '',
-    tutorial_completed: 0,
-    next_tutorial: 0,
+    first_deck: progress.first_deck,
+    unlocked_decks: progress.unlocked_decks,
+    tutorial_completed: progress.tutorial_completed,
+    next_tutorial: progress.next_tutorial,
+    basic_tutorial_completed: progress.basic_tutorial_completed,
+    advanced_tutorial_completed: progress.advanced_tutorial_completed,
     syndicate_id: 0,
     banned: row.banned === 1,
     banned_reason: row.banned_reason,
@@ -31,7 +34,7 @@ function accountRecord(row, token) {
   };
 }
 
-function router({ db, auth, log, options = {} }) {
+function router({ db, auth, log, lessons, options = {} }) {
   const r = express.Router();
   const byName = db.prepare('SELECT * FROM accounts WHERE username = ?');
   const byMail = db.prepare('SELECT * FROM accounts WHERE mail = ?');
@@ -42,7 +45,7 @@ function router({ db, auth, log, options = {} }) {
   const setGuest = db.prepare('UPDATE accounts SET guest_id = ? WHERE id = ?');
 
   const field = (req, name) => (typeof req.body?.[name] === 'string' ? req.body[name] : '');
-  const answer = (res, row) => res.type('text').send(JSON.stringify([accountRecord(row, auth.issueToken(row.id))]));
+  const answer = (res, row) => res.type('text').send(JSON.stringify([accountRecord(row, auth.issueToken(row.id), lessons.of(row.id))]));
 
   // Too many failures for the account or the address refuse further tries for a while, right
   // or wrong, without hashing.

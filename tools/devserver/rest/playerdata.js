@@ -4,6 +4,7 @@
 // deck is deleted only by its owner. Lists answer as top-level arrays, statistics as one-element
 // arrays.
 const express = require('express');
+const { STARTER_DECKS } = require('./lessons');
 
 const schema = `
 CREATE TABLE IF NOT EXISTS decks (
@@ -72,21 +73,27 @@ const KINDS = ['ranked', 'casual'];
 const FACTIONS = ['veravudare', 'razorcorp', 'dawnlight', 'shadowcell'];
 const COUNTERS = KINDS.flatMap((kind) => FACTIONS.flatMap((f) => RESULTS.map((r) => `${r}_${kind}_${f}`)));
 
-// The deck every new account starts with: 2 legendary, 5 epic, 5 neutral and 8 action cards.
-const STARTER = {
-  deckname: 'Starter', faction: 'razorcorp',
-  legendaries: '02-3-004,02-3-002',
-  epics: '02-2-005,02-2-006,02-2-008,02-2-009,02-2-012',
-  neutrals: '02-4-001,02-4-007,02-4-010,02-4-019,02-4-022',
-  actions: '02-1-002,02-1-003,02-1-004,02-1-006,02-1-011,02-1-015,02-1-016,02-1-019',
-};
+// The Razorcorp starter deck (an account past the lessons starts with it).
+const STARTER = { deckname: 'Starter', faction: 'razorcorp', ...STARTER_DECKS.razorcorp };
 
 const BACKGROUNDS = [
   { bg_number: '0', name: 'Default', bg_default: 1, rarity: 'common', available: 1, price: 0 },
   { bg_number: '1', name: 'Night city', bg_default: 0, rarity: 'rare', available: 1, price: 300 },
 ];
 
-function router({ db, auth }) {
+// Gives an account a faction's starter deck and its cards.
+function starterDeckGrant(db) {
+  db.exec(schema);
+  const insertDeck = db.prepare('INSERT INTO decks (account_id, deckname, faction, legendaries, epics, actions, neutrals, date) VALUES (?, ?, ?, ?, ?, ?, ?, ?)');
+  const insertUnlocked = db.prepare('INSERT OR IGNORE INTO unlocked_cards (account_id, faction, legendaries, epics, actions, neutrals, last_update) VALUES (?, ?, ?, ?, ?, ?, ?)');
+  return (accountId, faction, deck) => {
+    const now = new Date().toISOString();
+    insertDeck.run(accountId, 'Starter', faction, deck.legendaries, deck.epics, deck.actions, deck.neutrals, now);
+    insertUnlocked.run(accountId, faction, deck.legendaries, deck.epics, deck.actions, deck.neutrals, now);
+  };
+}
+
+function router({ db, auth, lessons }) {
   db.exec(schema);
   const insertBg = db.prepare('INSERT OR IGNORE INTO backgrounds (bg_number, name, bg_default, rarity, available, price) VALUES (@bg_number, @name, @bg_default, @rarity, @available, @price)');
   for (const bg of BACKGROUNDS) insertBg.run(bg);
@@ -95,9 +102,7 @@ function router({ db, auth }) {
     decks: db.prepare('SELECT * FROM decks WHERE account_id = ? ORDER BY id'),
     deck: db.prepare('SELECT * FROM decks WHERE id = ?'),
     deleteDeck: db.prepare('DELETE FROM decks WHERE id = ?'),
-    insertDeck: db.prepare('INSERT INTO decks (account_id, deckname, faction, legendaries, epics, actions, neutrals, date) VALUES (?, ?, ?, ?, ?, ?, ?, ?)'),
     unlocked: db.prepare('SELECT * FROM unlocked_cards WHERE account_id = ? ORDER BY faction'),
-    insertUnlocked: db.prepare('INSERT OR IGNORE INTO unlocked_cards (account_id, faction, legendaries, epics, actions, neutrals, last_update) VALUES (?, ?, ?, ?, ?, ?, ?)'),
     stats: db.prepare('SELECT counter, value FROM match_stats WHERE account_id = ?'),
     skins: db.prepare('SELECT * FROM skins ORDER BY skin_code'),
     userSkins: db.prepare('SELECT skins.*, user_skins.active FROM user_skins JOIN skins USING (skin_code) WHERE account_id = ?'),
@@ -106,13 +111,13 @@ function router({ db, auth }) {
     packs: db.prepare('SELECT id, random_cards FROM pending_packs WHERE account_id = ? ORDER BY id'),
   };
 
-  // New accounts get the starter deck and its cards the first time their data is read.
+  const grantStarterDeck = starterDeckGrant(db);
+  // Every unlocked faction has its starter deck the first time the account's data is read.
   const seed = db.transaction((account) => {
-    if (q.decks.all(account.id).length > 0 || q.unlocked.all(account.id).length > 0) return;
-    const now = new Date().toISOString();
-    const s = STARTER;
-    q.insertDeck.run(account.id, s.deckname, s.faction, s.legendaries, s.epics, s.actions, s.neutrals, now);
-    q.insertUnlocked.run(account.id, s.faction, s.legendaries, s.epics, s.actions, s.neutrals, now);
+    const owned = new Set(q.unlocked.all(account.id).map((u) => u.faction));
+    for (const faction of lessons.unlockedFactions(account.id)) {
+      if (!owned.has(faction) && Object.hasOwn(STARTER_DECKS, faction)) grantStarterDeck(account.id, faction, STARTER_DECKS[faction]);
+    }
   });
 
   const r = express.Router();
@@ -173,4 +178,4 @@ function router({ db, auth }) {
   return r;
 }
 
-module.exports = { router, STARTER, COUNTERS };
+module.exports = { router, starterDeckGrant, STARTER, COUNTERS };

@@ -5,9 +5,10 @@ const path = require('node:path');
 const { createServer } = require('../app');
 
 // A server on a free loopback port with a fresh database; stop() closes it and removes the files.
+// New accounts start past the lessons unless pastLessons is false.
 async function startServer(options = {}) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'devserver-test-'));
-  const server = createServer({ db: path.join(dir, 'test.db'), testHooks: true, ...options });
+  const server = createServer({ db: path.join(dir, 'test.db'), testHooks: true, pastLessons: true, ...options });
   const port = await server.listen(0);
   return {
     server,

@@ -1,0 +1,164 @@
+#include "src/account/TutorialWindow.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "src/account/AnalyticsLog.h"
+#include "src/account/LessonRequests.h"
+#include "src/account/PlayerData.h"
+#include "src/account/PlayerDataLoads.h"
+#include "src/opponent/LessonMap.h"
+#include "src/services/KyxAlertManager.h"
+#include "src/services/localization/LocalizationManager.h"
+
+namespace kyx {
+
+namespace {
+
+// A first deck takes this many ids of the starter deck.
+constexpr size_t kFirstDeckSize = 20;
+constexpr int kAdvancedTutorialCredits = 250;
+
+std::string Upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return char(std::toupper(c)); });
+    return text;
+}
+
+std::string ReplaceStar(std::string text, const std::string& with) {
+    if (size_t at = text.find('*'); at != std::string::npos) text.replace(at, 1, with);
+    return text;
+}
+
+// The faction's cards by name, for the deck confirmation.
+std::string DeckListing(const std::vector<std::string>& ids) {
+    std::string listing;
+    for (const std::string& id : ids) {
+        const FactionCardData* card =
+            PlayerData::instance ? PlayerData::instance->GetFactionCardFromID(id) : nullptr;
+        if (!listing.empty()) listing += ", ";
+        listing += card ? card->cardName : id;
+    }
+    return listing;
+}
+
+}  // namespace
+
+void TutorialReward::GiveTutorialReward(const std::string& faction) {
+    const int index = TutorialWindow::FactionIndex(faction);
+    if (index < 0) return;
+    static constexpr const char* kRewards[4] = {"loc_txt_tutorial_reward1", "loc_txt_tutorial_reward2",
+                                                "loc_txt_tutorial_reward3", "loc_txt_tutorial_reward4"};
+    KyxAlertManager::CreateAlert(Localized("loc_tit_tutorial_reward"), Localized(kRewards[index]));
+}
+
+int TutorialWindow::FactionIndex(const std::string& faction) {
+    for (int i = 0; i < 4; ++i)
+        if (faction == LessonMap::kStarterFactions[i]) return i;
+    return -1;
+}
+
+void TutorialWindow::Show() {
+    shown = true;
+    if (!loadsStarted_) LoadStarterDecks();
+}
+
+void TutorialWindow::LoadStarterDecks() {
+    loadsStarted_ = true;
+    for (int i = 0; i < 4; ++i)
+        StartSequence(LessonRequests::GetStarterDeck(LessonMap::kStarterFactions[i],
+                                                     [this, i](std::vector<std::string> ids) {
+                                                         starterDecks[size_t(i)] = std::move(ids);
+                                                         starterDeckAnswered[size_t(i)] = true;
+                                                     }));
+}
+
+void TutorialWindow::OpenFactionSelect() {
+    PlayerData* hub = PlayerData::instance;
+    auto open = [this] {
+        screenFactionSelect = true;
+        if (PlayerData::instance)
+            PlayerData::instance->localPlayer.common_currency += kAdvancedTutorialCredits;
+    };
+    if (hub && hub->hasCompletedAdvancedTutorial) {
+        open();
+        return;
+    }
+    KyxAlertManager::CreateConfirmationAlert(Upper(Localized("loc_txt_recoveraccount_confirmation")),
+                                             Localized("loc_txt_tutorial_advskip"), open);
+}
+
+void TutorialWindow::OpenFactionIntroduction(int faction) {
+    static constexpr const char* kNames[4] = {"alphaguard", "razorcorp", "shadowcell", "dawnlight"};
+    if (faction < 0 || faction > 3) faction = 0;
+    const std::string title = ReplaceStar(Localized("loc_tlt_tutorial_factioninfo"), Upper(kNames[faction]));
+    static constexpr const char* kTexts[4] = {
+        "loc_txt_tutorial_factioninfo1", "loc_txt_tutorial_factioninfo2", "loc_txt_tutorial_factioninfo3",
+        "loc_txt_tutorial_factioninfo4"};
+    const std::string text = Localized(kTexts[faction]);
+    KyxAlertManager::CreateConfirmationAlert(
+        title, text, [this, faction] { SelectStartingFaction(LessonMap::kStarterFactions[faction]); });
+}
+
+void TutorialWindow::SelectStartingFaction(const std::string& faction) {
+    const int index = FactionIndex(faction);
+    if (index < 0) {
+        Debug::LogError("Unknown starting faction: " + faction);
+        return;
+    }
+    factionSelected = faction;
+    const std::vector<std::string>& ids = starterDecks[size_t(index)];
+    KyxAlertManager::CreateConfirmationAlert(
+        ReplaceStar(Localized("loc_tit_store_starterdecktitle"), Upper(faction)), DeckListing(ids),
+        [this] { Unlock(); });
+    // A short or missing list is copied as far as it goes.
+    if (PlayerData* hub = PlayerData::instance)
+        hub->localPlayer.first_deck.assign(ids.begin(), ids.begin() + std::min(ids.size(), kFirstDeckSize));
+}
+
+void TutorialWindow::Unlock() {
+    PlayerData* hub = PlayerData::instance;
+    if (!hub || factionSelected.empty()) return;
+    loading = true;
+    StartSequence(LessonRequests::UnlockStarterDeck(*hub, factionSelected, [this](bool succeeded) {
+        loading = false;
+        if (succeeded) UnlockSucceeded();
+    }));
+}
+
+void TutorialWindow::UnlockSucceeded() {
+    PlayerData* hub = PlayerData::instance;
+    if (!hub) return;
+    PlayerDataLoads& loads = PlayerDataLoads::Of(*hub);
+    loads.GetPlayerUnlockedCards();
+    loads.GetPlayerDecks();
+    hub->hasCompletedBasicTutorial = true;
+    StartSequence(LessonRequests::SaveTutorialFlag(*hub, false));
+    if (hub->hasCompletedAdvancedTutorial) {
+        StartSequence(LessonRequests::SaveTutorialFlag(*hub, true));
+        hub->localPlayer.common_currency += kAdvancedTutorialCredits;
+    }
+    AnalyticsLog::Record("SelectedStartingFaction",
+                         {{"factionSelected", factionSelected},
+                          {"secondsSinceStart", Time::realtimeSinceStartup()},
+                          {"nextTutorial", double(hub->localPlayer.next_tutorial)}});
+    hub->localPlayer.unlocked_decks.push_back(factionSelected);
+    TutorialReward::GiveTutorialReward(factionSelected);
+    screenFactionSelect = false;
+    shown = false;
+    if (onUnlocked) onUnlocked();
+}
+
+void TutorialWindow::SetCompletedMoveTutorial() {
+    completedMoveTutorial = true;
+    if (completedFactionTutorial) continueTutorialBlocker = false;
+}
+
+void TutorialWindow::SetCompletedFactionTutorial() {
+    completedFactionTutorial = true;
+    if (completedMoveTutorial) continueTutorialBlocker = false;
+}
+
+}  // namespace kyx
