@@ -130,11 +130,13 @@ function profileOf(account, data) {
 }
 
 function register(socket, context) {
-  // Test hooks: once per server run, after that many relayed moves of a room against the computer,
-  // the room's player also gets a move no client can read (the client's failure handling).
-  const injectBadMove = (room) => {
+  // Test hooks: once per server run, after that many relayed moves the player of a room against the
+  // computer sent under its own name, it also gets a move no client can read (the client's failure
+  // handling). The computer's moves do not count: who starts is random, and the failure should come
+  // after the player has had a turn of its own.
+  const injectBadMove = (room, sender) => {
     const after = context.options.testHooks ? context.options.injectBadMoveAfter : 0;
-    if (!(after > 0) || context.badMoveInjected || room.type !== 'ai') return;
+    if (!(after > 0) || context.badMoveInjected || room.type !== 'ai' || sender === MACHINE) return;
     room.relayedMoves = (room.relayedMoves || 0) + 1;
     if (room.relayedMoves < after) return;
     context.badMoveInjected = true;
@@ -287,7 +289,7 @@ function register(socket, context) {
       return;
     }
     for (const member of room.members) if (member.data.room === room.name) member.emit('Opponent sent action', wire);
-    injectBadMove(room);
+    injectBadMove(room, sender);
   });
 
   socket.on('received action', () => {});
