@@ -1,0 +1,173 @@
+#pragma once
+// A new guest's client against the real stand-in server (new accounts start before the lessons):
+// the login screen, the real main menu with its lesson screens, the link with its emits recorded.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/MainMenuScene.h"
+#include "engine/core/CredentialStore.h"
+#include "engine/core/Engine.h"
+#include "engine/net/NetSystem.h"
+#include "engine/resources/Resources.h"
+#include "engine/net/WebRequest.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "src/account/CatalogueLoader.h"
+#include "src/account/DataBaseManager.h"
+#include "src/account/LessonProgress.h"
+#include "src/account/Matchmaking.h"
+#include "src/account/NetworkManager.h"
+#include "src/account/PlayerData.h"
+#include "src/account/TutorialMenuScreen.h"
+#include "src/account/TutorialWindow.h"
+#include "src/opponent/LessonMap.h"
+#include "src/opponent/TutorialData.h"
+#include "src/opponent/TutorialManagerNew.h"
+#include "src/services/KyxAlertManager.h"
+#include "src/services/localization/LocalizationManager.h"
+#include "tests/integration/support/DevServer.h"
+#include "tests/integration/support/LoginScreen.h"
+#include "tests/support/RecordingSocket.h"
+
+namespace kyx::testing {
+
+using Json = nlohmann::ordered_json;
+using kyx::test::RecordingSocket;
+
+class LessonFlow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine.AddSystem(&net);
+        DevServerOptions options;
+        options.pastLessons = false;
+        server = std::make_unique<DevServer>(options);
+        ASSERT_TRUE(server->Start()) << server->error();
+        engine.RegisterScene("MainMenuNew", BuildMainMenuScene);
+        engine.RegisterScene("EmptyScene", [](Scene&) {});
+        engine.RegisterScene("OnlineMatch", [this](Scene&) {
+            ++matchScenes;
+            if (onMatchScene) onMatchScene();
+        });
+        engine.RegisterScene("Login", [this](Scene&) { screen = BuildTestLoginScreen(credentials); });
+        PlayerData::dataFolder = std::string(KYX_SOURCE_DIR) + "/assets/data";
+        Resources::SetRoot(std::string(KYX_SOURCE_DIR) + "/assets");
+        folder = std::filesystem::temp_directory_path() /
+                 ("lesson-flow-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder);
+        credentials = std::make_shared<CredentialStore>(folder.string(), false);
+        auto* texts = GameObject::Create("LocalizationManager")->AddComponent<LocalizationManager>();
+        GameObject::DontDestroyOnLoad(&texts->gameObject());
+        texts->LoadLocalization(Languages::english);
+        engine.LoadScene("Login");
+        StartClient();
+    }
+
+    void TearDown() override {
+        if (NetworkManager::instance && NetworkManager::instance->manager)
+            NetworkManager::instance->manager->Close();
+        engine.RemoveSystem(&net);
+        std::filesystem::remove_all(folder);
+    }
+
+    // The app-wide objects, as at the start of a run; nothing saved, so the start logs in as a guest.
+    void StartClient() {
+        GameObject* hubObject = GameObject::Create("PlayerData");
+        GameObject::DontDestroyOnLoad(hubObject);
+        hub = hubObject->AddComponent<PlayerData>();
+        hub->SetCredentialStore(credentials);
+        GameObject* lessonsObject = GameObject::Create("TutorialData");
+        GameObject::DontDestroyOnLoad(lessonsObject);
+        lessons = lessonsObject->AddComponent<TutorialData>();
+        ASSERT_TRUE(lessons->LoadFromFile(PlayerData::dataFolder + "/" + CatalogueLoader::lessonsFile,
+                                          hub->communityCards));
+        link = StartTestLink(*server, credentials, &emitted);
+        GameObject::DontDestroyOnLoad(&link->gameObject());
+    }
+
+    // As if the app ended and started again with the same settings and credentials.
+    void RestartClient() {
+        if (link->manager) link->manager->Close();
+        for (GameObject* o : {&hub->gameObject(), &link->gameObject(), &lessons->gameObject()})
+            GameObject::Destroy(o);
+        engine.RunFrames(1);
+        net.SetSessionToken("");
+        engine.LoadScene("Login");
+        engine.RunFrames(1);
+        emitted.clear();
+        StartClient();
+    }
+
+    // A new guest's first start: the guest login, then the name it chooses.
+    void ChooseGuestName() {
+        ASSERT_TRUE(Until([&] { return screen && screen->canvasUsername->activeSelf(); }));
+        screen->SetInputFieldText("Username", "Gus");
+        screen->AcceptUsername();
+    }
+
+    bool Until(const std::function<bool()>& done, double wallSeconds = 15) {
+        return PumpUntil(engine, net, done, wallSeconds, 0.002);
+    }
+    TutorialMenuScreen* LessonScreen() { return engine.FindObjectOfType<TutorialMenuScreen>(); }
+    bool InMenu() { return engine.activeSceneName() == "MainMenuNew"; }
+
+    // The room requests sent, each as its "cards" and "roomType".
+    std::vector<std::pair<std::string, std::string>> RoomRequests() {
+        std::vector<std::pair<std::string, std::string>> out;
+        for (auto& e : emitted)
+            if (e.event == "player requestRoom")
+                out.emplace_back(e.args[0].value("cards", ""), e.args[0].value("roomType", ""));
+        return out;
+    }
+
+    KyxAlert* Dialog(const std::string& title) {
+        for (KyxAlert* a : KyxAlertManager::Shown())
+            if (a->title == title) return a;
+        return nullptr;
+    }
+    // Confirms the dialog of that title once it is there.
+    bool Confirm(const std::string& title) {
+        if (!Until([&] { return Dialog(title) != nullptr; }, 5)) return false;
+        Dialog(title)->Confirm();
+        engine.RunFrames(1);
+        return true;
+    }
+
+    // The account's record as the server answers a login now.
+    Json ServerRecord() {
+        auto r = WebRequest::PostForm(server->apiBase() + "login_guest",
+                                      {{"id_guest", credentials->Load("Guest_ID").value_or("")}});
+        r->Send();
+        if (!Until([&] { return r->isDone(); }) || !r->succeeded()) return Json();
+        Json j = Json::parse(r->text(), nullptr, false);
+        return j.is_array() && !j.empty() ? j[0] : Json();
+    }
+
+    NetSystem net;
+    Engine engine;
+    std::unique_ptr<DevServer> server;
+    std::filesystem::path folder;
+    std::shared_ptr<CredentialStore> credentials;
+    DataBaseManager* screen = nullptr;
+    PlayerData* hub = nullptr;
+    NetworkManager* link = nullptr;
+    TutorialData* lessons = nullptr;
+    std::vector<RecordingSocket::Emitted> emitted;
+    int matchScenes = 0;
+    std::function<void()> onMatchScene;  // what a test builds in the match scene
+};
+
+// The ids as a room request carries them (empty deck slots left out).
+inline std::string Joined(const std::vector<std::string>& ids) {
+    std::string out;
+    for (const std::string& id : ids)
+        if (!id.empty()) out += (out.empty() ? "" : "/") + id;
+    return out;
+}
+
+}  // namespace kyx::testing
