@@ -42,6 +42,8 @@ LessonBubble* LessonBubble::Create() {
     GameObject* root = &canvas->gameObject();
     auto* bubble = root->AddComponent<LessonBubble>();
     Image* box = UIFactory::CreateImage(root, "LessonText", kBubble, {{0.5f, 0.5f}, {0, 0}, {620, 150}});
+    // Only its button takes the pointer: the board under the bubble stays playable.
+    box->raycastTarget = false;
     bubble->box_ = &box->gameObject();
     bubble->fade_ = bubble->box_->AddComponent<CanvasGroup>();
     bubble->text_ = UIFactory::CreateText(bubble->box_, "LessonLine", "", 20,
