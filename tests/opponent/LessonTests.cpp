@@ -119,13 +119,8 @@ TEST(Lessons, EveryLessonIsPlayedToAResultWithEachLineShown) {
         // Lesson 3's last line follows the opening of the afterlife view.
         const size_t lines = lesson.data().Level(number)->texts.size() - (number == 3 ? 1 : 0);
         EXPECT_EQ(shown.size(), lines) << "lesson " << number;
-        // A draw check that runs before its draw lands finds an empty neutral row: a fault of
-        // the standard turn, not of the lessons.
-        std::vector<std::string> errors = log.Texts(LogLevel::Error);
-        std::erase_if(errors, [](const std::string& e) {
-            return e.find("CheckDrawLEC found no") != std::string::npos;
-        });
-        EXPECT_TRUE(errors.empty()) << "lesson " << number << ": " << errors.front();
+        const std::vector<std::string> errors = log.Texts(LogLevel::Error);
+        EXPECT_TRUE(errors.empty()) << "lesson " << number << ": " << (errors.empty() ? "" : errors.front());
     }
 }
 
