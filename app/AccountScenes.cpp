@@ -10,7 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "src/account/CatalogueLoader.h"
-#include "src/opponent/TutorialData.h"
+#include "src/lessons/TutorialData.h"
 #include "src/account/DataBaseManager.h"
 #include "src/actions/MoveDispatcher.h"
 #include "src/account/LevelingSystem.h"

@@ -8,7 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIFactory.h"
-#include "src/opponent/TutorialManagerNew.h"
+#include "src/lessons/TutorialManagerNew.h"
 
 namespace kyx {
 

@@ -11,7 +11,7 @@
 #include "src/account/CatalogueLoader.h"
 #include "src/match/TurnGraph.h"
 #include "src/match/TurnGraphLoader.h"
-#include "src/opponent/TutorialData.h"
+#include "src/lessons/TutorialData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static kyx::TutorialData* lessons = [] {

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "src/account/AnalyticsLog.h"
+#include "src/account/LessonDecks.h"
 #include "src/account/LinkArgs.h"
 #include "src/account/MainMenuLoader.h"
 #include "src/account/NetworkManager.h"
@@ -15,8 +16,6 @@
 #include "src/match/GameManager.h"
 #include "src/match/RandomBoard.h"
 #include "src/services/KyxAlertManager.h"
-#include "src/opponent/TutorialLevel.h"
-#include "src/opponent/TutorialManagerNew.h"
 #include "src/services/LoadingUI.h"
 #include "src/services/scenes/SceneLoader.h"
 #include "src/services/localization/LocalizationManager.h"
@@ -148,8 +147,8 @@ void Matchmaking::JoinRoom(const std::vector<std::string>& cards, const std::str
     // Lesson, test and computer-only cards stall or split a match between two people; a lesson
     // plays them against the computer alone.
     PlayerData* hub = PlayerData::instance;
-    const bool lesson = hub && roomType == "ai" &&
-                        TutorialManagerNew::PlayingTutorial(hub->currentMatch.type, hub->tutorialNumber);
+    const bool lesson =
+        hub && roomType == "ai" && LessonDecks::Playing(hub->currentMatch.type, hub->tutorialNumber);
     if (hub && !lesson) {
         std::string refused = hub->FirstCardNotForPlayers(cards);
         if (!refused.empty()) {
@@ -170,7 +169,7 @@ void Matchmaking::JoinRoom(const std::vector<std::string>& cards, const std::str
 bool Matchmaking::StartLesson(int lesson) {
     PlayerData* hub = PlayerData::instance;
     if (!hub) return false;
-    if (!TutorialManagerNew::PlayingTutorial(TypeOfMatch::AI, lesson)) {
+    if (!LessonDecks::Playing(TypeOfMatch::AI, lesson)) {
         Debug::LogError("StartLesson: there is no lesson " + std::to_string(lesson));
         return false;
     }

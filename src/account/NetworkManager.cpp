@@ -686,7 +686,6 @@ void NetworkManager::CleanUser() {
     PlayerData* hub = Hub();
     if (!hub) return;
     hub->isWaitingForPlayer = false;
-    hub->isWaitingForServer = false;
     hub->isHost = false;
     hub->localPlayer.hasLoaded = false;
     hub->localPlayer.isReady = false;
@@ -728,7 +727,6 @@ void NetworkManager::LogOut() {
         hub->oponentPlayer = KyxPlayer{};
         hub->isHost = fresh.isHost;
         hub->isWaitingForPlayer = fresh.isWaitingForPlayer;
-        hub->isWaitingForServer = fresh.isWaitingForServer;
         hub->KyxDecks.clear();
         hub->unlockedCards.clear();
         hub->profileBackgrounds.clear();

@@ -12,12 +12,12 @@
 #include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
 #include "src/account/CatalogueLoader.h"
+#include "src/account/LessonDecks.h"
 #include "src/account/LevelingSystem.h"
 #include "src/account/LoginScreenController.h"
 #include "src/account/PlayerDataLoads.h"
 #include "src/services/DynamicGetDataToUI.h"
 #include "src/services/KyxAlertManager.h"
-#include "src/opponent/TutorialManagerNew.h"
 #include "src/services/content/AssetBundleManager.h"
 #include "src/services/LoadingUI.h"
 #include "src/services/localization/LocalizationManager.h"
@@ -302,20 +302,17 @@ Factions PlayerData::FactionOfDeck(const KyxPlayer& player) {
 }
 
 const CommunityDeckOverride* PlayerData::GetCommunityDeckOverride(std::string_view caller) const {
-    const TutorialLevel* level = TutorialManagerNew::CurrentLevel(currentMatch.type, tutorialNumber);
-    if (!level) return nullptr;
+    if (!LessonDecks::Playing(currentMatch.type, tutorialNumber)) return nullptr;
     if (!caller.empty()) Debug::Log(std::string(caller) + " wants to know the community deck override");
-    return level->hasCommunityDeckOverride ? &level->communityDeckOverride : nullptr;
+    return LessonDecks::Get()->CommunityDeck(tutorialNumber);
 }
 
 const FactionDeckOverride* PlayerData::GetFactionDeckOverride(int player, std::string_view caller) const {
-    const TutorialLevel* level = TutorialManagerNew::CurrentLevel(currentMatch.type, tutorialNumber);
-    if (!level) return nullptr;
+    if (!LessonDecks::Playing(currentMatch.type, tutorialNumber)) return nullptr;
     if (!caller.empty())
         Debug::Log(std::string(caller) + " wants to know the faction deck override for player " +
                    std::to_string(player));
-    if (player == 1) return level->hasPlayerDeckOverride ? &level->playerDeckOverride : nullptr;
-    if (player == 2) return level->hasMachineDeckOverride ? &level->machineDeckOverride : nullptr;
+    if (player == 1 || player == 2) return LessonDecks::Get()->FactionDeck(tutorialNumber, player);
     Debug::LogError("Player " + std::to_string(player) + " does not exist, should be 1 or 2.");
     return nullptr;
 }

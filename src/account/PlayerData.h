@@ -74,7 +74,6 @@ class PlayerData : public Singleton<PlayerData>, public ::MatchHub {
     // The automated test mode: a lost connection goes back at once, the first player is drawn at random.
     bool automatedTestMode = false;
     bool isWaitingForPlayer = false;
-    bool isWaitingForServer = false;
     KyxPlayer oponentPlayer;
     std::vector<KyxDeck> KyxDecks;
     std::vector<std::string> unlockedCards;
@@ -82,7 +81,6 @@ class PlayerData : public Singleton<PlayerData>, public ::MatchHub {
     KyxDeck selectedDeck;
     std::array<Color, 4> factionColors{Color(0.25f, 0.55f, 0.95f), Color(0.9f, 0.3f, 0.25f),
                                        Color(0.55f, 0.35f, 0.8f), Color(0.95f, 0.8f, 0.3f)};
-    GameObject* emptyCardPF = nullptr;
     int roundSelected = 8;
     Stats stats;
     LevelingSystem* levelSystem = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // What the match reads of the lesson being played: its set-up overrides, its turn graphs, its
 // faction-card gate and the lesson steps of the start of the match. The lesson manager (in the
-// computer opponent's library) installs itself while a lesson is played; the defaults are those
+// lessons' library) installs itself while a lesson is played; the defaults are those
 // of an ordinary match, so nothing outside a lesson asks whether one runs.
 #include <string>
 #include <vector>

@@ -36,10 +36,10 @@
 #include "src/match/TurnGraph.h"
 #include "src/match/TurnGraphLoader.h"
 #include "src/match/TurnGraphServices.h"
-#include "src/opponent/AIMoveActions.h"
-#include "src/opponent/AIPlayerNew.h"
-#include "src/opponent/LessonActions.h"
-#include "src/opponent/TutorialManagerNew.h"
+#include "src/computer/AIMoveActions.h"
+#include "src/computer/AIPlayerNew.h"
+#include "src/lessons/LessonActions.h"
+#include "src/lessons/TutorialManagerNew.h"
 
 MatchContextSettings::MatchContextSettings() = default;
 MatchContextSettings::~MatchContextSettings() = default;

@@ -1,7 +1,7 @@
 #include <set>
 
 #include "src/account/CatalogueLoader.h"
-#include "src/opponent/TutorialData.h"
+#include "src/lessons/TutorialData.h"
 #include "tests/account/AccountTestSupport.h"
 
 namespace kyx::test {

@@ -5,7 +5,7 @@
 #include "engine/core/KeyValueStore.h"
 #include "src/account/LevelingSystem.h"
 #include "src/account/LoginScreenController.h"
-#include "src/opponent/TutorialData.h"
+#include "src/lessons/TutorialData.h"
 #include "src/services/content/AssetBundleManager.h"
 #include "tests/account/AccountTestSupport.h"
 

@@ -18,7 +18,7 @@
 #include "engine/ui/InputField.h"
 #include "src/account/DataBaseManager.h"
 #include "src/account/PlayerData.h"
-#include "src/opponent/TutorialData.h"
+#include "src/lessons/TutorialData.h"
 #include "src/services/localization/LocalizationManager.h"
 #include "src/services/settings/SettingsManager.h"
 #include "src/services/settings/SettingsPanel.h"

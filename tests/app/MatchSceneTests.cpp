@@ -44,7 +44,7 @@
 #include "src/match/KYX_InputManager.h"
 #include "src/match/MatchHooks.h"
 #include "src/match/RoundEffectManager.h"
-#include "src/opponent/AIPlayerNew.h"
+#include "src/computer/AIPlayerNew.h"
 #include "engine/audio/Audio.h"
 #include "src/services/audio/KyXSoundManager.h"
 #include "src/services/audio/MusicManager.h"

@@ -16,7 +16,7 @@
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
 #include "src/match/MatchHub.h"
-#include "src/opponent/AIMoveActions.h"
+#include "src/computer/AIMoveActions.h"
 
 namespace {
 

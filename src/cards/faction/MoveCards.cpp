@@ -9,7 +9,7 @@
 #include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
 #include "src/match/GameManager.h"
-#include "src/opponent/AIPlayerNew.h"
+#include "src/computer/AIPlayerNew.h"
 #include "src/match/FactionCardScripts.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "src/match/CommunityCard.h"
 #include "src/match/FactionCardScripts.h"
 #include "src/match/GameManager.h"
-#include "src/opponent/AIPlayerNew.h"
+#include "src/computer/AIPlayerNew.h"
 
 namespace {
 

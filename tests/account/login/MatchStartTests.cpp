@@ -11,7 +11,7 @@
 #include "src/account/NetworkManager.h"
 #include "src/account/PlayerData.h"
 #include "src/match/GameManager.h"
-#include "src/opponent/TutorialData.h"
+#include "src/lessons/TutorialData.h"
 #include "src/services/KyxAlertManager.h"
 #include "src/services/scenes/SceneLoader.h"
 #include "tests/support/RecordingSocket.h"

@@ -519,11 +519,11 @@ TEST_F(LinkTest, RoomEventsFillTheOpponentAndOnlyTheWaitingPlayerHosts) {
 }
 
 TEST_F(LinkTest, CleanUserReturnsThePlayerFlagsToIdle) {
-    hub->isWaitingForPlayer = hub->isWaitingForServer = hub->isHost = true;
+    hub->isWaitingForPlayer = hub->isHost = true;
     hub->localPlayer.hasLoaded = hub->localPlayer.isReady = true;
     hub->serverEchoes.Expect("Ann/CommDrag/1/1");
     link->CleanUser();
-    EXPECT_FALSE(hub->isWaitingForPlayer || hub->isWaitingForServer || hub->isHost);
+    EXPECT_FALSE(hub->isWaitingForPlayer || hub->isHost);
     EXPECT_FALSE(hub->localPlayer.hasLoaded || hub->localPlayer.isReady);
     EXPECT_EQ(hub->localPlayer.playerName, "Ann");
     EXPECT_TRUE(hub->oponentPlayer.playerName.empty());
@@ -550,7 +550,7 @@ TEST_F(LinkTest, LogOutResetsEveryAccountFieldOfTheHub) {
     hub->communityDeck = {"01-01-0010"};
     hub->currentMatch.type = TypeOfMatch::ranked;
     hub->currentMatch.mmrGained = 12;
-    hub->isHost = hub->isWaitingForPlayer = hub->isWaitingForServer = true;
+    hub->isHost = hub->isWaitingForPlayer = true;
     hub->KyxDecks.resize(2);
     hub->unlockedCards = {"01-1-001"};
     hub->profileBackgrounds.resize(1);
@@ -579,7 +579,7 @@ TEST_F(LinkTest, LogOutResetsEveryAccountFieldOfTheHub) {
     EXPECT_TRUE(hub->localPlayer.playerName.empty());
     ASSERT_TRUE(hub->localPlayer.currentSyndicate);
     EXPECT_TRUE(hub->oponentPlayer.playerName.empty());
-    EXPECT_FALSE(hub->isHost || hub->isWaitingForPlayer || hub->isWaitingForServer);
+    EXPECT_FALSE(hub->isHost || hub->isWaitingForPlayer);
     EXPECT_TRUE(hub->KyxDecks.empty() && hub->unlockedCards.empty() && hub->profileBackgrounds.empty());
     EXPECT_TRUE(hub->selectedDeck.deckName.empty());
     EXPECT_EQ(hub->roundSelected, 8);

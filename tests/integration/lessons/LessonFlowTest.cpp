@@ -5,11 +5,11 @@
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
-#include "src/account/LessonProgress.h"
-#include "src/account/TutorialMenuScreen.h"
-#include "src/account/TutorialWindow.h"
-#include "src/opponent/LessonMap.h"
-#include "src/opponent/TutorialManagerNew.h"
+#include "src/lessons/LessonProgress.h"
+#include "src/lessons/TutorialMenuScreen.h"
+#include "src/lessons/TutorialWindow.h"
+#include "src/lessons/LessonMap.h"
+#include "src/lessons/TutorialManagerNew.h"
 #include "src/services/KyxAlertManager.h"
 #include "tests/integration/lessons/LessonFlowFixture.h"
 

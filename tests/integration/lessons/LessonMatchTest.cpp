@@ -8,13 +8,13 @@
 #include <deque>
 #include <optional>
 
-#include "src/account/LessonProgress.h"
-#include "src/account/TutorialMenuScreen.h"
-#include "src/account/TutorialWindow.h"
+#include "src/lessons/LessonProgress.h"
+#include "src/lessons/TutorialMenuScreen.h"
+#include "src/lessons/TutorialWindow.h"
 #include "src/actions/MoveDispatcher.h"
 #include "src/match/GameManager.h"
-#include "src/opponent/LessonActions.h"
-#include "src/opponent/TutorialManagerNew.h"
+#include "src/lessons/LessonActions.h"
+#include "src/lessons/TutorialManagerNew.h"
 #include "src/services/KyxAlertManager.h"
 #include "tests/integration/lessons/LessonFlowFixture.h"
 #include "tests/support/MatchClient.h"

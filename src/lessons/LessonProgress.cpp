@@ -1,6 +1,6 @@
-#include "src/account/LessonProgress.h"
+#include "src/lessons/LessonProgress.h"
 
-#include "src/account/LessonRequests.h"
+#include "src/lessons/LessonRequests.h"
 #include "src/account/NetworkManager.h"
 #include "src/account/PlayerData.h"
 

@@ -1,4 +1,4 @@
-#include "src/account/LessonRequests.h"
+#include "src/lessons/LessonRequests.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Strings.h"

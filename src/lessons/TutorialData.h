@@ -1,16 +1,18 @@
 #pragma once
-// The lesson data holder (one instance): the lesson levels indexed by lesson number.
+// The lesson data holder (one instance): the lesson levels indexed by lesson number. It gives the
+// hub the lessons' set decks.
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "src/opponent/TutorialLevel.h"
+#include "src/account/LessonDecks.h"
+#include "src/lessons/TutorialLevel.h"
 
 namespace kyx {
 
-class TutorialData : public Singleton<TutorialData> {
+class TutorialData : public Singleton<TutorialData>, public LessonDecks {
   public:
     // Rounds a lesson may last: the round-effect lists are kept for that many.
     static constexpr int kMaxRounds = 18;
@@ -18,7 +20,12 @@ class TutorialData : public Singleton<TutorialData> {
     // Unset levels (std::nullopt) are allowed: a lesson number may have no level yet.
     std::vector<std::optional<TutorialLevel>> tutorialLevels;
 
-    void Awake() override { SingletonAwake(); }
+    void Awake() override {
+        if (SingletonAwake()) LessonDecks::Set(this);
+    }
+    ~TutorialData() override {
+        if (LessonDecks::IsCurrent(this)) LessonDecks::Set(nullptr);
+    }
 
     // Reads the lessons file; community cards are named by catalogue id and copied from it, turn
     // graphs by file name in graphFolder. A bad lesson is logged and left unset; returns false
@@ -34,6 +41,12 @@ class TutorialData : public Singleton<TutorialData> {
 
     // The level of a lesson number, or null when there is none.
     TutorialLevel* Level(int number);
+    const TutorialLevel* Level(int number) const;
+
+    // ---- LessonDecks
+    bool Exists(int lesson) const override;
+    const CommunityDeckOverride* CommunityDeck(int lesson) const override;
+    const FactionDeckOverride* FactionDeck(int lesson, int player) const override;
 };
 
 }  // namespace kyx

@@ -1,4 +1,4 @@
-#include "src/account/TutorialWindow.h"
+#include "src/lessons/TutorialWindow.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,10 +6,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "src/account/AnalyticsLog.h"
-#include "src/account/LessonRequests.h"
+#include "src/lessons/LessonRequests.h"
 #include "src/account/PlayerData.h"
 #include "src/account/PlayerDataLoads.h"
-#include "src/opponent/LessonMap.h"
+#include "src/lessons/LessonMap.h"
 #include "src/services/KyxAlertManager.h"
 #include "src/services/localization/LocalizationManager.h"
 

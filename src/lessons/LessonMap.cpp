@@ -1,4 +1,4 @@
-#include "src/opponent/LessonMap.h"
+#include "src/lessons/LessonMap.h"
 
 namespace kyx {
 

@@ -1,4 +1,4 @@
-#include "src/opponent/AIPlayerNew.h"
+#include "src/computer/AIPlayerNew.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +18,7 @@
 #include "src/actions/TurnActionHooks.h"
 #include "src/match/MatchHub.h"
 #include "src/match/TurnControl.h"
-#include "src/opponent/AIMoveActions.h"
+#include "src/computer/AIMoveActions.h"
 
 namespace {
 

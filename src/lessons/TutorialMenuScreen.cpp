@@ -1,15 +1,15 @@
-#include "src/account/TutorialMenuScreen.h"
+#include "src/lessons/TutorialMenuScreen.h"
 
 #include <algorithm>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "src/account/AnalyticsLog.h"
-#include "src/account/LessonRequests.h"
+#include "src/lessons/LessonRequests.h"
 #include "src/account/Matchmaking.h"
 #include "src/account/PlayerData.h"
-#include "src/account/TutorialWindow.h"
-#include "src/opponent/TutorialData.h"
+#include "src/lessons/TutorialWindow.h"
+#include "src/lessons/TutorialData.h"
 #include "src/services/KyxAlertManager.h"
 #include "src/services/content/AssetBundleManager.h"
 #include "src/services/localization/LocalizationManager.h"

@@ -1,4 +1,4 @@
-#include "src/opponent/AIMoveActions.h"
+#include "src/computer/AIMoveActions.h"
 
 #include <algorithm>
 
@@ -19,7 +19,7 @@
 #include "src/match/LastingEffectBase.h"
 #include "src/match/MatchHub.h"
 #include "src/match/TurnGraphServices.h"
-#include "src/opponent/AIPlayerNew.h"
+#include "src/computer/AIPlayerNew.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "src/opponent/LessonActions.h"
+#include "src/lessons/LessonActions.h"
 
 #include <cmath>
 
@@ -6,7 +6,7 @@
 #include "src/match/CommunityCard.h"
 #include "src/match/GameManager.h"
 #include "src/match/TurnGraphServices.h"
-#include "src/opponent/TutorialManagerNew.h"
+#include "src/lessons/TutorialManagerNew.h"
 
 namespace kyx {
 

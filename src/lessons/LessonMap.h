@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "src/opponent/TutorialLevel.h"
+#include "src/lessons/TutorialLevel.h"
 
 namespace kyx {
 

@@ -28,7 +28,7 @@
 #include "src/match/FactionCard.h"
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
-#include "src/opponent/AIPlayerNew.h"
+#include "src/computer/AIPlayerNew.h"
 #include "tests/integration/support/DevServer.h"
 #include "tests/support/MatchClient.h"
 #include "tests/support/MatchHarness.h"

@@ -9,8 +9,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UIFactory.h"
-#include "src/opponent/LessonMap.h"
-#include "src/opponent/TutorialScenes.h"
+#include "src/lessons/LessonMap.h"
+#include "src/lessons/TutorialScenes.h"
 
 namespace {
 

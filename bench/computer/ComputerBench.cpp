@@ -11,7 +11,7 @@
 #include "src/match/FactionCard.h"
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
-#include "src/opponent/AIPlayerNew.h"
+#include "src/computer/AIPlayerNew.h"
 #include "tests/support/BoardText.h"
 #include "tests/support/ComputerMatch.h"
 #include "tests/support/MatchHarness.h"

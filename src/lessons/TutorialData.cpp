@@ -1,7 +1,8 @@
-#include "src/opponent/TutorialData.h"
+#include "src/lessons/TutorialData.h"
 
 #include <array>
 #include <cstdio>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -266,10 +267,31 @@ void TutorialData::NumberLessonCards() {
     }
 }
 
-TutorialLevel* TutorialData::Level(int number) {
+const TutorialLevel* TutorialData::Level(int number) const {
     if (number < 0 || static_cast<size_t>(number) >= tutorialLevels.size() || !tutorialLevels[number])
         return nullptr;
     return &*tutorialLevels[number];
+}
+
+TutorialLevel* TutorialData::Level(int number) {
+    return const_cast<TutorialLevel*>(std::as_const(*this).Level(number));
+}
+
+bool TutorialData::Exists(int lesson) const {
+    return Level(lesson) != nullptr;
+}
+
+const CommunityDeckOverride* TutorialData::CommunityDeck(int lesson) const {
+    const TutorialLevel* level = Level(lesson);
+    return level && level->hasCommunityDeckOverride ? &level->communityDeckOverride : nullptr;
+}
+
+const FactionDeckOverride* TutorialData::FactionDeck(int lesson, int player) const {
+    const TutorialLevel* level = Level(lesson);
+    if (!level) return nullptr;
+    if (player == 1) return level->hasPlayerDeckOverride ? &level->playerDeckOverride : nullptr;
+    if (player == 2) return level->hasMachineDeckOverride ? &level->machineDeckOverride : nullptr;
+    return nullptr;
 }
 
 }  // namespace kyx

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "engine/core/Object.h"
-#include "src/opponent/LessonMap.h"
+#include "src/lessons/LessonMap.h"
 
 namespace kyx {
 

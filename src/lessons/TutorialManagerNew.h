@@ -7,7 +7,7 @@
 #include "engine/core/Object.h"
 #include "src/match/MatchLesson.h"
 #include "src/match/MatchTypes.h"
-#include "src/opponent/TutorialLevel.h"
+#include "src/lessons/TutorialLevel.h"
 
 namespace kyx {
 

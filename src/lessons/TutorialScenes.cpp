@@ -1,4 +1,4 @@
-#include "src/opponent/TutorialScenes.h"
+#include "src/lessons/TutorialScenes.h"
 
 #include <array>
 

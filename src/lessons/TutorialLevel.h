@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "src/account/LessonDecks.h"
 #include "src/match/CommunityCardValues.h"
 #include "src/match/MatchLesson.h"
 #include "src/match/MatchTypes.h"
@@ -13,17 +14,6 @@
 class TurnGraph;
 
 namespace kyx {
-
-struct CommunityDeckOverride {
-    std::vector<CommunityCardValues> communityDeck;  // in deck order
-};
-
-struct FactionDeckOverride {
-    Factions faction = Factions::alphaguard;
-    std::vector<std::string> factionDeck;  // faction card ids in deck order; "" = an empty slot
-
-    const std::vector<std::string>& ToIDsArray() const { return factionDeck; }
-};
 
 struct TutorialLevel {
     using TurnOrder = MatchLesson::Starter;
