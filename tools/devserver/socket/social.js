@@ -16,8 +16,9 @@ const MAX_NAMES = 500;
 const MAX_CARDS_TEXT = 2000;
 const MAX_AVATAR = 999;
 
-// What the shop sells for in-game currency: a pack of random cards.
-const OFFERS = { carbon_pack: { price: { CREDIT: 100, DNA: 20 }, cards: 5 } };
+// What the shop sells for in-game currency: a pack of random cards. Maps, so that an offer code or
+// a currency named like an object's own property ("__proto__", "constructor") finds nothing.
+const OFFERS = new Map([['carbon_pack', { price: new Map([['CREDIT', 100], ['DNA', 20]]), cards: 5 }]]);
 const CURRENCY_COLUMN = { CREDIT: 'common_currency', DNA: 'premium_currency' };
 // By the rarity digit of a card id (1 action, 4 neutral, 2 epic, 3 legendary): the owned-cards
 // column and the crafting currency (DNA) a duplicate earns.
@@ -324,9 +325,9 @@ function register(socket, context) {
 
   // ---- Shop and pack opening
   socket.on('buy item', (data) => {
-    const offer = OFFERS[text(data?.code)];
+    const offer = OFFERS.get(text(data?.code));
     const type = text(data?.type);
-    const price = offer && Object.hasOwn(offer.price, type) ? offer.price[type] : undefined;
+    const price = offer?.price.get(type);
     if (price === undefined) {
       log(`refused "buy item" ${quote(data?.code)} for ${quote(data?.type)} from ${name}`);
       return;

@@ -228,3 +228,18 @@ test('shop: the server prices the offer and settles the pack itself', async (t) 
   await settle(ann);
   assert.strictEqual(account().premium_currency, 105);
 });
+
+test('shop: offer codes and currencies named like object properties are refused like unknown ones', async (t) => {
+  const lines = [];
+  const s = await startServer({ log: (line) => lines.push(line) });
+  t.after(() => s.stop());
+  const ann = await player(t, s, 'Ann');
+  s.server.db.prepare("UPDATE accounts SET common_currency = 500 WHERE username = 'Ann'").run();
+  const tries = [['__proto__', 'CREDIT'], ['constructor', 'CREDIT'], ['carbon_pack', '__proto__'], ['carbon_pack', 'hasOwnProperty']];
+  for (const [code, type] of tries) ann.emit('buy item', { code, type });
+  await settle(ann);
+  assert.deepStrictEqual(lines.filter((l) => l.startsWith('refused "buy item"')),
+    tries.map(([code, type]) => `refused "buy item" "${code}" for "${type}" from Ann`));
+  assert.deepStrictEqual(named(ann.seen, 'buy accepted'), []);
+  assert.strictEqual(s.server.db.prepare("SELECT common_currency FROM accounts WHERE username = 'Ann'").get().common_currency, 500);
+});
