@@ -122,6 +122,12 @@ function router({ db, auth, lessons, grantStarterDeck }) {
   r.post('/set_next_tutorial/:username/:next', own, (req, res) => {
     const next = /^\d{1,3}$/.test(req.params.next) ? Number(req.params.next) : -1;
     if (next < 0 || next > MAX_NEXT_TUTORIAL) return res.status(400).type('text').send('error: invalid: not a lesson number.');
+    // Progress moves one lesson at a time (played or skipped) and no further than the lessons go;
+    // the current number again is a repeat of a request whose answer was lost.
+    const current = req.progress.next_tutorial;
+    if (next !== current && (next !== current + 1 || next > LESSON_COUNT)) {
+      return res.status(409).type('text').send(`error: conflict: the next lesson is ${Math.min(current + 1, LESSON_COUNT)}.`);
+    }
     lessons.q.setNext.run(next, req.account.id);
     res.type('text').send(`next tutorial ${next}`);
   });
@@ -154,6 +160,8 @@ function router({ db, auth, lessons, grantStarterDeck }) {
     if (!Object.hasOwn(STARTER_DECKS, faction)) return res.status(404).type('text').send('error: not found: no such faction.');
     const unlocked = splitList(req.progress.unlocked_decks);
     if (unlocked.includes(faction)) return res.type('text').send('already unlocked');
+    // The starter deck is the first faction's only: later factions are earned, not chosen again.
+    if (unlocked.length > 0) return res.status(409).type('text').send('error: conflict: the first faction is already chosen.');
     db.transaction(() => {
       grantStarterDeck(req.account.id, faction, STARTER_DECKS[faction]);
       const firstDeck = req.progress.first_deck || starterIds(STARTER_DECKS[faction]);

@@ -31,6 +31,15 @@ test('lesson progress: stored per account and answered at the next login', async
     ]) assert.strictEqual((await call(s, path, token, 'POST')).status, status, path);
   });
 
+  await t.test('progress moves one lesson at a time, up to the last lesson', async () => {
+    const steps = [[3, 409], [1, 200], [2, 200], [4, 409], [2, 200], [3, 200], [4, 200], [5, 200], [6, 409], [0, 409]];
+    const third = await guest(s, 'device-three-1234');
+    const answered = [];
+    for (const [next] of steps) answered.push([next, (await call(s, `set_next_tutorial/${third.username}/${next}`, third.token, 'POST')).status]);
+    assert.deepStrictEqual(answered, steps);
+    assert.strictEqual((await guest(s, 'device-three-1234')).next_tutorial, 5);
+  });
+
   const again = await guest(s, 'device-one-1234');
   assert.deepStrictEqual([again.next_tutorial, again.tutorial_completed, again.basic_tutorial_completed], [1, 1, 1]);
   const untouched = await guest(s, 'device-two-1234');
@@ -54,6 +63,9 @@ test('starter decks and the first faction unlock', async (t) => {
 
   assert.strictEqual((await call(s, `unlock_starter_deck/${name}/dawnlight`, me.token, 'POST')).status, 200);
   assert.strictEqual((await call(s, `unlock_starter_deck/${name}/dawnlight`, me.token, 'POST')).status, 200, 'a repeat is harmless');
+  for (const faction of ['veravudare', 'razorcorp', 'shadowcell']) {
+    assert.strictEqual((await call(s, `unlock_starter_deck/${name}/${faction}`, me.token, 'POST')).status, 409, faction);
+  }
   const decks = JSON.parse((await call(s, `gamedecks/${name}`, me.token)).text);
   assert.deepStrictEqual(decks.map((d) => [d.faction, d.actions]), [['dawnlight', STARTER_DECKS.dawnlight.actions]]);
   const owned = JSON.parse((await call(s, `unlocked_cards/${name}`, me.token)).text);
