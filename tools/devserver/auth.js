@@ -32,14 +32,25 @@ const tokenHash = (token) => crypto.createHash('sha256').update(token).digest('h
 // A guest's device identifier is its credential: kept only as a hash, like the session tokens.
 const guestHash = (guestId) => `sha256$${tokenHash(guestId)}`;
 
-// A name as players tell names apart: compatibility forms folded, invisible characters and
-// surrounding space dropped, case ignored.
-const foldedName = (name) => name.normalize('NFKC').replace(/\p{Cf}/gu, '').trim().toLowerCase();
+// Letters of other scripts (and Latin small capitals) that read as the Latin letter they map to,
+// and Latin look-alikes ("l" for "I", "rn" for "m"), as far as the names the server keeps need.
+const LOOK_ALIKES = new Map(Object.entries({
+  a: 'аАαΑɑᴀ', c: 'сСϲϹᴄ', e: 'еЕεΕᴇ', h: 'һнНΗʜ', i: 'іІӏӀιΙıɪl|', m: 'мМΜᴍ', n: 'ոΝηɴ',
+}).flatMap(([latin, others]) => [...others].map((c) => [c, latin])));
+
+// A name as players tell names apart: compatibility forms folded, accents and invisible
+// characters dropped, look-alike letters read as Latin, surrounding space and case ignored.
+const foldedName = (name) => [...name.normalize('NFKD').replace(/[\p{M}\p{Cf}]/gu, '')]
+  .map((c) => LOOK_ALIKES.get(c) ?? c).join('').trim().toLowerCase().replace(/rn/g, 'm');
+
+// Controls that reorder how a name is shown: "\u202eenihcaM" reads as "Machine".
+const BIDI_CONTROLS = /[\u061c\u200e\u200f\u202a-\u202e\u2066-\u2069]/;
 
 // Player names: no "/" (the wire joins lists with it), no control characters, not blank, never
-// (in any spelling) "Machine".
+// (in any spelling or look-alike letters) "Machine".
 function validPlayerName(name) {
   if (typeof name !== 'string' || name.length === 0 || name.length > 32 || /[\/\u0000-\u001f\u007f]/.test(name)) return false;
+  if (BIDI_CONTROLS.test(name)) return false;
   const folded = foldedName(name);
   return folded.length > 0 && folded !== 'machine';
 }

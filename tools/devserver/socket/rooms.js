@@ -107,25 +107,21 @@ function text(value) {
   return typeof value === 'string' ? value : (typeof value === 'number' && Number.isFinite(value) ? String(value) : '');
 }
 
-function integer(value) {
-  const n = typeof value === 'number' ? value : Number.parseInt(text(value), 10);
-  return Number.isSafeInteger(n) ? n : 0;
-}
-
-// The player as the other member of the room sees it. Rating and level come from the server's
-// own record of the account, never from what the client claims.
+// The player as the other member of the room sees it. Who the player is (rating, level, avatar,
+// syndicate) comes from the server's own records, never from what the client claims; the client
+// names only what it brings to this match.
 function profileOf(account, data) {
   return {
     name: account.username,
-    avatar: text(data.avatar),
+    avatar: String(account.selected_avatar),
     mmr: account.mmr,
     level: String(account.level),
     cards: text(data.cards),
     faction: text(data.faction),
     communitySkins: text(data.communitySkins),
-    syndicateChat: text(data.syndicateChat),
-    syndicateID: integer(data.syndicateID),
-    syndicateTag: text(data.syndicateTag),
+    syndicateChat: account.syndicate_name ?? '',
+    syndicateID: account.syndicate_id ?? 0,
+    syndicateTag: account.syndicate_tag ?? '',
   };
 }
 
@@ -151,7 +147,10 @@ function register(socket, context) {
     'UPDATE accounts SET mmr = mmr + ?, common_currency = common_currency + ?, experience = experience + ? WHERE id = ?');
   const progress = db.prepare('SELECT level, experience FROM accounts WHERE id = ?');
   const setLevel = db.prepare('UPDATE accounts SET level = ? WHERE id = ?');
-  const accountRow = db.prepare('SELECT username, mmr, level FROM accounts WHERE id = ?');
+  const accountRow = db.prepare(`SELECT a.username, a.mmr, a.level, a.selected_avatar,
+      s.id AS syndicate_id, s.name AS syndicate_name, s.tag AS syndicate_tag
+    FROM accounts a LEFT JOIN syndicate_members m ON m.account_id = a.id LEFT JOIN syndicates s ON s.id = m.syndicate_id
+    WHERE a.id = ?`);
   // Read at each room request: the rewards of earlier matches change it.
   const accountNow = () => accountRow.get(socket.data.account.id);
   const reward = (account, gains) => {

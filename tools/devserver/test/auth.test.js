@@ -17,8 +17,10 @@ test('passwords are stored as salted scrypt hashes and verified', async () => {
 });
 
 test('player names refuse separators, control characters and the computer name', () => {
-  for (const name of ['Ann', 'ann_99', 'Ñandú']) assert.ok(validPlayerName(name), name);
-  const lookAlikes = ['machine', ' MACHINE ', 'Ｍａｃｈｉｎｅ', 'Mach\u200bine', '   ', '\u200b'];
+  for (const name of ['Ann', 'ann_99', 'Ñandú', 'Иван', 'Marnie', 'Lil']) assert.ok(validPlayerName(name), name);
+  const lookAlikes = ['machine', ' MACHINE ', 'Ｍａｃｈｉｎｅ', 'Mach\u200bine', '   ', '\u200b',
+    // Cyrillic and Greek letters, a Latin small l, "rn", an accent, a right-to-left override.
+    '\u041c\u0430chine', 'M\u0430\u0441hin\u0435', '\u039c\u0391CHINE', 'MACHlNE', 'rnachine', 'Machi\u0301ne', '\u202eenihcaM'];
   for (const name of ['', 'a/b', 'tab\there', 'nul\u0000', 'Machine', 'x'.repeat(33), 42, ...lookAlikes]) {
     assert.ok(!validPlayerName(name), JSON.stringify(name));
   }

@@ -27,15 +27,17 @@ test('rooms: pairing, relay, end of match and drops', async (t) => {
     assert.strictEqual(joined[0].name, 'Ann');
     assert.strictEqual(other[0].name, 'Bob');
     assert.strictEqual(joined[0].cards, '01-1-001/01-1-002');
-    assert.strictEqual(joined[0].syndicateTag, 'TG');
     assert.match(joined[1], /^room-\d+$/);
     assert.strictEqual(joined[1], other[1]);
   });
 
-  await t.test('rating and level come from the server\'s records, not from the request', async () => {
+  await t.test('rating, level, avatar and syndicate come from the server\'s records, not from the request', async () => {
     const host = await player(t, s, 'Ike');
     const guest = await player(t, s, 'Jan');
-    s.server.db.prepare('UPDATE accounts SET mmr = 1234, level = 7 WHERE username = ?').run('Ike');
+    const db = s.server.db;
+    db.prepare('UPDATE accounts SET mmr = 1234, level = 7, selected_avatar = 5 WHERE username = ?').run('Ike');
+    const guild = db.prepare("INSERT INTO syndicates (name, tag) VALUES ('Guild', 'GLD')").run().lastInsertRowid;
+    db.prepare('INSERT INTO syndicate_members (syndicate_id, account_id) SELECT ?, id FROM accounts WHERE username = ?').run(guild, 'Ike');
     host.emit('play', { name: 'Ike', level: 99 });
     host.emit('player requestRoom', request('Ike', 'casual', { mmr: 9999, level: '99' }));
     await settle(host);
@@ -43,8 +45,10 @@ test('rooms: pairing, relay, end of match and drops', async (t) => {
     const other = once(host, 'other joined room');
     guest.emit('player requestRoom', request('Jan', 'casual', { mmr: -5, level: '50' }));
     const [[ike], [jan]] = [await joined, await other];
-    assert.deepStrictEqual([ike.mmr, ike.level], [1234, '7']);
-    assert.deepStrictEqual([jan.mmr, jan.level], [1000, '1']);
+    const shown = (p) => [p.mmr, p.level, p.avatar, p.syndicateID, p.syndicateTag, p.syndicateChat];
+    assert.deepStrictEqual(shown(ike), [1234, '7', '5', Number(guild), 'GLD', 'Guild']);
+    // The request claims avatar 3 and the syndicate tag "TG"; Jan is in no syndicate.
+    assert.deepStrictEqual(shown(jan), [1000, '1', '0', 0, '', '']);
   });
 
   await t.test('every move reaches both players in order; a move under another name is refused', async () => {
