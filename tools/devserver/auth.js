@@ -55,23 +55,42 @@ function validPlayerName(name) {
   return folded.length > 0 && folded !== 'machine';
 }
 
-// Failed attempts per key within a window; a key with too many is refused until they age out.
-function createThrottle({ limit, windowMs, maxKeys = 10000 }) {
-  const failures = new Map();
-  const recent = (key, now) => (failures.get(key) || []).filter((t) => now - t < windowMs);
+// Failed logins per key: the first `free` tries go at once; from the `free`-th failure on, the key
+// waits before its next try, baseMs and double that for each further failure (up to maxMs); a key
+// quiet for windowMs starts afresh.
+function createThrottle({ free, baseMs, maxMs, windowMs, maxKeys = 10000 }) {
+  const entries = new Map();
+  const live = (key, now) => {
+    const entry = entries.get(key);
+    if (entry && now - entry.last < windowMs) return entry;
+    entries.delete(key);
+    return undefined;
+  };
   return {
-    blocked(key, now = Date.now()) {
-      return recent(key, now).length >= limit;
+    // Milliseconds before the key may try again; 0 when it may now.
+    waitMs(key, now = Date.now()) {
+      const entry = live(key, now);
+      if (!entry || entry.failures < free) return 0;
+      const delay = Math.min(maxMs, baseMs * 2 ** (entry.failures - free));
+      return Math.max(0, entry.last + delay - now);
     },
     fail(key, now = Date.now()) {
-      if (failures.size >= maxKeys && !failures.has(key)) {
-        for (const [k] of failures) if (recent(k, now).length === 0) failures.delete(k);
-        if (failures.size >= maxKeys) failures.delete(failures.keys().next().value);
+      if (entries.size >= maxKeys && !entries.has(key)) {
+        for (const [k] of entries) live(k, now);
+        if (entries.size >= maxKeys) entries.delete(entries.keys().next().value);
       }
-      failures.set(key, [...recent(key, now), now]);
+      const entry = live(key, now) || { failures: 0, last: now };
+      entry.failures += 1;
+      entry.last = now;
+      entries.set(key, entry);
+    },
+    // Takes back one counted failure: the attempt it stood for succeeded.
+    forgive(key) {
+      const entry = entries.get(key);
+      if (entry) entry.failures = Math.max(0, entry.failures - 1);
     },
     clear(key) {
-      failures.delete(key);
+      entries.delete(key);
     },
   };
 }
@@ -88,11 +107,15 @@ function createAuth(db, { sessionLifetimeMs = SESSION_LIFETIME_MS } = {}) {
     verifyPassword,
     validPlayerName,
     guestHash,
-    // Failed logins per account and per address.
+    // Failed logins per account and address together (one address cannot lock an account for
+    // everyone) and per address (one address cannot try account after account).
     loginFailures: {
-      account: createThrottle({ limit: 5, windowMs: 15 * 60 * 1000 }),
-      address: createThrottle({ limit: 20, windowMs: 15 * 60 * 1000 }),
+      accountAtAddress: createThrottle({ free: 5, baseMs: 1000, maxMs: 15 * 60 * 1000, windowMs: 60 * 60 * 1000 }),
+      address: createThrottle({ free: 20, baseMs: 1000, maxMs: 15 * 60 * 1000, windowMs: 60 * 60 * 1000 }),
     },
+    // What an unknown name or an account without a password is checked against, so that it costs
+    // one hash like a known one.
+    standInHash: hashPassword(crypto.randomBytes(16).toString('hex')),
     issueToken(accountId) {
       const token = crypto.randomBytes(32).toString('hex');
       const now = Date.now();

@@ -47,24 +47,28 @@ function router({ db, auth, log, lessons, options = {} }) {
   const field = (req, name) => (typeof req.body?.[name] === 'string' ? req.body[name] : '');
   const answer = (res, row) => res.type('text').send(JSON.stringify([accountRecord(row, auth.issueToken(row.id), lessons.of(row.id))]));
 
-  // Too many failures for the account or the address refuse further tries for a while, right
-  // or wrong, without hashing.
+  // Too many failures for the account from this address, or for this address, make the next try
+  // wait, right or wrong, without hashing. The try counts as a failure before the hash is awaited,
+  // so concurrent tries see each other; a success takes it back.
   r.post('/login', async (req, res) => {
     const username = field(req, 'username');
     const password = field(req, 'password');
-    const accountKey = username.toLowerCase();
-    const { account: perAccount, address: perAddress } = auth.loginFailures;
-    if (perAccount.blocked(accountKey) || perAddress.blocked(req.ip)) {
+    const pairKey = `${username.toLowerCase()}\n${req.ip}`;
+    const { accountAtAddress, address } = auth.loginFailures;
+    const waitMs = Math.max(accountAtAddress.waitMs(pairKey), address.waitMs(req.ip));
+    if (waitMs > 0) {
       log(`refused a login for ${quote(username)} from ${req.ip}: too many failures`);
-      return res.status(429).type('text').send('error: too many failed logins, try again later.');
+      return res.status(429).set('retry-after', String(Math.ceil(waitMs / 1000))).type('text')
+        .send('error: too many failed logins, try again later.');
     }
+    accountAtAddress.fail(pairKey);
+    address.fail(req.ip);
     const row = byName.get(username) || byMail.get(username);
-    if (!row || !row.password_hash || !(await auth.verifyPassword(password, row.password_hash))) {
-      perAccount.fail(accountKey);
-      perAddress.fail(req.ip);
-      return res.type('text').send(WRONG);
-    }
-    perAccount.clear(accountKey);
+    const stored = row?.password_hash || (await auth.standInHash);
+    const right = await auth.verifyPassword(password, stored);
+    if (!right || !row?.password_hash) return res.type('text').send(WRONG);
+    accountAtAddress.clear(pairKey);
+    address.forgive(req.ip);
     answer(res, row);
   });
 

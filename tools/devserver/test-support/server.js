@@ -1,5 +1,6 @@
 'use strict';
 const fs = require('node:fs');
+const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 const { createServer } = require('../app');
@@ -31,4 +32,22 @@ async function postForm(url, fields, headers = {}) {
   return { status: res.status, text: await res.text() };
 }
 
-module.exports = { startServer, postForm };
+// postForm from another loopback address (127.0.0.2 and on): the server sees another client.
+function postFormFrom(localAddress, url, fields) {
+  const body = new URLSearchParams(fields).toString();
+  return new Promise((resolve, reject) => {
+    const req = http.request(url, {
+      method: 'POST', localAddress,
+      headers: { 'content-type': 'application/x-www-form-urlencoded', 'content-length': Buffer.byteLength(body) },
+    }, (res) => {
+      let text = '';
+      res.setEncoding('utf8');
+      res.on('data', (chunk) => { text += chunk; });
+      res.on('end', () => resolve({ status: res.statusCode, text }));
+    });
+    req.on('error', reject);
+    req.end(body);
+  });
+}
+
+module.exports = { startServer, postForm, postFormFrom };

@@ -26,15 +26,25 @@ test('player names refuse separators, control characters and the computer name',
   }
 });
 
-test('the failure throttle counts per key within its window', () => {
-  const throttle = createThrottle({ limit: 3, windowMs: 1000, maxKeys: 4 });
-  for (let i = 0; i < 3; i++) throttle.fail('1.2.3.4', 100 + i);
-  assert.ok(throttle.blocked('1.2.3.4', 200));
-  assert.ok(!throttle.blocked('5.6.7.8', 200));
-  assert.ok(!throttle.blocked('1.2.3.4', 1200), 'failures age out');
-  throttle.fail('1.2.3.4', 300);
-  throttle.clear('1.2.3.4');
-  assert.ok(!throttle.blocked('1.2.3.4', 300));
+test('the failure throttle: free tries, then a doubling wait per key, forgotten after its window', () => {
+  const throttle = createThrottle({ free: 2, baseMs: 1000, maxMs: 3000, windowMs: 60000, maxKeys: 4 });
+  const key = 'ann\n1.2.3.4';
+  throttle.fail(key, 0);
+  assert.strictEqual(throttle.waitMs(key, 0), 0);
+  throttle.fail(key, 0);
+  assert.deepStrictEqual([throttle.waitMs(key, 0), throttle.waitMs(key, 400), throttle.waitMs('other', 0)], [1000, 600, 0]);
+  throttle.fail(key, 1000);
+  assert.strictEqual(throttle.waitMs(key, 1000), 2000);
+  for (const at of [3000, 6000, 9000]) throttle.fail(key, at);
+  assert.strictEqual(throttle.waitMs(key, 9000), 3000, 'up to its longest wait');
+  for (let i = 0; i < 5; i++) throttle.forgive(key);
+  assert.strictEqual(throttle.waitMs(key, 9000), 0);
+  throttle.fail(key, 9000);
+  assert.strictEqual(throttle.waitMs(key, 9000), 1000);
+  assert.strictEqual(throttle.waitMs(key, 69000), 0, 'a quiet key starts afresh');
+  throttle.fail(key, 70000);
+  throttle.clear(key);
+  assert.strictEqual(throttle.waitMs(key, 70000), 0);
 });
 
 test('hashing and verifying run off the event loop: the loop turns before either is done', async () => {

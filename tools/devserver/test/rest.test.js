@@ -1,7 +1,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { startServer, postForm } = require('../test-support/server');
+const { startServer, postForm, postFormFrom } = require('../test-support/server');
 
 test('accounts: register, login, guest login and session tokens', async (t) => {
   const s = await startServer();
@@ -76,4 +76,30 @@ test('accounts: register, login, guest login and session tokens', async (t) => {
     assert.strictEqual(refused.status, 429);
     assert.match(refused.text, /^error:/);
   });
+});
+
+test('login throttle: counted before the hash, per account and address, an unknown name costs one hash', async (t) => {
+  const s = await startServer();
+  t.after(() => s.stop());
+  await postForm(s.base + 'register', { name: '', username: 'Dee', mail: '', password: 'pw1234' });
+  const auth = s.server.auth;
+  const verify = auth.verifyPassword;
+  let hashes = 0;
+  auth.verifyPassword = (...args) => { hashes += 1; return verify(...args); };
+  const login = (password, from) => (from ? postFormFrom(from, s.base + 'login', { username: 'Dee', password })
+    : postForm(s.base + 'login', { username: 'Dee', password }));
+
+  // Forty wrong passwords at once: five are checked, the others wait without a hash.
+  const answers = await Promise.all(Array.from({ length: 40 }, (_, i) => login(`guess${i}`)));
+  assert.strictEqual(answers.filter((a) => a.text === 'wrong email or password').length, 5);
+  assert.strictEqual(answers.filter((a) => a.status === 429).length, 35);
+  assert.strictEqual(hashes, 5);
+  // The right password waits too from that address, but not from another one.
+  assert.strictEqual((await login('pw1234')).status, 429);
+  assert.strictEqual(JSON.parse((await login('pw1234', '127.0.0.2')).text)[0].username, 'Dee');
+
+  hashes = 0;
+  const unknown = await postFormFrom('127.0.0.3', s.base + 'login', { username: 'Nobody', password: 'pw1234' });
+  assert.strictEqual(unknown.text, 'wrong email or password');
+  assert.strictEqual(hashes, 1, 'an unknown name is checked against a stand-in hash');
 });
