@@ -39,4 +39,22 @@ function guard(socket, log) {
   });
 }
 
-module.exports = { guard, withinDepth, MAX_FRAME_BYTES, MAX_DEPTH };
+// At most `perSecond` calls of the returned function answer true in each second of the clock;
+// onFirstRefusal runs once in a second that refuses any (a flood costs a line a second).
+function rateBound(perSecond, onFirstRefusal, now = Date.now) {
+  let second = -1;
+  let taken = 0;
+  return () => {
+    const current = Math.floor(now() / 1000);
+    if (current !== second) {
+      second = current;
+      taken = 0;
+    }
+    taken += 1;
+    if (taken <= perSecond) return true;
+    if (taken === perSecond + 1) onFirstRefusal();
+    return false;
+  };
+}
+
+module.exports = { guard, withinDepth, rateBound, MAX_FRAME_BYTES, MAX_DEPTH };

@@ -5,10 +5,15 @@
 // reports the "InMatch" status.
 const { quote } = require('../logline');
 const { TurnClock } = require('./turnclock');
+const { MatchView } = require('./matchview');
+const { rateBound } = require('./guard');
 
 const ROOM_TYPES = new Set(['casual', 'ranked', 'ai']);
 const MACHINE = 'Machine';
 const MAX_STATUS = 32;
+// Moves one socket may send in a second: a whole match is a few hundred, and the computer's
+// moves come through the player's socket as well.
+const MOVES_PER_SECOND = 1000;
 
 // Result words from the host's side, with the other player's word.
 const MIRROR = {
@@ -44,47 +49,23 @@ function levelAfter(level, experience) {
   return next;
 }
 
-// A result is accepted only for a match the relay saw end: played through its rounds (eight of
-// two turns in a two-player room), given up by a surrender, or, for a time-out, at least begun.
-const TURNS_PER_MATCH = 16;
+// A result is accepted only for a match the server saw end that way: played through its turns to
+// the game's end, given up by a surrender, or out of time by the loser's own word or the server's
+// clock (socket/matchview.js). Answers 'now', a time to wait for, or undefined.
 const SURRENDER_WORDS = new Set(['surrenderWin', 'surrenderDefeat']);
 const TIME_WORDS = new Set(['timeWin', 'timeDefeat']);
 
-function resultAllowed(room, word, reporter) {
+function resultAt(room, word, reporter, now) {
   if (SURRENDER_WORDS.has(word)) {
-    if (!room.surrenderedBy) return false;
-    return (room.surrenderedBy === reporter) === (word === 'surrenderDefeat');
+    if (!room.surrenderedBy) return undefined;
+    return (room.surrenderedBy === reporter) === (word === 'surrenderDefeat') ? 'now' : undefined;
   }
-  // A time result needs a bank seen to run out, and names its owner as the loser.
   if (TIME_WORDS.has(word)) {
-    if (!room.started || !room.timeLoser) return false;
-    return (room.timeLoser === reporter.data.account.username) === (word === 'timeDefeat');
+    if (!room.started) return undefined;
+    const own = reporter.data.account.username;
+    return room.view.timeResultAt(word === 'timeDefeat' ? own : room.view.otherThan(own), now);
   }
-  return room.playedToEnd;
-}
-
-// Timer orders of the match clocks (their number is the wire's third field).
-const START_TIMER = '0';
-const TIME_BANK_OUT = '4';
-
-// What the relay learns from a move: turn ends, whose turn clock runs, a bank that ran out and the
-// end of the match. Answers why a move is refused, or nothing.
-function noteMove(room, wire, sender) {
-  const fields = wire.split('/');
-  if (fields[1] === 'LocalTimerOrder') {
-    if (fields[2] === START_TIMER) room.turnOwner = sender;
-    if (fields[2] === TIME_BANK_OUT) {
-      // Only the player on turn counts a bank down to its end.
-      if (sender !== room.turnOwner) return 'a bank-out from the player whose turn it is not';
-      const other = room.members.map((m) => m.data.account.username).find((n) => n !== sender);
-      if (fields[3] === '1') room.timeLoser = sender;
-      else if (fields[3] === '2') room.timeLoser = other;
-    }
-  }
-  if (fields[1] === 'EndTurnAction') room.turnEnds += 1;
-  const enoughTurns = room.type === 'ai' || room.turnEnds >= TURNS_PER_MATCH;
-  if (fields[1] === 'EndMatchAction' && fields[2] === 'gameManager' && enoughTurns) room.playedToEnd = true;
-  return undefined;
+  return room.view.playedToEnd ? 'now' : undefined;
 }
 
 function outcomeOf(word) {
@@ -140,6 +121,8 @@ function register(socket, context) {
     for (const member of room.members) if (member.data.room === room.name) member.emit('Opponent sent action', `${MACHINE}/CommDragConsequence/not-a-card`);
   };
   const { db, log } = context;
+  // Tests run the rooms' time on a clock of their own.
+  const clock = context.options.clock ?? { now: Date.now, setTimeout, clearTimeout };
   const state = stateFor(context);
   const name = socket.data.account.username;
   state.online.set(name, socket);
@@ -177,10 +160,16 @@ function register(socket, context) {
     }
   };
 
+  const closeClocks = (room) => {
+    room.clock?.close();
+    if (room.heldResult !== undefined) clock.clearTimeout(room.heldResult);
+    room.heldResult = undefined;
+  };
+
   // Ends the room: each member still there gets "End Game" from its own side, and its rewards.
   const finish = (room, hostWord) => {
     room.ended = true;
-    room.clock?.close();
+    closeClocks(room);
     room.members.forEach((member, index) => {
       const word = index === 0 ? hostWord : MIRROR[hostWord];
       const gains = { ...REWARDS[outcomeOf(word)] };
@@ -196,8 +185,9 @@ function register(socket, context) {
 
   const openRoom = (type, members) => {
     const room = {
-      name: `room-${state.nextRoom++}`, type, members, started: false, ended: false, turnEnds: 0, playedToEnd: false,
-      surrenderedBy: undefined,
+      name: `room-${state.nextRoom++}`, type, members, started: false, ended: false, surrenderedBy: undefined,
+      view: new MatchView(members.map((m) => m.data.account.username), { computer: type === 'ai', bankSeconds: context.options.turnClock?.bank }),
+      heldResult: undefined,
     };
     state.rooms.set(room.name, room);
     for (const member of members) {
@@ -220,7 +210,7 @@ function register(socket, context) {
       if (room.started) finish(room, room.members[0] === stayer ? 'surrenderWin' : 'surrenderDefeat');
     }
     room.ended = true;
-    room.clock?.close();
+    closeClocks(room);
     if (!room.members.some((m) => m.data.room === room.name)) state.rooms.delete(room.name);
   }
 
@@ -274,7 +264,10 @@ function register(socket, context) {
     if (room && data.status === 'InMatch') room.started = true;
   });
 
+  const movesPerSecond = context.options.movesPerSecond ?? MOVES_PER_SECOND;
+  const moveBound = rateBound(movesPerSecond, () => log(`dropped moves from ${name}: more than ${movesPerSecond} in a second`));
   socket.on('send action', (wire) => {
+    if (!moveBound()) return;
     const room = roomOf();
     if (typeof wire !== 'string' || !room || room.ended) return;
     const sender = wire.split('/', 1)[0];
@@ -282,7 +275,7 @@ function register(socket, context) {
       log(`refused a move of ${quote(sender)} from ${name}`);
       return;
     }
-    const refused = noteMove(room, wire, sender);
+    const refused = room.view.noteMove(wire, sender, clock.now());
     if (refused) {
       log(`refused ${refused} from ${name}`);
       return;
@@ -300,10 +293,10 @@ function register(socket, context) {
     if (!room.clock) {
       const players = room.members.map((m) => m.data.account.username);
       const emit = (event, ...args) => {
-        if (event === 'timeBankOut') room.timeLoser = args[0];
+        if (event === 'timeBankOut') room.view.timeLoser = args[0];
         for (const member of room.members) if (member.data.room === room.name) member.emit(event, ...args);
       };
-      room.clock = new TurnClock(players, emit, undefined, context.options.turnClock);
+      room.clock = new TurnClock(players, emit, clock, context.options.turnClock);
     }
     return room.clock;
   };
@@ -336,11 +329,20 @@ function register(socket, context) {
       log(`refused "end game" with ${quote(word)}`);
       return;
     }
-    if (!resultAllowed(room, word, socket)) {
+    const at = resultAt(room, word, socket, clock.now());
+    if (at === undefined) {
       log(`refused "end game" ${quote(word)} from ${name}: ${room.name} was not seen to end that way`);
       return;
     }
-    finish(room, word);
+    if (at === 'now') return finish(room, word);
+    // The other player's bank is said to be out before the server's clock sees it run out: the
+    // result waits for that clock.
+    if (room.heldResult) return;
+    log(`"end game" ${quote(word)} of ${room.name} waits for the server's clock`);
+    room.heldResult = clock.setTimeout(() => {
+      room.heldResult = undefined;
+      if (!room.ended) finish(room, word);
+    }, at - clock.now());
   });
 
   // A reconnection is a new socket: the room its "resync" names was left at the drop, or lost

@@ -4,29 +4,7 @@ const assert = require('node:assert');
 const { TurnClock } = require('../socket/turnclock');
 const { startServer } = require('../test-support/server');
 const { once, collect, settle, player, pair } = require('../test-support/players');
-
-// A clock the test moves by hand.
-function manualClock() {
-  const clock = { time: 0, timers: new Map(), next: 1 };
-  clock.now = () => clock.time;
-  clock.setTimeout = (fn, ms) => {
-    clock.timers.set(clock.next, { at: clock.time + ms, fn });
-    return clock.next++;
-  };
-  clock.clearTimeout = (id) => clock.timers.delete(id);
-  clock.advance = (seconds) => {
-    const until = clock.time + seconds * 1000;
-    for (;;) {
-      const due = [...clock.timers.entries()].filter(([, t]) => t.at <= until).sort((a, b) => a[1].at - b[1].at)[0];
-      if (!due) break;
-      clock.timers.delete(due[0]);
-      clock.time = due[1].at;
-      due[1].fn();
-    }
-    clock.time = until;
-  };
-  return clock;
-}
+const { manualClock } = require('../test-support/clock');
 
 test('turn clock: round timer, bank, pauses and the end of a bank', () => {
   const clock = manualClock();
@@ -99,4 +77,32 @@ test('clock events through the server', async (t) => {
     p.host.emit('end game', 'timeWin');
     assert.strictEqual(JSON.parse((await end)[0]).result, 'timeDefeat');
   });
+});
+
+test('a bank-out for the other player counts once the server\'s own clock saw that bank run out', async (t) => {
+  const clock = manualClock();
+  const s = await startServer({ clock });
+  t.after(() => s.stop());
+  const p = await pair(t, s, 'ranked', ['Hal', 'Ida']);
+  const ends = () => p.hostSeen.filter(([e]) => e === 'End Game').length;
+  p.host.emit('set player status', { friends: [], status: 'InMatch' });
+  p.host.emit('send action', 'Hal/LocalTimerOrder/0// /False');
+  // Ida's bank does not count: Hal's word alone is refused, and so is his time victory.
+  p.host.emit('send action', 'Hal/LocalTimerOrder/4/2/ /False');
+  p.host.emit('end game', 'timeWin');
+  await settle(p.host);
+  assert.ok(!p.guestSeen.some(([e, w]) => e === 'Opponent sent action' && w.startsWith('Hal/LocalTimerOrder/4')));
+  assert.strictEqual(ends(), 0);
+
+  // Ida's decision bubble runs out into her bank; Hal says it ran out ten seconds later.
+  p.guest.emit('send action', 'Ida/LocalTimerOrder/3/True/ /False');
+  await settle(p.guest);
+  clock.advance(10);
+  p.host.emit('send action', 'Hal/LocalTimerOrder/4/2/ /False');
+  p.host.emit('end game', 'timeWin');
+  await settle(p.host);
+  assert.strictEqual(ends(), 0, 'the result waits for the server\'s clock');
+  const end = once(p.guest, 'End Game');
+  clock.advance(50);
+  assert.strictEqual(JSON.parse((await end)[0]).result, 'timeDefeat');
 });

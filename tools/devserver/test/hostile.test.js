@@ -6,6 +6,7 @@ const { io: connect } = require('socket.io-client');
 const { startServer, postForm } = require('../test-support/server');
 const { withinDepth } = require('../socket/guard');
 const { quote, safeLog } = require('../logline');
+const players = require('../test-support/players');
 
 function once(socket, event) {
   return new Promise((resolve) => socket.once(event, (...args) => resolve(args)));
@@ -87,4 +88,34 @@ test('a status reaches only the sender\'s real friends, once each, within a size
   assert.deepStrictEqual(heard.friend, [[ann.name, 'InMenu']]);
   assert.deepStrictEqual(heard.stranger, []);
   assert.ok(lines.some((l) => /refused "set player status"/.test(l)), lines.join('\n'));
+});
+
+test('floods: moves beyond the bound a second are dropped and logged, sockets beyond the bound per account refused', async (t) => {
+  const lines = [];
+  const s = await startServer({ log: (line) => lines.push(line), movesPerSecond: 100 });
+  t.after(() => s.stop());
+  const solo = await players.player(t, s, 'Flo');
+  const seen = players.collect(solo);
+  const joined = players.once(solo, 'joined ai room');
+  solo.emit('player requestRoom', players.request('Flo', 'ai'));
+  await joined;
+  for (let i = 0; i < 2000; i++) solo.emit('send action', `Flo/Message/${i}`);
+  await players.settle(solo);
+  const relayed = players.named(seen, 'Opponent sent action').length;
+  assert.ok(relayed >= 100 && relayed < 1000, `${relayed} of 2000 relayed`);
+  assert.ok(lines.some((l) => l === 'dropped moves from Flo: more than 100 in a second'), lines.join('\n'));
+
+  // Twenty connections of one account at once: sixteen are taken.
+  const token = solo.token;
+  const url = `http://127.0.0.1:${s.port}`;
+  const outcomes = await Promise.all(Array.from({ length: 20 }, () => new Promise((resolve) => {
+    const socket = connect(url, { transports: ['websocket'], reconnection: false, forceNew: true, auth: { token } });
+    t.after(() => socket.close());
+    socket.once('connect', () => resolve('connected'));
+    socket.once('connect_error', (err) => resolve(err.message));
+  })));
+  assert.deepStrictEqual(outcomes.filter((o) => o === 'connected').length, 15, 'the player\'s own socket is the sixteenth');
+  assert.deepStrictEqual(outcomes.filter((o) => o === 'too many connections').length, 5);
+  assert.strictEqual(lines.filter((l) => /^refused connections of Flo/.test(l)).length, 1, 'one line for the burst');
+  await players.settle(solo);
 });

@@ -7,13 +7,15 @@ const Database = require('better-sqlite3');
 const { startServer } = require('../test-support/server');
 const { once, collect, named, settle, player, befriend, request, pair } = require('../test-support/players');
 
-// Both players end their eight rounds of two turns, then the game-end graph ends the match.
+// Both players end their eight rounds of two turns, each in its turn, then the game-end graph of
+// the first player ends the match.
 async function playToEnd(host, guest, names) {
   for (let round = 0; round < 8; round++) {
     host.emit('send action', `${names[0]}/EndTurnAction`);
+    await settle(host);
     (guest || host).emit('send action', `${guest ? names[1] : 'Machine'}/EndTurnAction`);
+    await settle(guest || host);
   }
-  if (guest) await settle(guest);
   host.emit('send action', `${names[0]}/EndMatchAction/gameManager/endList`);
   await settle(host);
 }
@@ -136,6 +138,44 @@ test('rooms: pairing, relay, end of match and drops', async (t) => {
     const end = once(p.host, 'End Game');
     p.host.emit('end game', 'surrenderDefeat');
     assert.strictEqual(JSON.parse((await end)[0]).result, 'surrenderDefeat');
+  });
+
+  await t.test('one player alone cannot play a match to its end: turns end in turn, each by its player', async () => {
+    const rating = (n) => s.server.db.prepare('SELECT mmr FROM accounts WHERE username = ?').get(n).mmr;
+    const p = await pair(t, s, 'ranked', ['Ada', 'Bea']);
+    const send = async (socket, wire) => {
+      socket.emit('send action', wire);
+      await settle(socket);
+    };
+    for (let i = 0; i < 16; i++) p.host.emit('send action', 'Ada/EndTurnAction');
+    await send(p.host, 'Ada/EndMatchAction/gameManager/endList');
+    p.host.emit('end game', 'normalWin');
+    await settle(p.host);
+    assert.strictEqual(named(p.hostSeen, 'End Game').length, 0);
+    assert.deepStrictEqual(named(p.guestSeen, 'Opponent sent action'), [['Ada/EndTurnAction'], ['Ada/EndMatchAction/gameManager/endList']],
+      'only the first turn end is Ada\'s to send');
+    // Bea plays her turns: after the sixteenth end only Ada, whose turn it is, ends the match.
+    for (let i = 0; i < 15; i++) await send(i % 2 === 0 ? p.guest : p.host, `${i % 2 === 0 ? 'Bea' : 'Ada'}/EndTurnAction`);
+    await send(p.guest, 'Bea/EndMatchAction/gameManager/endList');
+    p.host.emit('end game', 'normalWin');
+    await settle(p.host);
+    assert.strictEqual(named(p.hostSeen, 'End Game').length, 0);
+    await send(p.host, 'Ada/EndMatchAction/gameManager/endList');
+    const end = once(p.guest, 'End Game');
+    p.host.emit('end game', 'normalWin');
+    assert.strictEqual(JSON.parse((await end)[0]).result, 'normalDefeat');
+    assert.deepStrictEqual([rating('Ada'), rating('Bea')], [1020, 980]);
+  });
+
+  await t.test('the first player the match names ends the first turn', async () => {
+    const p = await pair(t, s, 'casual', ['Cal', 'Dot']);
+    p.guest.emit('send action', 'Dot/SelectedTurnOrderAction/Dot');
+    await settle(p.guest);
+    p.host.emit('send action', 'Cal/EndTurnAction');
+    await settle(p.host);
+    p.guest.emit('send action', 'Dot/EndTurnAction');
+    await settle(p.guest);
+    assert.deepStrictEqual(named(p.hostSeen, 'Opponent sent action'), [['Dot/SelectedTurnOrderAction/Dot'], ['Dot/EndTurnAction']]);
   });
 
   await t.test('the one who stays is told of the drop and gets the surrender victory', async () => {
