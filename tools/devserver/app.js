@@ -29,7 +29,7 @@ function createServer(options) {
   const opts = { clientVersion: '60', testHooks: false, log: () => {}, ...options };
   opts.log = safeLog(opts.log);
   const database = db.open(opts.db);
-  const auth = createAuth(database, { sessionLifetimeMs: opts.sessionLifetimeMs });
+  const auth = createAuth(database, { sessionLifetimeMs: opts.sessionLifetimeMs, now: opts.clock?.now });
   const context = { db: database, auth, options: opts, log: opts.log };
   context.lessons = lessons.createLessons(database, { pastLessons: opts.pastLessons });
   context.grantStarterDeck = playerData.starterDeckGrant(database);

@@ -95,7 +95,8 @@ function createThrottle({ free, baseMs, maxMs, windowMs, maxKeys = 10000 }) {
   };
 }
 
-function createAuth(db, { sessionLifetimeMs = SESSION_LIFETIME_MS } = {}) {
+// now: the throttles' clock (tests give their own).
+function createAuth(db, { sessionLifetimeMs = SESSION_LIFETIME_MS, now = Date.now } = {}) {
   const insertSession = db.prepare('INSERT INTO sessions (token_hash, account_id, created_at) VALUES (?, ?, ?)');
   const findSession = db.prepare(
     'SELECT accounts.* FROM sessions JOIN accounts ON accounts.id = sessions.account_id WHERE token_hash = ? AND sessions.created_at > ?');
@@ -107,6 +108,7 @@ function createAuth(db, { sessionLifetimeMs = SESSION_LIFETIME_MS } = {}) {
     verifyPassword,
     validPlayerName,
     guestHash,
+    now,
     // Failed logins per account and address together (one address cannot lock an account for
     // everyone) and per address (one address cannot try account after account).
     loginFailures: {
@@ -142,6 +144,13 @@ function createAuth(db, { sessionLifetimeMs = SESSION_LIFETIME_MS } = {}) {
       next();
     },
   };
+  // Express middleware for a path naming a user (":username"): that user must be the token's.
+  api.requireSelf = (req, res, next) => api.requireAccount(req, res, () => {
+    if (req.params.username.toLowerCase() !== req.account.username.toLowerCase()) {
+      return res.status(403).type('text').send('error: forbidden: not your account.');
+    }
+    next();
+  });
   api.requireAccount = api.requireAccount.bind(api);
   return api;
 }

@@ -1,5 +1,5 @@
 'use strict';
-// The stand-in server's SQLite store. Each module adds its tables through migrate().
+// The stand-in server's SQLite store: every table, created here when the file is opened.
 const Database = require('better-sqlite3');
 
 const schema = `
@@ -51,6 +51,76 @@ CREATE TABLE IF NOT EXISTS sessions (
   token_hash TEXT PRIMARY KEY,
   account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
   created_at INTEGER NOT NULL
+);
+-- Lesson progress (rest/lessons.js).
+CREATE TABLE IF NOT EXISTS lesson_progress (
+  account_id INTEGER PRIMARY KEY REFERENCES accounts(id) ON DELETE CASCADE,
+  next_tutorial INTEGER NOT NULL DEFAULT 0,
+  tutorial_completed INTEGER NOT NULL DEFAULT 0,
+  basic_tutorial_completed INTEGER NOT NULL DEFAULT 0,
+  advanced_tutorial_completed INTEGER NOT NULL DEFAULT 0,
+  unlocked_decks TEXT NOT NULL DEFAULT '',
+  first_deck TEXT NOT NULL DEFAULT ''
+);
+-- Decks, owned cards, statistics, skins, backgrounds and opened packs (rest/playerdata.js).
+CREATE TABLE IF NOT EXISTS decks (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  deckname TEXT NOT NULL,
+  faction TEXT NOT NULL,
+  legendaries TEXT NOT NULL DEFAULT '',
+  epics TEXT NOT NULL DEFAULT '',
+  actions TEXT NOT NULL DEFAULT '',
+  neutrals TEXT NOT NULL DEFAULT '',
+  date TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS unlocked_cards (
+  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  faction TEXT NOT NULL,
+  legendaries TEXT NOT NULL DEFAULT '',
+  epics TEXT NOT NULL DEFAULT '',
+  actions TEXT NOT NULL DEFAULT '',
+  neutrals TEXT NOT NULL DEFAULT '',
+  last_update TEXT NOT NULL,
+  PRIMARY KEY (account_id, faction)
+);
+CREATE TABLE IF NOT EXISTS match_stats (
+  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  counter TEXT NOT NULL,
+  value INTEGER NOT NULL DEFAULT 0,
+  PRIMARY KEY (account_id, counter)
+);
+CREATE TABLE IF NOT EXISTS skins (
+  skin_code TEXT PRIMARY KEY,
+  card_code TEXT NOT NULL,
+  skin_default INTEGER NOT NULL DEFAULT 0,
+  name TEXT NOT NULL DEFAULT '',
+  lore TEXT NOT NULL DEFAULT '',
+  type TEXT NOT NULL DEFAULT ''
+);
+CREATE TABLE IF NOT EXISTS user_skins (
+  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  skin_code TEXT NOT NULL REFERENCES skins(skin_code),
+  active INTEGER NOT NULL DEFAULT 0,
+  PRIMARY KEY (account_id, skin_code)
+);
+CREATE TABLE IF NOT EXISTS backgrounds (
+  bg_number TEXT PRIMARY KEY,
+  name TEXT NOT NULL,
+  bg_default INTEGER NOT NULL DEFAULT 0,
+  rarity TEXT NOT NULL DEFAULT 'common',
+  available INTEGER NOT NULL DEFAULT 1,
+  price INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS user_backgrounds (
+  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  bg_number TEXT NOT NULL REFERENCES backgrounds(bg_number),
+  PRIMARY KEY (account_id, bg_number)
+);
+CREATE TABLE IF NOT EXISTS pending_packs (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  random_cards TEXT NOT NULL
 );
 `;
 

@@ -55,14 +55,15 @@ function router({ db, auth, log, lessons, options = {} }) {
     const password = field(req, 'password');
     const pairKey = `${username.toLowerCase()}\n${req.ip}`;
     const { accountAtAddress, address } = auth.loginFailures;
-    const waitMs = Math.max(accountAtAddress.waitMs(pairKey), address.waitMs(req.ip));
+    const now = auth.now();
+    const waitMs = Math.max(accountAtAddress.waitMs(pairKey, now), address.waitMs(req.ip, now));
     if (waitMs > 0) {
       log(`refused a login for ${quote(username)} from ${req.ip}: too many failures`);
       return res.status(429).set('retry-after', String(Math.ceil(waitMs / 1000))).type('text')
         .send('error: too many failed logins, try again later.');
     }
-    accountAtAddress.fail(pairKey);
-    address.fail(req.ip);
+    accountAtAddress.fail(pairKey, now);
+    address.fail(req.ip, now);
     const row = byName.get(username) || byMail.get(username);
     const stored = row?.password_hash || (await auth.standInHash);
     const right = await auth.verifyPassword(password, stored);

@@ -5,19 +5,13 @@ const express = require('express');
 
 function router({ db, auth }) {
   const r = express.Router();
-  const own = (req, res, next) => auth.requireAccount(req, res, () => {
-    if (req.params.username.toLowerCase() !== req.account.username.toLowerCase()) {
-      return res.status(403).type('text').send('error: forbidden: not your account.');
-    }
-    next();
-  });
   const friends = db.prepare(`SELECT a.username, CAST(a.selected_avatar AS TEXT) AS selected_avatar
     FROM friendships f JOIN accounts a ON a.id = f.friend_id WHERE f.account_id = ? ORDER BY a.username`);
   const requests = db.prepare(`SELECT a.username, CAST(a.selected_avatar AS TEXT) AS selected_avatar
     FROM friend_requests q JOIN accounts a ON a.id = q.from_id WHERE q.to_id = ? ORDER BY a.username`);
   const list = (res, rows) => res.type('application/json').send(JSON.stringify(rows));
-  r.get('/get_all_friends/:username', own, (req, res) => list(res, friends.all(req.account.id)));
-  r.get('/get_pending_invitations/:username', own, (req, res) => list(res, requests.all(req.account.id)));
+  r.get('/get_all_friends/:username', auth.requireSelf, (req, res) => list(res, friends.all(req.account.id)));
+  r.get('/get_pending_invitations/:username', auth.requireSelf, (req, res) => list(res, requests.all(req.account.id)));
   return r;
 }
 

@@ -4,17 +4,6 @@
 // option pastLessons (tests, automated runs) it starts past the lessons with the Razorcorp deck.
 const express = require('express');
 
-const schema = `
-CREATE TABLE IF NOT EXISTS lesson_progress (
-  account_id INTEGER PRIMARY KEY REFERENCES accounts(id) ON DELETE CASCADE,
-  next_tutorial INTEGER NOT NULL DEFAULT 0,
-  tutorial_completed INTEGER NOT NULL DEFAULT 0,
-  basic_tutorial_completed INTEGER NOT NULL DEFAULT 0,
-  advanced_tutorial_completed INTEGER NOT NULL DEFAULT 0,
-  unlocked_decks TEXT NOT NULL DEFAULT '',
-  first_deck TEXT NOT NULL DEFAULT ''
-);
-`;
 
 // The lessons the client has (0 to 4); an account past them has the next one beyond.
 const LESSON_COUNT = 5;
@@ -54,7 +43,6 @@ const starterIds = (deck) => [deck.legendaries, deck.epics, deck.neutrals, deck.
 const splitList = (text) => (text ? text.split(',') : []);
 
 function createLessons(db, options = {}) {
-  db.exec(schema);
   const q = {
     get: db.prepare('SELECT * FROM lesson_progress WHERE account_id = ?'),
     insert: db.prepare(`INSERT OR IGNORE INTO lesson_progress
@@ -67,13 +55,8 @@ function createLessons(db, options = {}) {
     setDecks: db.prepare('UPDATE lesson_progress SET unlocked_decks = ?, first_deck = ? WHERE account_id = ?'),
   };
   // Accounts of a database from before lesson progress existed keep what they owned.
-  const ownedFactions = (accountId) => {
-    try {
-      return db.prepare('SELECT DISTINCT faction FROM unlocked_cards WHERE account_id = ? ORDER BY faction').all(accountId).map((r) => r.faction);
-    } catch {
-      return [];
-    }
-  };
+  const ownedFactionsOf = db.prepare('SELECT DISTINCT faction FROM unlocked_cards WHERE account_id = ? ORDER BY faction');
+  const ownedFactions = (accountId) => ownedFactionsOf.all(accountId).map((r) => r.faction);
 
   const past = (factions) => ({
     next_tutorial: LESSON_COUNT, tutorial_completed: 1, basic: 1, advanced: 1,
@@ -102,15 +85,11 @@ function createLessons(db, options = {}) {
 
 function router({ db, auth, lessons, grantStarterDeck }) {
   const r = express.Router();
-  const own = (req, res, next) => {
-    auth.requireAccount(req, res, () => {
-      if (req.params.username.toLowerCase() !== req.account.username.toLowerCase()) {
-        return res.status(403).type('text').send('error: forbidden: not your account.');
-      }
-      req.progress = lessons.of(req.account.id);
-      next();
-    });
-  };
+  // The user in the path must be the token's user; req.progress is that account's progress.
+  const own = [auth.requireSelf, (req, res, next) => {
+    req.progress = lessons.of(req.account.id);
+    next();
+  }];
   const flag = (req, res) => {
     if (req.params.value !== '0' && req.params.value !== '1') {
       res.status(400).type('text').send('error: invalid: the value is 0 or 1.');

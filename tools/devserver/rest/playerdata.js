@@ -6,67 +6,6 @@
 const express = require('express');
 const { STARTER_DECKS } = require('./lessons');
 
-const schema = `
-CREATE TABLE IF NOT EXISTS decks (
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
-  deckname TEXT NOT NULL,
-  faction TEXT NOT NULL,
-  legendaries TEXT NOT NULL DEFAULT '',
-  epics TEXT NOT NULL DEFAULT '',
-  actions TEXT NOT NULL DEFAULT '',
-  neutrals TEXT NOT NULL DEFAULT '',
-  date TEXT NOT NULL
-);
-CREATE TABLE IF NOT EXISTS unlocked_cards (
-  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
-  faction TEXT NOT NULL,
-  legendaries TEXT NOT NULL DEFAULT '',
-  epics TEXT NOT NULL DEFAULT '',
-  actions TEXT NOT NULL DEFAULT '',
-  neutrals TEXT NOT NULL DEFAULT '',
-  last_update TEXT NOT NULL,
-  PRIMARY KEY (account_id, faction)
-);
-CREATE TABLE IF NOT EXISTS match_stats (
-  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
-  counter TEXT NOT NULL,
-  value INTEGER NOT NULL DEFAULT 0,
-  PRIMARY KEY (account_id, counter)
-);
-CREATE TABLE IF NOT EXISTS skins (
-  skin_code TEXT PRIMARY KEY,
-  card_code TEXT NOT NULL,
-  skin_default INTEGER NOT NULL DEFAULT 0,
-  name TEXT NOT NULL DEFAULT '',
-  lore TEXT NOT NULL DEFAULT '',
-  type TEXT NOT NULL DEFAULT ''
-);
-CREATE TABLE IF NOT EXISTS user_skins (
-  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
-  skin_code TEXT NOT NULL REFERENCES skins(skin_code),
-  active INTEGER NOT NULL DEFAULT 0,
-  PRIMARY KEY (account_id, skin_code)
-);
-CREATE TABLE IF NOT EXISTS backgrounds (
-  bg_number TEXT PRIMARY KEY,
-  name TEXT NOT NULL,
-  bg_default INTEGER NOT NULL DEFAULT 0,
-  rarity TEXT NOT NULL DEFAULT 'common',
-  available INTEGER NOT NULL DEFAULT 1,
-  price INTEGER NOT NULL DEFAULT 0
-);
-CREATE TABLE IF NOT EXISTS user_backgrounds (
-  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
-  bg_number TEXT NOT NULL REFERENCES backgrounds(bg_number),
-  PRIMARY KEY (account_id, bg_number)
-);
-CREATE TABLE IF NOT EXISTS pending_packs (
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
-  random_cards TEXT NOT NULL
-);
-`;
 
 const RESULTS = ['win', 'lose', 'tie'];
 const KINDS = ['ranked', 'casual'];
@@ -83,7 +22,6 @@ const BACKGROUNDS = [
 
 // Gives an account a faction's starter deck and its cards.
 function starterDeckGrant(db) {
-  db.exec(schema);
   const insertDeck = db.prepare('INSERT INTO decks (account_id, deckname, faction, legendaries, epics, actions, neutrals, date) VALUES (?, ?, ?, ?, ?, ?, ?, ?)');
   const insertUnlocked = db.prepare('INSERT OR IGNORE INTO unlocked_cards (account_id, faction, legendaries, epics, actions, neutrals, last_update) VALUES (?, ?, ?, ?, ?, ?, ?)');
   return (accountId, faction, deck) => {
@@ -93,8 +31,7 @@ function starterDeckGrant(db) {
   };
 }
 
-function router({ db, auth, lessons }) {
-  db.exec(schema);
+function router({ db, auth, lessons, grantStarterDeck }) {
   const insertBg = db.prepare('INSERT OR IGNORE INTO backgrounds (bg_number, name, bg_default, rarity, available, price) VALUES (@bg_number, @name, @bg_default, @rarity, @available, @price)');
   for (const bg of BACKGROUNDS) insertBg.run(bg);
 
@@ -111,7 +48,6 @@ function router({ db, auth, lessons }) {
     packs: db.prepare('SELECT id, random_cards FROM pending_packs WHERE account_id = ? ORDER BY id'),
   };
 
-  const grantStarterDeck = starterDeckGrant(db);
   // Every unlocked faction has its starter deck the first time the account's data is read.
   const seed = db.transaction((account) => {
     const owned = new Set(q.unlocked.all(account.id).map((u) => u.faction));
@@ -121,16 +57,11 @@ function router({ db, auth, lessons }) {
   });
 
   const r = express.Router();
-  // The user in the path must be the token's user.
-  const own = (req, res, next) => {
-    auth.requireAccount(req, res, () => {
-      if (req.params.username.toLowerCase() !== req.account.username.toLowerCase()) {
-        return res.status(403).type('text').send('error: forbidden: not your account.');
-      }
-      seed(req.account);
-      next();
-    });
-  };
+  // The user in the path must be the token's user; its starter decks are seeded first.
+  const own = [auth.requireSelf, (req, res, next) => {
+    seed(req.account);
+    next();
+  }];
   const list = (res, rows) => res.type('application/json').send(JSON.stringify(rows));
 
   r.get('/gamedecks/:username', own, (req, res) => {

@@ -2,14 +2,12 @@
 // The start of a match between the two members of a room: the host's decks ("send cards"), the
 // loaded and ready signals, and the friends a player asked to watch ("load friends").
 const { quote } = require('../logline');
+const { stateFor } = require('./rooms');
 
-function register(socket, { log }) {
+function register(socket, context) {
+  const { log } = context;
+  const rooms = stateFor(context);
   const name = socket.data.account.username;
-  // The room's host is the member that was told "other joined room".
-  socket.onAnyOutgoing((event, ...args) => {
-    if (event === 'other joined room') socket.data.hostOf = args[1];
-    else if (event === 'joined room' || event === 'joined ai room') socket.data.hostOf = undefined;
-  });
 
   const others = () => {
     const room = socket.data.room;
@@ -18,7 +16,7 @@ function register(socket, { log }) {
   };
 
   socket.on('send cards', (data) => {
-    if (!socket.data.room || socket.data.hostOf !== socket.data.room) {
+    if (!rooms.hosts(socket)) {
       log(`refused "send cards" from ${name}, who does not host a room`);
       return;
     }

@@ -73,14 +73,112 @@ function outcomeOf(word) {
   return word.endsWith('Win') ? 'win' : 'defeat';
 }
 
-// One state per server: the waiting requests per room type, the rooms, the players online.
+// One state per server: the waiting requests per room type, the rooms, the players online, the
+// statements, and what ends, opens and leaves a room (a friend challenge opens its room here too,
+// socket/social.js).
 const states = new WeakMap();
 function stateFor(context) {
   let state = states.get(context);
-  if (!state) {
-    state = { waiting: new Map(), rooms: new Map(), online: new Map(), nextRoom: 1 };
-    states.set(context, state);
-  }
+  if (state) return state;
+  const { db, log } = context;
+  // Tests run the rooms' time on a clock of their own.
+  const clock = context.options.clock ?? { now: Date.now, setTimeout, clearTimeout };
+  const q = {
+    addRewards: db.prepare(
+      'UPDATE accounts SET mmr = mmr + ?, common_currency = common_currency + ?, experience = experience + ? WHERE id = ?'),
+    progress: db.prepare('SELECT level, experience FROM accounts WHERE id = ?'),
+    setLevel: db.prepare('UPDATE accounts SET level = ? WHERE id = ?'),
+    account: db.prepare(`SELECT a.username, a.mmr, a.level, a.selected_avatar,
+        s.id AS syndicate_id, s.name AS syndicate_name, s.tag AS syndicate_tag
+      FROM accounts a LEFT JOIN syndicate_members m ON m.account_id = a.id LEFT JOIN syndicates s ON s.id = m.syndicate_id
+      WHERE a.id = ?`),
+    friendsOf: db.prepare(
+      'SELECT accounts.username FROM friendships JOIN accounts ON accounts.id = friendships.friend_id WHERE friendships.account_id = ?'),
+  };
+  state = { waiting: new Map(), rooms: new Map(), online: new Map(), nextRoom: 1, clock, q };
+
+  const reward = (account, gains) => {
+    q.addRewards.run(gains.mmr, gains.common_currency, gains.experience, account.id);
+    const now = q.progress.get(account.id);
+    if (now) q.setLevel.run(levelAfter(now.level, now.experience), account.id);
+  };
+
+  // A status reaches the member's friends by the server's own records, each once; the friend
+  // list the client sends along is not trusted.
+  state.setStatus = (member, status) => {
+    member.data.status = status;
+    for (const { username } of q.friendsOf.all(member.data.account.id)) {
+      const other = state.online.get(username);
+      if (other && other !== member) other.emit('set other player status', member.data.account.username, status);
+    }
+  };
+
+  state.roomOf = (socket) => state.rooms.get(socket.data.room);
+  // The host deals the decks ("send cards") and reports the result ("end game"): the player who
+  // waited for a room, the challenger of a friend match, the only player of an "ai" room.
+  state.hosts = (socket) => state.roomOf(socket)?.host === socket;
+
+  const closeClocks = (room) => {
+    room.clock?.close();
+    if (room.heldResult !== undefined) clock.clearTimeout(room.heldResult);
+    room.heldResult = undefined;
+  };
+
+  // Ends the room: each member still there gets "End Game" from its own side, and its rewards.
+  state.finish = (room, hostWord) => {
+    room.ended = true;
+    closeClocks(room);
+    for (const member of room.members) {
+      const word = member === room.host ? hostWord : MIRROR[hostWord];
+      const gains = { ...REWARDS[outcomeOf(word)] };
+      if (room.type !== 'ranked') gains.mmr = 0;
+      reward(member.data.account, gains);
+      if (member.connected) {
+        member.emit('End Game', JSON.stringify({ result: word, matchType: room.type, ...gains }));
+        state.setStatus(member, 'MatchEnded');
+      }
+    }
+    log(`room ${room.name} ended: ${hostWord}`);
+  };
+
+  // members: the host first.
+  state.openRoom = (type, members) => {
+    const room = {
+      name: `room-${state.nextRoom++}`, type, members, host: members[0], started: false, ended: false, surrenderedBy: undefined,
+      view: new MatchView(members.map((m) => m.data.account.username), { computer: type === 'ai', bankSeconds: context.options.turnClock?.bank }),
+      heldResult: undefined,
+    };
+    state.rooms.set(room.name, room);
+    for (const member of members) {
+      if (member.data.room) state.leaveRoom(member);
+      member.data.room = room.name;
+    }
+    return room;
+  };
+
+  // A member leaves: a running match ends for the one who stays, as a win by surrender.
+  state.leaveRoom = (member) => {
+    const room = state.roomOf(member);
+    member.data.room = undefined;
+    if (!room) return;
+    const stayer = room.members.find((m) => m !== member && m.connected && m.data.room === room.name);
+    // A server shutting down cuts its matches without results: nobody left them.
+    if (!room.ended && stayer && !context.shuttingDown) {
+      stayer.emit('other player disconnected');
+      // Once the match has started, the one who stays wins it by surrender.
+      if (room.started) state.finish(room, room.host === stayer ? 'surrenderWin' : 'surrenderDefeat');
+    }
+    room.ended = true;
+    closeClocks(room);
+    if (!room.members.some((m) => m.data.room === room.name)) state.rooms.delete(room.name);
+  };
+
+  // A player leaves the queue of every room type.
+  state.leaveQueue = (player) => {
+    for (const [type, waiting] of state.waiting) if (waiting.socket === player) state.waiting.delete(type);
+  };
+
+  states.set(context, state);
   return state;
 }
 
@@ -120,102 +218,15 @@ function register(socket, context) {
     context.log(`injected a bad move into ${room.name}`);
     for (const member of room.members) if (member.data.room === room.name) member.emit('Opponent sent action', `${MACHINE}/CommDragConsequence/not-a-card`);
   };
-  const { db, log } = context;
-  // Tests run the rooms' time on a clock of their own.
-  const clock = context.options.clock ?? { now: Date.now, setTimeout, clearTimeout };
+  const { log } = context;
   const state = stateFor(context);
+  const { clock, finish, openRoom, leaveRoom, setStatus } = state;
   const name = socket.data.account.username;
   state.online.set(name, socket);
-  const addRewards = db.prepare(
-    'UPDATE accounts SET mmr = mmr + ?, common_currency = common_currency + ?, experience = experience + ? WHERE id = ?');
-  const progress = db.prepare('SELECT level, experience FROM accounts WHERE id = ?');
-  const setLevel = db.prepare('UPDATE accounts SET level = ? WHERE id = ?');
-  const accountRow = db.prepare(`SELECT a.username, a.mmr, a.level, a.selected_avatar,
-      s.id AS syndicate_id, s.name AS syndicate_name, s.tag AS syndicate_tag
-    FROM accounts a LEFT JOIN syndicate_members m ON m.account_id = a.id LEFT JOIN syndicates s ON s.id = m.syndicate_id
-    WHERE a.id = ?`);
   // Read at each room request: the rewards of earlier matches change it.
-  const accountNow = () => accountRow.get(socket.data.account.id);
-  const reward = (account, gains) => {
-    addRewards.run(gains.mmr, gains.common_currency, gains.experience, account.id);
-    const now = progress.get(account.id);
-    if (now) setLevel.run(levelAfter(now.level, now.experience), account.id);
-  };
-
-  const leaveQueue = () => {
-    for (const [type, waiting] of state.waiting) if (waiting.socket === socket) state.waiting.delete(type);
-  };
-  const roomOf = () => state.rooms.get(socket.data.room);
-
-  const friendsOf = db.prepare(
-    'SELECT accounts.username FROM friendships JOIN accounts ON accounts.id = friendships.friend_id WHERE friendships.account_id = ?');
-
-  // A status reaches the member's friends by the server's own records, each once; the friend
-  // list the client sends along is not trusted.
-  const setStatus = (member, status) => {
-    member.data.status = status;
-    for (const { username } of friendsOf.all(member.data.account.id)) {
-      const other = state.online.get(username);
-      if (other && other !== member) other.emit('set other player status', member.data.account.username, status);
-    }
-  };
-
-  const closeClocks = (room) => {
-    room.clock?.close();
-    if (room.heldResult !== undefined) clock.clearTimeout(room.heldResult);
-    room.heldResult = undefined;
-  };
-
-  // Ends the room: each member still there gets "End Game" from its own side, and its rewards.
-  const finish = (room, hostWord) => {
-    room.ended = true;
-    closeClocks(room);
-    room.members.forEach((member, index) => {
-      const word = index === 0 ? hostWord : MIRROR[hostWord];
-      const gains = { ...REWARDS[outcomeOf(word)] };
-      if (room.type !== 'ranked') gains.mmr = 0;
-      reward(member.data.account, gains);
-      if (member.connected) {
-        member.emit('End Game', JSON.stringify({ result: word, matchType: room.type, ...gains }));
-        setStatus(member, 'MatchEnded');
-      }
-    });
-    log(`room ${room.name} ended: ${hostWord}`);
-  };
-
-  const openRoom = (type, members) => {
-    const room = {
-      name: `room-${state.nextRoom++}`, type, members, started: false, ended: false, surrenderedBy: undefined,
-      view: new MatchView(members.map((m) => m.data.account.username), { computer: type === 'ai', bankSeconds: context.options.turnClock?.bank }),
-      heldResult: undefined,
-    };
-    state.rooms.set(room.name, room);
-    for (const member of members) {
-      if (member.data.room) leaveRoom(member);
-      member.data.room = room.name;
-    }
-    return room;
-  };
-
-  // A member leaves: a running match ends for the one who stays, as a win by surrender.
-  function leaveRoom(member) {
-    const room = state.rooms.get(member.data.room);
-    member.data.room = undefined;
-    if (!room) return;
-    const stayer = room.members.find((m) => m !== member && m.connected && m.data.room === room.name);
-    // A server shutting down cuts its matches without results: nobody left them.
-    if (!room.ended && stayer && !context.shuttingDown) {
-      stayer.emit('other player disconnected');
-      // Once the match has started, the one who stays wins it by surrender.
-      if (room.started) finish(room, room.members[0] === stayer ? 'surrenderWin' : 'surrenderDefeat');
-    }
-    room.ended = true;
-    closeClocks(room);
-    if (!room.members.some((m) => m.data.room === room.name)) state.rooms.delete(room.name);
-  }
-
-  // The friend challenges open their rooms here once both players are ready (socket/social.js).
-  state.openRoom = openRoom;
+  const accountNow = () => state.q.account.get(socket.data.account.id);
+  const leaveQueue = () => state.leaveQueue(socket);
+  const roomOf = () => state.roomOf(socket);
 
   const openAIRoom = () => {
     leaveQueue();
@@ -321,7 +332,7 @@ function register(socket, context) {
   socket.on('end game', (word) => {
     const room = roomOf();
     if (!room || room.ended) return;
-    if (room.members[0] !== socket) {
+    if (!state.hosts(socket)) {
       log(`refused "end game" from ${name}, who does not host ${room.name}`);
       return;
     }

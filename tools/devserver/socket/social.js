@@ -229,9 +229,7 @@ function register(socket, context) {
     for (const n of [c.challenger, c.invited]) if (challenges.get(n) === c) challenges.delete(n);
   };
   const busy = (player) => Boolean(challengeOf(player.data.account.username) || player.data.room || player.data.status === 'InMatch');
-  const leaveQueue = (player) => {
-    for (const [type, waiting] of rooms.waiting) if (waiting.socket === player) rooms.waiting.delete(type);
-  };
+  const { leaveQueue } = rooms;
 
   socket.on('send friend challenge request', (friendName) => {
     const friend = friendNamed(friendName);
@@ -316,9 +314,7 @@ function register(socket, context) {
     leaveQueue(host);
     leaveQueue(guest);
     // The challenger hosts: it deals the decks ("send cards").
-    const room = rooms.openRoom('friendMatch', [host, guest]);
-    host.data.hostOf = room.name;
-    guest.data.hostOf = undefined;
+    rooms.openRoom('friendMatch', [host, guest]);
     host.emit('start friend match');
     guest.emit('start friend match');
   });

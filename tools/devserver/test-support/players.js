@@ -1,7 +1,7 @@
 'use strict';
 // Signed-in players of the socket tests, what they receive, friendships and the pairing of two into a room.
 const { io: connect } = require('socket.io-client');
-const { postForm } = require('./server');
+const { postForm, guestLogin } = require('./server');
 
 function once(socket, event) {
   return new Promise((resolve) => socket.once(event, (...args) => resolve(args)));
@@ -27,8 +27,15 @@ async function connectAs(t, s, token) {
   return socket;
 }
 
-async function register(s, username) {
-  return JSON.parse((await postForm(s.base + 'register', { name: '', username, mail: '', password: 'pw1234' })).text);
+// A new account (password "pw1234"); the answer holds its session token.
+async function register(s, username, mail = '') {
+  return JSON.parse((await postForm(s.base + 'register', { name: '', username, mail, password: 'pw1234' })).text);
+}
+
+// A guest of that device id, connected: { socket, name }.
+async function guest(t, s, id) {
+  const account = await guestLogin(s, id);
+  return { socket: await connectAs(t, s, account.token), name: account.username };
 }
 
 // A new account, connected; its session token is socket.token.
@@ -66,4 +73,4 @@ async function pair(t, s, type = 'casual', names = ['Host', 'Guest']) {
   return { host, guest, hostSeen, guestSeen, joined: await joined, other: await other };
 }
 
-module.exports = { once, collect, named, settle, connectAs, register, player, befriend, request, pair };
+module.exports = { once, collect, named, settle, connectAs, register, guest, player, befriend, request, pair };

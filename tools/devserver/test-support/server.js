@@ -50,4 +50,17 @@ function postFormFrom(localAddress, url, fields) {
   });
 }
 
-module.exports = { startServer, postForm, postFormFrom };
+// A REST call of the API under s.base, with the session token when one is given.
+async function call(s, path, token, method = 'GET') {
+  const res = await fetch(s.base + path, {
+    method, headers: token ? { authorization: `Bearer ${token}` } : {}, body: method === 'POST' ? 'POST' : undefined,
+  });
+  return { status: res.status, text: await res.text() };
+}
+
+// The account record of a guest login for the device id.
+async function guestLogin(s, id) {
+  return JSON.parse((await postForm(s.base + 'login_guest', { id_guest: id })).text)[0];
+}
+
+module.exports = { startServer, postForm, postFormFrom, call, guestLogin };

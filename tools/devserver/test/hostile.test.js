@@ -3,25 +3,11 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const { io: connect } = require('socket.io-client');
-const { startServer, postForm } = require('../test-support/server');
+const { startServer } = require('../test-support/server');
 const { withinDepth } = require('../socket/guard');
 const { quote, safeLog } = require('../logline');
 const players = require('../test-support/players');
-
-function once(socket, event) {
-  return new Promise((resolve) => socket.once(event, (...args) => resolve(args)));
-}
-const settle = (socket) => socket.emitWithAck('test echo', 'sync');
-
-async function guest(t, s, id) {
-  const answer = JSON.parse((await postForm(s.base + 'login_guest', { id_guest: id })).text)[0];
-  const socket = connect(`http://127.0.0.1:${s.port}`, {
-    transports: ['websocket'], reconnection: false, forceNew: true, auth: { token: answer.token },
-  });
-  t.after(() => socket.close());
-  await once(socket, 'connect');
-  return { socket, name: answer.username };
-}
+const { once, settle, guest, befriend } = players;
 
 const nestedText = (depth) => '['.repeat(depth) + ']'.repeat(depth);
 const nested = (depth) => JSON.parse(nestedText(depth));
@@ -61,11 +47,6 @@ test('depth check and log quoting never recurse or throw', () => {
   assert.ok(written[0].length < 1100);
   safeLog(() => { throw new Error('disk full'); })('still fine');
 });
-
-function befriend(s, a, b) {
-  s.server.db.prepare(`INSERT INTO friendships (account_id, friend_id)
-    SELECT x.id, y.id FROM accounts x, accounts y WHERE (x.username, y.username) IN ((?, ?), (?, ?))`).run(a, b, b, a);
-}
 
 test('a status reaches only the sender\'s real friends, once each, within a size cap', async (t) => {
   const lines = [];

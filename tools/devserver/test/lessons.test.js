@@ -1,14 +1,8 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { startServer, postForm } = require('../test-support/server');
+const { startServer, call, guestLogin: guest } = require('../test-support/server');
 const { STARTER_DECKS } = require('../rest/lessons');
-
-const call = async (s, path, token, method = 'GET') => {
-  const res = await fetch(s.base + path, { method, headers: token ? { authorization: `Bearer ${token}` } : {}, body: method === 'POST' ? 'POST' : undefined });
-  return { status: res.status, text: await res.text() };
-};
-const guest = async (s, id) => JSON.parse((await postForm(s.base + 'login_guest', { id_guest: id })).text)[0];
 
 test('lesson progress: stored per account and answered at the next login', async (t) => {
   const s = await startServer({ pastLessons: false });

@@ -2,6 +2,7 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const { startServer, postForm, postFormFrom } = require('../test-support/server');
+const { manualClock } = require('../test-support/clock');
 
 test('accounts: register, login, guest login and session tokens', async (t) => {
   const s = await startServer();
@@ -79,7 +80,8 @@ test('accounts: register, login, guest login and session tokens', async (t) => {
 });
 
 test('login throttle: counted before the hash, per account and address, an unknown name costs one hash', async (t) => {
-  const s = await startServer();
+  // The throttle's clock stands still: its waits do not run out while the test runs.
+  const s = await startServer({ clock: manualClock() });
   t.after(() => s.stop());
   await postForm(s.base + 'register', { name: '', username: 'Dee', mail: '', password: 'pw1234' });
   const auth = s.server.auth;

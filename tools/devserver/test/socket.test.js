@@ -2,16 +2,13 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const { io: connect } = require('socket.io-client');
-const { startServer, postForm } = require('../test-support/server');
-
-function once(socket, event) {
-  return new Promise((resolve) => socket.once(event, (...args) => resolve(args)));
-}
+const { startServer } = require('../test-support/server');
+const { once, register } = require('../test-support/players');
 
 test('socket: the handshake checks the token and "play" names the expected version', async (t) => {
   const s = await startServer({ clientVersion: '61' });
   t.after(() => s.stop());
-  const reg = JSON.parse((await postForm(s.base + 'register', { name: '', username: 'Cleo', mail: '', password: 'pw1234' })).text);
+  const reg = await register(s, 'Cleo');
   const url = `http://127.0.0.1:${s.port}`;
   const options = { transports: ['websocket'], reconnection: false, forceNew: true };
 
