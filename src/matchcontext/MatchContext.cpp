@@ -7,16 +7,9 @@
 #include "src/actions/MoveDispatcher.h"
 #include "src/actions/TurnActionHooks.h"
 #include "src/actions/TurnFactories.h"
-#include "src/cards/effects/LastingEffectScripts.h"
-#include "src/cards/effects/DrawShuffleCopyCards.h"
-#include "src/cards/effects/NextTurnCards.h"
-#include "src/cards/effects/OneRoundCards.h"
-#include "src/cards/effects/MultiRoundCards.h"
-#include "src/cards/effects/TrapCards.h"
-#include "src/cards/effects/OpponentTurnTraps.h"
-#include "src/cards/effects/InterruptionCards.h"
+#include "src/cards/effects/EffectCards.h"
 #include "src/cards/effects/InterruptionMenu.h"
-#include "src/cards/faction/CardScripts.h"
+#include "src/cards/faction/FactionCards.h"
 #include "src/cards/faction/EmptyFactionCard.h"
 #include "src/match/CardHooks.h"
 #include "src/match/CardManager.h"
@@ -92,15 +85,8 @@ MatchContext* MatchContext::Create(const MatchSeams& seams, MatchContextSettings
     MatchLesson::Set(nullptr);  // a lesson's manager installs itself again
     RegisterActionFactories();
     RegisterComputerPlayer();
-    RegisterCardScripts();
-    RegisterLastingEffectCards();
-    RegisterOneRoundCards();
-    RegisterDrawShuffleCopyCards();
-    RegisterNextTurnCards();
-    RegisterOpponentTurnTraps();
-    RegisterInterruptionCards();
-    RegisterTrapCards();
-    RegisterMultiRoundCards();
+    RegisterFactionCards();
+    RegisterEffectCards();
     kyx::RegisterLessonSteps();
 
     InGameEvents* events = settings.ownEvents ? nullptr : InGameEvents::instance;

@@ -14,6 +14,7 @@
 #include "src/services/content/AssetBundleVersions.h"
 #include "src/services/content/BundleWaiters.h"
 #include "src/services/content/LoadImageFromWeb.h"
+#include "tests/support/LogCapture.h"
 
 namespace kyx::testing {
 namespace {
@@ -143,7 +144,12 @@ TEST(ArtLoader, FindsThePackedFactionArtPreloadedOrOnDemand) {
     ASSERT_FALSE(ArtLoaderManager::instance->dataLoaded);
     auto onDemand = ArtLoaderManager::GetFactionCardArt("alphaguard", "action", "Field Medic");
     ASSERT_NE(onDemand, nullptr);
-    EXPECT_EQ(ArtLoaderManager::GetFactionCardArt("alphaguard", "action", "No Such Card"), nullptr);
+    {
+        kyx::test::LogCapture log;
+        EXPECT_EQ(ArtLoaderManager::GetFactionCardArt("alphaguard", "action", "No Such Card"), nullptr);
+        EXPECT_EQ(ArtLoaderManager::GetFactionCardArt("alphaguard", "action", "No Such Card"), nullptr);
+        EXPECT_EQ(log.CountContaining("art alphaguard_action_nosuchcard is missing"), 1u) << "said once";
+    }
     // On a desktop the whole folder is preloaded and scanned by name.
     ArtLoaderManager::instance->LoadFactionCardsArt();
     ArtLoaderManager::instance->dataLoaded = true;

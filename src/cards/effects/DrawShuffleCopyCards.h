@@ -12,6 +12,8 @@ class CommunityCard;
 
 void RegisterDrawShuffleCopyCards();
 
+// 04-1-027 Reversi: Round effect: draw cards and place them; on the opponent's side they turn negative and
+// protected.
 // Four draws placed one by one in row 1 or row 5; on the opponent's side they turn negative, and
 // the negative ones are protected at the end.
 class Reversi : public OneRoundCard {
@@ -24,6 +26,8 @@ class Reversi : public OneRoundCard {
     bool Step(int stage) override;
 };
 
+// 02-1-008 Bad Investment: Round effect: draw cards and place them by dragging; they stay protected until
+// your next turn.
 // The opponent's inner rows lose a point for good; two neutral cards, picked by a shuffle when
 // there are more, are doubled and protected.
 class BadInvestment : public OneRoundCard {
@@ -36,6 +40,8 @@ class BadInvestment : public OneRoundCard {
     bool Step(int stage) override;
 };
 
+// 04-1-028 Bait and Switch: Round effect: picks cards by a shuffle and swaps them; protected until your next
+// turn.
 // Five draws into the neutral row; the chosen card is copied once for every gray card among them
 // and protected.
 class BaitAndSwitch : public OneRoundCard {
@@ -50,6 +56,7 @@ class BaitAndSwitch : public OneRoundCard {
     bool Step(int stage) override;
 };
 
+// 01-1-011 Shield Bearer: Round effect: draws and protects cards until your next turn.
 // Up to two brown cards moved into the owner's front row, every free brown card protected, and a
 // draw into the opponent's front row.
 class DivineProtector : public OneRoundCard {

@@ -8,6 +8,8 @@
 
 void RegisterDrawTriggeredCards();
 
+// 04-4-011 Master Builder: Lasting effect: claims a value; a later drawn card of that value is pulled into
+// its row.
 class Architect : public LastingEffectCard {
   public:
     int inventorRowPlayingParticles = -1;
@@ -18,6 +20,7 @@ class Architect : public LastingEffectCard {
     float AIValue() const override;
 };
 
+// 02-1-001 Prototype Lab: Lasting effect: reacts to community draws, pulling matching cards into its row.
 class Inventor : public LastingEffectCard {
   public:
     void PreActivateActions(int row) override;

@@ -13,6 +13,7 @@ class CommunityCard;
 // graph need of them.
 void RegisterInterruptionCards();
 
+// 01-2-008 Muster: Interruption: move up to six of your own cards, each once.
 // Moves up to six of the owner's unprotected, unfrozen cards of rows 1 and 2 by a row, each once.
 class Assembler : public InterruptionRFX {
   public:
@@ -22,6 +23,8 @@ class Assembler : public InterruptionRFX {
     void DoActionsAndLeadRequests() override;
 };
 
+// 01-1-015 Jailbreak: Interruption: draw three cards into the staging area; two go to your rows 1 and 2, one
+// to the opponent's rows 4 and 5.
 // Three cards drawn face up into the staging area: two go to rows 1 and 2, one to rows 4 and 5.
 class Breakout : public InterruptionRFX {
   public:
@@ -35,6 +38,8 @@ class Breakout : public InterruptionRFX {
     std::vector<int> TargetRows() const;
 };
 
+// 02-1-012 The Auditor: Interruption: every unprotected card of your rows 1 and 2 takes their average value,
+// rounded up.
 // The unprotected cards of rows 1 and 2 all take their mean value, rounded up.
 class TheAccountant : public InterruptionRFX {
   public:
@@ -44,6 +49,8 @@ class TheAccountant : public InterruptionRFX {
     void DoActionsAndLeadRequests() override;
 };
 
+// 03-1-025 The Mimic: Interruption: for each card of your row 2, kill a card of the opponent's row 4 that
+// shares its colour or value.
 // For each unprotected card of row 2, a kill of a row-4 card that shares its colour or value.
 class TheImitator : public InterruptionRFX {
   public:
@@ -53,6 +60,8 @@ class TheImitator : public InterruptionRFX {
     void DoActionsAndLeadRequests() override;
 };
 
+// 02-1-013 Delay Fuse: Interruption: pick a row without a lasting effect; its most common colour gains 5 on
+// your side or loses 5 on the opponent's.
 // The most common colour of a chosen row without a lasting effect gains 5 on the owner's side,
 // loses 5 on the opponent's.
 class TimeBomb : public InterruptionRFX {
@@ -63,6 +72,7 @@ class TimeBomb : public InterruptionRFX {
     void DoActionsAndLeadRequests() override;
 };
 
+// 02-1-009 Assembly Line: Interruption: swap up to two of your cards of rows 1 and 2 with neutral cards.
 // Up to two swaps, each of a card of rows 1 and 2 with a neutral card.
 class Mechanize : public InterruptionRFX {
   public:
@@ -76,6 +86,8 @@ class Mechanize : public InterruptionRFX {
     void OfferChoice(std::vector<int> rows, size_t chosen);
 };
 
+// 04-1-032 Iron Moonfall: Interruption: pull the highest cards of an opponent row into your row 1, then send
+// the highest neutral card to the opponent's row 5.
 // The highest cards of an opponent row are pulled into row 1, then the highest neutral card goes
 // to row 5.
 class SteelMoonfall : public InterruptionRFX {

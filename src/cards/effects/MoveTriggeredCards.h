@@ -12,6 +12,7 @@ class CommunityCard;
 
 void RegisterMoveTriggeredCards();
 
+// 01-1-016 Mediator: Lasting effect: moving cards here draws two and kills the lowest.
 class Negotiator : public LastingEffectCard {
   public:
     std::vector<CommunityCard*> cardsOnRow;
@@ -20,6 +21,7 @@ class Negotiator : public LastingEffectCard {
     float AIValue() const override { return 1000; }
 };
 
+// 03-1-018 Scrambler: Lasting effect: cards moving here take new random colours.
 // Its colours come from a sequence seeded alike on both clients at placement, drawn in the same
 // order on both.
 class Scrambler : public LastingEffectCard {
@@ -34,6 +36,7 @@ class Scrambler : public LastingEffectCard {
     kyx::RandomSource colours_;
 };
 
+// 01-4-005 Undying Watch: Lasting effect: swaps with the afterlife when cards of its colour move here.
 class Immortal : public LastingEffectCard {
   public:
     std::vector<CommunityCard*> cardsToMove;
@@ -44,6 +47,7 @@ class Immortal : public LastingEffectCard {
     float AIValue() const override { return 1000; }
 };
 
+// 04-1-021 Balance Scales: Lasting effect: cards moving here gain or lose 5.
 class Plus5Minus5 : public LastingEffectCard {
   public:
     Plus5Minus5() { offersOccupiedSlots = true; }

@@ -11,6 +11,7 @@
 // Registers the multi-round and support round-effect cards.
 void RegisterMultiRoundCards();
 
+// 02-2-007 Prism Fund: Round effect: acts at the end of your next turn and lasts until the turn after.
 // At its owner's turn end of the next round: revealed, a revived and a neutral card brought to the
 // owner's side, one of them sent to an allies row and the other doubled and protected until the
 // owner's turn start two rounds after the play, when it is destroyed.
@@ -30,6 +31,7 @@ class Prisma : public RoundEffectCard {
     bool TurnEndStage(int stage);
 };
 
+// 02-1-014 Hard Barrier: Round effect: acts at the start and the end of the opponent's next turn.
 // At the opponent's next starting card: revealed, the neutral row frozen and the owner's highest
 // card of rows 1 and 2 protected; destroyed at the end of that turn.
 class Firewall : public RoundEffectCard {
@@ -44,6 +46,7 @@ class Firewall : public RoundEffectCard {
     bool StartCardStage(int stage);
 };
 
+// 04-2-009 Watcher Above: Round effect: acts when played, at your next turn start and at its end.
 // Kills in the opponent's row 4 when played and in row 5 at its owner's next turn start; at that
 // turn's end a card is drawn for both to see and placed in row 2 or 4, and the card is destroyed.
 class ManyEyedOne : public RoundEffectCard {
@@ -56,6 +59,7 @@ class ManyEyedOne : public RoundEffectCard {
     void MomentTick() override;
 };
 
+// 01-1-022 Drill Card: Acts at the start of your next turn.
 // Kills the highest neutral card at its owner's next turn start without lying on the table.
 class TestActionsCard : public RoundEffectCard {
   public:
@@ -67,6 +71,7 @@ class TestActionsCard : public RoundEffectCard {
     void MomentTick() override;
 };
 
+// 01-1-021 Field Medic: Lesson card: reacts to kills and leaves the table at the end of a faction play.
 // A lesson card: lies on the table, collects the cards killed while it lies on the local side, and
 // leaves the table at the end of a faction play that killed one.
 class LifeDealer_TUTORIAL : public RoundEffectCard {

@@ -9,6 +9,7 @@ class CommunityCard;
 
 void RegisterNextTurnCards();
 
+// 04-2-010 Desert Rose: Round effect: acts at the start and the end of your next turn.
 // A free neutral card (the first of a shuffle when there are several) moved to row 1 or row 5,
 // at play and at the owner's next turn start, where the card leaves that moment and stays; at the
 // owner's next turn end a free neutral card goes to a back row and the card is destroyed.
@@ -26,6 +27,7 @@ class RebexaRose : public OneRoundCard {
     bool ChooseCardToMove();
 };
 
+// 04-3-004 Resurrection: Round effect: acts when played and again at the end of your next turn.
 // A random dead card back to the staging area and dragged into rows 1 to 5, at play and at the
 // owner's next turn end.
 class Resurrection : public OneRoundCard {

@@ -30,6 +30,7 @@ class OneRoundCard : public RoundEffectCard {
     void Repeat() { stepCounter += 1; }
 };
 
+// 01-1-025 Field Observer: Lesson card: lies on the table and notes the moves of the computer player.
 // Lays itself on the table and does nothing else.
 class OpponentMovesRoundEffect : public RoundEffectCard {
   public:
@@ -60,6 +61,7 @@ class RecolourPair : public OneRoundCard {
     std::array<std::vector<int>, 2> rows_;
 };
 
+// 01-1-010 Counterweight: Round effect: acts when played and keeps what it gave until your next turn.
 // Two opponent cards turned black.
 class Counterpart : public RecolourPair {
   public:
@@ -69,6 +71,7 @@ class Counterpart : public RecolourPair {
     const char* Prompt() const override { return "CONVERT"; }
 };
 
+// 03-1-023 Dread: Round effect: acts when played and keeps what it gave until your next turn.
 class Phobia : public OneRoundCard {
   public:
     Phobia() { stepCounter = 5; }
@@ -79,6 +82,7 @@ class Phobia : public OneRoundCard {
     bool Step(int stage) override;
 };
 
+// 02-1-007 Frozen Accounts: Round effect: freeze cards until your next turn.
 class FrozenAssets : public OneRoundCard {
   public:
     FrozenAssets() { stepCounter = 5; }
@@ -89,6 +93,7 @@ class FrozenAssets : public OneRoundCard {
     bool Step(int stage) override;
 };
 
+// 01-2-007 Bright Herald: Round effect: protects until your next turn.
 class Gabriel : public OneRoundCard {
   public:
     Gabriel() { stepCounter = 4; }
@@ -97,6 +102,7 @@ class Gabriel : public OneRoundCard {
     bool Step(int stage) override;
 };
 
+// 04-1-024 Mind Meld: Round effect: acts when played and keeps what it gave until your next turn.
 class Neuromerge : public OneRoundCard {
   public:
     Neuromerge() { stepCounter = 9; }
@@ -108,6 +114,7 @@ class Neuromerge : public OneRoundCard {
     bool Step(int stage) override;
 };
 
+// 04-1-025 Sage: Round effect: acts when played and keeps what it gave until your next turn.
 class Maven : public OneRoundCard {
   public:
     Maven() { stepCounter = 8; }
@@ -118,6 +125,7 @@ class Maven : public OneRoundCard {
     bool Step(int stage) override;
 };
 
+// 03-1-024 Chokehold: Round effect: freezes and protects until your next turn.
 class Suffocator : public OneRoundCard {
   public:
     Suffocator() { stepCounter = 9; }
@@ -131,6 +139,7 @@ class Suffocator : public OneRoundCard {
     bool Step(int stage) override;
 };
 
+// 04-1-023 The Scarecrow: Round effect: protects until your next turn.
 class TheScarecrow : public OneRoundCard {
   public:
     TheScarecrow() { stepCounter = 9; }
@@ -143,6 +152,7 @@ class TheScarecrow : public OneRoundCard {
     bool Step(int stage) override;
 };
 
+// 03-2-009 Slow Venom: Round effect: acts when played and kills at the start of your next turn.
 class Poison : public OneRoundCard {
   public:
     Poison() { stepCounter = 4; }
@@ -155,12 +165,14 @@ class Poison : public OneRoundCard {
     void MomentStage() override;
 };
 
+// 01-1-014 Lockdown: Round effect: freezes cards until your next turn.
 class HardFreeze : public OneRoundCard {
   protected:
     void StartTick() override { stepCounter = 4; }
     bool Step(int stage) override;
 };
 
+// 04-1-029 Grim Order: Round effect: acts when played; destroyed at the start of your next turn.
 class GrimOrder : public OneRoundCard {
   public:
     GrimOrder() { stepCounter = 7; }
@@ -171,6 +183,7 @@ class GrimOrder : public OneRoundCard {
     bool Step(int stage) override;
 };
 
+// 04-1-030 Red Dawn: Round effect: acts when played; destroyed at the start of your next turn.
 class RedSky : public OneRoundCard {
   public:
     RedSky() { stepCounter = 5; }
@@ -183,6 +196,7 @@ class RedSky : public OneRoundCard {
     bool Step(int stage) override;
 };
 
+// 04-1-022 Standard: Round effect: acts when played and keeps what it gave until your next turn.
 // Two board cards swapped with afterlife cards, the revived ones protected. The card the first
 // swap sent to the afterlife is not offered back by the second.
 class Criterion : public OneRoundCard {
@@ -197,6 +211,7 @@ class Criterion : public OneRoundCard {
     void NextStep() override;
 };
 
+// 01-1-013 Relief Column: Round effect: acts when played; destroyed at the start of your next turn.
 // A card of each side turned brown.
 class Salvation : public RecolourPair {
   public:

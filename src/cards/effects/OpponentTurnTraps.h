@@ -25,6 +25,7 @@ class MovePhaseTrap : public TrapCard {
     std::vector<CommunityCard*> MovedCards() const;
 };
 
+// 01-1-020 Curfew: Trap: strikes at the cards the opponent moved in their next move phase.
 // The biggest moved card dies (the owner picks among equals); one of the smallest moved cards
 // outside row 2 is pulled into the owner's front row.
 class PopulationControl : public MovePhaseTrap {
@@ -36,6 +37,7 @@ class PopulationControl : public MovePhaseTrap {
     bool Strike(ListOfActions& list, int stage) override;
 };
 
+// 03-2-008 Hellfire Touch: Trap: strikes at the cards the opponent moved in their next move phase.
 // The biggest moved cards are set to -3 for good; those on the owner's side go to row 5.
 class HellionsTouch : public MovePhaseTrap {
   public:
@@ -46,6 +48,7 @@ class HellionsTouch : public MovePhaseTrap {
     bool Strike(ListOfActions& list, int stage) override;
 };
 
+// 03-1-021 Honey Trap: Trap: strikes at the cards the opponent moved in their next move phase.
 // The owner kills moved cards one at a time while their values add up to at most 15.
 class HoneyTrap : public MovePhaseTrap {
   public:
@@ -57,6 +60,7 @@ class HoneyTrap : public MovePhaseTrap {
     bool Strike(ListOfActions& list, int stage) override;
 };
 
+// 04-1-031 Vigil: Trap: when the neutral row holds three or more cards, fill and freeze it.
 // Due at every opponent turn start from the next one: a neutral row of three or more cards makes
 // it spring (revives into the neutral row, a drag out of it, freezes), and it is destroyed at that
 // turn's starting-card moment, which lifts the freezes. At the last turn start it can spring in, a
@@ -73,6 +77,8 @@ class Reviver : public RoundEffectCard {
     void MomentTick() override;
 };
 
+// 03-1-022 Exit Strategy: Trap: turns the table gray at the opponent's starting card, then gives the colours
+// back.
 // At the opponent's next starting-card moment every free card turns gray; the owner's next turn
 // gives rows 1 to 3 their starting colours back at its start and rows 4 and 5 at its end.
 class EscapePlan : public RoundEffectCard {

@@ -20,6 +20,8 @@ float ComputerRowChoice(const LastingEffectCard& card);
 // The computer places card in row (its choice when that slot is free) without a message.
 void ComputerPlaces(LastingEffectCard& card, int row);
 
+// 03-4-007 Dark Glass: Lasting effect: take the top community card; cards of its colour arriving here go to
+// the mirrored row.
 class BlackMirror : public LastingEffectCard {
   public:
     std::vector<CommunityCard*> cardsToMove;
@@ -31,6 +33,8 @@ class BlackMirror : public LastingEffectCard {
     void IAPlaceCard(int row) override { ComputerPlaces(*this, row); }
 };
 
+// 02-4-010 Cutter Line: Lasting effect: each card of the drawn colour arriving here kills the biggest card of
+// the mirrored row.
 class Bladestorm : public LastingEffectCard {
   public:
     std::vector<CommunityCard*> cardsOnRow;
@@ -39,6 +43,8 @@ class Bladestorm : public LastingEffectCard {
     float AIValue() const override { return 1000; }
 };
 
+// 02-2-004 Doubler Mill: Lasting effect: each card of the drawn colour arriving here doubles the smallest
+// card of this row.
 class Particulizer : public LastingEffectCard {
   public:
     std::vector<CommunityCard*> cardsToMove;
@@ -47,6 +53,7 @@ class Particulizer : public LastingEffectCard {
     float AIValue() const override { return 1000; }
 };
 
+// 04-1-020 Stained Glass: Lasting effect: every card of its row takes the colour purple.
 class ColorChangeLEC : public LastingEffectCard {
   public:
     CardColors cardColor = CardColors::purple;
@@ -57,6 +64,7 @@ class ColorChangeLEC : public LastingEffectCard {
     void ApplyOwnSettings(const nlohmann::json& settings) override;
 };
 
+// 03-1-017 Dead Drop: Lasting effect: cards of the drawn colour arriving here are sent to the outer row.
 class SpecialDelivery : public LastingEffectCard {
   public:
     std::vector<CommunityCard*> cardsToMove;
@@ -66,6 +74,8 @@ class SpecialDelivery : public LastingEffectCard {
     float AIValue() const override { return 1000; }
 };
 
+// 02-1-006 Snap Wire: Lasting effect: take the top community card; kill every card of its colour that enters
+// this row.
 class MouseTrap : public LastingEffectCard {
   public:
     std::vector<CommunityCard*> cardsToMove;

@@ -6,9 +6,11 @@
 
 #include "src/cards/faction/CardScript.h"
 
+// 02-1-019 Blank Contract: No effect.
 // A card with no effect: its play ends at its first step.
 class KyxConvert : public CardScript {};
 
+// 02-1-011 Dead Stock: No effect.
 // The computer's filler card, its last choice; played by a person it has no effect.
 class UselessAICard : public CardScript {
   public:
@@ -18,6 +20,7 @@ class UselessAICard : public CardScript {
     bool HasComputerVersion() const override { return true; }
 };
 
+// 02-3-005 Boardroom Purge: The computer's card: draw five community cards and strike at the best of them.
 // The computer's card alone: five community draws 75 ticks apart, each drawn card that grants
 // faction draws taken straight into the computer's row 5. Played by a person it has no effect.
 class FactionalMayhem : public CardScript {
@@ -32,6 +35,7 @@ class FactionalMayhem : public CardScript {
     bool drawing_ = false;
 };
 
+// 01-1-018 Formation Drill, 02-1-015 Relocation Order: one class; the settings tell the cards apart.
 // Moves cards of the inner rows by colour, one movement per step, as its settings list them.
 class MoveCards : public CardScript {
   public:
@@ -53,6 +57,7 @@ class MoveCards : public CardScript {
     bool Step(int counter) override;
 };
 
+// 02-1-016 Shuffle Staff, 04-1-033 Procession: one class; the settings tell the cards apart.
 // Four single-row moves of any movable inner card, then its draws into the neutral row.
 class MoveCommCard : public CardScript {
   public:
@@ -72,6 +77,7 @@ class MoveCommCard : public CardScript {
     void AfterHeadTick() override;
 };
 
+// 01-1-017 Call to Arms, 03-1-027 Pull Back: one class; the settings tell the cards apart.
 // Drags a movable inner card of its colour into the player's allies row.
 class MoveToAllies : public CardScript {
   public:

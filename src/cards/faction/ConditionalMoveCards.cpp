@@ -14,6 +14,8 @@
 
 namespace {
 
+// 01-4-003 The Gentleman: Take two cards from the opponent's row 4 into row 1, then hand the highest neutral
+// card to the opponent's row 6.
 // Two opponent recruits into the own row 1, then the highest neutral card to row 6.
 class TheLoyalGentleman : public CardScript {
   public:
@@ -29,6 +31,7 @@ class TheLoyalGentleman : public CardScript {
     }
 };
 
+// 01-4-004 The Sentinel: Drag black cards into your rows, then send the highest neutral card to row 4.
 // Up to three black cards into the own row 0 (a skip ends these offers), then the highest
 // neutral card to row 4.
 class TheWatcher : public CardScript {
@@ -48,6 +51,7 @@ class TheWatcher : public CardScript {
     }
 };
 
+// 04-4-005 Blade Dancer: Drag cards in a fixed series; the last step depends on what moved.
 // Three neutral cards to a loyalists row; when the cards that left the neutral row are worth 20
 // or more, the highest neutral card goes to row 5.
 class Kiytana : public CardScript {
@@ -72,6 +76,7 @@ class Kiytana : public CardScript {
     }
 };
 
+// 04-2-006 Phantom Moon: Playable when row 1 holds a card: move cards under the phantom moon.
 // The highest card of row 1 to the neutral row, then two opponent recruits into row 0, every
 // move drawn as a blink arrow on both clients.
 class PhantomMoon : public CardScript {
@@ -96,6 +101,7 @@ class PhantomMoon : public CardScript {
     }
 };
 
+// 04-4-006 Utopia: Drag cards in a fixed series toward your side.
 // Own recruits forward, opponent loyalists back, a card that moved into row 0 and a draw into
 // row 4.
 class Utopious : public CardScript {
@@ -131,6 +137,7 @@ class Utopious : public CardScript {
     }
 };
 
+// 04-1-006 Dawn Choir: Drag cards in a fixed series; the lowest of a row moves on its own.
 // Two cards above 10 into the own row 1, then every card that changed row and value since the
 // play is set back to its starting value, one request per card at most: a value that the card's
 // statuses keep changing would otherwise be reset for ever.
@@ -180,6 +187,7 @@ class Elaheem : public CardScript {
     }
 };
 
+// 04-1-007 Charm: Drag an opponent card to your side, then another.
 // Two neutral cards into the own row 2, then the lowest neutral card to row 4.
 class IrresistibleCharm : public CardScript {
   public:

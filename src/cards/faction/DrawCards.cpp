@@ -24,6 +24,7 @@ CardColors ColourOf(const CommunityCard* card) {
     return card ? card->properties.cardColor : CardColors::none;
 }
 
+// 01-2-003 Neighbourhood Watch: Draw two cards into your row 2; neutral cards of their colour follow.
 // The top two cards into row 2; when they share a colour the movable neutral cards of it follow,
 // else the player picks the colour of one of them.
 class CommunityGuardian : public CardScript {
@@ -81,6 +82,8 @@ class CommunityGuardian : public CardScript {
     }
 };
 
+// 02-2-008 Street Raider: Draw a card into the neutral row; drag every movable card of its colour in rows 1,
+// 3, 4 and 5 into your row 2.
 // The top card into the neutral row, then every movable card of its colour in rows 1, 3, 4
 // and 5 into the own row 2, one per step.
 class CommunityMarauder : public CardScript {
@@ -112,6 +115,8 @@ class CommunityMarauder : public CardScript {
     }
 };
 
+// 02-2-009 The Lure: Draw five cards: those giving faction draws go to your row 1, the others to the neutral
+// row.
 // Five draws: a card that gives faction draws into row 1, any other into the neutral row.
 class TheEnticer : public CardScript {
   public:
@@ -129,6 +134,8 @@ class TheEnticer : public CardScript {
     }
 };
 
+// 03-1-005 Long Coat: Draw into your row 1, recolour the opponent's rows 4 and 5, then drag cards of the
+// drawn colour into your row 2.
 // A draw into row 1; the opponent's rows 4 and 5 get new random colours, then their cards of the
 // drawn colour come into row 2 (or, with none, a highest neutral card into row 0).
 class Trenchcoat : public CardScript {
@@ -184,6 +191,7 @@ class Trenchcoat : public CardScript {
     }
 };
 
+// 02-2-003 Full Barrage: Draw three cards, each into your row of its starting position.
 // Three draws, each straight into the own row of the card's starting position.
 class MaxShelling : public CardScript {
   public:
@@ -199,6 +207,7 @@ class MaxShelling : public CardScript {
     }
 };
 
+// 04-1-001 Seer: Draw four cards into your row 1; cards of their colours in row 2 go to row 0.
 // Four draws into row 1; the row-2 cards that shared a colour with them when the card was played
 // go into row 0.
 class MysticImager : public CardScript {
@@ -227,6 +236,8 @@ class MysticImager : public CardScript {
     }
 };
 
+// 04-1-002 Vapour: Draw five cards into the neutral row and drag five of the shuffled neutrals into your row
+// 2.
 // Five draws into the neutral row; the movable neutral cards are shuffled, and the first five in
 // that order are the only ones the player may drag into row 2, one per drag.
 class Vapor : public CardScript {
@@ -268,6 +279,7 @@ class Vapor : public CardScript {
     }
 };
 
+// 04-1-003 Echo: Draw three cards into the neutral row and place one of them as a starting card.
 // Three draws into the neutral row and the turn's starting-card pick among them, run in the
 // card's own list (one step each, so every draw has landed before the pick opens); the card then
 // takes the turn's pending faction-play steps off and finishes.
@@ -317,6 +329,8 @@ class EchoStrike : public CardScript {
     bool pickOffered_ = false;
 };
 
+// 04-4-001 Living Elements: Draw a card into your row 2 and four into the neutral row; those sharing its
+// colour or value follow.
 // The top card into row 2 and the next four into the neutral row; those of the four that share
 // its colour or its value follow into row 2.
 class ElementalLife : public CardScript {
@@ -348,6 +362,8 @@ class ElementalLife : public CardScript {
     }
 };
 
+// 04-4-002 Deliverance: Draw a card into row 1 (row 5 when negative); a brown one pulls an opponent card into
+// your row 0.
 // The top card into row 1, or the opponent's row 5 when negative; a brown one lets the player
 // take a card of row 5 into row 0.
 class Deliverance : public CardScript {
@@ -371,6 +387,8 @@ class Deliverance : public CardScript {
     }
 };
 
+// 04-2-004 Great Awakening: Draw into row 2; move cards of its colour to the neutral row while their values
+// stay at 18 or less.
 // The top card into row 2; then cards of its colour from rows 1, 2, 4 and 5 may go into the
 // neutral row while their values together stay at 18 or less; a skip ends the moves.
 class GreatAwakening : public CardScript {
@@ -409,6 +427,8 @@ class GreatAwakening : public CardScript {
     }
 };
 
+// 04-4-003 Dread Lord: Draw six cards into the neutral row and send them to the outer and loyalists rows by
+// colour.
 // Six draws into the neutral row; the black and green ones are dragged into row 0 or 6, then the
 // orange, gray and purple ones into row 1 or 5.
 class Dreadmaster : public CardScript {
@@ -441,6 +461,7 @@ class Dreadmaster : public CardScript {
     }
 };
 
+// 04-3-003 Sacred Landslide: Draw three cards: high ones to your side, low ones to the opponent's.
 // Three draws by value: above 5 into the own row 1, exactly 5 into the neutral row, below 5 into
 // the opponent's row 4.
 class HolyAvalanche : public CardScript {

@@ -10,6 +10,7 @@
 
 #include "src/cards/faction/KillScript.h"
 
+// 03-1-004 Rewire: Draw cards and kill by what they brought.
 // Two draws into the neutral row, then kills in row 4 worth the two drawn cards together.
 class Brainwash : public KillScript {
   public:
@@ -22,6 +23,7 @@ class Brainwash : public KillScript {
     void NextStep() override;
 };
 
+// 03-2-005 The Fixer: Draw cards and kill cards of their values.
 // A kill below the first drawn card's value and a kill above the second's.
 class TheCompromizer : public KillScript {
   public:
@@ -37,6 +39,7 @@ class TheCompromizer : public KillScript {
     bool Step(int stage) override;
 };
 
+// 03-4-001 Cobalt Strike: Draw a card and kill cards of its colour.
 // The first blue deck card into row 0, then one kill in rows 4 and 5 per blue card of rows 1, 2.
 class Cobalt : public KillScript {
   public:
@@ -47,6 +50,7 @@ class Cobalt : public KillScript {
     void NextStep() override;
 };
 
+// 03-4-002 Rampage: Draw cards and kill a colour you pick among them.
 // Three draws, each followed by a kill of the drawn card's colour among the cards it saw at start.
 class KillingSpree : public KillScript {
   public:
@@ -61,6 +65,7 @@ class KillingSpree : public KillScript {
     void NextStep() override;
 };
 
+// 01-4-006 Iron Resolve: Draw cards, then kill cards whose values match what came.
 // A draw into row 2, then a kill in row 4 of a card worth more than it.
 class ForceOfWill : public KillScript {
   public:
@@ -75,6 +80,7 @@ class ForceOfWill : public KillScript {
     bool Step(int stage) override;
 };
 
+// 01-1-024 Hard Target: Draw a card and kill a card of its colour.
 // A draw into row 2, then an optional kill of an inner card sharing its colour or its value.
 class HardTarget : public KillScript {
   public:
@@ -91,6 +97,7 @@ class HardTarget : public KillScript {
     bool Step(int stage) override;
 };
 
+// 01-2-010 Wild Ranger: Draw a card and keep killing cards of its colour while they come.
 // Two draws into row 2; one of them names a colour, whose cards are killed until none is left or
 // the player skips.
 class RandomRanger : public KillScript {
@@ -104,6 +111,7 @@ class RandomRanger : public KillScript {
     void NextStep() override;
 };
 
+// 02-1-020 Short Supply: Draw cards, then kill the cards their values name.
 // A draw into the neutral row; its value decides between nothing, a kill, a drag and two drags.
 class InShortSupply : public KillScript {
   public:
@@ -116,6 +124,7 @@ class InShortSupply : public KillScript {
     void NextStep() override;
 };
 
+// 03-4-009 Payback: Draw cards, kill by their colour and drag the survivors.
 // Three draws; a kill of one of their colours, then one of them dragged into row 2.
 class Vengeance : public KillScript {
   public:

@@ -9,6 +9,8 @@
 
 #include "src/cards/faction/KillScript.h"
 
+// 03-3-002 Staged Death: Exchange board cards with afterlife cards, each taking the row of the card it
+// replaces.
 // Two inner cards, each exchanged with a random dead card; after an opponent's card only the own
 // rows and the neutral row are offered.
 class Pseudocide : public KillScript {
@@ -22,6 +24,7 @@ class Pseudocide : public KillScript {
     void NextStep() override;
 };
 
+// 03-1-015 Staged Swap: Exchange board cards with cards of the neutral row.
 // Up to two cards of rows 1, 2, 4 and 5 moved into the neutral row; random cards that stood there
 // at the start are then dragged into the rows that gave a card up.
 class Pseudocide_WRONG : public KillScript {
@@ -44,6 +47,7 @@ class Pseudocide_WRONG : public KillScript {
     void DragRandomNeutralTo(int row);
 };
 
+// 04-1-019 Substitution: Exchange board cards with afterlife cards.
 // One card of rows 1, 2, 4 or 5 exchanged with a dead card of the player's choice.
 class Replacement : public KillScript {
   public:
@@ -54,6 +58,8 @@ class Replacement : public KillScript {
     void NextStep() override;
 };
 
+// 03-4-008 Give and Take: Revive two random afterlife cards: one into your row 0, one into the opponent's row
+// 4.
 // Two random dead cards through the staging area: one kept in the own row 0, one given to the
 // opponent's row 4; keeping the weaker one brings a draw into row 0.
 class GiveAndTake : public KillScript {
@@ -69,6 +75,8 @@ class GiveAndTake : public KillScript {
     void Log(const std::string& line) const;
 };
 
+// 03-1-016 Fair Trade: Revive two random afterlife cards: one kept in your row 0, one given to the opponent's
+// row 4.
 // GiveAndTake without its log, playable only with two dead cards or more.
 class GiveAndTake_NEW : public GiveAndTake {
   public:

@@ -60,6 +60,7 @@ class PlayNowScript : public CardScript {
     void PlayNow(FactionCard& pick);
 };
 
+// 03-1-013 Blue Burn: Play a card from the opponent's hand for yourself.
 // Plays a card of the opponent's hand for this card's player.
 class Blueburn : public PlayNowScript {
   public:
@@ -94,12 +95,14 @@ class DrawAndPlayScript : public PlayNowScript {
     bool fromOpponentDeck_;
 };
 
+// 04-1-012 Conversion: Draw your top faction card and play it now, or discard it when it cannot be played.
 // Draws the top card of the own faction deck and plays it now.
 class Proselytize : public DrawAndPlayScript {
   public:
     Proselytize() : DrawAndPlayScript(1, false) {}
 };
 
+// 03-2-007 The Butcher: Steal the two top cards of the opponent's deck, play one and discard the other.
 // Steals the two top cards of the opponent's faction deck, plays one and discards the other.
 class TheCraftyButcher : public DrawAndPlayScript {
   public:
@@ -109,6 +112,7 @@ class TheCraftyButcher : public DrawAndPlayScript {
     void BeforePlay(FactionCard& pick) override;
 };
 
+// 03-1-012 Mind Swipe: Draw two faction cards and play one now.
 // Draws two own faction cards and plays one of them now.
 class MindSwipe : public DrawAndPlayScript {
   public:
@@ -130,18 +134,22 @@ class SpawnAndPlayScript : public PlayNowScript {
     void Offer() override { OfferSpawnedCopy(card1); }
 };
 
+// 02-3-001 The Board Chair: Create a random legendary card of another faction and play it now.
 // Spawns a random legendary card of another faction and plays it now.
 class TheChairman : public SpawnAndPlayScript {
   protected:
     void EarlyStep(int left) override;
 };
 
+// 01-2-005 Second Take: Play a fresh copy of a random playable non-legendary card from either discard pile.
 // Spawns a copy of a random playable card of either discard pile and plays it now.
 class Refaction : public SpawnAndPlayScript {
   protected:
     void EarlyStep(int left) override;
 };
 
+// 01-3-002 Anthem of the Brave: Draw a faction card and play it now; an action card also draws a community
+// card into your row 2.
 // Draws the top own faction card, a community card by its rarity, and plays the faction card now.
 class HeroesAnthem : public PlayNowScript {
   public:
@@ -155,6 +163,7 @@ class HeroesAnthem : public PlayNowScript {
     void Offer() override;
 };
 
+// 03-3-001 Shade Protocol: Clear the opponent's rows 4 and 5 of lasting effects, or place a Dark Glass there.
 // Clears the lasting effects of the opponent's rows 4 and 5; a row whose slot was empty gets a
 // fresh Dark Glass of the player's instead.
 class BlackShade : public CardScript {
@@ -170,6 +179,7 @@ class BlackShade : public CardScript {
     bool Step(int stage) override;
 };
 
+// 03-2-006 Handler: Remove a lasting effect from its row and place a fresh copy of it for you.
 // Removes a lasting effect of either player from its row and places a fresh copy of it, the
 // player's, in a row of the player's choice; a removed Balance Scales is not replaced.
 class Manipulator : public CardScript {
@@ -190,6 +200,8 @@ class Manipulator : public CardScript {
     bool Step(int stage) override;
 };
 
+// 02-4-005 Shell Game: Draw two of your faction cards and one of the opponent's; keep one, discard the
+// others.
 // Draws two own faction cards and one of the opponent's; one is kept, the other two discarded.
 class SleightOfHand : public CardScript {
   public:
@@ -205,6 +217,7 @@ class SleightOfHand : public CardScript {
     bool Step(int stage) override;
 };
 
+// 02-4-004 Copied Blueprints: Draw faction cards from the opponent's deck into your hand.
 // Draws a faction card from the opponent's deck into the own hand.
 class StolenDesigns : public CardScript {
   public:

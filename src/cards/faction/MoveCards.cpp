@@ -37,12 +37,16 @@ class TakeThenOptionalPush : public CardScript {
     int takeTo_;
 };
 
+// 01-1-003 Rough Recruit: Take a neutral card into your loyalists row; then you may push one of your cards to
+// the opponent's row 4.
 // A neutral card into the own loyalists row.
 class WickedSoul : public TakeThenOptionalPush {
   public:
     WickedSoul() : TakeThenOptionalPush({3}, 1) {}
 };
 
+// 02-4-007 Night Shift: Move up to two opponent cards from row 5 to row 4, then up to two of yours from row 2
+// to row 1.
 // An opponent recruit into the own row 0.
 class Nocturne : public TakeThenOptionalPush {
   public:
@@ -54,6 +58,8 @@ class Nocturne : public TakeThenOptionalPush {
     void DecideForComputer() override;
 };
 
+// 01-4-002 Safe Passage: Send one of your cards to an allies row; a random card of its row follows into your
+// row 0.
 // An own card goes to an allies row, and a random card of the row it left follows it to row 0.
 class WitnessProtection : public CardScript {
   public:
@@ -100,10 +106,15 @@ class ColourMove : public CardScript {
     }
 };
 
+// 01-1-001 Field Promotion: Move a gray card of the inner rows.
 class Promotion : public ColourMove<CardColors::gray> {};
+// 01-1-002 Night Patrol: Move a black card of the inner rows.
 class CloakAndDagger : public ColourMove<CardColors::black> {};
+// 04-1-005 Ascension: Move a brown card of the inner rows.
 class Ascension : public ColourMove<CardColors::brown> {};
 
+// 01-4-020 Loyal Trooper: Take an opponent recruit into your row 0; then you may send one of your cards to
+// the opponent's row 4.
 // A card of the opponent's rows 4 and 5 into the own row 0.
 class TheAlliedSoldier : public CardScript {
   public:
@@ -116,6 +127,8 @@ class TheAlliedSoldier : public CardScript {
     }
 };
 
+// 01-4-001 The Courier: Move up to three opponent recruits to the neutral row, then take a neutral card into
+// your row 0.
 // Both sides' recruits pooled and dealt back alternately, the own row first.
 class TheMessenger : public CardScript {
   public:
@@ -129,6 +142,8 @@ class TheMessenger : public CardScript {
     }
 };
 
+// 02-2-001 Fire Sale: Send one of your cards of rows 1 and 2 to an allies row; a random card of its old row
+// follows into your row 0.
 // Every negative card to a loyalists row, then a random opponent recruit into the own row 2.
 class Liquidation : public CardScript {
   public:
@@ -164,6 +179,8 @@ class Liquidation : public CardScript {
     }
 };
 
+// 02-4-001 Forward March: Move every card of negative value to a loyalists row, then pull a random opponent
+// recruit into your row 2.
 // Up to two opponent cards from row 5 to row 4, then up to two own cards from row 2 to row 1; a
 // skip ends the offers of its own phase only.
 class AdvanceYourCause : public CardScript {
@@ -189,6 +206,7 @@ class AdvanceYourCause : public CardScript {
     }
 };
 
+// 04-1-004 Flight: Give the neutral cards out in pairs while two are left.
 // The neutral cards of the start given out in pairs: one to the own row 2, one to row 4.
 class Flyx : public CardScript {
   public:
@@ -212,6 +230,8 @@ class Flyx : public CardScript {
     }
 };
 
+// 04-4-004 Mute Grief: Bring two loyalists into your row 2, then hand the highest neutral card to the
+// opponent's row 5.
 // Up to three opponent recruits (at random beyond three) may go to the neutral row one by one;
 // then a neutral card into the own row 0.
 class VoicelessSorrow : public CardScript {
@@ -246,6 +266,7 @@ class VoicelessSorrow : public CardScript {
     }
 };
 
+// 04-2-005 Quattro: Four different cards move one row each, up or down.
 // Four different cards move one row each, drawn as blink arrows on both clients.
 class Quattro : public CardScript {
   public:
@@ -275,6 +296,7 @@ class Quattro : public CardScript {
     }
 };
 
+// 02-4-009 Double Down: Give the neutral cards out in pairs: one to your row 2, one to the opponent's row 4.
 // One card two rows, then two other cards one row each.
 class DeucesWild : public CardScript {
   public:
@@ -301,6 +323,7 @@ class DeucesWild : public CardScript {
     }
 };
 
+// 02-2-006 Pact Broker: Move cards between the rows by one step each, up to the pact's limit.
 // Two loyalists of either side into the own row 2, then the highest neutral card to row 5.
 class Diabolist : public CardScript {
   public:
@@ -321,6 +344,7 @@ class Diabolist : public CardScript {
     }
 };
 
+// 03-1-007 Infiltrate: Take one or two of your recruits into an allies row of either side.
 // One or two own recruits into an allies row, the second optional.
 class Infiltration : public CardScript {
   public:
@@ -334,6 +358,7 @@ class Infiltration : public CardScript {
     }
 };
 
+// 02-2-012 Payroll Leak: Take a random card of the chosen opponent row into your row of the same kind.
 // A random card of the chosen opponent row (recruits or loyalists) into the own row of its kind.
 class InsideJob : public CardScript {
   public:

@@ -8,6 +8,8 @@
 
 #include "src/cards/faction/KillScript.h"
 
+// 01-2-006 Border Sweep: Draw four neutral cards, place three on your side and one across, then kill by their
+// colour.
 // Four draws into the neutral row, three placed on the own side and one across; two kills of the
 // colour sent across.
 class Caedos : public KillScript {
@@ -23,6 +25,7 @@ class Caedos : public KillScript {
     void NextStep() override;
 };
 
+// 04-2-007 Fallen Angel: Draw three cards, place one on each level of the board, then kill by their colours.
 // Three cards to the staging area, one dealt to each level of the board; a kill in rows 4 and 5
 // of the colour of the card in the neutral row.
 class TheDarkAngel : public KillScript {
@@ -39,6 +42,7 @@ class TheDarkAngel : public KillScript {
     void OfferPlacement();
 };
 
+// 04-1-013 Chain Rite: Four times: draw, place and kill.
 // Four cycles of a draw, its placement into row 1 or 3, and a chained kill of its colour when it
 // went to the neutral row.
 class Chained : public KillScript {
@@ -53,6 +57,7 @@ class Chained : public KillScript {
     void NextStep() override;
 };
 
+// 04-1-014 Two Masters: Move a card by one row, then kill in its new row within a value budget.
 // One card moved by one row; then kills of its colour in its new row, 18 points at most.
 class DoubleAgent : public KillScript {
   public:

@@ -8,6 +8,7 @@
 
 #include "src/cards/faction/KillScript.h"
 
+// 01-1-008 Aftershock: Revive a random afterlife card and kill by what it brought.
 // Up to two random dead cards revived into the neutral row, then a kill of each one's colour.
 class AfterStrike : public KillScript {
   public:
@@ -24,6 +25,7 @@ class AfterStrike : public KillScript {
     void NextStep() override;
 };
 
+// 04-2-008 Judgement Day: Revive random afterlife cards and kill by what they brought.
 // A random dead card revived into row 2, then two kills of its colour in row 4.
 class FinalJudgement : public KillScript {
   public:
@@ -34,6 +36,7 @@ class FinalJudgement : public KillScript {
     void NextStep() override;
 };
 
+// 04-1-015 Psalm 198: Revive two into the staging area, place them, then kill a colour neither has.
 // Two random dead cards through the staging area, one to an allies row and one to a recruits
 // row; a kill of a colour neither has.
 class Number198 : public KillScript {
@@ -46,6 +49,7 @@ class Number198 : public KillScript {
     void NextStep() override;
 };
 
+// 04-3-002 Grace: Revive random afterlife cards and kill by what they brought.
 // Four kills in the neutral row, two random revives into row 1, and a third into row 2 when one
 // of them was worth 4 or less.
 class Divinity : public KillScript {
@@ -58,6 +62,7 @@ class Divinity : public KillScript {
     void NextStep() override;
 };
 
+// 04-1-016 Arbitration: Kill a random card of the opponent's row 4 and act on the afterlife.
 // A random unprotected card of row 4 dies; when the afterlife held its colour two dead cards come
 // back into row 1 or 5, else one into row 2 or 4.
 class DisputeResolution : public KillScript {
@@ -75,6 +80,7 @@ class DisputeResolution : public KillScript {
     void ReviveToStaging();
 };
 
+// 04-1-017 Even Hand: Kill two random neutral cards, then cards of their colours.
 // Two random neutrals die, then one card of each one's colour.
 class NeutralStrike : public KillScript {
   public:

@@ -27,6 +27,7 @@ const Cards& Afterlife() {
     return CardManager::instance ? CardManager::instance->afterlifeCards : none;
 }
 
+// 04-2-001 The Agitator: Revive a card into row 2; afterlife cards of its colour or value follow into row 1.
 // The chosen card into row 2, then every afterlife card of its colour or value into row 1.
 class TheProvocateur : public CardScript {
   public:
@@ -62,6 +63,8 @@ class TheProvocateur : public CardScript {
     std::vector<const CommunityCard*> revived_;
 };
 
+// 02-3-004 Third Eye: Revive a card of the afterlife into your row 1, draw into row 1 and bring a neutral
+// card along; then move one of them into row 0.
 // Up to three allies into row 1 under smoke (a chosen dead card, the top deck card and a
 // neutral card), then one of them on into row 0.
 class ThirdEye : public CardScript {
@@ -117,6 +120,8 @@ class ThirdEye : public CardScript {
     }
 };
 
+// 04-2-002 Last Rites: Revive one chosen afterlife card through the staging area into your row 1 or the
+// opponent's row 5.
 // One chosen dead card through the staging area into the own row 1 or the opponent's row 5.
 class LastRites : public CardScript {
   public:
@@ -142,6 +147,8 @@ class LastRites : public CardScript {
     }
 };
 
+// 03-4-003 Backdoor: Send a card back to the neutral row, then revive a random afterlife card into your row
+// 2.
 // A recruit of either side back to the neutral row, then a random dead card into row 2.
 class NetworkPenetration : public CardScript {
   public:
@@ -155,6 +162,8 @@ class NetworkPenetration : public CardScript {
     }
 };
 
+// 03-3-003 Puppet Strings: Show the top deck card and a random afterlife card: place one into row 2 or 4, the
+// other goes on top of the deck.
 // The top deck card and a random dead card to the staging area: one is placed into row 2 or 4,
 // the other goes face down on top of the deck.
 class MindControl : public CardScript {
@@ -197,6 +206,7 @@ class MindControl : public CardScript {
     }
 };
 
+// 02-2-005 Smiling Knife: Revive three random afterlife cards, each into your row of its starting position.
 // Three random dead cards, each into the own row of its starting position.
 class ViolentDeceiver : public CardScript {
   public:
@@ -217,6 +227,8 @@ class ViolentDeceiver : public CardScript {
     }
 };
 
+// 04-3-001 Risen Master: Revive a random afterlife card into row 2 or 4; then cards that stood still since
+// the play move toward your back row.
 // A random dead card through the staging area into row 2 or 4; its parity decides between two
 // one-row moves and one two-row move of the cards that stood still since the play.
 class AscendedMaster : public CardScript {
@@ -256,6 +268,8 @@ class AscendedMaster : public CardScript {
     }
 };
 
+// 03-1-006 Safe House: Revive a card into your protected row 0, or into the neutral row with a second revival
+// into row 0.
 // A random dead card into the protected row 0, or into the neutral row with a second one
 // straight into row 0.
 class SafeHouse : public CardScript {
@@ -291,6 +305,7 @@ class SafeHouse : public CardScript {
     }
 };
 
+// 03-4-004 Double Face: Gather every gray 5 of the deck, the afterlife and rows 2 to 5 into your row 1.
 // Every gray 5 of the deck, the afterlife and rows 2 to 5 gathers in the own row 1.
 class Doppleganger : public CardScript {
   public:
@@ -332,6 +347,8 @@ class Doppleganger : public CardScript {
     }
 };
 
+// 04-2-003 Pilgrimage: Revive three random afterlife cards into your row 0, your row 2 and the opponent's row
+// 5.
 // Three random dead cards into the own row 0, the own row 2 and the opponent's row 5.
 class Pilgrimage : public CardScript {
   public:

@@ -79,6 +79,8 @@ class SwapCard : public CardScript {
     }
 };
 
+// 01-1-004 The Herald: Draw two cards into your row 2 and swap one of them with an opponent card of rows 4
+// and 5.
 // Two cards drawn into the own row 2, and one of them may be exchanged with an opponent card of
 // rows 4 and 5.
 class TheCantor : public SwapCard {
@@ -112,6 +114,7 @@ class TheCantor : public SwapCard {
     }
 };
 
+// 04-1-008 The Heretic: Up to three times, swap one of your brown cards with a card of rows 3 to 5.
 // Up to three times an own brown card of rows 1 and 2 is exchanged with a card of rows 3 to 5; a
 // skip or running out of candidates ends all further exchanges.
 class TheHeretic : public SwapCard {
@@ -145,6 +148,8 @@ class TheHeretic : public SwapCard {
     }
 };
 
+// 01-2-004 Transfer Order: Swap two of your recruits with two opponent loyalists, then draw a card into the
+// opponent's row 4.
 // Two own recruits exchanged with two different opponent loyalists, then a draw into row 4.
 class Transference : public SwapCard {
   public:
@@ -177,6 +182,8 @@ class Transference : public SwapCard {
     }
 };
 
+// 01-1-005 Crow Watch: Swap a recruit with an opponent loyalist and a loyalist with an opponent recruit; draw
+// into the opponent's row 4.
 // An own recruit exchanged with an opponent loyalist, an own loyalist with an opponent recruit,
 // then a draw into row 4.
 class Rayven : public SwapCard {
@@ -205,6 +212,8 @@ class Rayven : public SwapCard {
     }
 };
 
+// 04-1-009 Right Hand: Swap the opponent's second-best card with one of yours; the weakest neutral goes to
+// row 2 or 4.
 // The opponent's second-best recruit or loyalist exchanged with an own card of the matching row,
 // then the weakest neutral card to the own row 2 or the opponent's row 4.
 class RightHandMan : public SwapCard {
@@ -254,6 +263,7 @@ class RightHandMan : public SwapCard {
     }
 };
 
+// 03-1-008 Exile: Draw two cards into the neutral row and swap each with a card of one side.
 // Two cards drawn into the neutral row; one is exchanged with a card of either side, the other
 // with a card of the other side.
 class Banishment : public SwapCard {
@@ -302,6 +312,8 @@ class Banishment : public SwapCard {
     }
 };
 
+// 03-4-005 Extraction: Swap an opponent loyalist with one of your cards of its colour; a weak one also
+// revives a card.
 // An opponent loyalist exchanged with an own card of rows 1 and 2 of the same colour; an opponent
 // card worth 9 or less also brings a random afterlife card back into the own row 2.
 class Exfiltration : public SwapCard {
@@ -364,6 +376,8 @@ class Exfiltration : public SwapCard {
     }
 };
 
+// 04-4-007 Devotion: Swap two of your cards with neutrals and one with an opponent card; drag the won card to
+// row 0.
 // Two own cards exchanged with two different neutral cards, a third with an opponent card, and
 // the card won from the opponent dragged into the own row 0.
 class Presha : public SwapCard {

@@ -34,6 +34,7 @@ const Cards& RowCards(int row) {
     return CardManager::instance->cardsOnBoard[static_cast<size_t>(row)];
 }
 
+// 02-4-006 Bonus Round: Up to three of your cards each gain a random 1 to 18.
 // Up to three different own cards each gain their own random 1 to 18; a skip ends the offers.
 class Whitestreak : public CardScript {
   public:
@@ -54,6 +55,7 @@ class Whitestreak : public CardScript {
     }
 };
 
+// 03-1-009 Ghost Cipher: Make a card's value negative.
 // An own card and an opponent card exchange their values; then a random unprotected card of
 // row 4 (a difference below 10) or of the own row 2 is killed.
 class TheGhostCipher : public CardScript {
@@ -103,6 +105,7 @@ class TheGhostCipher : public CardScript {
     }
 };
 
+// 01-1-006 Absorb: Add the values of one or two opponent cards to one of your cards.
 // The values of one or two opponent cards are added to one own card.
 class Absorption : public CardScript {
   public:
@@ -152,6 +155,7 @@ class Absorption : public CardScript {
     }
 };
 
+// 04-1-010 Forgetting: Set a card's value to 0, then change another.
 // A card set to 0 and a card set to 10; after a skipped first offer the second pick is set to 10.
 class Amnesia : public CardScript {
   public:
@@ -171,6 +175,7 @@ class Amnesia : public CardScript {
     }
 };
 
+// 01-1-007 Oath of Mending: The first pick gains 8 and a second card gains 7.
 // A random card of row 2 or 4 is copied twice into its row, and the copies turn blue.
 class OathOfMending : public CardScript {
   public:
@@ -213,6 +218,7 @@ class OathOfMending : public CardScript {
     }
 };
 
+// 03-4-006 Sleeper: Copy a random unprotected card of the chosen row twice into that row.
 // A card gains 8 and a second, different card gains 7, on either side.
 class SleeperCell : public CardScript {
   public:
@@ -232,6 +238,7 @@ class SleeperCell : public CardScript {
     }
 };
 
+// 04-1-011 Sermon: Change the values of the cards you name.
 // Up to three different cards of the opponent's row 4 lose 5 each; a skip ends the offers.
 class SpokenWord : public CardScript {
   public:
@@ -270,6 +277,7 @@ class PickThenChange : public CardScript {
     }
 };
 
+// 03-1-010 The Mole: Up to three cards of the opponent's row 4 lose 5 each.
 // A card worth 1 to 9 is made negative.
 class Mole : public PickThenChange {
   protected:
@@ -283,6 +291,7 @@ class Mole : public PickThenChange {
     int NewValue(const CommunityCard& card) const override { return -card.properties.value; }
 };
 
+// 02-4-008 Restructure: Set a card back to its starting value.
 // A card changed by a faction effect other than a lasting effect is set back to its starting value.
 class Reformer : public PickThenChange {
   protected:
@@ -301,6 +310,7 @@ class Reformer : public PickThenChange {
     int NewValue(const CommunityCard& card) const override { return card.properties.startingValue; }
 };
 
+// 04-4-008 Reinforcements: Copy cards into a row.
 // A random unprotected card of the chosen row, own or opponent, is copied twice into that row.
 class Reinforcements : public CardScript {
   public:
@@ -336,6 +346,7 @@ class Reinforcements : public CardScript {
     }
 };
 
+// 03-1-011 Deep Cover: Copy up to two cards of your row 2 into row 2.
 // Up to two different unprotected cards of row 2 (at random beyond two) are each copied once.
 class DeepCover : public CardScript {
   public:
@@ -365,6 +376,7 @@ class DeepCover : public CardScript {
     }
 };
 
+// 04-4-009 Pledge of Fortune: Copy a card's value onto another.
 // Every unprotected card of row 2 gains 1, then every one of row 1 gains 2.
 class PledgeofFortune : public CardScript {
   public:
@@ -379,6 +391,7 @@ class PledgeofFortune : public CardScript {
     }
 };
 
+// 02-3-002 Hostile Bid: Copy a card's value onto one of your cards.
 // An opponent card loses the value of a chosen card and is dragged to the opponent's row 6.
 class HostileTakeover : public CardScript {
   public:

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
@@ -96,8 +97,15 @@ std::shared_ptr<Sprite> ArtLoaderManager::GetFactionCardArt(std::string_view fac
     std::string path = kArtFolder + name;
     if (instance && instance->dataLoaded)
         if (auto found = FindByName(instance->factionCardsArt, name)) return found;
-    // A missing picture is no error here: the face is drawn without art.
-    if (!Resources::Exists(path, Sprite::Extensions())) return nullptr;
+    if (!Resources::Exists(path, Sprite::Extensions())) {
+        // The face is drawn without art; said once per picture, so a card added without running
+        // tools/artgen shows in the log.
+        static std::set<std::string> reported;
+        if (reported.insert(name).second)
+            Debug::LogWarning("Faction card art " + name + " is missing (" + std::string(cardName) +
+                              "); the card is drawn without it");
+        return nullptr;
+    }
     return Resources::Load<Sprite>(path);
 }
 

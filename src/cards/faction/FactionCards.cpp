@@ -1,4 +1,4 @@
-#include "src/cards/faction/CardScripts.h"
+#include "src/cards/faction/FactionCards.h"
 
 #include "src/cards/faction/BasicCards.h"
 #include "src/cards/faction/DrawCards.h"
@@ -16,7 +16,7 @@
 #include "src/cards/faction/ValueCards.h"
 
 // Each card family adds its registration function here, one line each.
-void RegisterCardScripts() {
+void RegisterFactionCards() {
     RegisterBasicCards();
     RegisterKillCards();
     RegisterDrawKillCards();

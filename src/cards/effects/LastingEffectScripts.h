@@ -1,3 +1,0 @@
-#pragma once
-// Registers every lasting-effect card class under its catalogue class name.
-void RegisterLastingEffectCards();
