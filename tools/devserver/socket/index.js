@@ -19,7 +19,7 @@ function attach(io, context) {
     const account = context.auth.accountForToken(socket.handshake.auth?.token);
     if (!account) return next(new Error('unauthorized'));
     if ((open.get(account.id) ?? 0) >= limit) {
-      const now = Date.now();
+      const now = (context.options.clock?.now ?? Date.now)();
       if (!(now - (refusedAt.get(account.id) ?? -Infinity) < 10000)) {
         refusedAt.set(account.id, now);
         context.log(`refused connections of ${account.username}: more than ${limit} at once`);

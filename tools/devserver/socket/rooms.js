@@ -276,7 +276,7 @@ function register(socket, context) {
   });
 
   const movesPerSecond = context.options.movesPerSecond ?? MOVES_PER_SECOND;
-  const moveBound = rateBound(movesPerSecond, () => log(`dropped moves from ${name}: more than ${movesPerSecond} in a second`));
+  const moveBound = rateBound(movesPerSecond, () => log(`dropped moves from ${name}: more than ${movesPerSecond} in a second`), clock.now);
   socket.on('send action', (wire) => {
     if (!moveBound()) return;
     const room = roomOf();

@@ -7,6 +7,7 @@ const { startServer } = require('../test-support/server');
 const { withinDepth } = require('../socket/guard');
 const { quote, safeLog } = require('../logline');
 const players = require('../test-support/players');
+const { manualClock } = require('../test-support/clock');
 const { once, settle, guest, befriend } = players;
 
 const nestedText = (depth) => '['.repeat(depth) + ']'.repeat(depth);
@@ -73,7 +74,9 @@ test('a status reaches only the sender\'s real friends, once each, within a size
 
 test('floods: moves beyond the bound a second are dropped and logged, sockets beyond the bound per account refused', async (t) => {
   const lines = [];
-  const s = await startServer({ log: (line) => lines.push(line), movesPerSecond: 100 });
+  // On a still clock the whole flood falls into one second.
+  const clock = manualClock();
+  const s = await startServer({ log: (line) => lines.push(line), movesPerSecond: 100, clock });
   t.after(() => s.stop());
   const solo = await players.player(t, s, 'Flo');
   const seen = players.collect(solo);
@@ -83,8 +86,13 @@ test('floods: moves beyond the bound a second are dropped and logged, sockets be
   for (let i = 0; i < 2000; i++) solo.emit('send action', `Flo/Message/${i}`);
   await players.settle(solo);
   const relayed = players.named(seen, 'Opponent sent action').length;
-  assert.ok(relayed >= 100 && relayed < 1000, `${relayed} of 2000 relayed`);
-  assert.ok(lines.some((l) => l === 'dropped moves from Flo: more than 100 in a second'), lines.join('\n'));
+  assert.strictEqual(relayed, 100);
+  assert.deepStrictEqual(lines.filter((l) => l.startsWith('dropped moves')), ['dropped moves from Flo: more than 100 in a second']);
+  // The next second takes its own hundred.
+  clock.advance(1);
+  for (let i = 0; i < 150; i++) solo.emit('send action', `Flo/Message/${i}`);
+  await players.settle(solo);
+  assert.strictEqual(players.named(seen, 'Opponent sent action').length, 200);
 
   // Twenty connections of one account at once: sixteen are taken.
   const token = solo.token;
