@@ -108,7 +108,8 @@ function register(socket, context) {
   const tellFriends = (event, ...args) => {
     for (const { username } of q.friends.all(account.id)) online(username)?.emit(event, ...args);
   };
-  const avatarNow = () => socket.data.avatar ?? smallInteger(socket.data.player?.avatar, MAX_AVATAR) ?? q.account.get(account.id).selected_avatar;
+  // The avatar the account's record holds ("set player avatar" stores it), never a payload's claim.
+  const avatarNow = () => q.account.get(account.id).selected_avatar;
   // A payload naming the local player must name this session's player.
   const ownPayload = (event, data) => {
     if (data && typeof data === 'object' && data.localPlayer === name && typeof data.friend === 'string') return true;
@@ -137,7 +138,6 @@ function register(socket, context) {
       log(`refused "set player avatar" with ${quote(data?.avatar)} from ${name}`);
       return;
     }
-    socket.data.avatar = avatar;
     q.setAvatar.run(avatar, account.id);
     tellFriends('set other player avatar', name, avatar);
   });
@@ -290,11 +290,10 @@ function register(socket, context) {
       return;
     }
     c.decks.set(name, cards);
-    // Name, rating and level are the account's, whatever the payload says.
+    // Name, avatar, rating and level are the account's, whatever the payload says.
     const me = q.account.get(account.id);
-    const avatar = smallInteger(data.avatar, MAX_AVATAR) ?? avatarNow();
     online(peerOf(c))?.emit('set friend ready', {
-      name, avatar: String(avatar), mmr: me.mmr, level: me.level, cards, communitySkins: skins,
+      name, avatar: String(me.selected_avatar), mmr: me.mmr, level: me.level, cards, communitySkins: skins,
     });
   });
 

@@ -117,7 +117,7 @@ test('friend challenge: from the invitation to the room of the friend match', as
   const bob = await player(t, s, 'Bob');
   const cid = await player(t, s, 'Cid');
   befriend(s, 'Ann', 'Bob');
-  s.server.db.prepare("UPDATE accounts SET mmr = 1234, level = 7 WHERE username = 'Bob'").run();
+  s.server.db.prepare("UPDATE accounts SET mmr = 1234, level = 7, selected_avatar = 6 WHERE username = 'Bob'").run();
 
   ann.emit('send friend challenge request', 'Cid');  // not a friend
   assert.deepStrictEqual(await once(ann, 'friend cant receive challenges'), []);
@@ -135,10 +135,10 @@ test('friend challenge: from the invitation to the room of the friend match', as
   ann.emit('send information to friend', { name: 'Ann', mmr: 1000, ...deck });
   const bobSees = await once(bob, 'set friend ready');
   assert.deepStrictEqual(bobSees[0].name, 'Ann');
-  // Bob claims another name and rating; Ann sees his own.
+  // Bob claims another name, avatar and rating; Ann sees his own.
   bob.emit('send information to friend', { name: 'Zed', mmr: 9999, level: 99, ...deck, cards: '03-1-001/03-1-002' });
   const [annSees] = await once(ann, 'set friend ready');
-  assert.deepStrictEqual(annSees, { name: 'Bob', avatar: '2', mmr: 1234, level: 7, cards: '03-1-001/03-1-002', communitySkins: '' });
+  assert.deepStrictEqual(annSees, { name: 'Bob', avatar: '6', mmr: 1234, level: 7, cards: '03-1-001/03-1-002', communitySkins: '' });
 
   const annStart = once(ann, 'start friend match');
   const bobStart = once(bob, 'start friend match');
