@@ -10,10 +10,61 @@ int HomeRow(const CommunityCard& card, BoardSide side) {
     return side == BoardSide::Own ? BoardRows::neutral - fromNeutral : BoardRows::neutral + fromNeutral;
 }
 
-CardFilter& CardFilter::InRows(std::vector<int> rows) {
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    rows_ = std::move(rows);
+namespace {
+
+uint8_t RowBits(const int* first, const int* last) {
+    uint8_t bits = 0;
+    for (const int* row = first; row != last; ++row)
+        if (*row >= 0 && *row <= 6) bits = static_cast<uint8_t>(bits | (1u << *row));
+    return bits;
+}
+
+bool Holds(Compare sense, int value, int bound) {
+    switch (sense) {
+        case Compare::Less:
+            return value < bound;
+        case Compare::LessOrEqual:
+            return value <= bound;
+        case Compare::Equal:
+            return value == bound;
+        case Compare::GreaterOrEqual:
+            return value >= bound;
+        case Compare::Greater:
+            return value > bound;
+    }
+    return false;
+}
+
+}  // namespace
+
+CardFilter& CardFilter::InRows(std::initializer_list<int> rows) {
+    source_ = Source::Rows;
+    rows_ = RowBits(rows.begin(), rows.end());
+    return *this;
+}
+CardFilter& CardFilter::InRows(const std::vector<int>& rows) {
+    source_ = Source::Rows;
+    rows_ = RowBits(rows.data(), rows.data() + rows.size());
+    return *this;
+}
+CardFilter& CardFilter::InRowRange(int first, int last) {
+    source_ = Source::Rows;
+    rows_ = 0;
+    for (int row = std::max(first, 0); row <= std::min(last, 6); ++row)
+        rows_ = static_cast<uint8_t>(rows_ | (1u << row));
+    return *this;
+}
+CardFilter& CardFilter::InAfterlife() {
+    source_ = Source::Afterlife;
+    return *this;
+}
+CardFilter& CardFilter::Among(std::vector<CommunityCard*> cards) {
+    source_ = Source::List;
+    among_ = std::move(cards);
+    return *this;
+}
+CardFilter& CardFilter::On(const CardManager& board) {
+    board_ = &board;
     return *this;
 }
 CardFilter& CardFilter::Unprotected() {
@@ -37,7 +88,8 @@ CardFilter& CardFilter::StartingColour(CardColors color) {
     return *this;
 }
 CardFilter& CardFilter::Value(Compare sense, int bound) {
-    value_ = {sense, bound};
+    values_[std::min<size_t>(valueCount_, values_.size() - 1)] = {sense, bound};
+    valueCount_ = static_cast<uint8_t>(std::min<size_t>(valueCount_ + 1u, values_.size()));
     return *this;
 }
 CardFilter& CardFilter::Changed() {
@@ -64,26 +116,10 @@ CardFilter& CardFilter::Except(const CommunityCard* card) {
     except_.push_back(card);
     return *this;
 }
-
-namespace {
-
-bool Holds(Compare sense, int value, int bound) {
-    switch (sense) {
-        case Compare::Less:
-            return value < bound;
-        case Compare::LessOrEqual:
-            return value <= bound;
-        case Compare::Equal:
-            return value == bound;
-        case Compare::GreaterOrEqual:
-            return value >= bound;
-        case Compare::Greater:
-            return value > bound;
-    }
-    return false;
+CardFilter& CardFilter::Except(const std::vector<CommunityCard*>& cards) {
+    except_.insert(except_.end(), cards.begin(), cards.end());
+    return *this;
 }
-
-}  // namespace
 
 bool CardFilter::Passes(const CommunityCard& card, int row) const {
     const CommunityCardValues& p = card.properties;
@@ -93,26 +129,111 @@ bool CardFilter::Passes(const CommunityCard& card, int row) const {
     if (colour_ && p.cardColor != *colour_) return false;
     if (notColour_ && p.cardColor == *notColour_) return false;
     if (startingColour_ && p.startingCardColor != *startingColour_) return false;
-    if (value_ && !Holds(value_->first, p.value, value_->second)) return false;
+    for (size_t i = 0; i < valueCount_; ++i)
+        if (!Holds(values_[i].first, p.value, values_[i].second)) return false;
     if (changed_ && p.value == p.startingValue) return false;
     if (recoloured_ && p.cardColor == p.startingCardColor) return false;
     if (sex_ && p.sex != *sex_) return false;
     if (factionDrawer_ && p.factionDraws <= 0) return false;
     if (homeRow_ && row != HomeRow(card, *homeRow_)) return false;
-    return std::find(except_.begin(), except_.end(), &card) == except_.end();
+    return except_.empty() || std::find(except_.begin(), except_.end(), &card) == except_.end();
 }
 
-std::vector<CommunityCard*> CardFilter::From(const CardManager& board) const {
-    std::vector<CommunityCard*> cards;
-    for (int row : rows_) {
-        if (row < 0 || row > 6) continue;
-        for (CommunityCard* card : board.cardsOnBoard[static_cast<size_t>(row)])
-            if (card && Passes(*card, row) && std::find(cards.begin(), cards.end(), card) == cards.end())
-                cards.push_back(card);
+const CardManager* CardFilter::Board() const {
+    return board_ ? board_ : CardManager::instance;
+}
+
+template <class Visit>
+void CardFilter::Scan(const CardManager* board, Visit&& visit) const {
+    auto each = [&](const std::vector<CommunityCard*>& cards, int row) {
+        for (CommunityCard* card : cards)
+            if (card && Passes(*card, row) && !visit(card)) return false;
+        return true;
+    };
+    if (source_ == Source::List) {
+        each(among_, -1);
+        return;
     }
+    if (!board) return;
+    if (source_ == Source::Afterlife) {
+        each(board->afterlifeCards, -1);
+        return;
+    }
+    for (int row = 0; row <= 6; ++row)
+        if ((rows_ >> row) & 1u)
+            if (!each(board->cardsOnBoard[static_cast<size_t>(row)], row)) return;
+}
+
+std::vector<CommunityCard*> CardFilter::Collect(const CardManager* board) const {
+    std::vector<CommunityCard*> cards;
+    Scan(board, [&](CommunityCard* card) {
+        cards.push_back(card);
+        return true;
+    });
     return cards;
 }
 
+std::vector<CommunityCard*> CardFilter::From(const CardManager& board) const {
+    return Collect(&board);
+}
+
 std::vector<CommunityCard*> CardFilter::OnBoard() const {
-    return CardManager::instance ? From(*CardManager::instance) : std::vector<CommunityCard*>{};
+    return Collect(Board());
+}
+
+size_t CardFilter::Count() const {
+    size_t count = 0;
+    Scan(Board(), [&](CommunityCard*) {
+        ++count;
+        return true;
+    });
+    return count;
+}
+
+CommunityCard* CardFilter::First() const {
+    CommunityCard* first = nullptr;
+    Scan(Board(), [&](CommunityCard* card) {
+        first = card;
+        return false;
+    });
+    return first;
+}
+
+// A later card wins only when strictly better, so ties stay with the first.
+CommunityCard* CardFilter::FirstBest(bool highest) const {
+    CommunityCard* best = nullptr;
+    Scan(Board(), [&](CommunityCard* card) {
+        const int value = card->properties.value;
+        if (!best || (highest ? value > best->properties.value : value < best->properties.value)) best = card;
+        return true;
+    });
+    return best;
+}
+
+std::vector<CommunityCard*> CardFilter::AllBest(bool highest) const {
+    std::vector<CommunityCard*> best;
+    Scan(Board(), [&](CommunityCard* card) {
+        const int value = card->properties.value;
+        if (!best.empty() && value != best.front()->properties.value) {
+            if (highest ? value < best.front()->properties.value : value > best.front()->properties.value)
+                return true;
+            best.clear();
+        }
+        best.push_back(card);
+        return true;
+    });
+    return best;
+}
+
+CommunityCard* CardFilter::FirstHighest() const {
+    return FirstBest(true);
+}
+CommunityCard* CardFilter::FirstLowest() const {
+    return FirstBest(false);
+}
+std::vector<CommunityCard*> CardFilter::AllHighest() const {
+    return AllBest(true);
+}
+std::vector<CommunityCard*> CardFilter::AllLowest() const {
+    return AllBest(false);
 }

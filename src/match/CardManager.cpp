@@ -269,24 +269,6 @@ std::vector<CommunityCard*> CardManager::GetCardsInRange(int minRow, int maxRow)
     return result;
 }
 
-std::vector<CommunityCard*> CardManager::GetMaximumValueCards(const std::vector<CommunityCard*>& cards) {
-    int best = -9999;
-    for (CommunityCard* card : cards) best = std::max(best, card->properties.value);
-    std::vector<CommunityCard*> result;
-    for (CommunityCard* card : cards)
-        if (card->properties.value == best) result.push_back(card);
-    return result;
-}
-
-std::vector<CommunityCard*> CardManager::GetMinimumValueCards(const std::vector<CommunityCard*>& cards) {
-    int best = 9999;
-    for (CommunityCard* card : cards) best = std::min(best, card->properties.value);
-    std::vector<CommunityCard*> result;
-    for (CommunityCard* card : cards)
-        if (card->properties.value == best) result.push_back(card);
-    return result;
-}
-
 CardColors CardManager::GetCardColors(int n) {
     return n >= 0 && n <= 7 ? static_cast<CardColors>(n) : CardColors::black;
 }
@@ -307,59 +289,6 @@ int CardManager::Player2Score() const {
 
 void CardManager::UpdateScoreUI() const {
     MatchHooks::Get().UpdateScoreUI(Player1Score(), Player2Score());
-}
-
-// Ties keep the earliest card in scan order; Most never picks a card below -99, Less never one
-// of 100 or more.
-CommunityCard* CardManager::SearchBest(int minRow, int maxRow, SearchRule rule, CardColors color,
-                                       const CommunityCard* except) const {
-    if (maxRow < minRow) return nullptr;
-    CommunityCard* choice = nullptr;
-    for (int r = std::max(minRow, 0); r <= std::min(maxRow, 6); ++r) {
-        for (CommunityCard* card : cardsOnBoard[r]) {
-            if (rule.matchColor && card->properties.cardColor != color) continue;
-            if (except && card == except) continue;
-            if (Contains(excepList, card)) continue;
-            if (card->statusManager.allyProtected) continue;
-            if (rule.skipFrozen && card->statusManager.frozen) continue;
-            int v = card->properties.value;
-            if (rule.most) {
-                if (choice ? v > choice->properties.value : v >= -99) choice = card;
-            } else {
-                if (choice ? v < choice->properties.value : v < 100) choice = card;
-            }
-        }
-    }
-    return choice;
-}
-
-CommunityCard* CardManager::GetMostValueCardFromColorInRangeMove(int minRow, int maxRow, CardColors color,
-                                                                 const CommunityCard* except) const {
-    return SearchBest(minRow, maxRow, {true, true, true}, color, except);
-}
-CommunityCard* CardManager::GetLessValueCardFromColorInRangeMove(int minRow, int maxRow, CardColors color,
-                                                                 const CommunityCard* except) const {
-    return SearchBest(minRow, maxRow, {false, true, true}, color, except);
-}
-CommunityCard* CardManager::GetMostValueCardInRangeMove(int minRow, int maxRow) const {
-    return SearchBest(minRow, maxRow, {true, false, true}, CardColors::none, nullptr);
-}
-CommunityCard* CardManager::GetLessValueCardInRangeMove(int minRow, int maxRow) const {
-    return SearchBest(minRow, maxRow, {false, false, true}, CardColors::none, nullptr);
-}
-CommunityCard* CardManager::GetMostValueCardFromColorInRangeKill(int minRow, int maxRow, CardColors color,
-                                                                 const CommunityCard* except) const {
-    return SearchBest(minRow, maxRow, {true, true, false}, color, except);
-}
-CommunityCard* CardManager::GetLessValueCardFromColorInRangeKill(int minRow, int maxRow, CardColors color,
-                                                                 const CommunityCard* except) const {
-    return SearchBest(minRow, maxRow, {false, true, false}, color, except);
-}
-CommunityCard* CardManager::GetMostValueCardInRangeKill(int minRow, int maxRow) const {
-    return SearchBest(minRow, maxRow, {true, false, false}, CardColors::none, nullptr);
-}
-CommunityCard* CardManager::GetLessValueCardInRangeKill(int minRow, int maxRow) const {
-    return SearchBest(minRow, maxRow, {false, false, false}, CardColors::none, nullptr);
 }
 
 // ---- Operations ----

@@ -43,7 +43,6 @@ class CardManager : public kyx::Component {
     std::vector<CommunityCard*> commLeftCards;
     std::vector<CommunityCard*> commRightCards;
     std::vector<CommunityCard*> plateauCards;
-    std::vector<CommunityCard*> excepList;
 
     // Scene values (consistent defaults so a headless match lays out sensibly)
     kyx::Vector3 deckPosition{-60, 0, 0};
@@ -97,26 +96,10 @@ class CardManager : public kyx::Component {
     std::vector<CommunityCard*> GetCardsFromColor(CardColors color, const CommunityCard* except) const;
     std::vector<CommunityCard*> GetCardsFromColorInRange(int minRow, int maxRow, CardColors color) const;
     std::vector<CommunityCard*> GetCardsInRange(int minRow, int maxRow) const;
-    static std::vector<CommunityCard*> GetMaximumValueCards(const std::vector<CommunityCard*>& cards);
-    static std::vector<CommunityCard*> GetMinimumValueCards(const std::vector<CommunityCard*>& cards);
     static CardColors GetCardColors(int n);
     int Player1Score() const;
     int Player2Score() const;
     void UpdateScoreUI() const;
-
-    // Best-card searches over rows minRow..maxRow (see SearchBest).
-    CommunityCard* GetMostValueCardFromColorInRangeMove(int minRow, int maxRow, CardColors color,
-                                                        const CommunityCard* except = nullptr) const;
-    CommunityCard* GetLessValueCardFromColorInRangeMove(int minRow, int maxRow, CardColors color,
-                                                        const CommunityCard* except = nullptr) const;
-    CommunityCard* GetMostValueCardInRangeMove(int minRow, int maxRow) const;
-    CommunityCard* GetLessValueCardInRangeMove(int minRow, int maxRow) const;
-    CommunityCard* GetMostValueCardFromColorInRangeKill(int minRow, int maxRow, CardColors color,
-                                                        const CommunityCard* except = nullptr) const;
-    CommunityCard* GetLessValueCardFromColorInRangeKill(int minRow, int maxRow, CardColors color,
-                                                        const CommunityCard* except = nullptr) const;
-    CommunityCard* GetMostValueCardInRangeKill(int minRow, int maxRow) const;
-    CommunityCard* GetLessValueCardInRangeKill(int minRow, int maxRow) const;
 
     // Operations
     CommunityCard* DrawForLeader();
@@ -147,13 +130,6 @@ class CardManager : public kyx::Component {
                                        kyx::Vector3 at);
 
   private:
-    struct SearchRule {
-        bool most;
-        bool matchColor;
-        bool skipFrozen;
-    };
-    CommunityCard* SearchBest(int minRow, int maxRow, SearchRule rule, CardColors color,
-                              const CommunityCard* except) const;
     void JoinNeutralHalf(CommunityCard* card);
     void ProtectOnEntry(CommunityCard* card);
 

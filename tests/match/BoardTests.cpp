@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "src/match/CardFilter.h"
 #include "src/match/CardManager.h"
 #include "src/cards/effects/LastingEffectCard.h"
 #include "src/match/CommunityCard.h"
@@ -164,41 +165,44 @@ TEST_F(BoardTest, PositionQueries) {
     EXPECT_EQ(Errors().back(), "Community Card: missing0 not found.");
 }
 
-TEST_F(BoardTest, BestCardSearches) {
+// Ties go to the first card in row scan order (FirstHighest, FirstLowest) or keep every tied card
+// in that order (AllHighest, AllLowest); no passing card gives none.
+TEST_F(BoardTest, BestByValueOfAFilter) {
     CommunityCard* first7 = InRow(1, 7);
-    InRow(2, 7);
+    CommunityCard* second7 = InRow(2, 7);
     CommunityCard* frozen9 = InRow(2, 9, CardColors::red);
     frozen9->statusManager.Add<FrozenStatus>(nullptr);
     frozen9->statusManager.UpdateStatus();
     CommunityCard* low = InRow(1, -120);
     CommunityCard* high = InRow(4, 150);
+    auto rows = [&](int first, int last) { return CardFilter().On(board).InRowRange(first, last); };
+    using V = std::vector<CommunityCard*>;
 
-    EXPECT_EQ(board.GetMostValueCardInRangeKill(1, 2), frozen9);
-    EXPECT_EQ(board.GetMostValueCardInRangeMove(1, 2), first7);  // ties keep the earliest
-    EXPECT_EQ(board.GetLessValueCardInRangeKill(1, 2), low);
-    EXPECT_EQ(board.GetMostValueCardFromColorInRangeKill(1, 1, CardColors::blue, first7), nullptr);
-    EXPECT_EQ(board.GetLessValueCardInRangeKill(4, 4), nullptr);  // 150 is never a Less choice
-    EXPECT_EQ(board.GetMostValueCardInRangeKill(2, 1), nullptr);
-    board.excepList.push_back(frozen9);
-    EXPECT_EQ(board.GetMostValueCardInRangeKill(1, 2), first7);
+    EXPECT_EQ(rows(1, 2).Unprotected().FirstHighest(), frozen9);
+    EXPECT_EQ(rows(1, 2).Movable().FirstHighest(), first7);
+    EXPECT_EQ(rows(1, 2).Movable().AllHighest(), (V{first7, second7}));
+    EXPECT_EQ(rows(2, 1).FirstHighest(), nullptr);
+    EXPECT_EQ(rows(1, 2).Movable().Except(first7).FirstHighest(), second7);
+    EXPECT_EQ(rows(1, 1).Colour(CardColors::blue).Except(first7).Except(low).FirstHighest(), nullptr);
+    EXPECT_EQ(rows(0, 6).FirstLowest(), low);
+    EXPECT_EQ(rows(0, 6).Value(Compare::Greater, 7).Value(Compare::Less, 150).AllLowest(), (V{frozen9}))
+        << "two bounds make a range";
+    EXPECT_EQ(CardFilter().On(board).InRows({4}).AllHighest(), (V{high}));
+    EXPECT_EQ(rows(0, 6).Count(), 5u);
+    EXPECT_EQ(rows(3, 3).First(), nullptr);
 
-    // Only candidate -120: a Most search finds nothing.
-    CardManager other;
-    CommunityCard* alone = Make("x0", -120);
-    other.cardsOnBoard[1].push_back(alone);
-    EXPECT_EQ(other.GetMostValueCardInRangeKill(0, 6), nullptr);
-    CardManager::instance = &board;
-    (void)high;
+    // A list keeps its own order; the afterlife is read in its order.
+    V list{Make("a0", 4), Make("b0", 7), Make("c0", 7), Make("d0", 2)};
+    EXPECT_EQ(CardFilter().Among(list).AllHighest(), (V{list[1], list[2]}));
+    EXPECT_EQ(CardFilter().Among({list[2], list[1]}).FirstHighest(), list[2]);
+    EXPECT_EQ(CardFilter().Among(list).AllLowest(), (V{list[3]}));
+    EXPECT_TRUE(CardFilter().Among({}).AllHighest().empty());
+    board.afterlifeCards = {list[0], list[3], list[1]};
+    EXPECT_EQ(CardFilter().On(board).InAfterlife().FirstLowest(), list[3]);
+    EXPECT_EQ(CardFilter().On(board).InAfterlife().Value(Compare::Greater, 10).FirstHighest(), nullptr);
 }
 
-TEST_F(BoardTest, ValueListsAndColourNumbers) {
-    EXPECT_TRUE(CardManager::GetMaximumValueCards({}).empty());
-    std::vector<CommunityCard*> list{Make("a0", 4), Make("b0", 7), Make("c0", 7), Make("d0", 2)};
-    auto max = CardManager::GetMaximumValueCards(list);
-    ASSERT_EQ(max.size(), 2u);
-    EXPECT_EQ(max[0], list[1]);
-    EXPECT_EQ(max[1], list[2]);
-    EXPECT_EQ(CardManager::GetMinimumValueCards(list), std::vector<CommunityCard*>{list[3]});
+TEST_F(BoardTest, ColourNumbers) {
     EXPECT_EQ(CardManager::GetCardColors(9), CardColors::black);
     EXPECT_EQ(CardManager::GetCardColors(-1), CardColors::black);
     EXPECT_EQ(CardManager::GetCardColors(7), CardColors::purple);

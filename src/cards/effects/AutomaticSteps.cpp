@@ -8,6 +8,7 @@
 #include "src/actions/LastingEffectActions.h"
 #include "src/actions/MoveAndDrawActions.h"
 #include "src/cards/effects/LastingEffectCard.h"
+#include "src/match/CardFilter.h"
 #include "src/match/CardHooks.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommCardStatus.h"
@@ -34,29 +35,6 @@ void Darken(bool on) {
 // Leaves the steps of the card heading the running check, when they hold it.
 void LeaveHeadList(const AIAction* step) {
     if (LastingEffectBase* head = LastingEffectBase::PlayingHead()) RemoveStep(head->AIActions, step);
-}
-
-const std::vector<CommunityCard*>& RowCards(int row) {
-    static const std::vector<CommunityCard*> none;
-    CardManager* board = Board();
-    return board && row >= 0 && row <= 6 ? board->cardsOnBoard[static_cast<size_t>(row)] : none;
-}
-
-bool Unprotected(const CommunityCard* card) {
-    return !card->statusManager.allyProtected;
-}
-
-// The first card with the strictly best value by better(value, best), among those that pass.
-template <class Better, class Pass>
-CommunityCard* FirstBest(const std::vector<CommunityCard*>& cards, int start, Better better, Pass pass) {
-    CommunityCard* found = nullptr;
-    int best = start;
-    for (CommunityCard* card : cards)
-        if (pass(card) && better(card->properties.value, best)) {
-            best = card->properties.value;
-            found = card;
-        }
-    return found;
 }
 
 void CreditTo(const FactionCard* effect, const char* stat) {
@@ -125,7 +103,7 @@ AIKillBiggestInRow::AIKillBiggestInRow(int r) : row(r) {}
 void AIKillBiggestInRow::CustomFixedUpdate() {
     if (!inProcess) {
         inProcess = true;
-        cCardToKill = FirstBest(RowCards(row), -1250, std::greater<>(), Unprotected);
+        cCardToKill = CardFilter().InRows({row}).Unprotected().Value(Compare::Greater, -1250).FirstHighest();
         if (!cCardToKill) counter = kNoTarget;
         return;
     }
@@ -140,9 +118,12 @@ AIMultiplySmallestInRow::AIMultiplySmallestInRow(int r, int m, int minimum, Fact
 void AIMultiplySmallestInRow::CustomFixedUpdate() {
     if (!inProcess) {
         inProcess = true;
-        commToMultiply = FirstBest(RowCards(row), 9999, std::less<>(), [this](const CommunityCard* card) {
-            return Unprotected(card) && card->properties.value >= minimumValue;
-        });
+        commToMultiply = CardFilter()
+                             .InRows({row})
+                             .Unprotected()
+                             .Value(Compare::GreaterOrEqual, minimumValue)
+                             .Value(Compare::Less, 9999)
+                             .FirstLowest();
         if (!commToMultiply) counter = kNoTarget;
         return;
     }
@@ -263,14 +244,12 @@ void AISwapAfterlife::CustomFixedUpdate() {
     CardManager* board = Board();
     if (!inProcess) {
         inProcess = true;
-        const auto& rowCards = RowCards(row);
-        cardToKill = rowBiggest ? FirstBest(rowCards, -9999, std::greater<>(), Unprotected)
-                                : FirstBest(rowCards, 9999, std::less<>(), Unprotected);
-        static const std::vector<CommunityCard*> none;
-        const auto& afterlife = board ? board->afterlifeCards : none;
-        auto any = [](const CommunityCard*) { return true; };
-        cardToRevive = afterlifeBiggest ? FirstBest(afterlife, -9999, std::greater<>(), any)
-                                        : FirstBest(afterlife, 9999, std::less<>(), any);
+        auto inRow = [this] { return CardFilter().InRows({row}).Unprotected(); };
+        cardToKill = rowBiggest ? inRow().Value(Compare::Greater, -9999).FirstHighest()
+                                : inRow().Value(Compare::Less, 9999).FirstLowest();
+        cardToRevive = afterlifeBiggest
+                           ? CardFilter().InAfterlife().Value(Compare::Greater, -9999).FirstHighest()
+                           : CardFilter().InAfterlife().Value(Compare::Less, 9999).FirstLowest();
         if (!cardToKill || !cardToRevive) {
             cardToKill = cardToRevive = nullptr;
             counter = 1;

@@ -12,6 +12,7 @@
 #include "src/actions/ShuffleSwapDupeActions.h"
 #include "src/actions/StatusActions.h"
 #include "src/cards/effects/InterruptionMenu.h"
+#include "src/match/CardFilter.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
 #include "src/match/FactionCardScripts.h"
@@ -24,11 +25,7 @@
 namespace {
 
 size_t CardsIn(std::initializer_list<int> rows) {
-    CardManager* board = CardManager::instance;
-    size_t count = 0;
-    if (board)
-        for (int row : rows) count += board->cardsOnBoard[static_cast<size_t>(row)].size();
-    return count;
+    return CardFilter().InRows(rows).Count();
 }
 
 bool Holds(const std::vector<CommunityCard*>& cards, const CommunityCard* card) {
@@ -229,7 +226,9 @@ void Mechanize::DoActionsAndLeadRequests() {
 
 void SteelMoonfall::DoActionsAndLeadRequests() {
     LeadStages(5, [this](ListOfActions& list) {
-        auto highestOf = [](int row) { return HighestPick(MovableIn({row}), -9999); };
+        auto highestOf = [](int row) {
+            return CardFilter().InRows({row}).Movable().Value(Compare::GreaterOrEqual, -9999).AllHighest();
+        };
         switch (list.stuffLeft) {
             case 5:
                 Reveal();

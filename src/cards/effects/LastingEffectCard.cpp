@@ -8,6 +8,7 @@
 #include "engine/core/OutsideJson.h"
 #include "src/actions/LastingEffectActions.h"
 #include "src/cards/effects/AutomaticSteps.h"
+#include "src/match/CardFilter.h"
 #include "src/match/CardHooks.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
@@ -68,9 +69,8 @@ float LastingEffectCard::SumOverDrawnColour(const std::function<float(int)>& wor
     CardManager* board = CardManager::instance;
     if (!board) return 0;
     float sum = 0;
-    for (int row = 1; row <= 5; ++row)
-        for (const CommunityCard* card : board->cardsOnBoard[static_cast<size_t>(row)])
-            if (card->properties.cardColor == colorDrown) sum += worth(card->properties.value);
+    for (const CommunityCard* card : CardFilter().InnerRows().Colour(colorDrown).From(*board))
+        sum += worth(card->properties.value);
     return sum;
 }
 
@@ -186,7 +186,7 @@ std::vector<CommunityCard*> LastingEffectCard::OwnRowCards() const {
     CardManager* board = CardManager::instance;
     const int row = CurrentRow();
     if (!board || row < 0) return {};
-    return board->cardsOnBoard[static_cast<size_t>(row)];
+    return CardFilter().InRows({row}).From(*board);
 }
 
 bool LastingEffectCard::MatchesDrawnColour(const CommunityCard& card) const {

@@ -7,6 +7,7 @@
 #include "src/actions/BoardActionSupport.h"
 #include "src/actions/LastingEffectActions.h"
 #include "src/cards/effects/AutomaticSteps.h"
+#include "src/match/CardFilter.h"
 #include "src/match/CardHooks.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
@@ -103,14 +104,15 @@ float Immortal::ModifyContextValueOfCard(CommunityCard& card, float valueSoFar) 
     if (!board || !cardDrown || card.AnyRowColor() != cardDrown->properties.cardColor) return valueSoFar;
     const int row = CurrentRow();
     const bool ownSide = OnSideOf(row, currentOwner);
-    std::vector<CommunityCard*> rowCards;
-    for (CommunityCard* c : board->cardsOnBoard[static_cast<size_t>(row)])
-        if (!c->statusManager.allyProtected) rowCards.push_back(c);
+    std::vector<CommunityCard*> rowCards = CardFilter().InRows({row}).Unprotected().From(*board);
     rowCards.push_back(&card);
-    const auto rowPick =
-        ownSide ? CardManager::GetMinimumValueCards(rowCards) : CardManager::GetMaximumValueCards(rowCards);
-    const auto lifePick = ownSide ? CardManager::GetMaximumValueCards(board->afterlifeCards)
-                                  : CardManager::GetMinimumValueCards(board->afterlifeCards);
+    // Values beyond -9999 to 9999 are never picked.
+    CardFilter inRow = CardFilter().Among(std::move(rowCards));
+    CardFilter dead = CardFilter().InAfterlife().On(*board);
+    const auto rowPick = ownSide ? inRow.Value(Compare::LessOrEqual, 9999).AllLowest()
+                                 : inRow.Value(Compare::GreaterOrEqual, -9999).AllHighest();
+    const auto lifePick = ownSide ? dead.Value(Compare::GreaterOrEqual, -9999).AllHighest()
+                                  : dead.Value(Compare::LessOrEqual, 9999).AllLowest();
     const float d =
         lifePick.empty() || rowPick.empty()
             ? 0
@@ -149,7 +151,7 @@ void Plus5Minus5::RowEffectMove() {
         const int row = CurrentRow();
         if (!board || row < 0) return;
         const float change = addValue ? 5.f : -5.f;
-        for (CommunityCard* card : board->cardsOnBoard[static_cast<size_t>(row)]) {
+        for (CommunityCard* card : CardFilter().InRows({row}).From(*board)) {
             if (!Affects(card->properties.cardColor) || HandledBy(*card)) continue;
             card->statusManager.Add<AddToValueStatus>(this, change);
             BoardRecord record;
@@ -192,7 +194,7 @@ float Plus5Minus5::ValueOnBoard() const {
     const int row = CurrentRow();
     if (!board || row < 0) return 0;
     float worth = 0;
-    for (const CommunityCard* card : board->cardsOnBoard[static_cast<size_t>(row)])
+    for (const CommunityCard* card : CardFilter().InRows({row}).From(*board))
         if (Affects(card->properties.cardColor)) worth += 5;
     return worth;
 }
@@ -204,7 +206,7 @@ float Plus5Minus5::AIValue() const {
         float worth = 0;
         FactionCard* slot = SlotOfRow(row);
         if (!slot && board) {
-            for (const CommunityCard* card : board->cardsOnBoard[static_cast<size_t>(row)])
+            for (const CommunityCard* card : CardFilter().InRows({row}).From(*board))
                 worth += card->properties.cardColor == colorToAffect1   ? 1.f
                          : card->properties.cardColor == colorToAffect2 ? 5.f
                                                                         : 0.f;

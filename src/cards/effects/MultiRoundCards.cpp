@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "src/match/CardFilter.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
 #include "src/match/FactionCardScripts.h"
@@ -139,7 +140,8 @@ bool Firewall::StartCardStage(int stage) {
         Freeze(unfrozen.front());
         return false;
     }
-    auto highest = HighestPick(UnprotectedIn({1, 2}), -2000);
+    auto highest =
+        CardFilter().InRows({1, 2}).Unprotected().Value(Compare::GreaterOrEqual, -2000).AllHighest();
     if (highest.size() > 1)
         OfferPick(highest, "PROTECT", false, [this](CommunityCard& card) { Protect(&card); });
     else if (highest.size() == 1)

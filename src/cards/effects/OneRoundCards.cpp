@@ -11,6 +11,7 @@
 #include "src/actions/MoveAndDrawActions.h"
 #include "src/actions/ShuffleSwapDupeActions.h"
 #include "src/actions/StatusActions.h"
+#include "src/match/CardFilter.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
 #include "src/match/FactionCardScripts.h"
@@ -174,10 +175,16 @@ bool Neuromerge::Step(int stage) {
                 AddValue(pickedCards[2], ValueOf(pickedCards[0]) + ValueOf(pickedCards[1]));
             return true;
         case 3:
-            if (!pickedCards.empty()) Protect(HighestPick(pickedCards, -100000).front());
+            if (!pickedCards.empty())
+                Protect(CardFilter()
+                            .Among(pickedCards)
+                            .Value(Compare::GreaterOrEqual, -100000)
+                            .AllHighest()
+                            .front());
             return true;
         case 2:
-            if (pickedCards.size() >= 2) Kill(LowestPick(pickedCards, 100000).front());
+            if (pickedCards.size() >= 2)
+                Kill(CardFilter().Among(pickedCards).Value(Compare::LessOrEqual, 100000).AllLowest().front());
             return true;
         case 1:
             return true;

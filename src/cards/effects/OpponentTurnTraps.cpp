@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "src/actions/BoardActionSupport.h"
 #include "src/actions/RoundEffectActions.h"
+#include "src/match/CardFilter.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
 #include "src/match/FactionCardScripts.h"
@@ -56,11 +57,11 @@ bool PopulationControl::Strike(ListOfActions&, int stage) {
         case 2: {
             const auto moved = Unprotected(MovedCards());
             if (moved.empty()) return true;
-            maxCards = HighestPick(moved, -9999);
+            maxCards = CardFilter().Among(moved).Value(Compare::GreaterOrEqual, -9999).AllHighest();
             std::vector<CommunityCard*> outsideRow2;
             for (CommunityCard* card : moved)
                 if (RowOf(card) != 2) outsideRow2.push_back(card);
-            minCards = LowestPick(outsideRow2, 9999);
+            minCards = CardFilter().Among(outsideRow2).Value(Compare::LessOrEqual, 9999).AllLowest();
             if (maxCards.size() > 1) {
                 PickCard(maxCards, "KILL", false, [this](CommunityCard& card) {
                     Forget(minCards, &card);
@@ -82,7 +83,8 @@ bool HellionsTouch::Strike(ListOfActions&, int stage) {
     switch (stage) {
         case 3: {
             const auto moved = Unprotected(MovedCards());
-            if (!moved.empty()) cardsToModify = HighestPick(moved, -9999);
+            if (!moved.empty())
+                cardsToModify = CardFilter().Among(moved).Value(Compare::GreaterOrEqual, -9999).AllHighest();
             return true;
         }
         case 2: {
@@ -146,8 +148,7 @@ void Reviver::MomentTick() {
     if (ReplaysHere()) return ReplayTick();
     if (!LeadsHere()) return;
     if (CurrentListIs(RoundEffectMode::TurnSt2)) {
-        if (!currentList->inProcess && CardManager::instance &&
-            CardManager::instance->cardsOnBoard[BoardRows::neutral].size() > 2)
+        if (!currentList->inProcess && CardFilter().InRows({BoardRows::neutral}).Count() > 2)
             roundEffectActive = true;
         // Not sprung at the last turn start it is due at: it never can, so it goes.
         const ListEnd end = roundEffectActive || !LastRound() ? ListEnd::Release : ListEnd::Destroy;

@@ -4,6 +4,7 @@
 
 #include "src/actions/LastingEffectActions.h"
 #include "src/cards/effects/AutomaticSteps.h"
+#include "src/match/CardFilter.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
 #include "src/match/FactionCardScripts.h"
@@ -17,7 +18,7 @@ CardManager* Board() {
     return CardManager::instance;
 }
 size_t CardsIn(int row) {
-    return Board() ? Board()->cardsOnBoard[static_cast<size_t>(row)].size() : 0;
+    return CardFilter().InRows({row}).Count();
 }
 int Round() {
     return GameManager::instance ? GameManager::instance->round : 1;
@@ -95,13 +96,8 @@ void Bladestorm::RowEffectMove() {
 
 float Bladestorm::ModifyContextValueOfCard(CommunityCard& card, float valueSoFar) {
     if (!ComputerMatch(*this, card) || !Board()) return valueSoFar;
-    int biggest = 0;
-    bool any = false;
-    for (const CommunityCard* c : Board()->cardsOnBoard[static_cast<size_t>(MirroredRow())])
-        if (!c->statusManager.allyProtected && (!any || c->properties.value > biggest)) {
-            biggest = c->properties.value;
-            any = true;
-        }
+    const CommunityCard* highest = CardFilter().InRows({MirroredRow()}).Unprotected().FirstHighest();
+    const int biggest = highest ? highest->properties.value : 0;
     return CurrentRow() < 3 ? valueSoFar - static_cast<float>(biggest)
                             : valueSoFar + static_cast<float>(biggest);
 }
@@ -120,10 +116,10 @@ void Particulizer::RowEffectMove() {
 float Particulizer::ModifyContextValueOfCard(CommunityCard& card, float valueSoFar) {
     if (!ComputerMatch(*this, card) || !Board()) return valueSoFar;
     std::vector<CommunityCard*> candidates;
-    for (CommunityCard* c : Board()->cardsOnBoard[static_cast<size_t>(CurrentRow())])
-        if (!c->statusManager.allyProtected && c->AnyRowValue() > 3) candidates.push_back(c);
+    for (CommunityCard* c : CardFilter().InRows({CurrentRow()}).Unprotected().OnBoard())
+        if (c->AnyRowValue() > 3) candidates.push_back(c);
     if (card.AnyRowValue() > 3) candidates.push_back(&card);
-    auto least = CardManager::GetMinimumValueCards(candidates);
+    auto least = CardFilter().Among(candidates).Value(Compare::LessOrEqual, 9999).AllLowest();
     if (least.empty()) return valueSoFar;
     const auto value = static_cast<float>(least.front()->AnyRowValue());
     return CurrentRow() > 3 ? valueSoFar + value : valueSoFar - value;
@@ -140,9 +136,7 @@ void ColorChangeLEC::RowEffectMove() {
         CardManager* board = Board();
         const int row = CurrentRow();
         if (!board || row < 0) return;
-        auto& cards = board->cardsOnBoard[static_cast<size_t>(row)];
-        for (size_t i = 0; i < cards.size(); ++i) {
-            CommunityCard* card = cards[i];
+        for (CommunityCard* card : CardFilter().InRows({row}).From(*board)) {
             if (HandledBy(*card)) continue;
             card->statusManager.Add<ColorChangeStatus>(this, cardColor);
             card->statusManager.UpdateStatus();

@@ -4,6 +4,7 @@
 
 #include "src/actions/FactionFlowActions.h"
 #include "src/actions/RoundEffectActions.h"
+#include "src/match/CardFilter.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
 #include "src/match/FactionCardScripts.h"
@@ -73,7 +74,8 @@ bool Subordination::Strike(ListOfActions&, int stage) {
         std::vector<CommunityCard*> movable;
         for (CommunityCard* card : movedCards)
             if (IsMovable(*card)) movable.push_back(card);
-        std::vector<CommunityCard*> candidates = HighestPick(movable, -9999);
+        std::vector<CommunityCard*> candidates =
+            CardFilter().Among(movable).Value(Compare::GreaterOrEqual, -9999).AllHighest();
         for (CommunityCard* card : candidates)
             if (!maxCardMySide && RowOf(card) <= 2) maxCardMySide = card;
         std::erase_if(candidates, [](CommunityCard* card) { return RowOf(card) <= 2; });

@@ -266,34 +266,6 @@ void CardScript::ReadShuffle() {
     read(shuffle->GetList());
 }
 
-std::vector<CommunityCard*> CardScript::HighestPick(const std::vector<CommunityCard*>& cards, int floor) {
-    std::vector<CommunityCard*> best;
-    int bestValue = floor;
-    for (CommunityCard* card : cards) {
-        const int value = card->properties.value;
-        if (value > bestValue) {
-            best.clear();
-            bestValue = value;
-        }
-        if (value == bestValue) best.push_back(card);
-    }
-    return best;
-}
-
-std::vector<CommunityCard*> CardScript::LowestPick(const std::vector<CommunityCard*>& cards, int ceiling) {
-    std::vector<CommunityCard*> best;
-    int bestValue = ceiling;
-    for (CommunityCard* card : cards) {
-        const int value = card->properties.value;
-        if (value < bestValue) {
-            best.clear();
-            bestValue = value;
-        }
-        if (value == bestValue) best.push_back(card);
-    }
-    return best;
-}
-
 int CardScript::RowOf(const CommunityCard* card) {
     CardManager* board = Board();
     return board && card ? board->FindCurrentPosition(card) : -1;
@@ -389,26 +361,4 @@ CommunityCard* CardScript::RandomAfterlifeCard() {
     GameManager* gm = GameManager::instance;
     int i = gm ? gm->random.Range(0, static_cast<int>(dead.size())) : 0;
     return dead[static_cast<size_t>(i)];
-}
-
-CommunityCard* CardScript::LowestAfterlifeCard(int bound) {
-    if (AfterlifeEmpty()) return nullptr;
-    CommunityCard* best = Board()->afterlifeCards.front();
-    for (CommunityCard* card : Board()->afterlifeCards)
-        if (card->properties.value < bound) {
-            best = card;
-            bound = card->properties.value;
-        }
-    return best;
-}
-
-CommunityCard* CardScript::HighestAfterlifeCard(int bound) {
-    if (AfterlifeEmpty()) return nullptr;
-    CommunityCard* best = Board()->afterlifeCards.front();
-    for (CommunityCard* card : Board()->afterlifeCards)
-        if (card->properties.value > bound) {
-            best = card;
-            bound = card->properties.value;
-        }
-    return best;
 }

@@ -31,6 +31,14 @@ class CardScript : public FactionCard {
     // once from the board, appending local steps and requests; the list is then worked off and
     // the card leaves the pending cards by itself. Other cards end at once (the base).
     void CustomAIUpdate() override;
+    // The computer's board searches rate values between -99 and 99: its highest card is never
+    // below -99 and its lowest never 100 or more; of equal values the first in scan order wins.
+    static CommunityCard* RatedHighest(CardFilter filter) {
+        return filter.Value(Compare::GreaterOrEqual, -99).FirstHighest();
+    }
+    static CommunityCard* RatedLowest(CardFilter filter) {
+        return filter.Value(Compare::Less, 100).FirstLowest();
+    }
 
   protected:
     enum class StepForm { Countdown, Stages };
@@ -118,14 +126,7 @@ class CardScript : public FactionCard {
     static size_t AfterlifeCount();
     // Picked on the owner's client by the match's seeded source; the revive carries its id.
     static CommunityCard* RandomAfterlifeCard();
-    // Strict comparisons from the bound: equal values keep the earlier card.
-    static CommunityCard* LowestAfterlifeCard(int bound);
-    static CommunityCard* HighestAfterlifeCard(int bound);
     static void ClearHighlights();
-    // The cards whose value is the greatest (least) of the list, in list order; the running best
-    // starts at the bound, so a card beyond it is never picked.
-    static std::vector<CommunityCard*> HighestPick(const std::vector<CommunityCard*>& cards, int floor);
-    static std::vector<CommunityCard*> LowestPick(const std::vector<CommunityCard*>& cards, int ceiling);
     // The card's row: 0 to 6, 7 in the staging area, -1 on none.
     static int RowOf(const CommunityCard* card);
     static bool IsMovable(const CommunityCard& card);

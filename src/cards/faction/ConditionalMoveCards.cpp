@@ -8,6 +8,7 @@
 #include "src/actions/MoveAndDrawActions.h"
 #include "src/actions/StatusActions.h"
 #include "src/cards/faction/CardScript.h"
+#include "src/match/CardFilter.h"
 #include "src/match/CardHooks.h"
 #include "src/match/CommunityCard.h"
 #include "src/match/FactionCardScripts.h"
@@ -26,7 +27,8 @@ class TheLoyalGentleman : public CardScript {
         if (counter >= 1)
             OfferDrag(MovableIn({4}), {1}, false);
         else
-            OfferDrag(HighestPick(MovableIn({3}), -1250), {6}, false);
+            OfferDrag(CardFilter().InRows({3}).Movable().Value(Compare::GreaterOrEqual, -1250).AllHighest(),
+                      {6}, false);
         return true;
     }
 };
@@ -45,7 +47,8 @@ class TheWatcher : public CardScript {
                 OfferDrag(Candidates(CardFilter().InnerRows().Movable().Colour(CardColors::black)), {0},
                           true);
         } else {
-            OfferDrag(HighestPick(MovableIn({3}), -15000), {4}, false);
+            OfferDrag(CardFilter().InRows({3}).Movable().Value(Compare::GreaterOrEqual, -15000).AllHighest(),
+                      {4}, false);
         }
         return true;
     }
@@ -71,7 +74,9 @@ class Kiytana : public CardScript {
         std::erase_if(movedCards, [](CommunityCard* card) { return RowOf(card) == 3; });
         int sum = 0;
         for (const CommunityCard* card : movedCards) sum += card->properties.value;
-        if (sum >= 20) OfferDrag(HighestPick(MovableIn({3}), -15000), {5}, false);
+        if (sum >= 20)
+            OfferDrag(CardFilter().InRows({3}).Movable().Value(Compare::GreaterOrEqual, -15000).AllHighest(),
+                      {5}, false);
         return true;
     }
 };
@@ -94,7 +99,8 @@ class PhantomMoon : public CardScript {
     }
     bool Step(int counter) override {
         if (counter >= 2)
-            OfferDrag(HighestPick(MovableIn({1}), -1000), {3}, false);
+            OfferDrag(CardFilter().InRows({1}).Movable().Value(Compare::GreaterOrEqual, -1000).AllHighest(),
+                      {3}, false);
         else
             OfferDrag(MovableIn({4}), {0}, false);
         return true;
@@ -201,7 +207,9 @@ class IrresistibleCharm : public CardScript {
   protected:
     bool Step(int stage) override {
         if (stage >= 2) OfferDrag(MovableIn({3}), {2}, false);
-        if (stage == 1) OfferDrag(LowestPick(MovableIn({3}), 5000), {4}, false);
+        if (stage == 1)
+            OfferDrag(CardFilter().InRows({3}).Movable().Value(Compare::LessOrEqual, 5000).AllLowest(), {4},
+                      false);
         return stage > 0;
     }
 };

@@ -11,6 +11,7 @@
 #include "src/actions/MoveAndDrawActions.h"
 #include "src/actions/StatusActions.h"
 #include "src/cards/faction/CardScript.h"
+#include "src/match/CardFilter.h"
 #include "src/match/CardHooks.h"
 #include "src/match/CommunityCard.h"
 #include "src/match/FactionCardScripts.h"
@@ -174,7 +175,13 @@ class Trenchcoat : public CardScript {
             movedSomething = true;
             return;
         }
-        if (!movedSomething) OfferDrag(HighestPick(UnprotectedIn({BoardRows::neutral}), -1000), {0}, false);
+        if (!movedSomething)
+            OfferDrag(CardFilter()
+                          .InRows({BoardRows::neutral})
+                          .Unprotected()
+                          .Value(Compare::GreaterOrEqual, -1000)
+                          .AllHighest(),
+                      {0}, false);
         stuffLeft = 0;
     }
 

@@ -17,9 +17,8 @@ using Cards = std::vector<CommunityCard*>;
 
 Pseudocide_WRONG::RowCounts CountRows() {
     Pseudocide_WRONG::RowCounts counts{};
-    if (CardManager* board = CardManager::instance)
-        for (size_t row = 0; row < counts.size(); ++row)
-            counts[row] = static_cast<int>(board->cardsOnBoard[row].size());
+    for (size_t row = 0; row < counts.size(); ++row)
+        counts[row] = static_cast<int>(CardFilter().InRows({static_cast<int>(row)}).Count());
     return counts;
 }
 

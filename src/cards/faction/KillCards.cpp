@@ -19,26 +19,20 @@ namespace {
 
 using Cards = std::vector<CommunityCard*>;
 
-// The card of cards with the lowest (or highest) value strictly beyond bound; none when no card
-// passes. Equal values keep the earlier card.
-CommunityCard* Lowest(const Cards& cards, int bound) {
-    CommunityCard* best = nullptr;
-    for (CommunityCard* card : cards)
-        if (card->properties.value < bound) {
-            best = card;
-            bound = card->properties.value;
-        }
-    return best;
+// The lowest (highest) dead card whose value holds against bound, the first of equal values;
+// the afterlife's first card when none does, none when it is empty.
+CommunityCard* LowestDeadOrFirst(Compare sense, int bound) {
+    CommunityCard* card = CardFilter().InAfterlife().Value(sense, bound).FirstLowest();
+    return card ? card : CardFilter().InAfterlife().First();
+}
+CommunityCard* HighestDeadOrFirst(Compare sense, int bound) {
+    CommunityCard* card = CardFilter().InAfterlife().Value(sense, bound).FirstHighest();
+    return card ? card : CardFilter().InAfterlife().First();
 }
 
-CommunityCard* Highest(const Cards& cards, int bound) {
-    CommunityCard* best = nullptr;
-    for (CommunityCard* card : cards)
-        if (card->properties.value > bound) {
-            best = card;
-            bound = card->properties.value;
-        }
-    return best;
+// The computer's kill targets of one colour in rows first to last.
+CardFilter Targets(int first, int last, CardColors color) {
+    return CardFilter().InRowRange(first, last).Unprotected().Colour(color);
 }
 
 void Forget(Cards& cards, const CommunityCard& card) {
@@ -47,9 +41,8 @@ void Forget(Cards& cards, const CommunityCard& card) {
 
 std::vector<int> RowsHoldingCards(const std::vector<int>& rows) {
     std::vector<int> holding;
-    if (CardManager* board = CardManager::instance)
-        for (int row : rows)
-            if (!board->cardsOnBoard[static_cast<size_t>(row)].empty()) holding.push_back(row);
+    for (int row : rows)
+        if (CardFilter().InRows({row}).Any()) holding.push_back(row);
     return holding;
 }
 
@@ -112,7 +105,7 @@ bool Blowback::Step(int left) {
         if (AfterlifeEmpty())
             stepCounter = 0;
         else
-            Revive(LowestAfterlifeCard(100), BoardRows::staging);
+            Revive(LowestDeadOrFirst(Compare::Less, 100), BoardRows::staging);
     } else {
         DragStagingCard(BoardRows::recruits);
     }
@@ -139,7 +132,7 @@ bool SacrificialLamb::Step(int left) {
 
 bool LowHangingFruit::Step(int left) {
     if (left == 1)
-        KillNow(Lowest(Unprotected({5}), 20));
+        KillNow(CardFilter().InRows({5}).Unprotected().Value(Compare::Less, 20).FirstLowest());
     else if (!AfterlifeEmpty())
         Revive(RandomAfterlifeCard(), 2);
     return true;
@@ -247,10 +240,10 @@ void SilentWave::NextStep() {
 // ---- HeadOfTheSnake
 
 void HeadOfTheSnake::StartTick() {
-    Cards cards = Unprotected(BoardRows::inner);
-    if (CommunityCard* best = Highest(cards, maxValue)) maxValue = best->properties.value;
-    for (CommunityCard* card : cards)
-        if (card->properties.value == maxValue) possibleKills.push_back(card);
+    // The highest unprotected inner cards, or those at maxValue when none is higher.
+    possibleKills =
+        CardFilter().InnerRows().Unprotected().Value(Compare::GreaterOrEqual, maxValue).AllHighest();
+    if (!possibleKills.empty()) maxValue = possibleKills.front()->properties.value;
 }
 
 void HeadOfTheSnake::NextStep() {
@@ -283,14 +276,14 @@ bool Hollowfall::Step(int stage) {
                           true);
             return true;
         case 4:
-            Revive(HighestAfterlifeCard(-9999), BoardRows::staging);
+            Revive(HighestDeadOrFirst(Compare::Greater, -9999), BoardRows::staging);
             return true;
         case 3:
         case 1:
             DragStagingCard(BoardRows::loyalists);
             return true;
         case 2:
-            Revive(LowestAfterlifeCard(9999), BoardRows::staging);
+            Revive(LowestDeadOrFirst(Compare::Less, 9999), BoardRows::staging);
             return true;
         default:
             return false;
@@ -375,7 +368,7 @@ bool KillingField::Step(int left) {
     else if (left == 1)
         OfferKill(Unprotected(BoardRows::loyalists));
     else
-        KillNow(Highest(Unprotected({2}), -200));
+        KillNow(CardFilter().InRows({2}).Unprotected().Value(Compare::Greater, -200).FirstHighest());
     return true;
 }
 
@@ -409,30 +402,30 @@ float AfterlifeAverage() {
 
 float LowHangingFruit::AIValue() const {
     if (!CardManager::instance) return 0;
-    const CommunityCard* lowest = Board().GetLessValueCardInRangeKill(1, 1);
+    const CommunityCard* lowest = RatedLowest(CardFilter().InRows({1}).Unprotected());
     return static_cast<float>(lowest ? lowest->properties.value : 0) + AfterlifeAverage();
 }
 
 void LowHangingFruit::DecideForComputer() {
     if (!CardManager::instance) return;
-    CommunityCard* target = Board().GetLessValueCardInRangeKill(1, 1);
+    CommunityCard* target = RatedLowest(CardFilter().InRows({1}).Unprotected());
     KillNow(target);
     ReviveOneOf(target, [this](CommunityCard* card, int row) { Revive(card, row); });
 }
 
 float KillAndRestore::AIValue() const {
     if (!CardManager::instance) return 5;
-    if (const CommunityCard* highest = Board().GetMostValueCardInRangeKill(2, 2))
+    if (const CommunityCard* highest = RatedHighest(CardFilter().InRows({2}).Unprotected()))
         return static_cast<float>(highest->properties.value + 5);
-    if (const CommunityCard* lowest = Board().GetLessValueCardInRangeKill(4, 4))
+    if (const CommunityCard* lowest = RatedLowest(CardFilter().InRows({4}).Unprotected()))
         return static_cast<float>(5 - lowest->properties.value);
     return 5;
 }
 
 void KillAndRestore::DecideForComputer() {
     if (!CardManager::instance) return;
-    CommunityCard* target = Board().GetMostValueCardInRangeKill(2, 2);
-    if (!target) target = Board().GetLessValueCardInRangeKill(4, 4);
+    CommunityCard* target = RatedHighest(CardFilter().InRows({2}).Unprotected());
+    if (!target) target = RatedLowest(CardFilter().InRows({4}).Unprotected());
     KillNow(target);
     ReviveOneOf(target, [this](CommunityCard* card, int row) { Revive(card, row); });
 }
@@ -441,11 +434,10 @@ float KillCard::AIValue() const {
     if (!CardManager::instance) return -7;
     int sum = 0;
     for (CardColors color : colorsToKill) {
-        if (const CommunityCard* mine = Board().GetMostValueCardFromColorInRangeKill(1, 2, color)) {
+        if (const CommunityCard* mine = RatedHighest(Targets(1, 2, color))) {
             sum += mine->properties.value;
-        } else if (!Board().GetMostValueCardFromColorInRangeKill(3, 3, color)) {
-            if (const CommunityCard* own = Board().GetLessValueCardFromColorInRangeKill(4, 5, color))
-                sum -= own->properties.value;
+        } else if (!RatedHighest(Targets(3, 3, color))) {
+            if (const CommunityCard* own = RatedLowest(Targets(4, 5, color))) sum -= own->properties.value;
         }
     }
     return sum == 0 ? -7.0f : static_cast<float>(sum);
@@ -455,9 +447,9 @@ void KillCard::DecideForComputer() {
     if (!CardManager::instance) return;
     Cards chosen;
     for (CardColors color : colorsToKill) {
-        CommunityCard* target = Board().GetMostValueCardFromColorInRangeKill(1, 2, color);
-        if (!target) target = Board().GetMostValueCardFromColorInRangeKill(3, 3, color);
-        if (!target) target = Board().GetLessValueCardFromColorInRangeKill(4, 5, color);
+        CommunityCard* target = RatedHighest(Targets(1, 2, color));
+        if (!target) target = RatedHighest(Targets(3, 3, color));
+        if (!target) target = RatedLowest(Targets(4, 5, color));
         if (!target || std::find(chosen.begin(), chosen.end(), target) != chosen.end()) continue;
         chosen.push_back(target);
         KillNow(target);

@@ -5,6 +5,7 @@
 
 #include "src/actions/ShuffleSwapDupeActions.h"
 #include "src/cards/faction/CardScript.h"
+#include "src/match/CardFilter.h"
 #include "src/match/CardHooks.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
@@ -339,7 +340,8 @@ class Diabolist : public CardScript {
         if (counter >= 1)
             OfferDrag(MovableIn({1, 5}), {2}, false);
         else
-            OfferDrag(HighestPick(MovableIn({3}), -1250), {5}, false);
+            OfferDrag(CardFilter().InRows({3}).Movable().Value(Compare::GreaterOrEqual, -1250).AllHighest(),
+                      {5}, false);
         return true;
     }
 };
@@ -409,9 +411,13 @@ int ValueOf(const CommunityCard* card) {
     return card ? card->properties.value : 0;
 }
 
-// The highest movable card of the rows, passing over the board's exception list.
-CommunityCard* HighestMovable(int minRow, int maxRow) {
-    return Board().GetMostValueCardInRangeMove(minRow, maxRow);
+// The computer's highest movable card of the rows, passing over the cards held out.
+CommunityCard* HighestMovable(int minRow, int maxRow, const std::vector<CommunityCard*>& heldOut = {}) {
+    return CardScript::RatedHighest(CardFilter().InRowRange(minRow, maxRow).Movable().Except(heldOut));
+}
+
+CommunityCard* LowestMovable(int minRow, int maxRow) {
+    return CardScript::RatedLowest(CardFilter().InRowRange(minRow, maxRow).Movable());
 }
 
 float AdvanceYourCause::AIValue() const {
@@ -422,18 +428,18 @@ float AdvanceYourCause::AIValue() const {
 
 void AdvanceYourCause::DecideForComputer() {
     if (!CardManager::instance) return;
+    std::vector<CommunityCard*> moved;
     for (int row : {1, 1, 4, 4})
-        if (CommunityCard* card = HighestMovable(row, row)) {
+        if (CommunityCard* card = HighestMovable(row, row, moved)) {
             MoveForComputer(card, ValueOf(card), 1);
-            Board().excepList.push_back(card);
+            moved.push_back(card);
         }
-    Board().excepList.clear();
 }
 
 float Nocturne::AIValue() const {
     if (!CardManager::instance) return 0;
     int value = 2 * ValueOf(HighestMovable(2, 2));
-    const CommunityCard* lowest = Board().GetLessValueCardInRangeMove(4, 5);
+    const CommunityCard* lowest = LowestMovable(4, 5);
     if (lowest && lowest->properties.value < 0) value += -2 * lowest->properties.value;
     return static_cast<float>(value);
 }
@@ -441,7 +447,7 @@ float Nocturne::AIValue() const {
 void Nocturne::DecideForComputer() {
     if (!CardManager::instance) return;
     if (CommunityCard* card = HighestMovable(2, 2)) MoveForComputer(card, ValueOf(card), 4);
-    CommunityCard* lowest = Board().GetLessValueCardInRangeMove(4, 5);
+    CommunityCard* lowest = LowestMovable(4, 5);
     if (lowest && lowest->properties.value < 0) MoveForComputer(lowest, ValueOf(lowest), 2 - RowOf(lowest));
 }
 
@@ -462,35 +468,28 @@ float DeucesWild::AIValue() const {
 
 void DeucesWild::DecideForComputer() {
     if (!CardManager::instance) return;
-    auto& except = Board().excepList;
-    except.clear();
+    std::vector<CommunityCard*> requested;
     auto request = [&](CommunityCard* card, int rows) {
         const int row = RowOf(card);
         RequestMoveForComputer(card, -1, std::min(row + rows, 6) - row);
-        except.push_back(card);
+        requested.push_back(card);
     };
     CommunityCard* first = HighestMovable(1, 2);
     if (!first || first->properties.value <= 0) first = HighestMovable(3, 3);
     if (!first) first = HighestMovable(4, 5);
     if (first) request(first, 2);
     for (int i = 0; i < 2; ++i) {
-        CommunityCard* card = HighestMovable(2, 3);
-        if (!card || card->properties.value <= 0) card = HighestMovable(1, 5);
+        CommunityCard* card = HighestMovable(2, 3, requested);
+        if (!card || card->properties.value <= 0) card = HighestMovable(1, 5, requested);
         if (card) request(card, 1);
     }
-    // The moves are decided: a list left behind would hide these cards from every later search.
-    except.clear();
 }
 
 // The highest movable card of row 1 and the next highest (looked up while the first is held out).
 std::pair<CommunityCard*, CommunityCard*> TwoHighestOfRowOne() {
     CommunityCard* first = HighestMovable(1, 1);
     if (!first) return {nullptr, nullptr};
-    auto& except = Board().excepList;
-    except.push_back(first);
-    CommunityCard* second = HighestMovable(1, 1);
-    std::erase(except, first);
-    return {first, second};
+    return {first, HighestMovable(1, 1, {first})};
 }
 
 float Diabolist::AIValue() const {
@@ -521,7 +520,7 @@ float InsideJob::AIValue() const {
     if (!CardManager::instance) return 0;
     const int row = InsideJobRow();
     if (row < 0) return 0;
-    const int count = static_cast<int>(Board().cardsOnBoard[static_cast<size_t>(row)].size());
+    const int count = static_cast<int>(CardFilter().InRows({row}).Count());
     return static_cast<float>(ValueOf(HighestMovable(row, row)) / std::clamp(count / 2, 1, 999));
 }
 

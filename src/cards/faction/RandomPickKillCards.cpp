@@ -135,8 +135,7 @@ void Number198::NextStep() {
 // ---- Divinity
 
 bool Divinity::CanPlayRightNow() const {
-    return KillScript::CanPlayRightNow() && CardManager::instance &&
-           CardManager::instance->cardsOnBoard[BoardRows::neutral].size() > 3;
+    return KillScript::CanPlayRightNow() && CardFilter().InRows({BoardRows::neutral}).Count() > 3;
 }
 
 void Divinity::NextStep() {

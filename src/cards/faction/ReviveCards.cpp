@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "src/actions/MoveDispatcher.h"
 #include "src/cards/faction/CardScript.h"
+#include "src/match/CardFilter.h"
 #include "src/match/CardHooks.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
@@ -369,24 +370,18 @@ class Pilgrimage : public CardScript {
 float ThirdEye::AIValue() const {
     float best = 0;
     AIPlayerNew::GetBestAfterlifeCard(best);
-    const CommunityCard* neutral =
-        CardManager::instance ? CardManager::instance->GetMostValueCardInRangeMove(3, 3) : nullptr;
+    const CommunityCard* neutral = RatedHighest(CardFilter().InRows({3}).Movable());
     return best + 6 + (neutral ? static_cast<float>(neutral->properties.value) : 0);
 }
 
 void ThirdEye::DecideForComputer() {
     MoveDispatcher::Hooks().CastSmokeContainer();
-    CommunityCard* revived = nullptr;
-    int best = 0;
-    for (CommunityCard* card : CardManager::AfterlifeCards())
-        if (!revived || card->properties.value > best) {
-            revived = card;
-            best = std::max(best, card->properties.value);
-        }
+    // The highest dead card worth more than 0, else the first.
+    CommunityCard* revived = CardFilter().InAfterlife().Value(Compare::Greater, 0).FirstHighest();
+    if (!revived) revived = CardFilter().InAfterlife().First();
     ReviveForComputer(revived, 5);
     DrawForComputer(5);
-    if (CommunityCard* neutral =
-            CardManager::instance ? CardManager::instance->GetMostValueCardInRangeMove(3, 3) : nullptr) {
+    if (CommunityCard* neutral = RatedHighest(CardFilter().InRows({3}).Movable())) {
         MoveForComputer(neutral, neutral->properties.value, 2);
         MoveForComputer(neutral, neutral->properties.value, 1);
     }

@@ -11,6 +11,7 @@
 #include "src/actions/MoveAndDrawActions.h"
 #include "src/actions/ShuffleSwapDupeActions.h"
 #include "src/cards/faction/CardScript.h"
+#include "src/match/CardFilter.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
 #include "src/match/FactionCardScripts.h"
@@ -257,7 +258,8 @@ class RightHandMan : public SwapCard {
         } else if (stage == 2) {
             SwapPicks();
         } else if (stage == 1) {
-            OfferDrag(LowestPick(UnprotectedIn({3}), 1000), {2, 4}, false);
+            OfferDrag(CardFilter().InRows({3}).Unprotected().Value(Compare::LessOrEqual, 1000).AllLowest(),
+                      {2, 4}, false);
         }
         return stage > 0;
     }

@@ -12,6 +12,7 @@
 #include "src/actions/ShuffleSwapDupeActions.h"
 #include "src/actions/StatusActions.h"
 #include "src/cards/faction/CardScript.h"
+#include "src/match/CardFilter.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommCardStatus.h"
 #include "src/match/CommunityCard.h"
@@ -30,8 +31,8 @@ Cards Without(Cards cards, const Cards& excluded) {
     return cards;
 }
 
-const Cards& RowCards(int row) {
-    return CardManager::instance->cardsOnBoard[static_cast<size_t>(row)];
+Cards RowCards(int row) {
+    return CardFilter().InRows({row}).OnBoard();
 }
 
 // 02-4-006 Bonus Round: Up to three of your cards each gain a random 1 to 18.

@@ -142,6 +142,19 @@ TEST(CardFilters, NamedFiltersKeepRowScanOrder) {
     for (const Case& c : cases) EXPECT_EQ(c.filter.From(*world.board), c.expected) << c.name;
 }
 
+TEST(CardFilters, TheComputersRatedSearchesPassOverValuesItCannotRate) {
+    FactionWorld world;
+    CommunityCard* low = world.Place(Comm("l1", 1, CardColors::blue), 1);
+    low->properties.value = -120;
+    CommunityCard* high = world.Place(Comm("h4", 1, CardColors::blue), 4);
+    high->properties.value = 150;
+    CommunityCard* five = world.Place(Comm("f4", 5, CardColors::blue), 4);
+    EXPECT_EQ(CardScript::RatedHighest(CardFilter().InRows({1})), nullptr)
+        << "-120 is below the computer's scale";
+    EXPECT_EQ(CardScript::RatedLowest(CardFilter().InRows({4})), five) << "150 is never its lowest";
+    EXPECT_EQ(CardScript::RatedHighest(CardFilter().InRows({4})), high);
+}
+
 TEST(Selections, RowsAreClampedAndAnswersFollowTheirRules) {
     FactionWorld world;
     SelectRow rows({0, 3, 6});
