@@ -1,12 +1,12 @@
 #include "app/AccountScenes.h"
 
 #include "app/AppOptions.h"
-#include "app/DialogView.h"
 #include "app/LoginScene.h"
 #include "app/MainMenuScene.h"
 #include "app/MatchScene.h"
 #include "app/StartupScene.h"
 #include "app/TestModeSetup.h"
+#include "src/menus/MenuDialogTemplates.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "src/account/CatalogueLoader.h"
@@ -106,10 +106,10 @@ void CreateAppWideObjects(const AppOptions& options) {
         ->AddComponent<TutorialData>()
         ->LoadFromFile(PlayerData::dataFolder + "/" + CatalogueLoader::lessonsFile, hub->communityCards);
 
-    for (const char* name : {"LocalizationManager", "DialogView"})
-        GameObject::DontDestroyOnLoad(GameObject::Create(name));
-    GameObject::Find("DialogView")->AddComponent<DialogView>();
-    GameObject::Find("LocalizationManager")->AddComponent<LocalizationManager>();
+    GameObject* localization = GameObject::Create("LocalizationManager");
+    GameObject::DontDestroyOnLoad(localization);
+    localization->AddComponent<LocalizationManager>();
+    RegisterMenuDialogTemplates();
     CreateLoadingOverlays();
     GameObject* art = GameObject::Create("ArtLoaderManager");
     art->SetActive(false);

@@ -43,58 +43,6 @@ class MatchmakingView : public Component {
     }
 };
 
-// Shows the guest-upgrade dialog's error label.
-class GuestUpgradeView : public Component {
-  public:
-    KyxRegisterGuestAlert* alert = nullptr;
-    Text* error = nullptr;
-    void Update() override {
-        error->gameObject().SetActive(alert->errorShown);
-        error->SetPlainText(alert->errorMessage);
-    }
-};
-
-// The guest-upgrade dialog's pictures on the dialog's own object, so they close with it.
-void BuildGuestUpgradeDialog(KyxRegisterGuestAlert* alert) {
-    GameObject* root = &alert->gameObject();
-    auto* canvas = root->AddComponent<Canvas>();
-    canvas->sortingOrder = 50;
-    auto* scaler = root->AddComponent<CanvasScaler>();
-    scaler->uiScaleMode = ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1280, 720};
-    scaler->matchWidthOrHeight = 0.5f;
-    root->AddComponent<GraphicRaycaster>();
-    UIFactory::CreateImage(root, "Backdrop", {0, 0, 0, 0.55f}, {{0.5f, 0.5f}, {}, {4000, 4000}});
-    Image* panel =
-        UIFactory::CreateImage(root, "Panel", {0.14f, 0.15f, 0.21f, 0.98f}, {{0.5f, 0.5f}, {}, {480, 400}});
-    GameObject* p = &panel->gameObject();
-    auto at = [](float y, float h = 44) { return Placement{{0.5f, 1}, {0, -y}, {400, h}, {0.5f, 1}}; };
-    BindKey(UIFactory::CreateText(p, "Title", "", 26, at(20, 36)), "loc_but_menu_keepaccount", true);
-    auto field = [&](const std::string& name, const std::string& key, float y, InputField::ContentType type) {
-        InputField* f = UIFactory::CreateInputField(p, name, "", at(y), type);
-        BindKey(dynamic_cast<Text*>(f->placeholder), key);
-        return f;
-    };
-    InputField* email = field("Email", "loc_txt_login_email", 70, InputField::ContentType::EmailAddress);
-    InputField* pass1 = field("Password", "loc_txt_login_password", 124, InputField::ContentType::Password);
-    InputField* pass2 =
-        field("PasswordConfirm", "loc_txt_login_repeatpassword", 178, InputField::ContentType::Password);
-    email->onValueChanged.AddListener([alert](const std::string& v) { alert->email = v; });
-    pass1->onValueChanged.AddListener([alert](const std::string& v) { alert->password1 = v; });
-    pass2->onValueChanged.AddListener([alert](const std::string& v) { alert->password2 = v; });
-    auto* view = p->AddComponent<GuestUpgradeView>();
-    view->alert = alert;
-    view->error = UIFactory::CreateText(p, "ErrorMessage", "", 16, at(228, 24), {1, 0.4f, 0.4f, 1});
-    Button* reg = KeyButton(p, "RegisterButton", "loc_but_login_register", at(262));
-    reg->onClick.AddListener([alert, pass1, pass2] {
-        alert->Register();
-        pass1->SetTextWithoutNotify("");
-        pass2->SetTextWithoutNotify("");
-    });
-    Button* close = KeyButton(p, "CloseButton", "loc_but_close", at(316), {0.28f, 0.3f, 0.36f, 1});
-    close->onClick.AddListener([alert] { alert->Close(); });
-}
-
 // Shows the selected deck; the first deck is taken once the decks arrive (after the first
 // faction choice they load while the menu is up).
 class DeckLabel : public Component {
@@ -206,7 +154,7 @@ void BuildMainMenuScene(Scene&) {
         Button* upgrade = KeyButton(card, "GuestAccountButton", "loc_but_menu_keepaccount",
                                     {{0.5f, 1}, {0, -360}, {360, 40}, {0.5f, 1}}, {0.28f, 0.3f, 0.36f, 1});
         auto* check = upgrade->gameObject().AddComponent<CheckGuestAccountButton>();
-        upgrade->onClick.AddListener([check] { BuildGuestUpgradeDialog(check->OnClick()); });
+        upgrade->onClick.AddListener([check] { check->OnClick(); });
     }
 
     // The waiting panel: "Matchmaking UI" with the panel as its first child.

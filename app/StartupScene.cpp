@@ -16,6 +16,7 @@
 #include "src/services/content/AssetBundleManager.h"
 #include "src/services/content/BundleWaiters.h"
 #include "src/services/localization/LocalizedText.h"
+#include "src/menus/KyXButton.h"
 #include "src/services/scenes/SceneLoader.h"
 #include "src/services/scenes/TrailerController.h"
 
@@ -89,6 +90,8 @@ void CreateLoadingOverlays() {
     auto* loader = loaderObject->AddComponent<SceneLoader>();
     loader->loadingImage = picture;
     loader->loadingImageBlack = black;
+    // Once a match starts loading, the scene-object buttons stay dead for the rest of the run.
+    loader->hooks.blockLegacyButtons = [] { KyXButton::canClick = false; };
     loader->tipTitle = tipTitle;
     loader->tipDescription = tipText;
     for (int i = 1; i <= 6; ++i)

@@ -16,7 +16,8 @@ namespace kyx {
 class CredentialStore;
 class InputField;
 class Text;
-class KyxAlert;
+class KyxDefaultAlert;
+using KyxAlert = KyxDefaultAlert;
 struct KyxAccount;
 
 class DataBaseManager : public LoginScreenController {

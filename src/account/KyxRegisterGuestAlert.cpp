@@ -119,8 +119,10 @@ void CheckGuestAccountButton::OnEnable() {
 }
 
 KyxRegisterGuestAlert* CheckGuestAccountButton::OnClick() {
-    GameObject* dialog = GameObject::Create("AlertRegisterGuest");
-    return dialog->AddComponent<KyxRegisterGuestAlert>();
+    // The template carries the dialog; without one the dialog still exists to register through.
+    GameObject* dialog = DialogTemplates::Instantiate("AlertRegisterGuest");
+    auto* alert = dialog->GetComponent<KyxRegisterGuestAlert>();
+    return alert ? alert : dialog->AddComponent<KyxRegisterGuestAlert>();
 }
 
 }  // namespace kyx

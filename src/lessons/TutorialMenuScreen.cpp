@@ -51,11 +51,11 @@ void TutorialMenuScreen::Awake() {
 
 Sequence TutorialMenuScreen::BundleWait() {
     if (AssetBundleManager* bundles = AssetBundleManager::instance; bundles && bundles->gettingBundles) {
-        KyxAlert* wait =
-            KyxAlertManager::CreateAlert("Downloading Assets", "Please wait util all assets are downloaded.");
+        GameObject* wait = KyxAlertManager::CreateDisplayAlert("Downloading Assets",
+                                                               "Please wait util all assets are downloaded.");
         while (AssetBundleManager::instance && AssetBundleManager::instance->gettingBundles)
             co_await WaitForSeconds(1);
-        if (wait) GameObject::Destroy(&wait->gameObject());
+        GameObject::Destroy(wait);
     }
     if (PlayerData* h = hub(); h && h->localPlayer.next_tutorial == 0) {
         introLoadBlockShown = true;

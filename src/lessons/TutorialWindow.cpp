@@ -49,9 +49,7 @@ std::string DeckListing(const std::vector<std::string>& ids) {
 void TutorialReward::GiveTutorialReward(const std::string& faction) {
     const int index = TutorialWindow::FactionIndex(faction);
     if (index < 0) return;
-    static constexpr const char* kRewards[4] = {"loc_txt_tutorial_reward1", "loc_txt_tutorial_reward2",
-                                                "loc_txt_tutorial_reward3", "loc_txt_tutorial_reward4"};
-    KyxAlertManager::CreateAlert(Localized("loc_tit_tutorial_reward"), Localized(kRewards[index]));
+    KyxAlertManager::CreateTutorialReward(index);
 }
 
 int TutorialWindow::FactionIndex(const std::string& faction) {

@@ -1,57 +1,418 @@
 #include "src/services/KyxAlertManager.h"
 
+#include <cstdio>
+#include <map>
+#include <type_traits>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UIFactory.h"
+#include "src/services/localization/LocalizationManager.h"
+#include "src/services/localization/LocalizedText.h"
 
 namespace kyx {
 
 namespace {
-KyxAlert* Make(const char* templateName, std::string_view title, std::string_view description,
-               KyxCallback callback) {
-    GameObject* object = GameObject::Create(templateName);
-    auto* alert = object->AddComponent<KyxAlert>();
-    alert->title = std::string(title);
-    alert->description = std::string(description);
-    alert->onConfirm = std::move(callback);
+
+using UIFactory::Placement;
+
+std::map<std::string, DialogTemplates::Builder>& Builders() {
+    static std::map<std::string, DialogTemplates::Builder> builders;
+    return builders;
+}
+
+std::function<bool()>& GuestCheck() {
+    static std::function<bool()> check;
+    return check;
+}
+
+// Each new dialog draws over the ones before it.
+int nextSortingOrder = 100;
+
+enum class Buttons { None, Ok, OkBack };
+
+// A text binder that shows outside text as typed.
+LocalizedText* PlainBinder(GameObject* parent, const std::string& name, float size, const Placement& at,
+                           Color color = Color::White()) {
+    Text* text = UIFactory::CreateText(parent, name, "", size, at, color);
+    text->richText = false;
+    auto* binder = text->gameObject().AddComponent<LocalizedText>();
+    binder->titleFont = false;
+    return binder;
+}
+
+void DialogCanvas(GameObject& root) {
+    auto* canvas = root.AddComponent<Canvas>();
+    canvas->sortingOrder = nextSortingOrder++;
+    auto* scaler = root.AddComponent<CanvasScaler>();
+    scaler->uiScaleMode = ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {1280, 720};
+    scaler->matchWidthOrHeight = 0.5f;
+    root.AddComponent<GraphicRaycaster>();
+}
+
+Button* DialogButton(GameObject* panel, const std::string& name, const std::string& key, float x,
+                     bool dismiss) {
+    Button* b =
+        UIFactory::CreateButton(panel, name, "", {{0.5f, 0}, {x, 22}, {200, 44}, {0.5f, 0}},
+                                dismiss ? Color{0.28f, 0.3f, 0.36f, 1} : Color{0.24f, 0.45f, 0.78f, 1});
+    BindKey(b->gameObject().GetComponentInChildren<Text>(), key);
+    return b;
+}
+
+// The plain look every standard template shares: backdrop, a panel that scales open, title and
+// text, and the template's buttons, which call Close with true (confirm) or false (dismiss).
+template <class Alert>
+Alert* PlainDialog(GameObject& root, Buttons buttons, Vector2 panelSize = {560, 280}) {
+    DialogCanvas(root);
+    Image* black = UIFactory::CreateImage(&root, "Backdrop", {0, 0, 0, 0}, {{0.5f, 0.5f}, {}, {4000, 4000}});
+    Image* panel = UIFactory::CreateImage(&root, "DialogPanel", {0.14f, 0.15f, 0.21f, 0.98f},
+                                          {{0.5f, 0.5f}, {}, panelSize});
+    GameObject* p = &panel->gameObject();
+    auto* scale = p->AddComponent<DialogScaler>();
+    auto* alert = root.AddComponent<Alert>();
+    alert->black = black;
+    alert->alert = scale;
+    alert->OnEnable();  // the scaler came first: listen to it now
+    const float width = panelSize.x - 60;
+    alert->title = PlainBinder(p, "DialogTitle", 26, {{0.5f, 1}, {0, -22}, {width, 36}, {0.5f, 1}});
+    alert->title->GetText()->fontStyle = FontStyle::Bold;
+    alert->description =
+        PlainBinder(p, "DialogText", 20, {{0.5f, 1}, {0, -70}, {width, panelSize.y - 150}, {0.5f, 1}},
+                    {0.85f, 0.87f, 0.9f, 1});
+    if (buttons == Buttons::None) return alert;
+    Button* ok = DialogButton(p, "DialogOk", "loc_but_ok", buttons == Buttons::OkBack ? -120.f : 0.f, false);
+    ok->onClick.AddListener([alert] { alert->Close(true); });
+    if (buttons == Buttons::OkBack)
+        DialogButton(p, "DialogBack", "loc_but_back", 120, true)->onClick.AddListener([alert] {
+            alert->Close(false);
+        });
     return alert;
 }
+
+void PlainInputDialog(GameObject& root) {
+    auto* alert = PlainDialog<KyxDefaultAlert>(root, Buttons::OkBack);
+    alert->inputField = UIFactory::CreateInputField(&alert->alert->gameObject(), "DialogInput", "",
+                                                    {{0.5f, 0.5f}, {0, -10}, {460, 44}});
+    auto* hint = alert->inputField->placeholder->gameObject().AddComponent<LocalizedText>();
+    hint->titleFont = false;
+    if (auto* text = dynamic_cast<Text*>(alert->inputField->placeholder)) text->richText = false;
+}
+
+void PlainDropdownDialog(GameObject& root) {
+    auto* alert = PlainDialog<KyxDropDownAlert>(root, Buttons::OkBack);
+    alert->dropdown = UIFactory::CreateDropdown(&alert->alert->gameObject(), "DialogDropdown", {},
+                                                {{0.5f, 0.5f}, {0, -10}, {460, 44}});
+}
+
+void PlainEulaDialog(GameObject& root) {
+    auto* alert = PlainDialog<KyxDefaultAlert>(root, Buttons::OkBack, {760, 520});
+    alert->title->key = "loc_tit_termsofuse";
+    alert->description->key = "loc_txt_termsofuse";
+    alert->title->UpdateText();
+    alert->description->UpdateText();
+}
+
+void PlainStoryDialog(GameObject& root) {
+    auto* alert = PlainDialog<FactionIntroductionAlert>(root, Buttons::Ok, {760, 440});
+    alert->background = UIFactory::CreateImage(&alert->alert->gameObject(), "StoryPicture", {1, 1, 1, 0.25f},
+                                               {{0.5f, 0.5f}, {}, {760, 440}});
+    alert->background->raycastTarget = false;
+}
+
+void PlainRewardDialog(GameObject& root) {
+    auto* alert = PlainDialog<KyxDefaultAlert>(root, Buttons::Ok, {560, 360});
+    auto* switcher = root.AddComponent<GenericChangeIamge>();
+    switcher->target = UIFactory::CreateImage(&alert->alert->gameObject(), "RewardPicture", {1, 1, 1, 1},
+                                              {{0.5f, 0.5f}, {0, 10}, {110, 110}});
+}
+
+// The card lists drawn plainly: the title and one identifier a line; accept and close.
+class PlainCardListView : public Component {
+  public:
+    CardListShow* list = nullptr;
+    Text* title = nullptr;
+    Text* cards = nullptr;
+    GameObject* panel = nullptr;
+    void Update() override {
+        title->SetPlainText(list->titleText);
+        std::string lines;
+        for (const std::string& id : list->cardIds) lines += (lines.empty() ? "" : "\n") + id;
+        cards->SetPlainText(lines);
+        panel->transform().localScale.y = list->listScale;
+    }
+};
+
+void PlainCardListDialog(GameObject& root, bool accept) {
+    DialogCanvas(root);
+    UIFactory::CreateImage(&root, "Backdrop", {0, 0, 0, 0.55f}, {{0.5f, 0.5f}, {}, {4000, 4000}});
+    Image* panel = UIFactory::CreateImage(&root, "DialogPanel", {0.14f, 0.15f, 0.21f, 0.98f},
+                                          {{0.5f, 0.5f}, {}, {560, 560}});
+    GameObject* p = &panel->gameObject();
+    auto* list = root.AddComponent<CardListShow>();
+    auto* view = root.AddComponent<PlainCardListView>();
+    view->list = list;
+    view->panel = p;
+    view->title =
+        UIFactory::CreateText(p, "DialogTitle", "", 26, {{0.5f, 1}, {0, -22}, {500, 36}, {0.5f, 1}});
+    view->cards = UIFactory::CreateText(p, "CardList", "", 16, {{0.5f, 1}, {0, -70}, {500, 400}, {0.5f, 1}});
+    if (accept)
+        DialogButton(p, "DialogOk", "loc_but_ok", -120, false)->onClick.AddListener([list] {
+            list->Accept();
+        });
+    DialogButton(p, "DialogBack", "loc_but_back", accept ? 120.f : 0.f, true)->onClick.AddListener([list] {
+        list->Close();
+    });
+}
+
+void PlainTemplates() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    auto& b = Builders();
+    for (const char* name : {"Alert", "AlertError", "AlertAnnouncement"})
+        b.emplace(name, [](GameObject& root) { PlainDialog<KyxDefaultAlert>(root, Buttons::Ok); });
+    b.emplace("AlertConfirmation",
+              [](GameObject& root) { PlainDialog<KyxDefaultAlert>(root, Buttons::OkBack); });
+    b.emplace("AlertDisplay", [](GameObject& root) { PlainDialog<KyxDefaultAlert>(root, Buttons::None); });
+    b.emplace("AlertInputField", PlainInputDialog);
+    b.emplace("AlertDropDown", PlainDropdownDialog);
+    b.emplace("AlertEula", PlainEulaDialog);
+    b.emplace("AlertStory", PlainStoryDialog);
+    b.emplace("AlertTutorialReward", PlainRewardDialog);
+    b.emplace("ConfirmDeckAlert", [](GameObject& root) { PlainCardListDialog(root, true); });
+    b.emplace("CardListShowAlert", [](GameObject& root) { PlainCardListDialog(root, false); });
+}
+
+// A factory's dialog component; a template without it is a fault of the templates: logged, and a
+// plain dialog shows the texts instead.
+template <class Alert>
+Alert* Make(const std::string& templateName) {
+    GameObject* root = DialogTemplates::Instantiate(templateName);
+    if (auto* alert = root->GetComponent<Alert>()) return alert;
+    Debug::LogError("The dialog template " + templateName +
+                    " lacks its dialog component; a plain dialog shows");
+    GameObject::Destroy(root);
+    root = GameObject::Create("Alert");
+    if constexpr (std::is_base_of_v<KyxDefaultAlert, Alert>)
+        return PlainDialog<Alert>(*root, Buttons::Ok);
+    else {
+        PlainCardListDialog(*root, true);
+        return root->GetComponent<Alert>();
+    }
+}
+
+// The callback goes in before the texts, so a template that reacts to its texts sees both.
+template <class Alert>
+Alert* MakeWith(const std::string& templateName, std::string_view title, std::string_view description,
+                KyxCallback callBack) {
+    Alert* alert = Make<Alert>(templateName);
+    if (callBack) alert->callBack = std::move(callBack);
+    alert->SetTexts(std::string(title), std::string(description));
+    return alert;
+}
+
+std::string Fill(std::string text, const std::vector<std::string>& values) {
+    for (size_t i = 0; i < values.size(); ++i) {
+        const std::string mark = "{" + std::to_string(i) + "}";
+        for (size_t at = text.find(mark); at != std::string::npos;
+             at = text.find(mark, at + values[i].size()))
+            text.replace(at, mark.size(), values[i]);
+    }
+    return text;
+}
+
+// A number of seconds as the shortest decimal that reads back the same.
+std::string Seconds(float s) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", double(s));
+    return buffer;
+}
+
+const char* Bool(bool b) {
+    return b ? "True" : "False";
+}
+
 }  // namespace
 
-void KyxAlert::Confirm() {
-    auto callback = std::move(onConfirm);
-    onConfirm = nullptr;
-    GameObject::Destroy(&gameObject());
-    if (callback) callback();
+void DialogTemplates::Set(const std::string& name, Builder builder) {
+    PlainTemplates();
+    Builders()[name] = std::move(builder);
 }
 
-void KyxAlert::Decline() {
-    onConfirm = nullptr;
-    GameObject::Destroy(&gameObject());
+bool DialogTemplates::Has(const std::string& name) {
+    PlainTemplates();
+    return Builders().count(name) != 0;
 }
 
-KyxAlert* KyxAlertManager::CreateAlert(std::string_view title, std::string_view description,
+GameObject* DialogTemplates::Instantiate(const std::string& name) {
+    PlainTemplates();
+    auto it = Builders().find(name);
+    if (it == Builders().end()) {
+        Debug::LogError("The dialog template " + name + " does not exist; a plain dialog shows instead");
+        it = Builders().find("Alert");
+    }
+    GameObject* root = GameObject::Create(it->first);
+    it->second(*root);
+    return root;
+}
+
+KyxDefaultAlert* KyxAlertManager::CreateAlert(std::string_view title, std::string_view description,
+                                              KyxCallback callBack) {
+    return MakeWith<KyxDefaultAlert>("Alert", title, description, std::move(callBack));
+}
+
+KyxDefaultAlert* KyxAlertManager::CreateErrorAlert(std::string_view description) {
+    return MakeWith<KyxDefaultAlert>("AlertError", Localized("loc_tlt_generalerror_discord"), description,
+                                     {});
+}
+
+void KyxAlertManager::CreateInputFieldAlert(std::string_view title, std::string_view description,
+                                            KyxCallback callBack, InputField::ContentType type) {
+    if (!callBack) Debug::LogWarning("An input dialog without an answer: " + std::string(title));
+    MakeWith<KyxDefaultAlert>("AlertInputField", title, description, std::move(callBack))
+        ->SetInputFieldType(type);
+}
+
+void KyxAlertManager::CreateDropdownAlert(std::string_view title, std::string_view description,
+                                          KyxCallback callBack, const std::vector<std::string>& options) {
+    if (!callBack) Debug::LogWarning("A choice dialog without an answer: " + std::string(title));
+    MakeWith<KyxDropDownAlert>("AlertDropDown", title, description, std::move(callBack))
+        ->SetDropdownOptions(options);
+}
+
+GameObject* KyxAlertManager::CreateDisplayAlert(std::string_view title, std::string_view description) {
+    return &MakeWith<KyxDefaultAlert>("AlertDisplay", title, description, {})->gameObject();
+}
+
+void KyxAlertManager::CreateAnnouncementAlert(std::string_view title, std::string_view description) {
+    MakeWith<KyxDefaultAlert>("AlertAnnouncement", title, description, {});
+}
+
+void KyxAlertManager::CreateEulaAlert(KyxCallback confirmationCallBack) {
+    if (!confirmationCallBack) Debug::LogWarning("The terms dialog without an answer");
+    Make<KyxDefaultAlert>("AlertEula")->callBack = std::move(confirmationCallBack);
+}
+
+KyxDefaultAlert* KyxAlertManager::CreateConfirmationAlert(std::string_view title,
+                                                          std::string_view description,
+                                                          KyxCallback confirmationCallBack) {
+    // A question whose yes does nothing would be a trap for the player: a plain dialog instead.
+    if (!confirmationCallBack) {
+        Debug::LogWarning("A confirmation dialog without an answer shows as a plain dialog: " +
+                          std::string(title));
+        return CreateAlert(title, description);
+    }
+    return MakeWith<KyxDefaultAlert>("AlertConfirmation", title, description,
+                                     std::move(confirmationCallBack));
+}
+
+void KyxAlertManager::CreateStoryAlert(std::string_view title, std::string_view description, int index,
                                        KyxCallback callback) {
-    return Make("Alert", title, description, std::move(callback));
+    auto* alert = Make<FactionIntroductionAlert>("AlertStory");
+    alert->SetTexts(std::string(title), std::string(description));
+    alert->SetBackground(index);
+    alert->callBack = std::move(callback);
+    alert->SetGifAnimation(index);
 }
 
-KyxAlert* KyxAlertManager::CreateErrorAlert(std::string_view description) {
-    Debug::Log(std::string("Error dialog: ") + std::string(description));
-    return Make("AlertError", "ERROR", description, {});
+void KyxAlertManager::CreateTutorialReward(int index) {
+    std::string title = Localized("loc_tlt_tutorial_reward");
+    const std::string faction = FactionNameUpper(index);
+    for (size_t at = title.find('*'); at != std::string::npos; at = title.find('*', at + faction.size()))
+        title.replace(at, 1, faction);
+    auto* alert =
+        MakeWith<KyxDefaultAlert>("AlertTutorialReward", title, Localized("loc_txt_tutorial_reward"), {});
+    if (auto* picture = alert->gameObject().GetComponent<GenericChangeIamge>()) picture->ChangeImage(index);
+    if (GuestCheck() && GuestCheck()()) alert->callBack = [] { CreatePleaseRegisterAlert(); };
 }
 
-KyxAlert* KyxAlertManager::CreateConfirmationAlert(std::string_view title, std::string_view description,
-                                                   KyxCallback callback) {
-    Debug::Log(std::string("Confirmation dialog: ") + std::string(title));
-    KyxAlert* alert = Make("AlertConfirmation", title, description, std::move(callback));
-    alert->declinable = true;
-    return alert;
+void KyxAlertManager::CreatePleaseRegisterAlert() {
+    CreateConfirmationAlert(Localized("loc_tit_registerguest_pleaseregister"),
+                            Localized("loc_not_registerguest_pleaseregister"),
+                            [] { CreateRegisterGuestAlert(); });
 }
 
-std::vector<KyxAlert*> KyxAlertManager::Shown() {
-    std::vector<KyxAlert*> alerts;
+void KyxAlertManager::CreateConfirmDeckAlert(std::string_view title, const std::vector<std::string>& cardsId,
+                                             KyxCallback confirmationCallBack) {
+    auto* list = Make<CardListShow>("ConfirmDeckAlert");
+    list->callBack = std::move(confirmationCallBack);
+    list->ShowAndUpdateList(std::string(title), cardsId);
+}
+
+void KyxAlertManager::CreateCardListShowAlert(std::string_view title,
+                                              const std::vector<std::string>& cardsId) {
+    Make<CardListShow>("CardListShowAlert")->ShowAndUpdateList(std::string(title), cardsId);
+}
+
+std::string KyxAlertManager::TimerErrorText(const TimerErrorReport& r, TimerErrorType error) {
+    const std::string& last = r.lastFactionCard;
+    switch (error) {
+        case TimerErrorType::OverTime:
+            return Fill("Time Out when on OverTime Phase!\nLast Round Effect: {0}", {last});
+        case TimerErrorType::RoundTimer:
+            return Fill("Time Out on Round Timer!\nLast Round Effect: {0}\nTime Left: {1}",
+                        {last, Seconds(r.secondsLeft)});
+        case TimerErrorType::Bank:
+            return Fill("Time Out while counting TimerBank Timer!\nLast Round Effect: {0}\nTime Left: {1}",
+                        {last, Seconds(r.turn == 1 ? r.ownBankLeft : r.opponentBankLeft)});
+        case TimerErrorType::ForcedBank:
+            return Fill(
+                "Time Out while counting a Round Effect TimerBank Timer!\nLast Round Effect: {0}\nTime Left: "
+                "{1}",
+                {last, Seconds(r.turn == 2 ? r.ownBankLeft : r.opponentBankLeft)});
+        default:
+            return Fill(
+                "Something went wrong with the timer.\nLast Round Effect: {0}\nRoundTimer: {1}\nCounting "
+                "Bank?: "
+                "{2}\nForced Bank?: {3}\nOn Overtime?: {4}",
+                {last, Bool(r.counting), Bool(r.countingBank), Bool(r.forcedBank), Bool(r.inOvertime)});
+    }
+}
+
+void KyxAlertManager::CreateTimerErrorAlert(const TimerErrorReport& report, TimerErrorType error) {
+    MakeWith<KyxDefaultAlert>("AlertError", "ERROR, please send this to the discord bug channel",
+                              TimerErrorText(report, error), {});
+}
+
+std::string KyxAlertManager::TimerDesyncText(std::string_view error,
+                                             const std::vector<TimedRoundEffectNote>& notes) {
+    std::string text(error);
+    for (const TimedRoundEffectNote& n : notes)
+        text += Fill("\nRound Effect: {0} - Owner: {1} - On Time: {2}.",
+                     {n.cardName, n.owner, std::to_string(n.seconds)});
+    return text;
+}
+
+void KyxAlertManager::CreateTimerDesyncErrorAlert(
+    std::string_view error, const std::vector<TimedRoundEffectNote>& recentTimedRoundEffects) {
+    MakeWith<KyxDefaultAlert>("AlertError", "DESYNC", TimerDesyncText(error, recentTimedRoundEffects), {});
+}
+
+void KyxAlertManager::CreateRegisterGuestAlert() {
+    DialogTemplates::Instantiate("AlertRegisterGuest");
+}
+
+void KyxAlertManager::SetGuestAccountCheck(std::function<bool()> check) {
+    GuestCheck() = std::move(check);
+}
+
+std::string KyxAlertManager::FactionNameUpper(int faction) {
+    static const char* const kNames[] = {"VERAVUDARE", "RAZORCORP", "SHADOWCELL", "DAWNLIGHT"};
+    return faction >= 0 && faction < 4 ? kNames[faction] : std::string();
+}
+
+std::vector<KyxDefaultAlert*> KyxAlertManager::Shown() {
+    std::vector<KyxDefaultAlert*> alerts;
     if (Engine* engine = Engine::Current())
         for (auto& root : engine->activeScene().roots())
-            if (auto* alert = root->GetComponent<KyxAlert>(); alert && !root->destroyed())
+            if (auto* alert = root->GetComponent<KyxDefaultAlert>();
+                alert && !root->destroyed() && !alert->closing())
                 alerts.push_back(alert);
     return alerts;
 }

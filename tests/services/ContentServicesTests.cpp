@@ -65,7 +65,7 @@ TEST(AssetBundleManagerStart, WithoutAHostTheDialogComesOnceAndTheFileIsAskedFor
     EXPECT_EQ(attempts.count, 1);
     EXPECT_FALSE(manager->gettingBundles);
     ASSERT_NE(manager->internetAlertInst, nullptr);
-    const std::string firstText = manager->internetAlertInst->description;
+    const std::string firstText = manager->internetAlertInst->DescriptionShown();
     EXPECT_NE(firstText.find("Error code: 0"), std::string::npos);
     engine.RunTicks(99);
     EXPECT_EQ(attempts.count, 1);
@@ -74,7 +74,7 @@ TEST(AssetBundleManagerStart, WithoutAHostTheDialogComesOnceAndTheFileIsAskedFor
     engine.RunTicks(200);
     EXPECT_EQ(attempts.count, 4);
     ASSERT_NE(manager->internetAlertInst, nullptr);
-    EXPECT_EQ(manager->internetAlertInst->description, firstText);
+    EXPECT_EQ(manager->internetAlertInst->DescriptionShown(), firstText);
     // Confirming the dialog asks again at once (and shows it again on the failure).
     manager->internetAlertInst->Confirm();
     EXPECT_EQ(attempts.count, 5);

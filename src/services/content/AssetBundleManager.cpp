@@ -220,7 +220,7 @@ void AssetBundleManager::CreateInternetAlert(const std::string& errorCode) {
                                               counter = 0;
                                               GetBundles();
                                           }));
-    Debug::Log("Error dialog: " + internetAlertInst->description);
+    Debug::Log("Error dialog: " + internetAlertInst->DescriptionShown());
 }
 
 void AssetBundleManager::CreateBundleAlert(long responseCode) {

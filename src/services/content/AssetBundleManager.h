@@ -18,7 +18,8 @@
 
 namespace kyx {
 
-class KyxAlert;
+class KyxDefaultAlert;
+using KyxAlert = KyxDefaultAlert;
 class Text;
 class Texture;
 

@@ -30,7 +30,8 @@ using ::testing::UnorderedElementsAreArray;
 std::vector<std::string> Dialogs(Engine& engine) {
     std::vector<std::string> out;
     for (auto& root : engine.activeScene().roots())
-        if (auto* a = root->GetComponent<KyxAlert>(); a && !root->destroyed()) out.push_back(a->description);
+        if (auto* a = root->GetComponent<KyxAlert>(); a && !root->destroyed() && !a->closing())
+            out.push_back(a->DescriptionShown());
     return out;
 }
 

@@ -149,8 +149,8 @@ TEST_F(MatchStart, TheOtherClientTakesTheHostsListsExchanged) {
 
 // The dialog that ends a start; confirming it leads to the main menu.
 KyxAlert* ShownAlert() {
-    GameObject* object = GameObject::Find("Alert");
-    return object ? object->GetComponent<KyxAlert>() : nullptr;
+    auto shown = KyxAlertManager::Shown();
+    return shown.empty() ? nullptr : shown.front();
 }
 
 TEST_F(MatchStart, AnOpponentWhoLeavesBeforeTheMatchSceneEndsTheStart) {
@@ -172,7 +172,7 @@ TEST_F(MatchStart, AnOpponentWhoLeavesBeforeTheMatchSceneEndsTheStart) {
             if (withLoader) EXPECT_FALSE(SceneLoader::instance->loadingMatch);
             KyxAlert* alert = ShownAlert();
             ASSERT_NE(alert, nullptr);
-            EXPECT_EQ(alert->description, "loc_txt_match_oppdisconnect");
+            EXPECT_EQ(alert->DescriptionShown(), "loc_txt_match_oppdisconnect");
             alert->Confirm();
             engine.RunFrames(2);
             EXPECT_EQ(engine.activeSceneName(), "MainMenuNew");

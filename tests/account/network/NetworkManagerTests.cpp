@@ -88,14 +88,16 @@ class LinkTest : public ::testing::Test {
         for (const char* name : {"Alert", "AlertError"}) {
             for (auto& root : Engine::Current()->activeScene().roots())
                 if (root->name == name && !root->destroyed())
-                    if (auto* a = root->GetComponent<KyxAlert>())
-                        out.push_back(a->title + "|" + a->description);
+                    if (auto* a = root->GetComponent<KyxAlert>(); a && !a->closing())
+                        out.push_back(a->TitleShown() + "|" + a->DescriptionShown());
         }
         return out;
     }
     KyxAlert* FirstDialog() const {
         for (auto& root : Engine::Current()->activeScene().roots())
-            if (root->name == "Alert" && !root->destroyed()) return root->GetComponent<KyxAlert>();
+            if (auto* a = root->GetComponent<KyxAlert>();
+                a && root->name == "Alert" && !root->destroyed() && !a->closing())
+                return a;
         return nullptr;
     }
     // A match scene's objects, held still: the tests drive the link, not the match.

@@ -127,7 +127,7 @@ class LessonFlow : public ::testing::Test {
 
     KyxAlert* Dialog(const std::string& title) {
         for (KyxAlert* a : KyxAlertManager::Shown())
-            if (a->title == title) return a;
+            if (a->TitleShown() == title) return a;
         return nullptr;
     }
     // Confirms the dialog of that title once it is there.

@@ -71,13 +71,15 @@ TEST_F(LessonFlow, LessonScreensSkippingLeadsThroughTheFactionChoiceToTheMainMen
     ASSERT_TRUE(Confirm("DAWNLIGHT FACTION"));
     const std::string deckTitle = "DAWNLIGHT STARTER DECK";
     ASSERT_TRUE(Dialog(deckTitle));
-    EXPECT_NE(Dialog(deckTitle)->description.find(hub->GetFactionCardFromID("04-3-001")->cardName),
+    EXPECT_NE(Dialog(deckTitle)->DescriptionShown().find(hub->GetFactionCardFromID("04-3-001")->cardName),
               std::string::npos);
     EXPECT_EQ(hub->localPlayer.first_deck, choice->starterDecks[3]);
     ASSERT_TRUE(Confirm(deckTitle));
 
     // The unlock: the reward, the lesson screen gone, the main menu with the faction's deck.
-    ASSERT_TRUE(Until([&] { return Dialog(Localized("loc_tit_tutorial_reward")) != nullptr; }));
+    std::string rewardTitle = Localized("loc_tlt_tutorial_reward");
+    rewardTitle.replace(rewardTitle.find('*'), 1, "DAWNLIGHT");
+    ASSERT_TRUE(Until([&] { return Dialog(rewardTitle) != nullptr; }));
     ASSERT_TRUE(Until([&] { return !LessonScreen() && !hub->selectedDeck.factionCardsID.empty(); }));
     EXPECT_EQ(hub->selectedDeck.factions, Factions::dawnlight);
     EXPECT_EQ(hub->localPlayer.unlocked_decks, std::vector<std::string>{"dawnlight"});

@@ -96,8 +96,8 @@ class LoginFlows : public ::testing::Test {
     std::vector<std::string> Dialogs() {
         std::vector<std::string> out;
         for (auto& root : engine.activeScene().roots())
-            if (auto* a = root->GetComponent<KyxAlert>(); a && !root->destroyed())
-                out.push_back(a->description);
+            if (auto* a = root->GetComponent<KyxAlert>(); a && !root->destroyed() && !a->closing())
+                out.push_back(a->DescriptionShown());
         return out;
     }
     bool HasDialog(const std::string& text) {
@@ -106,7 +106,8 @@ class LoginFlows : public ::testing::Test {
     }
     void ConfirmDialogs() {
         for (auto& root : engine.activeScene().roots())
-            if (auto* a = root->GetComponent<KyxAlert>(); a && !root->destroyed()) a->Confirm();
+            if (auto* a = root->GetComponent<KyxAlert>(); a && !root->destroyed() && !a->closing())
+                a->Confirm();
         engine.RunFrames(1);
     }
     bool InMenu() { return engine.activeSceneName() == "MainMenuNew"; }

@@ -87,8 +87,8 @@ class ServerLink : public ::testing::Test {
     std::vector<std::string> Dialogs() {
         std::vector<std::string> out;
         for (auto& root : engine.activeScene().roots())
-            if (auto* a = root->GetComponent<KyxAlert>(); a && !root->destroyed())
-                out.push_back(a->description);
+            if (auto* a = root->GetComponent<KyxAlert>(); a && !root->destroyed() && !a->closing())
+                out.push_back(a->DescriptionShown());
         return out;
     }
 

@@ -1,0 +1,60 @@
+#include "src/menus/KyXButton.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "src/services/audio/KyXSoundManager.h"
+#include "src/services/settings/SettingsPanel.h"
+
+namespace kyx {
+
+void KyXButton::Start() {
+    minScale = transform().localScale.x;
+}
+
+void KyXButton::FixedUpdate() {
+    if (!enabled || (menuOpen && !insideWindow) || clickAnim != ClickAnim::scale) return;
+    const float target = mouseClicking ? maxScale : minScale;
+    const float k = float(Time::fixedDeltaTime()) * 6;
+    Vector3& s = transform().localScale;
+    s = {s.x + (target - s.x) * k, s.y + (target - s.y) * k, s.z + (target - s.z) * k};
+}
+
+void KyXButton::OnPointerUp(PointerEventData&) {
+    releasedHere_ = mouseClicking;
+    mouseClicking = false;
+}
+
+void KyXButton::OnPointerClick(PointerEventData&) {
+    const bool clicking = mouseClicking || releasedHere_;
+    releasedHere_ = false;
+    if (!enabled || !canClick || !((!menuOpen && clicking) || insideWindow)) return;
+    ButtonPressed();
+    if (KyXSoundManager* sound = KyXSoundManager::instance) sound->PlayOneShot(sound->menuSelect, 1, -1);
+}
+
+void buttonClosePanel::ButtonPressed() {
+    menuOpen = false;
+    if (menuToClose) menuToClose->SetActive(false);
+}
+
+void buttonClosePanel::Start() {
+    KyXButton::Start();
+    if (isMainMenu || !updateSFX) return;
+    ButtonPressed();
+}
+
+void waitingList::ButtonPressed() {
+    menuOpen = true;
+    if (menuToOpen) menuToOpen->SetActive(true);
+}
+
+void mainMenuButtonCard::ButtonPressed() {
+    menuOpen = false;
+    if (Engine* engine = Engine::Current()) engine->LoadScene("MainMenu");
+}
+
+void OpenOptions::OpenOptionsPanel() {
+    if (SettingsPanel::instance) SettingsPanel::instance->OpenPanel();
+}
+
+}  // namespace kyx

@@ -1,0 +1,69 @@
+#pragma once
+// Pointer buttons on scene objects (menu props and a few simple panels) with two switches for all
+// of them: menuOpen (a menu opened through these buttons is open: only buttons inside it work)
+// and canClick (cleared for good once a match scene starts loading).
+#include "engine/input/EventHandlers.h"
+#include "engine/core/Object.h"
+
+namespace kyx {
+
+class KyXButton : public Component,
+                  public IPointerDownHandler,
+                  public IPointerUpHandler,
+                  public IPointerExitHandler,
+                  public IPointerClickHandler {
+  public:
+    enum class ClickAnim { none = 0, scale = 1 };
+    ClickAnim clickAnim = ClickAnim::none;
+    bool insideWindow = false;
+    bool enabled = true;
+    float minScale = 1, maxScale = 1.05f;
+    bool mouseClicking = false;
+
+    static inline bool menuOpen = false;
+    static inline bool canClick = true;
+
+    virtual void ButtonPressed() {}
+
+    void Start() override;
+    void FixedUpdate() override;
+    void OnPointerDown(PointerEventData&) override { mouseClicking = true; }
+    void OnPointerUp(PointerEventData&) override;
+    void OnPointerExit(PointerEventData&) override { mouseClicking = releasedHere_ = false; }
+    void OnPointerClick(PointerEventData&) override;
+
+  private:
+    // The release comes before its click: the click still sees the press it ends.
+    bool releasedHere_ = false;
+};
+
+// Closes its panel and clears menuOpen.
+class buttonClosePanel : public KyXButton {
+  public:
+    GameObject* menuToClose = nullptr;
+    bool isMainMenu = false;
+    bool updateSFX = false;
+    void ButtonPressed() override;
+    void Start() override;
+};
+
+// Opens its panel and sets menuOpen.
+class waitingList : public KyXButton {
+  public:
+    GameObject* menuToOpen = nullptr;
+    void ButtonPressed() override;
+};
+
+// Back to the menu scene "MainMenu".
+class mainMenuButtonCard : public KyXButton {
+  public:
+    void ButtonPressed() override;
+};
+
+// Opens the settings panel; for a button.
+class OpenOptions : public Component {
+  public:
+    void OpenOptionsPanel();
+};
+
+}  // namespace kyx

@@ -1,0 +1,131 @@
+#include "src/menus/MenuDialogTemplates.h"
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UIFactory.h"
+#include "src/account/KyxRegisterGuestAlert.h"
+#include "src/account/PlayerData.h"
+#include "src/match/FactionCardData.h"
+#include "src/services/KyxAlertManager.h"
+#include "src/services/audio/ButtonClickSound.h"
+#include "src/services/localization/LocalizedText.h"
+
+namespace kyx {
+
+namespace {
+
+using UIFactory::Placement;
+
+Button* KeyButton(GameObject* parent, const std::string& name, const std::string& key, const Placement& at,
+                  Color color = {0.24f, 0.45f, 0.78f, 1}) {
+    Button* b = UIFactory::CreateButton(parent, name, "", at, color);
+    BindKey(b->gameObject().GetComponentInChildren<Text>(), key);
+    b->gameObject().AddComponent<ButtonClickSound>();
+    return b;
+}
+
+GameObject* DialogRoot(GameObject& root, Vector2 size) {
+    auto* canvas = root.AddComponent<Canvas>();
+    canvas->sortingOrder = 150;
+    auto* scaler = root.AddComponent<CanvasScaler>();
+    scaler->uiScaleMode = ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {1280, 720};
+    scaler->matchWidthOrHeight = 0.5f;
+    root.AddComponent<GraphicRaycaster>();
+    UIFactory::CreateImage(&root, "Backdrop", {0, 0, 0, 0.55f}, {{0.5f, 0.5f}, {}, {4000, 4000}});
+    return &UIFactory::CreateImage(&root, "Panel", {0.14f, 0.15f, 0.21f, 0.98f}, {{0.5f, 0.5f}, {}, size})
+                ->gameObject();
+}
+
+// Shows the guest-upgrade dialog's error label.
+class GuestUpgradeView : public Component {
+  public:
+    KyxRegisterGuestAlert* alert = nullptr;
+    Text* error = nullptr;
+    void Update() override {
+        error->gameObject().SetActive(alert->errorShown);
+        error->SetPlainText(alert->errorMessage);
+    }
+};
+
+void GuestUpgradeDialog(GameObject& root) {
+    auto* alert = root.AddComponent<KyxRegisterGuestAlert>();
+    GameObject* p = DialogRoot(root, {480, 400});
+    auto at = [](float y, float h = 44) { return Placement{{0.5f, 1}, {0, -y}, {400, h}, {0.5f, 1}}; };
+    BindKey(UIFactory::CreateText(p, "Title", "", 26, at(20, 36)), "loc_but_menu_keepaccount", true);
+    auto field = [&](const std::string& name, const std::string& key, float y, InputField::ContentType type) {
+        InputField* f = UIFactory::CreateInputField(p, name, "", at(y), type);
+        BindKey(dynamic_cast<Text*>(f->placeholder), key);
+        return f;
+    };
+    InputField* email = field("Email", "loc_txt_login_email", 70, InputField::ContentType::EmailAddress);
+    InputField* pass1 = field("Password", "loc_txt_login_password", 124, InputField::ContentType::Password);
+    InputField* pass2 =
+        field("PasswordConfirm", "loc_txt_login_repeatpassword", 178, InputField::ContentType::Password);
+    email->onValueChanged.AddListener([alert](const std::string& v) { alert->email = v; });
+    pass1->onValueChanged.AddListener([alert](const std::string& v) { alert->password1 = v; });
+    pass2->onValueChanged.AddListener([alert](const std::string& v) { alert->password2 = v; });
+    auto* view = p->AddComponent<GuestUpgradeView>();
+    view->alert = alert;
+    view->error = UIFactory::CreateText(p, "ErrorMessage", "", 16, at(228, 24), {1, 0.4f, 0.4f, 1});
+    KeyButton(p, "RegisterButton", "loc_but_login_register", at(262))
+        ->onClick.AddListener([alert, pass1, pass2] {
+            alert->Register();
+            pass1->SetTextWithoutNotify("");
+            pass2->SetTextWithoutNotify("");
+        });
+    KeyButton(p, "CloseButton", "loc_but_close", at(316), {0.28f, 0.3f, 0.36f, 1})
+        ->onClick.AddListener([alert] { alert->Close(); });
+}
+
+// The card lists by card name, one a line, growing in with the list's scale.
+class CardListView : public Component {
+  public:
+    CardListShow* list = nullptr;
+    Text* title = nullptr;
+    Text* cards = nullptr;
+    GameObject* panel = nullptr;
+    void Update() override {
+        title->SetPlainText(list->titleText);
+        std::string lines;
+        for (const std::string& id : list->cardIds) {
+            const FactionCardData* card =
+                PlayerData::instance ? PlayerData::instance->GetFactionCardFromID(id) : nullptr;
+            lines += (lines.empty() ? "" : "\n") + (card ? card->cardName : id);
+        }
+        cards->SetPlainText(lines);
+        panel->transform().localScale.y = list->listScale;
+    }
+};
+
+void CardListDialog(GameObject& root, bool accept) {
+    GameObject* p = DialogRoot(root, {560, 600});
+    auto* list = root.AddComponent<CardListShow>();
+    auto* view = root.AddComponent<CardListView>();
+    view->list = list;
+    view->panel = p;
+    view->title =
+        UIFactory::CreateText(p, "DialogTitle", "", 26, {{0.5f, 1}, {0, -22}, {500, 36}, {0.5f, 1}});
+    view->cards = UIFactory::CreateText(p, "CardList", "", 15, {{0.5f, 1}, {0, -66}, {500, 440}, {0.5f, 1}});
+    view->cards->enableAutoSizing = true;
+    view->cards->fontSizeMax = 15;
+    auto at = [](float x) { return Placement{{0.5f, 0}, {x, 22}, {200, 44}, {0.5f, 0}}; };
+    if (accept)
+        KeyButton(p, "DialogOk", "loc_but_ok", at(-120))->onClick.AddListener([list] { list->Accept(); });
+    KeyButton(p, "DialogBack", "loc_but_back", at(accept ? 120.f : 0.f), {0.28f, 0.3f, 0.36f, 1})
+        ->onClick.AddListener([list] { list->Close(); });
+}
+
+}  // namespace
+
+void RegisterMenuDialogTemplates() {
+    DialogTemplates::Set("AlertRegisterGuest", GuestUpgradeDialog);
+    DialogTemplates::Set("ConfirmDeckAlert", [](GameObject& root) { CardListDialog(root, true); });
+    DialogTemplates::Set("CardListShowAlert", [](GameObject& root) { CardListDialog(root, false); });
+    KyxAlertManager::SetGuestAccountCheck(
+        [] { return PlayerData::instance && PlayerData::instance->guestAccount; });
+}
+
+}  // namespace kyx

@@ -1,0 +1,152 @@
+#include "src/services/KyxDefaultAlert.h"
+
+#include "engine/input/EventSystem.h"
+#include "engine/tween/UITweens.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Graphic.h"
+#include "src/services/KyxAlertManager.h"
+#include "src/services/localization/LocalizedText.h"
+
+namespace kyx {
+
+void DialogScaler::OnEnable() {
+    step_ = 0;
+    tween_.Kill();
+    transform().localScale = closedScale;
+}
+
+void DialogScaler::MoveToPoint(int step) {
+    step_ = step;
+    tween_.Kill();
+    tween_ = Tweens::Scale(&gameObject(), step == 0 ? closedScale : openScale, seconds)
+                 .SetEase(step == 0 ? Ease::InSine : Ease::OutBack)
+                 .OnComplete([this, step] { onFinalPosition.Invoke(step); });
+}
+
+void KyxDefaultAlert::OnEnable() {
+    if (alert && arrivalListener_ < 0)
+        arrivalListener_ =
+            alert->onFinalPosition.AddListener([this](int position) { FinalPosition(position); });
+}
+
+void KyxDefaultAlert::OnDisable() {
+    if (alert && arrivalListener_ >= 0) alert->onFinalPosition.RemoveListener(arrivalListener_);
+    arrivalListener_ = -1;
+}
+
+void KyxDefaultAlert::Start() {
+    if (alert) alert->MoveToPoint(1);
+    if (black) {
+        Color c = black->color;
+        c.a = 0;
+        black->color = c;
+        Tweens::Fade(black, blackAlpha, alert ? alert->seconds : 0.15f);
+    }
+}
+
+void KyxDefaultAlert::SetTexts(const std::string& titleText, const std::string& descriptionText) {
+    if (title) title->AssignText(titleText);
+    LocalizedText* target = description;
+    if (inputField && inputField->placeholder)
+        if (auto* placeholder = inputField->placeholder->gameObject().GetComponent<LocalizedText>())
+            target = placeholder;
+    if (target) target->AssignText(descriptionText);
+}
+
+void KyxDefaultAlert::SetInputFieldType(InputField::ContentType type) {
+    if (inputField) inputField->contentType = type;
+}
+
+bool KyxDefaultAlert::StartClosing() {
+    if (closing_) return false;
+    closing_ = true;
+    if (alert)
+        alert->MoveToPoint(0);
+    else
+        FinalPosition(0);
+    if (black) Tweens::Fade(black, 0, alert ? alert->seconds : 0.15f);
+    return true;
+}
+
+void KyxDefaultAlert::Close(bool usingCallBack) {
+    if (!StartClosing()) return;
+    if (inputField) KyxAlertManager::storedString = inputField->text();
+    if (usingCallBack && callBack) callBack();
+}
+
+void KyxDefaultAlert::FinalPosition(int position) {
+    if (position == 0 && closing_) GameObject::Destroy(&gameObject());
+}
+
+void KyxDefaultAlert::CopyTextToClipboard() {
+    Clipboard::Set(DescriptionShown());
+}
+
+std::string KyxDefaultAlert::TitleShown() const {
+    Text* text = title ? title->GetText() : nullptr;
+    return text ? text->text : std::string();
+}
+
+std::string KyxDefaultAlert::DescriptionShown() const {
+    Text* text = description ? description->GetText() : nullptr;
+    return text ? text->text : std::string();
+}
+
+void KyxDropDownAlert::SetDropdownOptions(const std::vector<std::string>& options) {
+    if (!dropdown) return;
+    dropdown->ClearOptions();
+    dropdown->AddOptions(options);
+}
+
+void KyxDropDownAlert::CloseDropDownAlert(bool usingCallBack) {
+    if (!StartClosing()) return;
+    KyxAlertManager::storedString =
+        dropdown && dropdown->captionText ? dropdown->captionText->text : std::string();
+    if (usingCallBack && callBack) callBack();
+}
+
+void FactionIntroductionAlert::SetBackground(int faction) {
+    if (background && faction >= 0 && faction < int(backgrounds.size()))
+        background->sprite = backgrounds[faction];
+}
+
+void FactionIntroductionAlert::SetGifAnimation(int faction) {
+    static const char* const kNames[] = {"veravudare", "razorcorp", "shadowcell", "dawnlight"};
+    if (faction >= 0 && faction < 4) gifAnimation = kNames[faction];
+}
+
+void CardListShow::ShowAndUpdateList(const std::string& shownTitle, const std::vector<std::string>& ids) {
+    titleText = shownTitle;
+    cardIds = ids;
+    open = true;
+    listScale = 0;
+    tween_.Kill();
+    tween_ =
+        Tweens::Value(&gameObject(), 0, 1, 0.15f, [this](float v) { listScale = v; }).SetEase(Ease::OutSine);
+    onListChanged.Invoke();
+}
+
+void CardListShow::Accept() {
+    if (!open) return;
+    if (callBack) callBack();
+    Close();
+}
+
+void CardListShow::Close() {
+    if (!open) return;
+    open = false;
+    tween_.Kill();
+    tween_ = Tweens::Value(&gameObject(), listScale, 0, 0.15f, [this](float v) { listScale = v; })
+                 .SetEase(Ease::OutSine)
+                 .OnComplete([this] { GameObject::Destroy(&gameObject()); });
+}
+
+void InstantiateAlert::GenerateAlert() {
+    DialogTemplates::Instantiate(AlertToInstantiate);
+}
+
+void GenericChangeIamge::ChangeImage(int index) {
+    if (target && index >= 0 && index < int(images.size())) target->sprite = images[index];
+}
+
+}  // namespace kyx

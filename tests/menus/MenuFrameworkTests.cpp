@@ -1,0 +1,207 @@
+// The menus' ways in and out (window, side panel, play panel, named submenus) and the scene-object
+// buttons with their two switches, driven by injected pointer events.
+#include <gtest/gtest.h>
+
+#include "MenuTestSupport.h"
+#include "engine/input/Physics2D.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UIFactory.h"
+#include "src/menus/KyXButton.h"
+#include "src/menus/Menu.h"
+#include "tests/support/LogCapture.h"
+
+namespace kyx::testing {
+namespace {
+
+class MenuFramework : public MenuTest {
+  protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        canvas = &UIFactory::CreateCanvas("Canvas", {1280, 720})->gameObject();
+    }
+    GameObject* Panel(const char* name, Vector2 size = {400, 300}) {
+        return &UIFactory::CreateImage(canvas, name, {0.2f, 0.2f, 0.2f, 1}, {{0.5f, 0.5f}, {}, size})
+                    ->gameObject();
+    }
+    GameObject* canvas = nullptr;
+};
+
+TEST_F(MenuFramework, AWindowGrowsOverItsBlockerAndShrinksAwayReportingClosedAtOnce) {
+    GameObject* object = Panel("Window");
+    Image* blocker = UIFactory::CreateImage(canvas, "Blocker", {0, 0, 0, 1}, {{0.5f, 0.5f}, {}, {1280, 720}});
+    auto* window = object->AddComponent<GenericWindow>();
+    window->canvasBlock = blocker;
+    EXPECT_FALSE(object->activeSelf()) << "a window active at load starts closed";
+    window->Open();
+    EXPECT_FLOAT_EQ(object->transform().localScale.y, 0);
+    engine.RunFor(0.08);
+    EXPECT_GT(object->transform().localScale.y, 0.1f);
+    EXPECT_LT(blocker->color.a, 0.8f);
+    engine.RunFor(0.1);
+    EXPECT_FLOAT_EQ(object->transform().localScale.y, 1);
+    EXPECT_FLOAT_EQ(blocker->color.a, 0.8f);
+    EXPECT_TRUE(window->IsOpen());
+
+    window->Close();
+    EXPECT_FALSE(window->IsOpen()) << "closed as soon as the closing starts";
+    EXPECT_TRUE(object->activeSelf());
+    engine.RunFor(0.2);
+    EXPECT_FALSE(object->activeSelf());
+    EXPECT_FALSE(blocker->gameObject().activeSelf());
+}
+
+TEST_F(MenuFramework, InstaOpenShowsANeverActiveWindowAtFullSize) {
+    GameObject* object = Panel("Window");
+    object->SetActive(false);
+    Image* blocker = UIFactory::CreateImage(canvas, "Blocker", {0, 0, 0, 1}, {{0.5f, 0.5f}, {}, {1280, 720}});
+    auto* window = object->AddComponent<GenericWindow>();
+    window->canvasBlock = blocker;
+    window->InstaOpen();
+    EXPECT_TRUE(object->activeSelf()) << "its own wake-up did not close it";
+    EXPECT_FLOAT_EQ(blocker->color.a, 0.8f);
+    engine.RunFrames(3);
+    EXPECT_FLOAT_EQ(object->transform().localScale.y, 1);
+    EXPECT_FALSE(window->instaOpening);
+}
+
+TEST_F(MenuFramework, ALeftPanelHidesByItsWidthSlidesInAndOutAndThenSwitchesOff) {
+    GameObject* object = Panel("Side", {300, 600});
+    object->SetActive(false);
+    auto* panel = object->AddComponent<LateralPanelMenu>();
+    panel->side = LateralPanelMenu::Side::Left;
+    panel->defaultPosIsOpen = true;
+    object->SetActive(true);
+    RectTransform* rect = RectTransform::Of(object);
+    EXPECT_FLOAT_EQ(rect->anchoredPosition.x, -300);
+    panel->Open();
+    engine.RunFor(1.5);
+    EXPECT_NEAR(rect->anchoredPosition.x, 0, 0.1f);
+    panel->Close();
+    EXPECT_FALSE(panel->IsOpen());
+    ASSERT_TRUE(engine.RunUntil([&] { return !object->activeSelf(); }, 3));
+    EXPECT_NEAR(rect->anchoredPosition.x, -300, 0.1f);
+}
+
+TEST_F(MenuFramework, APlayMenuCountsAsOpenUntilItHasSlidAway) {
+    GameObject* object = Panel("Play");
+    auto* play = object->AddComponent<PlayMenu>();
+    play->Open();
+    engine.RunFor(0.5);
+    EXPECT_FLOAT_EQ(RectTransform::Of(object)->anchoredPosition.y, 0);
+    play->Close();
+    engine.RunFor(0.1);
+    EXPECT_TRUE(play->IsOpen()) << "still sliding up";
+    engine.RunFor(0.3);
+    EXPECT_FALSE(play->IsOpen());
+    EXPECT_FLOAT_EQ(RectTransform::Of(object)->anchoredPosition.y, 300);
+}
+
+TEST_F(MenuFramework, NamedSubmenusOpenOneAtATime) {
+    auto* main = Panel("Main")->AddComponent<MainMenu>();
+    auto* a = Panel("A")->AddComponent<Menu>();
+    auto* b = Panel("B")->AddComponent<Menu>();
+    main->menus = {{"a", a}, {"b", b}};
+    engine.RunFrames(1);  // starts with all closed
+    EXPECT_FALSE(a->IsOpen() || b->IsOpen());
+    main->PressedMenuBtn("a");
+    main->PressedMenuBtn("b");
+    EXPECT_FALSE(a->IsOpen());
+    EXPECT_TRUE(b->IsOpen());
+    main->PressedMenuBtn("b");
+    EXPECT_TRUE(b->IsOpen()) << "a second press keeps it without allowCloseSubmenus";
+    main->allowCloseSubmenus = true;
+    main->PressedMenuBtn("b");
+    EXPECT_FALSE(b->IsOpen());
+    EXPECT_EQ(main->activeMenuName, "");
+    main->PressedMenuBtn("a");
+    main->PressedMenuBtn("nothing");
+    EXPECT_TRUE(a->IsOpen()) << "an unknown name changes nothing";
+    EXPECT_EQ(main->activeMenuName, "a");
+}
+
+// A prop button in the world that counts its presses.
+class CountingButton : public KyXButton {
+  public:
+    int presses = 0;
+    void ButtonPressed() override { ++presses; }
+};
+
+class SceneButtons : public MenuFramework {
+  protected:
+    void SetUp() override {
+        MenuFramework::SetUp();
+        KyXButton::menuOpen = false;
+        KyXButton::canClick = true;
+        GameObject::Create("Main Camera")->AddComponent<Camera>()->orthographicSize = 3.6f;
+        prop = Prop("Prop", {-2, 0});
+        insider = Prop("Inside", {2, 0});
+        insider->insideWindow = true;
+    }
+    void TearDown() override {
+        KyXButton::menuOpen = false;
+        KyXButton::canClick = true;
+        MenuFramework::TearDown();
+    }
+    CountingButton* Prop(const char* name, Vector2 at) {
+        GameObject* o = GameObject::Create(name);
+        o->transform().localPosition = {at.x, at.y, 0};
+        o->AddComponent<BoxCollider2D>()->size = {1, 1};
+        auto* b = o->AddComponent<CountingButton>();
+        b->clickAnim = KyXButton::ClickAnim::scale;
+        return b;
+    }
+    void ClickWorld(CountingButton* b) {
+        Vector2 at = EventSystem::WorldToScreen(b->transform().position());
+        events.InjectPointerMove(at);
+        events.InjectClick(at);
+        engine.RunFrames(1);
+    }
+    CountingButton* prop = nullptr;
+    CountingButton* insider = nullptr;
+};
+
+TEST_F(SceneButtons, TheSwitchesDecideWhichButtonsClick) {
+    ClickWorld(prop);
+    EXPECT_EQ(prop->presses, 1);
+    KyXButton::menuOpen = true;
+    ClickWorld(prop);
+    ClickWorld(insider);
+    EXPECT_EQ(prop->presses, 1) << "a menu is open: outside buttons do nothing";
+    EXPECT_EQ(insider->presses, 1);
+    KyXButton::menuOpen = false;
+    KyXButton::canClick = false;  // as once a match scene starts loading
+    ClickWorld(prop);
+    ClickWorld(insider);
+    EXPECT_EQ(prop->presses + insider->presses, 2);
+}
+
+TEST_F(SceneButtons, APressThatLeavesBeforeReleaseDoesNotClickAndHeldItGrows) {
+    Vector2 on = EventSystem::WorldToScreen(prop->transform().position());
+    events.InjectPointerMove(on);
+    events.InjectPointerDown(on);
+    engine.RunTicks(30);
+    EXPECT_GT(prop->transform().localScale.x, 1.045f) << "held: towards its larger scale";
+    events.InjectPointerMove({640, 700});
+    events.InjectPointerUp({640, 700});
+    engine.RunTicks(60);
+    EXPECT_EQ(prop->presses, 0);
+    EXPECT_NEAR(prop->transform().localScale.x, 1, 0.001f) << "back to its resting scale";
+}
+
+TEST_F(SceneButtons, TheOpenAndCloseButtonsSetTheMenuSwitch) {
+    GameObject* menu = Panel("PropMenu");
+    menu->SetActive(false);
+    auto* opener = GameObject::Create("Open")->AddComponent<waitingList>();
+    opener->menuToOpen = menu;
+    auto* closer = GameObject::Create("Close")->AddComponent<buttonClosePanel>();
+    closer->menuToClose = menu;
+    closer->isMainMenu = true;
+    opener->ButtonPressed();
+    EXPECT_TRUE(KyXButton::menuOpen && menu->activeSelf());
+    closer->ButtonPressed();
+    EXPECT_FALSE(KyXButton::menuOpen || menu->activeSelf());
+}
+
+}  // namespace
+}  // namespace kyx::testing
