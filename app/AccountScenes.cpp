@@ -6,6 +6,8 @@
 #include "app/MatchScene.h"
 #include "app/StartupScene.h"
 #include "app/TestModeSetup.h"
+#include "src/community/NotificationManager.h"
+#include "src/community/SocialToasts.h"
 #include "src/menus/MenuDialogTemplates.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -130,6 +132,8 @@ void CreateAppWideObjects(const AppOptions& options) {
     Matchmaking::Install(*link);
     ServerTimerEvents::Install(*link);
     SocialLink::Install(*link);
+    // The toasts, and the social events that make them.
+    NotificationManager::Create()->gameObject().AddComponent<SocialToasts>();
     // Relayed moves reach the match through the dispatcher; the match context registers what it builds.
     link->hooks.actionHandler = [](const std::string& move) { MoveDispatcher::handleActions(move); };
     CreateTestMode(options);

@@ -6,17 +6,20 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
+#include "engine/text/RichText.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIFactory.h"
 #include "src/account/KyxRegisterGuestAlert.h"
 #include "src/account/Matchmaking.h"
+#include "src/account/NetworkManager.h"
 #include "src/account/PlayerData.h"
-#include "engine/text/RichText.h"
-#include "src/services/audio/ButtonClickSound.h"
+#include "src/community/GetDataToUI.h"
+#include "src/menus/Menu.h"
+#include "src/menus/UIManagerMainMenu.h"
+#include "src/services/DynamicGetDataToUI.h"
 #include "src/services/audio/KyXSoundManager.h"
 #include "src/services/localization/LocalizationManager.h"
 #include "src/services/localization/LocalizedText.h"
@@ -29,6 +32,8 @@ namespace {
 using UIFactory::Placement;
 
 const Color kMuted{0.75f, 0.77f, 0.82f, 1};
+const Color kPanel{0.12f, 0.13f, 0.18f, 0.94f};
+const Color kQuiet{0.28f, 0.3f, 0.36f, 1};
 
 // Shows the waiting panel's texts.
 class MatchmakingView : public Component {
@@ -41,6 +46,22 @@ class MatchmakingView : public Component {
         text->text = ui->matchReady ? ui->panelText : Localized("loc_txt_matchmaking_looking");
         clock->text = ui->clockText;
     }
+};
+
+// The play button follows the queue: queued while the server link waits for a room, back in the
+// menu once it has left the queue.
+class QueueLook : public Component {
+  public:
+    PlayButton* button = nullptr;
+    void Update() override {
+        const bool queued = NetworkManager::instance && NetworkManager::instance->isInMatchmaking;
+        if (queued == queued_) return;
+        queued_ = queued;
+        button->playButtonState = queued ? PlayButtonState::inQueue : PlayButtonState::inMenu;
+    }
+
+  private:
+    bool queued_ = false;
 };
 
 // Shows the selected deck; the first deck is taken once the decks arrive (after the first
@@ -64,11 +85,6 @@ class DeckLabel : public Component {
     }
 };
 
-// A player who has not finished the lessons or owns no faction deck yet goes to the lessons first.
-bool LessonsFirst(const PlayerData& hub) {
-    return !hub.localPlayer.tutorial_completed || hub.localPlayer.unlocked_decks.empty();
-}
-
 void Play(const std::string& roomType) {
     PlayerData* hub = PlayerData::instance;
     if (!hub || !Matchmaking::instance) return;
@@ -79,10 +95,205 @@ void Play(const std::string& roomType) {
         Debug::LogWarning("No deck to play with");
         return;
     }
-    hub->currentMatch.type = roomType == "ranked" ? TypeOfMatch::ranked
-                             : roomType == "ai"   ? TypeOfMatch::AI
-                                                  : TypeOfMatch::casual;
     Matchmaking::instance->JoinRoom(hub->localPlayer.cards, roomType);
+}
+
+Placement Top(float y, float w = 360, float h = 48) {
+    return {{0.5f, 1}, {0, -y}, {w, h}, {0.5f, 1}};
+}
+
+GameObject* AreaPanel(GameObject* area, const std::string& name, const std::string& titleKey) {
+    RectTransform* rect = UIFactory::Stretched(area, name);
+    GameObject* panel = &rect->gameObject();
+    panel->AddComponent<CanvasGroup>();
+    Image* card = UIFactory::CreateImage(panel, "Card", kPanel, {{0.5f, 0.5f}, {0, 0}, {560, 470}});
+    BindKey(UIFactory::CreateText(&card->gameObject(), "Title", "", 36, Top(24, 500, 48)), titleKey, true);
+    panel->SetActive(false);
+    return panel;
+}
+
+// A text that shows one of the player's values by key.
+Text* Bound(GameObject* parent, const std::string& name, const std::string& key, float y, float size = 22,
+            Color color = Color::White()) {
+    Text* text = UIFactory::CreateText(parent, name, "", size, Top(y, 480, size + 12), color);
+    text->gameObject().AddComponent<GetDataToUI>()->dataToGet = key;
+    return text;
+}
+
+void BuildHome(GameObject* home, UIManagerMainMenu* menu, PlayerData* hub) {
+    GameObject* card = home->FindChild("Card");
+    Text* deck = UIFactory::CreateText(card, "Deck", "", 18, Top(84, 500, 28), kMuted);
+    deck->gameObject().AddComponent<DeckLabel>()->text = deck;
+    Button* play = KeyButton(card, "PlayButton", "loc_but_home_play", Top(140, 360, 72));
+    play->gameObject().AddComponent<Outline>()->effectColor = {0.95f, 0.8f, 0.3f, 1};
+    menu->playButton = play->gameObject().AddComponent<PlayButton>();
+    play->gameObject().AddComponent<QueueLook>()->button = menu->playButton;
+    play->onClick.AddListener([menu] { menu->ChangeState(-1); });
+    KeyButton(card, "LessonsButton", "loc_but_menu_lessons", Top(240, 360, 44), kQuiet)
+        ->onClick.AddListener([] { OpenLessonScreen(false); });
+    if (hub && hub->guestAccount) {
+        Button* upgrade =
+            KeyButton(card, "GuestAccountButton", "loc_but_menu_keepaccount", Top(300, 360, 44), kQuiet);
+        auto* check = upgrade->gameObject().AddComponent<CheckGuestAccountButton>();
+        upgrade->onClick.AddListener([check] { check->OnClick(); });
+    }
+}
+
+void BuildProfile(GameObject* profile) {
+    GameObject* card = profile->FindChild("Card");
+    Bound(card, "ProfileName", "PlayerName", 90, 28);
+    Bound(card, "ProfileTitle", "PlayerLevelAchieve", 132, 22);
+    Bound(card, "ProfileLevel", "PlayerLevelText", 172, 20, kMuted);
+    Bound(card, "ProfileExperience", "ExperienceTXT", 206, 20, kMuted);
+    Image* back = UIFactory::CreateImage(card, "ExperienceBack", {0.2f, 0.22f, 0.28f, 1}, Top(244, 420, 14));
+    Image* bar = UIFactory::CreateImage(&back->gameObject(), "ExperienceBar", {0.35f, 0.75f, 0.45f, 1}, {});
+    RectTransform::Of(&bar->gameObject())->Stretch();
+    bar->type = ImageType::Filled;
+    bar->gameObject().AddComponent<GetDataToUI>()->dataToGet = "ExperienceBar";
+    Bound(card, "ProfileFaction", "PlayerFaction", 280, 22);
+}
+
+// The play section: the multiplayer and single-player halves, each with its deck-choice buttons.
+GameObject* BuildPlaySection(GameObject* area, UIManagerMainMenu* menu) {
+    GameObject* section = AreaPanel(area, "PlaySection", "loc_tit_menu_play");
+    GameObject* card = section->FindChild("Card");
+    auto* halves = section->AddComponent<PlaySection>();
+    Text* deck = UIFactory::CreateText(card, "PlayDeck", "", 18, Top(84, 500, 28), kMuted);
+    deck->gameObject().AddComponent<DeckLabel>()->text = deck;
+    Button* multi = KeyButton(card, "MultiplayerTab", "loc_but_menu_multiplayer",
+                              {{0.5f, 1}, {-92, -124}, {176, 40}, {0.5f, 1}}, kQuiet);
+    Button* single = KeyButton(card, "SingleplayerTab", "loc_but_menu_singleplayer",
+                               {{0.5f, 1}, {92, -124}, {176, 40}, {0.5f, 1}}, kQuiet);
+    auto half = [&](const std::string& name) {
+        RectTransform* rect =
+            UIFactory::CreateRect(card, name, {{0.5f, 1}, {0, -180}, {500, 200}, {0.5f, 1}});
+        rect->gameObject().AddComponent<CanvasGroup>();
+        halves->panels.push_back(&rect->gameObject());
+        return &rect->gameObject();
+    };
+    GameObject* multiplayer = half("Multiplayer");
+    GameObject* singleplayer = half("Singleplayer");
+    singleplayer->SetActive(false);
+    multi->onClick.AddListener([halves] { halves->MoveToPoint(0); });
+    single->onClick.AddListener([halves] { halves->MoveToPoint(1); });
+    auto matchButton = [&](GameObject* parent, const std::string& objectName, const std::string& key, float y,
+                           TypeOfMatch type, const std::string& roomType) {
+        Button* b = KeyButton(parent, objectName, key, Top(y, 360, 48));
+        auto* opener = b->gameObject().AddComponent<OpenDeckSelector>();
+        opener->matchType = type;
+        // The deck choice plays the selected deck until the deck list exists.
+        opener->deckSelector = [roomType] { Play(roomType); };
+        b->onClick.AddListener([opener] { opener->OpenSelector(); });
+    };
+    matchButton(multiplayer, "CasualButton", "loc_but_menu_casual", 0, TypeOfMatch::casual, "casual");
+    matchButton(multiplayer, "RankedButton", "loc_but_menu_ranked", 60, TypeOfMatch::ranked, "ranked");
+    matchButton(singleplayer, "AIButton", "loc_but_menu_ai", 0, TypeOfMatch::AI, "ai");
+    KeyButton(singleplayer, "PlayLessonsButton", "loc_but_menu_lessons", Top(60, 360, 44), kQuiet)
+        ->onClick.AddListener([] { OpenLessonScreen(false); });
+    KeyButton(card, "BackButton", "loc_but_back", Top(404, 240, 44), kQuiet)->onClick.AddListener([menu] {
+        menu->ChangeState(0);
+    });
+    menu->playPanel = section;
+    return section;
+}
+
+void BuildTopBar(GameObject* root, UIManagerMainMenu* menu, PlayerData* hub) {
+    Image* bar =
+        UIFactory::CreateImage(root, "PlayerBar", kPanel, {{0.5f, 1}, {0, 0}, {1280, 90}, {0.5f, 1}});
+    // Across the whole width, whatever the window's shape, so the name starts on screen.
+    RectTransform* rect = bar->rectTransform();
+    rect->anchorMin = {0, 1};
+    rect->anchorMax = {1, 1};
+    rect->sizeDelta = {0, 90};
+    GameObject* b = &bar->gameObject();
+    Text* name = UIFactory::CreateText(b, "PlayerName", "", 26, {{0, 0.5f}, {24, 12}, {260, 36}, {0, 0.5f}},
+                                       Color::White(), TextAnchor::MiddleLeft);
+    name->enableAutoSizing = true;
+    name->fontSizeMax = 26;
+    // The player's own name: shown as typed.
+    name->SetPlainText(hub ? hub->localPlayer.playerName : std::string());
+    menu->playerName = name;
+    Text* details =
+        UIFactory::CreateText(b, "PlayerDetails", "", 15, {{0, 0.5f}, {24, -20}, {280, 24}, {0, 0.5f}},
+                              kMuted, TextAnchor::MiddleLeft);
+    details->enableAutoSizing = true;
+    details->fontSizeMax = 15;
+    if (hub) {
+        int level = hub->localPlayer.level, rating = hub->localPlayer.mmr;
+        BindComposed(details, "loc_txt_menu_level", [level, rating](const std::string& levelWord) {
+            return levelWord + " " + std::to_string(level) + "   " + Localized("loc_txt_menu_rating") + " " +
+                   std::to_string(rating);
+        });
+    }
+    // The areas: home, collection, shop, profile, syndicate; the marker slides under the current one.
+    const char* const keys[] = {"loc_but_home_home", "loc_but_home_collection", "loc_but_home_shop",
+                                "loc_but_home_profile", "loc_but_home_syndicate"};
+    const char* const names[] = {"HomeButton", "CollectionButton", "ShopButton", "ProfileButton",
+                                 "SyndicateButton"};
+    for (int i = 0; i < 5; ++i) {
+        Button* entry =
+            KeyButton(b, names[i], keys[i], {{0.5f, 0.5f}, {-170.f + 105 * i, 0}, {100, 40}}, kQuiet);
+        entry->onClick.AddListener([menu, i] { menu->ChangeState(i); });
+        RectTransform* at = RectTransform::Of(&entry->gameObject());
+        if (i == 1) menu->collectionTxt = at;
+        if (i == 3) menu->profileTxt = at;
+        if (i == 4) menu->syndicateTxt = at;
+    }
+    Image* marker = UIFactory::CreateImage(b, "SelectorIndicator", {0.95f, 0.8f, 0.3f, 1},
+                                           {{0.5f, 0}, {-170, 6}, {100, 4}});
+    menu->selectorIndicator = marker->rectTransform();
+    KeyButton(b, "SettingsButton", "loc_but_menu_settings", {{1, 0.5f}, {-20, 0}, {150, 44}, {1, 0.5f}},
+              kQuiet)
+        ->onClick.AddListener([] {
+            if (SettingsPanel::instance) SettingsPanel::instance->OpenPanel();
+        });
+}
+
+// The currency counters and the pack opener's button, bottom left.
+void BuildCounters(GameObject* root, UIManagerMainMenu* menu, GenericWindow* packOpener) {
+    Image* strip = UIFactory::CreateImage(root, "Counters", kPanel, {{0, 0}, {20, 20}, {330, 96}, {0, 0}});
+    GameObject* s = &strip->gameObject();
+    const char* const keys[] = {"loc_txt_menu_credits", "loc_txt_home_dna", "loc_txt_home_packs"};
+    const char* const data[] = {"Energy", "ADN", "Packs"};
+    for (int i = 0; i < 3; ++i) {
+        Text* label = UIFactory::CreateText(s, std::string(data[i]) + "Label", "", 15,
+                                            {{0, 1}, {14.f + 104 * i, -10}, {100, 22}, {0, 1}}, kMuted,
+                                            TextAnchor::MiddleLeft);
+        BindKey(label, keys[i]);
+        Text* count = UIFactory::CreateText(s, std::string(data[i]) + "Count", "0", 22,
+                                            {{0, 1}, {14.f + 104 * i, -34}, {100, 28}, {0, 1}},
+                                            Color::White(), TextAnchor::MiddleLeft);
+        count->gameObject().AddComponent<DynamicGetDataToUI>()->dataToGet = data[i];
+    }
+    // Its first child shows while a pack is owned.
+    RectTransform* holder = UIFactory::CreateRect(s, "PacksButton", {{0, 0}, {14, 8}, {300, 28}, {0, 0}});
+    Button* open = KeyButton(&holder->gameObject(), "OpenPackButton", "loc_but_home_openpack",
+                             {{0.5f, 0.5f}, {}, {300, 28}}, kQuiet);
+    holder->gameObject().AddComponent<DynamicGetDataToUI>()->dataToGet = "PacksButton";
+    open->onClick.AddListener([menu, packOpener] {
+        menu->OpenPackOpener();
+        packOpener->Open();
+    });
+}
+
+GenericWindow* BuildPackOpener(GameObject* root, UIManagerMainMenu* menu) {
+    Image* blocker =
+        UIFactory::CreateImage(root, "PackOpenerBlocker", {0, 0, 0, 1}, {{0.5f, 0.5f}, {}, {4000, 4000}});
+    Image* window = UIFactory::CreateImage(root, "PackOpener", {0.16f, 0.15f, 0.1f, 0.98f},
+                                           {{0.5f, 0.5f}, {}, {520, 320}});
+    window->gameObject().AddComponent<CanvasGroup>();
+    BindKey(UIFactory::CreateText(&window->gameObject(), "Title", "", 30, Top(24, 460, 44)),
+            "loc_tit_home_packopener", true);
+    auto* opener = window->gameObject().AddComponent<GenericWindow>();
+    opener->canvasBlock = blocker;
+    blocker->gameObject().SetActive(false);
+    KeyButton(&window->gameObject(), "ClosePackOpener", "loc_but_close",
+              {{0.5f, 0}, {0, 24}, {220, 44}, {0.5f, 0}}, kQuiet)
+        ->onClick.AddListener([menu, opener] {
+            menu->ClosePackOpener();
+            opener->Close();
+        });
+    return opener;
 }
 
 }  // namespace
@@ -94,68 +305,31 @@ void BuildMainMenuScene(Scene&) {
     GameObject* root = &canvas->gameObject();
     PlayerData* hub = PlayerData::instance;
     if (hub && hub->selectedDeck.factionCardsID.empty() && !hub->KyxDecks.empty()) hub->selectDeck(0);
+    auto* menu = root->AddComponent<UIManagerMainMenu>();
+    menu->tutorialMenuCanvasPF = [](bool fast) { return OpenLessonScreen(fast); };
 
-    Image* bar = UIFactory::CreateImage(root, "PlayerBar", {0.12f, 0.13f, 0.18f, 0.94f},
-                                        {{0.5f, 1}, {0, 0}, {1280, 90}, {0.5f, 1}});
-    // Across the whole width, whatever the window's shape, so the name starts on screen.
-    if (auto* rect = bar->gameObject().GetComponent<RectTransform>()) {
-        rect->anchorMin = {0, 1};
-        rect->anchorMax = {1, 1};
-        rect->sizeDelta = {0, 90};
-    }
-    Text* name = UIFactory::CreateText(&bar->gameObject(), "PlayerName", "", 30,
-                                       {{0, 0.5f}, {40, 10}, {600, 40}, {0, 0.5f}}, Color::White(),
-                                       TextAnchor::MiddleLeft);
-    // The player's own name: shown as typed.
-    name->SetPlainText(hub ? hub->localPlayer.playerName : std::string());
-    Text* details =
-        UIFactory::CreateText(&bar->gameObject(), "PlayerDetails", "", 18,
-                              {{0, 0.5f}, {40, -22}, {600, 28}, {0, 0.5f}}, kMuted, TextAnchor::MiddleLeft);
-    if (hub) {
-        int level = hub->localPlayer.level, rating = hub->localPlayer.mmr,
-            credits = hub->localPlayer.common_currency;
-        BindComposed(details, "loc_txt_menu_level", [level, rating, credits](const std::string& levelWord) {
-            return levelWord + " " + std::to_string(level) + "   " + Localized("loc_txt_menu_rating") + " " +
-                   std::to_string(rating) + "   " + Localized("loc_txt_menu_credits") + " " +
-                   std::to_string(credits);
-        });
-    }
+    BuildTopBar(root, menu, hub);
+    RectTransform* area = UIFactory::Stretched(root, "Areas");
+    area->SetOffsetMax({0, -90});
+    const struct {
+        const char* name;
+        const char* title;
+    } areas[] = {{"Home", "loc_tit_menu_play"},
+                 {"Collection", "loc_but_home_collection"},
+                 {"Shop", "loc_but_home_shop"},
+                 {"Profile", "loc_but_home_profile"},
+                 {"Syndicate", "loc_but_home_syndicate"}};
+    for (auto& a : areas) menu->panels.push_back(AreaPanel(&area->gameObject(), a.name, a.title));
+    BuildHome(menu->panels[0], menu, hub);
+    BuildProfile(menu->panels[3]);
+    BuildPlaySection(&area->gameObject(), menu);
+    GenericWindow* packOpener = BuildPackOpener(root, menu);
+    BuildCounters(root, menu, packOpener);
+    menu->panels[0]->SetActive(true);
 
-    Image* cardImage = UIFactory::CreateImage(root, "PlayCard", {0.12f, 0.13f, 0.18f, 0.94f},
-                                              {{0.5f, 0.5f}, {0, -30}, {460, 420}});
-    GameObject* card = &cardImage->gameObject();
-    Text* title = UIFactory::CreateText(card, "Title", "", 40, {{0.5f, 1}, {0, -24}, {400, 50}, {0.5f, 1}});
-    BindKey(title, "loc_tit_menu_play", true);
-    Text* deck =
-        UIFactory::CreateText(card, "Deck", "", 18, {{0.5f, 1}, {0, -80}, {400, 28}, {0.5f, 1}}, kMuted);
-    deck->gameObject().AddComponent<DeckLabel>()->text = deck;
-    auto button = [&](const std::string& objectName, const std::string& key, float y,
-                      const std::string& roomType) {
-        Button* b = KeyButton(card, objectName, key, {{0.5f, 1}, {0, -y}, {360, 48}, {0.5f, 1}});
-        b->onClick.AddListener([roomType] { Play(roomType); });
-    };
-    button("CasualButton", "loc_but_menu_casual", 130, "casual");
-    button("RankedButton", "loc_but_menu_ranked", 190, "ranked");
-    button("AIButton", "loc_but_menu_ai", 250, "ai");
-    Button* lessons = KeyButton(card, "LessonsButton", "loc_but_menu_lessons",
-                                {{0.5f, 1}, {0, -310}, {360, 40}, {0.5f, 1}}, {0.28f, 0.3f, 0.36f, 1});
-    lessons->onClick.AddListener([] { OpenLessonScreen(false); });
-
-    Button* settings = KeyButton(&bar->gameObject(), "SettingsButton", "loc_but_menu_settings",
-                                 {{1, 0.5f}, {-40, 0}, {180, 44}, {1, 0.5f}}, {0.28f, 0.3f, 0.36f, 1});
-    settings->onClick.AddListener([] {
-        if (SettingsPanel::instance) SettingsPanel::instance->OpenPanel();
-    });
     auto* options = GameObject::Create("OptionsLoader")->AddComponent<OptionsLoader>();
     options->enableLogOut = true;
     CreateSceneMusic("menu_theme");
-
-    if (hub && hub->guestAccount) {
-        Button* upgrade = KeyButton(card, "GuestAccountButton", "loc_but_menu_keepaccount",
-                                    {{0.5f, 1}, {0, -360}, {360, 40}, {0.5f, 1}}, {0.28f, 0.3f, 0.36f, 1});
-        auto* check = upgrade->gameObject().AddComponent<CheckGuestAccountButton>();
-        upgrade->onClick.AddListener([check] { check->OnClick(); });
-    }
 
     // The waiting panel: "Matchmaking UI" with the panel as its first child.
     auto* mmRoot = UIFactory::CreateRect(root, "Matchmaking UI", {{1, 0}, {-40, 40}, {360, 140}, {1, 0}});
@@ -174,8 +348,6 @@ void BuildMainMenuScene(Scene&) {
         if (Matchmaking::instance) Matchmaking::instance->CancelMatchMakingButton();
     });
     panel->gameObject().SetActive(false);
-
-    if (hub && LessonsFirst(*hub)) OpenLessonScreen(true);
 }
 
 }  // namespace kyx

@@ -20,6 +20,7 @@
 #include "src/actions/BoardActionHooks.h"
 #include "src/actions/ColorSequenceStart.h"
 #include "src/actions/TurnActionHooks.h"
+#include "src/community/RequestRatingManager.h"
 #include "src/account/AnalyticsLog.h"
 #include "src/lessons/LessonProgress.h"
 #include "src/lessons/TutorialManagerNew.h"
@@ -151,6 +152,8 @@ class MatchController;
 
 class SceneTurnHooks : public TurnActionHooks {
   public:
+    // A won match outside the lessons may ask for a store rating.
+    void RequestRating() override { RequestRatingManager::RequestRating(); }
     SceneTurnHooks(MatchHud& hud, MatchController& scene, MatchFactionPanels& panels)
         : hud_(hud), scene_(scene), panels_(panels) {}
     void OpenTurnOrderPicker() override;

@@ -120,6 +120,11 @@ void PlayerData::SendAction(const std::string& wire) {
 void PlayerData::Awake() {
     platformName = kPlatformName;
     if (!SingletonAwake()) return;  // a later copy leaves the first hub as it was
+    DynamicGetDataToUI::SetSource([] {
+        const KyxPlayer* p = instance ? &instance->localPlayer : nullptr;
+        return p ? DynamicGetDataToUI::Counts{p->common_currency, p->premium_currency, p->packages}
+                 : DynamicGetDataToUI::Counts{};
+    });
     friendList.clear();
     KyxDecks.clear();
     unlockedCards.clear();

@@ -80,50 +80,15 @@ void GuestUpgradeDialog(GameObject& root) {
         ->onClick.AddListener([alert] { alert->Close(); });
 }
 
-// The card lists by card name, one a line, growing in with the list's scale.
-class CardListView : public Component {
-  public:
-    CardListShow* list = nullptr;
-    Text* title = nullptr;
-    Text* cards = nullptr;
-    GameObject* panel = nullptr;
-    void Update() override {
-        title->SetPlainText(list->titleText);
-        std::string lines;
-        for (const std::string& id : list->cardIds) {
-            const FactionCardData* card =
-                PlayerData::instance ? PlayerData::instance->GetFactionCardFromID(id) : nullptr;
-            lines += (lines.empty() ? "" : "\n") + (card ? card->cardName : id);
-        }
-        cards->SetPlainText(lines);
-        panel->transform().localScale.y = list->listScale;
-    }
-};
-
-void CardListDialog(GameObject& root, bool accept) {
-    GameObject* p = DialogRoot(root, {560, 600});
-    auto* list = root.AddComponent<CardListShow>();
-    auto* view = root.AddComponent<CardListView>();
-    view->list = list;
-    view->panel = p;
-    view->title =
-        UIFactory::CreateText(p, "DialogTitle", "", 26, {{0.5f, 1}, {0, -22}, {500, 36}, {0.5f, 1}});
-    view->cards = UIFactory::CreateText(p, "CardList", "", 15, {{0.5f, 1}, {0, -66}, {500, 440}, {0.5f, 1}});
-    view->cards->enableAutoSizing = true;
-    view->cards->fontSizeMax = 15;
-    auto at = [](float x) { return Placement{{0.5f, 0}, {x, 22}, {200, 44}, {0.5f, 0}}; };
-    if (accept)
-        KeyButton(p, "DialogOk", "loc_but_ok", at(-120))->onClick.AddListener([list] { list->Accept(); });
-    KeyButton(p, "DialogBack", "loc_but_back", at(accept ? 120.f : 0.f), {0.28f, 0.3f, 0.36f, 1})
-        ->onClick.AddListener([list] { list->Close(); });
-}
-
 }  // namespace
 
 void RegisterMenuDialogTemplates() {
     DialogTemplates::Set("AlertRegisterGuest", GuestUpgradeDialog);
-    DialogTemplates::Set("ConfirmDeckAlert", [](GameObject& root) { CardListDialog(root, true); });
-    DialogTemplates::Set("CardListShowAlert", [](GameObject& root) { CardListDialog(root, false); });
+    KyxAlertManager::SetCardNameLookup([](const std::string& id) {
+        const FactionCardData* card =
+            PlayerData::instance ? PlayerData::instance->GetFactionCardFromID(id) : nullptr;
+        return card ? card->cardName : id;
+    });
     KyxAlertManager::SetGuestAccountCheck(
         [] { return PlayerData::instance && PlayerData::instance->guestAccount; });
 }

@@ -1,6 +1,6 @@
 #pragma once
 namespace kyx {
-// Registers the dialog templates the menus draw (the guest registration, the card lists by card
-// name) over the dialog service's plain ones, and tells the service whether the account is a guest's.
+// Registers the dialog templates the menus draw (the guest registration, the card lists' card
+// names) over the dialog service's plain ones, and tells the service whether the account is a guest's.
 void RegisterMenuDialogTemplates();
 }  // namespace kyx

@@ -31,6 +31,11 @@ std::function<bool()>& GuestCheck() {
     return check;
 }
 
+std::function<std::string(const std::string&)>& CardNames() {
+    static std::function<std::string(const std::string&)> lookup;
+    return lookup;
+}
+
 // Each new dialog draws over the ones before it.
 int nextSortingOrder = 100;
 
@@ -142,7 +147,8 @@ class PlainCardListView : public Component {
     void Update() override {
         title->SetPlainText(list->titleText);
         std::string lines;
-        for (const std::string& id : list->cardIds) lines += (lines.empty() ? "" : "\n") + id;
+        for (const std::string& id : list->cardIds)
+            lines += (lines.empty() ? "" : "\n") + KyxAlertManager::CardName(id);
         cards->SetPlainText(lines);
         panel->transform().localScale.y = list->listScale;
     }
@@ -400,6 +406,14 @@ void KyxAlertManager::CreateRegisterGuestAlert() {
 
 void KyxAlertManager::SetGuestAccountCheck(std::function<bool()> check) {
     GuestCheck() = std::move(check);
+}
+
+void KyxAlertManager::SetCardNameLookup(std::function<std::string(const std::string&)> lookup) {
+    CardNames() = std::move(lookup);
+}
+
+std::string KyxAlertManager::CardName(const std::string& id) {
+    return CardNames() ? CardNames()(id) : id;
 }
 
 std::string KyxAlertManager::FactionNameUpper(int faction) {

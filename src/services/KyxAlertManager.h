@@ -82,6 +82,9 @@ class KyxAlertManager {
     // Whether the logged-in account is a guest's (the reward dialog then asks to register); set by
     // the player data.
     static void SetGuestAccountCheck(std::function<bool()> check);
+    // The name the card lists show for a card identifier (the identifier itself when unset).
+    static void SetCardNameLookup(std::function<std::string(const std::string&)> lookup);
+    static std::string CardName(const std::string& id);
 
     // The texts of the two timer dialogs.
     static std::string TimerErrorText(const TimerErrorReport& report, TimerErrorType error);

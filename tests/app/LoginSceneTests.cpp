@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/input/EventSystem.h"
+#include "src/menus/UIManagerMainMenu.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -154,8 +155,11 @@ TEST(MenuScreens, LocalisationSpanishFromThePanelChangesTheMainMenuAtOnce) {
         GameObject* o = GameObject::Find(object);
         return o ? o->GetComponentInChildren<kyx::Text>()->text : std::string("(none)");
     };
-    EXPECT_EQ(label("CasualButton"), "Casual match");
+    EXPECT_EQ(label("PlayButton"), "Play");
     EXPECT_EQ(label("PlayerDetails").rfind("Level 3", 0), 0u) << label("PlayerDetails");
+    engine.FindObjectOfType<kyx::UIManagerMainMenu>()->ChangeState(-1);  // the play section
+    engine.RunFrames(2);
+    EXPECT_EQ(label("CasualButton"), "Casual match");
 
     GameObject::Find("SettingsButton")->GetComponent<kyx::Button>()->Press();
     ASSERT_TRUE(panel->IsOpen());

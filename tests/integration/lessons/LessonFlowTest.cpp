@@ -3,6 +3,7 @@
 // main menu with that faction's deck.
 #include <gtest/gtest.h>
 
+#include "src/menus/UIManagerMainMenu.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "src/lessons/LessonProgress.h"
@@ -92,6 +93,10 @@ TEST_F(LessonFlow, LessonScreensSkippingLeadsThroughTheFactionChoiceToTheMainMen
     hub->tutorialNumber = 0;
     hub->localPlayer.cards = lessonDeck;
     emitted.clear();
+    engine.FindObjectOfType<UIManagerMainMenu>()->ChangeState(-1);  // the play section
+    engine.RunFrames(1);
+    GameObject::Find("SingleplayerTab")->GetComponent<Button>()->Press();
+    engine.RunFrames(1);
     GameObject::Find("AIButton")->GetComponent<Button>()->Press();
     ASSERT_EQ(RoomRequests().size(), 1u);
     EXPECT_EQ(RoomRequests().front(),

@@ -118,8 +118,10 @@ count_moves() { moves "$1" | wc -l; }
 for n in 1 2; do wait_for 30 "$work/client$n.log" "Loading scene MainMenuNew" || fail "client $n never reached the main menu"; done
 sleep 1
 shot menu
-# "Casual match" on both.
-for n in 1 2; do click "${window[$n]}" $(canvas 640 332); sleep 1; done
+# "Play" opens the play section, then "Casual match" on both.
+for n in 1 2; do click "${window[$n]}" $(canvas 640 346); sleep 1; done
+shot play-section
+for n in 1 2; do click "${window[$n]}" $(canvas 640 374); sleep 1; done
 for n in 1 2; do wait_for 30 "$work/client$n.log" "Loading scene OnlineMatch" || fail "client $n never started the match"; done
 sleep 2
 shot match-start

@@ -32,92 +32,12 @@
 #include "src/account/SocialListener.h"
 #include "tests/integration/support/DevServer.h"
 #include "tests/integration/support/LoginScreen.h"
+#include "tests/integration/social/SocialClient.h"
 
 namespace kyx::testing {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// What the screens would show, as lines.
-struct Screens : SocialListener {
-    std::vector<std::string> seen;
-    void AddFriendPanel(const std::string& name, bool online, int) override {
-        seen.push_back(name + (online ? " listed online" : " listed offline"));
-    }
-    void SetFriendOnline(const std::string& name, bool online) override {
-        seen.push_back(name + (online ? " online" : " offline"));
-    }
-    void ReceivedFriendChallenge(const std::string& name) override {
-        seen.push_back("challenge from " + name);
-    }
-    void OpenDeckSelector() override { seen.push_back("deck selector"); }
-    bool Saw(const std::string& line) const {
-        return std::find(seen.begin(), seen.end(), line) != seen.end();
-    }
-};
-
-// One whole client of this process, as the app builds it, logging in through its login screen.
-class Client {
-  public:
-    Client(const DevServer& server, const std::filesystem::path& folder) : folder_(folder) {
-        engine.AddSystem(&net);
-        std::filesystem::create_directories(folder_);
-        credentials_ = std::make_shared<CredentialStore>(folder_.string(), false);
-        for (const char* scene : {"MainMenuNew", "OnlineMatch", "EmptyScene"})
-            engine.RegisterScene(scene, [](Scene&) {});
-        engine.RegisterScene("Login", [this](Scene&) { screen_ = BuildTestLoginScreen(credentials_); });
-        PlayerData::dataFolder = std::string(KYX_SOURCE_DIR) + "/assets/data";
-        engine.LoadScene("Login");
-        engine.store().SetString("Username", "");  // no automatic login: the test presses the button
-
-        hub = GameObject::Create("PlayerData")->AddComponent<PlayerData>();
-        hub->SetCredentialStore(credentials_);
-        link = GameObject::Create("NetworkManager")->AddComponent<NetworkManager>();
-        link->liveServerIP = link->testServerIP = link->serverIP = server.socketUrl();
-        link->databaseURL = server.apiBase();
-        link->credentials = credentials_;
-        link->hooks.closeLoadingScreen = [] {
-            if (DataBaseManager::instance) DataBaseManager::instance->CloseLoadingScreen();
-        };
-        Matchmaking::Install(*link);
-        social = &SocialLink::Install(*link);
-        social->Listen(&screens);
-    }
-    ~Client() {
-        if (social) social->Unlisten(&screens);
-        if (link && link->manager) link->manager->Close();
-        engine.RemoveSystem(&net);
-        std::filesystem::remove_all(folder_);
-    }
-
-    bool LogIn(const std::string& name) {
-        screen_->SetInputFieldText("Username", name);
-        screen_->SetInputFieldText("Password", "pw1234");
-        screen_->Login();
-        return Until([&] { return engine.activeSceneName() == "MainMenuNew"; });
-    }
-    bool Until(const std::function<bool()>& done, double wallSeconds = 20) {
-        return PumpUntil(engine, net, done, wallSeconds, 0.002);
-    }
-    bool InMatch() { return engine.activeSceneName() == "OnlineMatch" && !hub->communityDeck.empty(); }
-    // Own deck, the opponent's deck and the community deck, each joined.
-    std::string Decks() const {
-        return JoinList(hub->localPlayer.cards, '/') + "|" + JoinList(hub->oponentPlayer.cards, '/') + "|" +
-               JoinList(hub->communityDeck, '/');
-    }
-
-    NetSystem net;
-    Engine engine;
-    PlayerData* hub = nullptr;
-    NetworkManager* link = nullptr;
-    SocialLink* social = nullptr;
-    Screens screens;
-
-  private:
-    std::filesystem::path folder_;
-    std::shared_ptr<CredentialStore> credentials_;
-    DataBaseManager* screen_ = nullptr;
-};
 
 // Bob's whole run in the child process: "" when it went as it should, else what went wrong.
 std::string PlayBob(const DevServer& server, const std::filesystem::path& folder, FILE* toAnn) {

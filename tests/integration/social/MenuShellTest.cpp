@@ -1,0 +1,151 @@
+// The main menu shell through the real stand-in server, with two whole headless clients in two
+// processes: Bob sends Ann a friend request over the socket; Ann's toast queue shows it, slides it
+// in and holds it; Ann's menu walks home, the play section, the profile and the pack opener with
+// their screen visits; an input dialog leaves what she typed in the stored answer.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/MainMenuScene.h"
+#include "engine/input/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "src/account/AnalyticsLog.h"
+#include "src/community/NotificationManager.h"
+#include "src/community/SocialToasts.h"
+#include "src/menus/MenuDialogTemplates.h"
+#include "src/menus/UIManagerMainMenu.h"
+#include "src/services/KyxAlertManager.h"
+#include "src/services/localization/LocalizationManager.h"
+#include "src/services/localization/LocalizedText.h"
+#include "tests/integration/social/SocialClient.h"
+
+namespace kyx::testing {
+namespace {
+
+// Bob logs in, says so, and on the word asks Ann for her friendship.
+std::string PlayBob(const DevServer& server, const std::filesystem::path& folder, int fromAnn, FILE* toAnn) {
+    Client bob(server, folder);
+    if (!bob.Register(server, "Bob") || !bob.LogIn("Bob")) return "Bob never reached the main menu";
+    std::fputs("menu\n", toAnn);
+    std::fflush(toAnn);
+    char word = 0;
+    if (::read(fromAnn, &word, 1) != 1) return "no word from Ann";
+    bob.social->SendFriendRequest("Ann");
+    // Stay online until Ann has seen it.
+    if (::read(fromAnn, &word, 1) != 1) return "Ann never finished";
+    return "";
+}
+
+std::vector<std::string> ScreenVisits() {
+    std::vector<std::string> visits;
+    for (auto& e : AnalyticsLog::Recorded())
+        if (e.name == "ScreenVisit")
+            for (auto& [field, value] : e.data)
+                if (field == "screen_name") visits.push_back(std::get<std::string>(value));
+    return visits;
+}
+
+TEST(MenuShell, AFriendRequestToastsWhileTheMenuWalksItsAreasAndADialogKeepsTheTypedText) {
+    DevServer server;
+    ASSERT_TRUE(server.Start()) << server.error();
+    const auto folder = std::filesystem::temp_directory_path() / ("menu-shell-" + std::to_string(::getpid()));
+    int go[2], back[2];
+    ASSERT_EQ(::pipe(go), 0);
+    ASSERT_EQ(::pipe(back), 0);
+    const pid_t bobPid = ::fork();
+    ASSERT_GE(bobPid, 0);
+    if (bobPid == 0) {
+        ::close(go[1]);
+        ::close(back[0]);
+        FILE* toAnn = ::fdopen(back[1], "w");
+        std::string error = PlayBob(server, folder / "bob", go[0], toAnn);
+        if (!error.empty()) std::fputs(("error " + error + "\n").c_str(), toAnn);
+        std::fflush(toAnn);
+        ::_exit(error.empty() ? 0 : 1);
+    }
+    ::close(go[0]);
+    ::close(back[1]);
+    FILE* fromBob = ::fdopen(back[0], "r");
+    auto readBob = [&] {
+        char line[4096] = {};
+        std::string text = std::fgets(line, sizeof line, fromBob) ? line : "";
+        if (!text.empty() && text.back() == '\n') text.pop_back();
+        return text;
+    };
+
+    {
+        Client ann(server, folder / "ann");
+        EventSystem events;
+        ann.engine.AddSystem(&events);
+        auto* texts = GameObject::Create("LocalizationManager")->AddComponent<LocalizationManager>();
+        GameObject::DontDestroyOnLoad(&texts->gameObject());
+        texts->LoadLocalization(Languages::english);
+        RegisterMenuDialogTemplates();
+        NotificationManager* toasts = NotificationManager::Create();
+        toasts->gameObject().AddComponent<SocialToasts>();
+        ann.engine.RegisterScene("MainMenuNew", BuildMainMenuScene);
+        AnalyticsLog::Clear();
+        ASSERT_TRUE(ann.Register(server, "Ann"));
+        ASSERT_TRUE(ann.LogIn("Ann"));
+        UIManagerMainMenu* menu = nullptr;
+        ASSERT_TRUE(
+            ann.Until([&] { return (menu = ann.engine.FindObjectOfType<UIManagerMainMenu>()) != nullptr; }));
+        ASSERT_EQ(readBob(), "menu");
+
+        // The request reaches Ann's toast panel, slides in and holds its 80 ticks.
+        ASSERT_EQ(::write(go[1], "g", 1), 1);
+        const std::string request = Localized("loc_not_notifyarea_newfriendreq");
+        ASSERT_TRUE(ann.Until([&] { return !toasts->messages.empty(); })) << "no toast";
+        EXPECT_EQ(toasts->messages.front().messageString, request);
+        ASSERT_TRUE(ann.Until([&] { return toasts->notificationPanel->anchoredPosition.y >= 15.8f; }));
+        EXPECT_TRUE(toasts->notificationObj->activeSelf());
+        EXPECT_EQ(toasts->notificationText->GetText()->text, request);
+        ASSERT_TRUE(ann.Until([&] { return toasts->counter >= 40; })) << "held in place";
+        EXPECT_EQ(toasts->messages.front().state, 1);
+        ASSERT_TRUE(ann.Until([&] { return toasts->messages.empty(); })) << "slid out after its hold";
+        EXPECT_FALSE(toasts->notificationObj->activeSelf());
+
+        // Home, the play section, the profile, the pack opener and back.
+        menu->ChangeState(0);
+        menu->ChangeState(-1);
+        ASSERT_TRUE(
+            ann.Until([&] { return menu->playPanel->activeSelf() && !menu->panels[0]->activeSelf(); }));
+        EXPECT_EQ(menu->playButton->playButtonState, PlayButtonState::inPlaySection);
+        menu->ChangeState(3);
+        ASSERT_TRUE(ann.Until([&] { return menu->profileCurrent && !menu->playPanel->activeSelf(); }));
+        EXPECT_TRUE(menu->panels[3]->activeSelf());
+        EXPECT_EQ(menu->playButton->playButtonState, PlayButtonState::inMenu);
+        menu->OpenPackOpener();
+        ASSERT_TRUE(ann.Until([&] { return menu->syndicateCurrent; }));
+        menu->ClosePackOpener();
+        EXPECT_EQ(menu->state, 3);
+        EXPECT_EQ(ScreenVisits(), (std::vector<std::string>{"Home", "Play", "Profile", "CarbonPackOpen"}));
+
+        // An input dialog: the typed text is the stored answer its callback reads.
+        std::string answered;
+        KyxAlertManager::CreateInputFieldAlert("Syndicate", "Its name",
+                                               [&] { answered = *KyxAlertManager::storedString; });
+        KyxDefaultAlert* dialog = nullptr;
+        ASSERT_TRUE(ann.Until([&] {
+            auto shown = KyxAlertManager::Shown();
+            return !shown.empty() && (dialog = shown.back())->alert->transform().localScale.x >= 0.99f;
+        }));
+        events.SetSelectedGameObject(&dialog->inputField->gameObject());
+        events.InjectText("Ironclad");
+        ann.engine.RunFrames(1);
+        dialog->gameObject().FindChild("DialogOk")->GetComponent<Button>()->Press();
+        EXPECT_EQ(answered, "Ironclad");
+        EXPECT_EQ(KyxAlertManager::storedString, "Ironclad");
+        ann.engine.RemoveSystem(&events);
+        ASSERT_EQ(::write(go[1], "d", 1), 1);
+    }
+    EXPECT_EQ(readBob(), "");
+    int status = 0;
+    ::waitpid(bobPid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace kyx::testing
