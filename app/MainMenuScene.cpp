@@ -141,7 +141,10 @@ void BuildHome(GameObject* home, UIManagerMainMenu* menu, PlayerData* hub) {
 
 void BuildProfile(GameObject* profile) {
     GameObject* card = profile->FindChild("Card");
-    Bound(card, "ProfileName", "PlayerName", 90, 28);
+    Text* name = Bound(card, "ProfileName", "PlayerName", 90, 28);
+    name->enableWordWrapping = false;
+    name->enableAutoSizing = true;
+    name->fontSizeMax = 28;
     Bound(card, "ProfileTitle", "PlayerLevelAchieve", 132, 22);
     Bound(card, "ProfileLevel", "PlayerLevelText", 172, 20, kMuted);
     Bound(card, "ProfileExperience", "ExperienceTXT", 206, 20, kMuted);
@@ -208,6 +211,7 @@ void BuildTopBar(GameObject* root, UIManagerMainMenu* menu, PlayerData* hub) {
     GameObject* b = &bar->gameObject();
     Text* name = UIFactory::CreateText(b, "PlayerName", "", 26, {{0, 0.5f}, {24, 12}, {260, 36}, {0, 0.5f}},
                                        Color::White(), TextAnchor::MiddleLeft);
+    name->enableWordWrapping = false;
     name->enableAutoSizing = true;
     name->fontSizeMax = 26;
     // The player's own name: shown as typed.

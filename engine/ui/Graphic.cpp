@@ -53,6 +53,18 @@ void Image::DrawUI(UIDrawContext& ui) {
     if (!PrepareDraw(ui, c, dst, o)) return;
     RectTransform* rt = rectTransform();
     if (!sprite || !sprite->texture) {
+        // A plain filled image (a bar) shows its share from its origin.
+        if (type == ImageType::Filled) {
+            const float f = Clamp01(fillAmount);
+            if (f <= 0) return;
+            if (fillMethod == FillMethod::Horizontal) {
+                if (fillOrigin) dst.x += dst.width * (1 - f);
+                dst.width *= f;
+            } else {
+                if (!fillOrigin) dst.y += dst.height * (1 - f);
+                dst.height *= f;
+            }
+        }
         if (o.angle == 0 && !material)
             ui.context.FillRect(dst, c);
         else

@@ -43,11 +43,12 @@ enum class Buttons { None, Ok, OkBack };
 
 // A text binder that shows outside text as typed.
 LocalizedText* PlainBinder(GameObject* parent, const std::string& name, float size, const Placement& at,
-                           Color color = Color::White()) {
+                           Color color = Color::White(), bool titleFont = false) {
     Text* text = UIFactory::CreateText(parent, name, "", size, at, color);
     text->richText = false;
     auto* binder = text->gameObject().AddComponent<LocalizedText>();
-    binder->titleFont = false;
+    binder->titleFont = titleFont;
+    binder->UpdateText();  // its font, now that the binder knows which
     return binder;
 }
 
@@ -85,11 +86,16 @@ Alert* PlainDialog(GameObject& root, Buttons buttons, Vector2 panelSize = {560, 
     alert->alert = scale;
     alert->OnEnable();  // the scaler came first: listen to it now
     const float width = panelSize.x - 60;
-    alert->title = PlainBinder(p, "DialogTitle", 26, {{0.5f, 1}, {0, -22}, {width, 36}, {0.5f, 1}});
-    alert->title->GetText()->fontStyle = FontStyle::Bold;
+    alert->title = PlainBinder(p, "DialogTitle", 26, {{0.5f, 1}, {0, -22}, {width, 36}, {0.5f, 1}},
+                               Color::White(), true);
     alert->description =
         PlainBinder(p, "DialogText", 20, {{0.5f, 1}, {0, -70}, {width, panelSize.y - 150}, {0.5f, 1}},
                     {0.85f, 0.87f, 0.9f, 1});
+    // Long texts (rules, server errors) shrink to stay inside the panel.
+    Text* text = alert->description->GetText();
+    text->enableAutoSizing = true;
+    text->fontSizeMin = 11;
+    text->fontSizeMax = 20;
     if (buttons == Buttons::None) return alert;
     Button* ok = DialogButton(p, "DialogOk", "loc_but_ok", buttons == Buttons::OkBack ? -120.f : 0.f, false);
     ok->onClick.AddListener([alert] { alert->Close(true); });
