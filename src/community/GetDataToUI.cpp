@@ -94,7 +94,15 @@ LevelTitle GetDataToUI::LevelTitleOf(int level) {
                   : title <= 14 ? Color{1, 0.8f, 0}
                   : title <= 20 ? Color{0.5f, 0.4f, 1}
                                 : Color{1, 0.45f, 0.4f};
-    return {"loc_txt_home_profiletlevel" + std::to_string(title), color};
+    static const char* const kKeys[] = {
+        "loc_txt_home_profiletlevel1",  "loc_txt_home_profiletlevel2",  "loc_txt_home_profiletlevel3",
+        "loc_txt_home_profiletlevel4",  "loc_txt_home_profiletlevel5",  "loc_txt_home_profiletlevel6",
+        "loc_txt_home_profiletlevel7",  "loc_txt_home_profiletlevel8",  "loc_txt_home_profiletlevel9",
+        "loc_txt_home_profiletlevel10", "loc_txt_home_profiletlevel11", "loc_txt_home_profiletlevel12",
+        "loc_txt_home_profiletlevel13", "loc_txt_home_profiletlevel14", "loc_txt_home_profiletlevel15",
+        "loc_txt_home_profiletlevel16", "loc_txt_home_profiletlevel17", "loc_txt_home_profiletlevel18",
+        "loc_txt_home_profiletlevel19", "loc_txt_home_profiletlevel20", "loc_txt_home_profiletlevel21"};
+    return {kKeys[title - 1], color};
 }
 
 std::string GetDataToUI::StatisticText(const std::string& key, const KyxProfile& p) {

@@ -12,6 +12,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "src/account/PlayerData.h"
 #include "src/services/localization/LocalizationManager.h"
 
 namespace kyx::testing {
@@ -22,6 +23,7 @@ class MenuTest : public ::testing::Test {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         Resources::SetRoot(std::string(KYX_SOURCE_DIR) + "/assets");
+        PlayerData::dataFolder = std::string(KYX_SOURCE_DIR) + "/assets/data";  // the catalogue
         render.Open({RenderMode::Null, 1280, 720});
         engine.AddSystem(&events);
         engine.AddSystem(&render);

@@ -286,7 +286,7 @@ TEST_F(LinkTest, SocketErrors) {
         Dialogs(),
         ElementsAre(
             "loc_tit_store_error|loc_txt_serverconnection_lost loc_txt_serverconnection_errorcode: User",
-            "ERROR|handler threw\nin the menu\n"));
+            "loc_tlt_generalerror_discord|handler threw\nin the menu\n"));
 }
 
 TEST_F(LinkTest, CleanErrorStringDropsLibraryLinesAndEndsEveryLine) {
