@@ -23,6 +23,7 @@ class LoadImageFromWeb : public Component {
     void OnEnable() override;
     // Stores the URL and starts its download, stopping one that runs.
     void LoadImg(const std::string& newUrl);
+    bool Downloading() const { return loadingRut_.Running(); }
 
   private:
     void Restart();

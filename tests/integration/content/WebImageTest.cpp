@@ -47,7 +47,8 @@ class WebImage : public ::testing::Test {
         engine.RemoveSystem(&net);
         fs::remove_all(folder);
     }
-    bool Until(const std::function<bool()>& done) { return PumpUntil(engine, net, done, 5); }
+    // The bound is only a safety limit: a loaded machine may take seconds to serve and decode.
+    bool Until(const std::function<bool()>& done) { return PumpUntil(engine, net, done, 60); }
 
     fs::path folder;
     std::unique_ptr<DevServer> server;
@@ -80,7 +81,8 @@ TEST_F(WebImage, LoadsWhenShownOnceAndNotAgainWhenItHasAPicture) {
     web->gameObject().SetActive(false);
     web->url = server->contentUrl() + "tall.png";
     web->gameObject().SetActive(true);
-    engine.RunFor(1);
+    EXPECT_FALSE(web->Downloading()) << "shown again with a picture, it starts no download";
+    engine.RunFrames(1);
     EXPECT_EQ(image->sprite, first);
 }
 

@@ -32,6 +32,7 @@
 #include "src/services/localization/LocalizationManager.h"
 #include "tests/integration/support/DevServer.h"
 #include "tests/integration/support/LoginScreen.h"
+#include "tests/integration/support/RealClient.h"
 #include "tests/support/RecordingSocket.h"
 
 namespace kyx::testing {
@@ -39,14 +40,14 @@ namespace kyx::testing {
 using Json = nlohmann::ordered_json;
 using kyx::test::RecordingSocket;
 
-class LessonFlow : public ::testing::Test {
+class LessonFlow : public test::RealClient {
   protected:
     void SetUp() override {
-        engine.AddSystem(&net);
+        longestWait = 0.002;
         DevServerOptions options;
         options.pastLessons = false;
-        server = std::make_unique<DevServer>(options);
-        ASSERT_TRUE(server->Start()) << server->error();
+        StartServer(options);
+        if (HasFatalFailure()) return;
         engine.RegisterScene("MainMenuNew", BuildMainMenuScene);
         engine.RegisterScene("EmptyScene", [](Scene&) {});
         engine.RegisterScene("OnlineMatch", [this](Scene&) {
@@ -56,11 +57,7 @@ class LessonFlow : public ::testing::Test {
         engine.RegisterScene("Login", [this](Scene&) { screen = BuildTestLoginScreen(credentials); });
         PlayerData::dataFolder = std::string(KYX_SOURCE_DIR) + "/assets/data";
         Resources::SetRoot(std::string(KYX_SOURCE_DIR) + "/assets");
-        folder = std::filesystem::temp_directory_path() /
-                 ("lesson-flow-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder);
-        credentials = std::make_shared<CredentialStore>(folder.string(), false);
+        MakeFolder("lesson-flow");
         auto* texts = GameObject::Create("LocalizationManager")->AddComponent<LocalizationManager>();
         GameObject::DontDestroyOnLoad(&texts->gameObject());
         texts->LoadLocalization(Languages::english);
@@ -68,26 +65,15 @@ class LessonFlow : public ::testing::Test {
         StartClient();
     }
 
-    void TearDown() override {
-        if (NetworkManager::instance && NetworkManager::instance->manager)
-            NetworkManager::instance->manager->Close();
-        engine.RemoveSystem(&net);
-        std::filesystem::remove_all(folder);
-    }
-
     // The app-wide objects, as at the start of a run; nothing saved, so the start logs in as a guest.
     void StartClient() {
-        GameObject* hubObject = GameObject::Create("PlayerData");
-        GameObject::DontDestroyOnLoad(hubObject);
-        hub = hubObject->AddComponent<PlayerData>();
-        hub->SetCredentialStore(credentials);
+        CreateHub();
         GameObject* lessonsObject = GameObject::Create("TutorialData");
         GameObject::DontDestroyOnLoad(lessonsObject);
         lessons = lessonsObject->AddComponent<TutorialData>();
         ASSERT_TRUE(lessons->LoadFromFile(PlayerData::dataFolder + "/" + CatalogueLoader::lessonsFile,
                                           hub->communityCards));
-        link = StartTestLink(*server, credentials, &emitted);
-        GameObject::DontDestroyOnLoad(&link->gameObject());
+        Matchmaking::Install(*CreateLink());
     }
 
     // As if the app ended and started again with the same settings and credentials.
@@ -111,7 +97,7 @@ class LessonFlow : public ::testing::Test {
     }
 
     bool Until(const std::function<bool()>& done, double wallSeconds = 15) {
-        return PumpUntil(engine, net, done, wallSeconds, 0.002);
+        return RealClient::Until(done, wallSeconds);
     }
     TutorialMenuScreen* LessonScreen() { return engine.FindObjectOfType<TutorialMenuScreen>(); }
     bool InMenu() { return engine.activeSceneName() == "MainMenuNew"; }
@@ -148,16 +134,8 @@ class LessonFlow : public ::testing::Test {
         return j.is_array() && !j.empty() ? j[0] : Json();
     }
 
-    NetSystem net;
-    Engine engine;
-    std::unique_ptr<DevServer> server;
-    std::filesystem::path folder;
-    std::shared_ptr<CredentialStore> credentials;
     DataBaseManager* screen = nullptr;
-    PlayerData* hub = nullptr;
-    NetworkManager* link = nullptr;
     TutorialData* lessons = nullptr;
-    std::vector<RecordingSocket::Emitted> emitted;
     int matchScenes = 0;
     std::function<void()> onMatchScene;  // what a test builds in the match scene
 };

@@ -29,6 +29,7 @@
 #include "src/services/KyxAlertManager.h"
 #include "tests/integration/support/DevServer.h"
 #include "tests/integration/support/LoginScreen.h"
+#include "tests/integration/support/RealClient.h"
 #include "tests/support/RecordingSocket.h"
 
 namespace kyx::testing {
@@ -38,42 +39,28 @@ using Json = nlohmann::ordered_json;
 using kyx::test::CountEmitted;
 using kyx::test::RecordingSocket;
 
-class LoginFlows : public ::testing::Test {
+class LoginFlows : public test::RealClient {
   protected:
     void SetUp() override { Start({}); }
 
     void Start(DevServerOptions options) {
-        engine.AddSystem(&net);
-        server = std::make_unique<DevServer>(options);
-        ASSERT_TRUE(server->Start()) << server->error();
-        for (const char* scene : {"MainMenuNew", "OnlineMatch", "EmptyScene"})
-            engine.RegisterScene(scene, [](Scene&) {});
+        longestWait = 0.002;
+        StartServer(options);
+        if (HasFatalFailure()) return;
+        RegisterEmptyScenes({"MainMenuNew", "OnlineMatch", "EmptyScene"});
         engine.RegisterScene("Login", [this](Scene&) { screen = BuildTestLoginScreen(credentials); });
         PlayerData::dataFolder = std::string(KYX_SOURCE_DIR) + "/assets/data";
-        folder = std::filesystem::temp_directory_path() /
-                 ("login-flows-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder);
-        credentials = std::make_shared<CredentialStore>(folder.string(), false);
+        MakeFolder("login-flows");
         engine.LoadScene("Login");
         // A saved name without a password: the start-up login waits, the tests press the buttons.
         engine.store().SetString("Username", "");
         StartClient();
     }
 
-    void TearDown() override {
-        if (NetworkManager::instance && NetworkManager::instance->manager)
-            NetworkManager::instance->manager->Close();
-        engine.RemoveSystem(&net);
-        std::filesystem::remove_all(folder);
-    }
-
     // The app-wide objects, as at the start of a run.
     void StartClient() {
-        GameObject* hubObject = GameObject::Create("PlayerData");
-        hub = hubObject->AddComponent<PlayerData>();
-        hub->SetCredentialStore(credentials);
-        link = StartTestLink(*server, credentials, &emitted);
+        CreateHub(false);
+        Matchmaking::Install(*CreateLink(false));
     }
 
     // As if the app ended and started again with the same settings and credentials.
@@ -90,16 +77,9 @@ class LoginFlows : public ::testing::Test {
 
     // Frames on the virtual clock, each waiting briefly for network arrivals.
     bool Until(const std::function<bool()>& done, double wallSeconds = 15) {
-        return PumpUntil(engine, net, done, wallSeconds, 0.002);
+        return RealClient::Until(done, wallSeconds);
     }
 
-    std::vector<std::string> Dialogs() {
-        std::vector<std::string> out;
-        for (auto& root : engine.activeScene().roots())
-            if (auto* a = root->GetComponent<KyxAlert>(); a && !root->destroyed() && !a->closing())
-                out.push_back(a->DescriptionShown());
-        return out;
-    }
     bool HasDialog(const std::string& text) {
         auto d = Dialogs();
         return std::find(d.begin(), d.end(), text) != d.end();
@@ -121,12 +101,7 @@ class LoginFlows : public ::testing::Test {
 
     // An account made through the backend directly.
     void RegisterOverRest(const std::string& user, const std::string& password) {
-        auto r =
-            WebRequest::PostForm(server->apiBase() + "register",
-                                 {{"name", ""}, {"username", user}, {"mail", ""}, {"password", password}});
-        r->Send();
-        ASSERT_TRUE(Until([&] { return r->isDone(); }));
-        ASSERT_TRUE(r->succeeded()) << r->error();
+        ASSERT_FALSE(Register(user, password).empty()) << "the server refused the account " << user;
     }
 
     int Emitted(const std::string& event) {
@@ -135,15 +110,7 @@ class LoginFlows : public ::testing::Test {
         return n;
     }
 
-    NetSystem net;
-    Engine engine;
-    std::unique_ptr<DevServer> server;
-    std::filesystem::path folder;
-    std::shared_ptr<CredentialStore> credentials;
     DataBaseManager* screen = nullptr;
-    PlayerData* hub = nullptr;
-    NetworkManager* link = nullptr;
-    std::vector<RecordingSocket::Emitted> emitted;
 };
 
 TEST_F(LoginFlows, RegistrationThenWrongAndRightPasswordReachesTheMainMenu) {
@@ -395,12 +362,7 @@ class TwoClients : public LoginFlows {
     }
 
     // Waits until the server has taken everything Ann sent so far.
-    void SettleAnn() {
-        bool settled = false;
-        link->manager->On("test echo", [&](const Json&) { settled = true; });
-        link->manager->Emit("test echo", Json::array({1}));
-        ASSERT_TRUE(Until([&] { return settled; }));
-    }
+    void SettleAnn() { ASSERT_TRUE(Settle()); }
 
     static std::vector<std::string> Split(const std::string& text) {
         std::vector<std::string> out;

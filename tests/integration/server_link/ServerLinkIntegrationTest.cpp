@@ -19,7 +19,7 @@
 #include "src/account/PlayerData.h"
 #include "src/match/GameManager.h"
 #include "src/services/KyxAlertManager.h"
-#include "tests/integration/support/DevServer.h"
+#include "tests/integration/support/RealClient.h"
 #include "tests/support/RecordingSocket.h"
 
 namespace kyx::testing {
@@ -30,85 +30,37 @@ using kyx::test::CountEmitted;
 using kyx::test::RecordingSocket;
 using ::testing::ElementsAre;
 
-class ServerLink : public ::testing::Test {
+class ServerLink : public test::RealClient {
   protected:
-    void SetUp() override { engine.AddSystem(&net); }
-    void TearDown() override {
-        if (link && link->manager) link->manager->Close();
-        engine.RemoveSystem(&net);
-        std::filesystem::remove_all(folder);
-    }
-
     // Starts the server and the client objects; the link is built for the server but not connected.
     void Start(DevServerOptions options = {}) {
-        server = std::make_unique<DevServer>(options);
-        ASSERT_TRUE(server->Start()) << server->error();
-        for (const char* scene : {"Login", "MainMenu", "MainMenuNew", "OnlineMatch"})
-            engine.RegisterScene(scene, [](Scene&) {});
+        StartServer(options);
+        if (HasFatalFailure()) return;
+        RegisterEmptyScenes({"Login", "MainMenu", "MainMenuNew", "OnlineMatch"});
         engine.LoadScene("OnlineMatch");
 
         PlayerData::dataFolder = std::string(KYX_SOURCE_DIR) + "/assets/data";
-        folder = std::filesystem::temp_directory_path() / ("server-link-" + std::to_string(::getpid()));
-        auto credentials = std::make_shared<CredentialStore>(folder.string(), false);
-        GameObject* hubObject = GameObject::Create("PlayerData");
-        GameObject::DontDestroyOnLoad(hubObject);
-        hub = hubObject->AddComponent<PlayerData>();
-        hub->SetCredentialStore(credentials);
+        MakeFolder("server-link");
+        CreateHub();
         hub->localPlayer.playerName = "Ann";
         hub->localPlayer.level = 2;
 
-        link = GameObject::Create("NetworkManager")->AddComponent<NetworkManager>();
-        link->credentials = credentials;
-        link->socketFactory = [this](const std::string& url) {
-            return std::make_unique<RecordingSocket>(MakeSocketIOServerSocket(url, ServerSocketOptions{}),
-                                                     &emitted);
-        };
-        link->serverIP = server->socketUrl();
-        link->BuildConnection();
+        CreateLink(false)->BuildConnection();
         link->hooks.actionHandler = [this](const std::string& s) { annMoves.push_back(s); };
         link->hooks.loadMainMenu = [this] { ++mainMenuLoads; };
         net.SetSessionToken(Register("Ann"));
     }
 
-    std::string Register(const std::string& name) {
-        auto r =
-            WebRequest::PostForm(server->apiBase() + "register",
-                                 {{"name", ""}, {"username", name}, {"mail", ""}, {"password", "pw1234"}});
-        r->Send();
-        if (!Until([&] { return r->isDone(); }) || !r->succeeded()) return {};
-        auto body = nlohmann::json::parse(r->text(), nullptr, false);
-        return body.is_object() && body.contains("token") ? body["token"].get<std::string>() : std::string();
-    }
-
-    bool Until(const std::function<bool()>& done, double seconds = 8.0) {
-        return PumpUntil(engine, net, done, seconds);
-    }
-
-    std::vector<std::string> Dialogs() {
-        std::vector<std::string> out;
-        for (auto& root : engine.activeScene().roots())
-            if (auto* a = root->GetComponent<KyxAlert>(); a && !root->destroyed() && !a->closing())
-                out.push_back(a->DescriptionShown());
-        return out;
-    }
-
     // The other player "Bob", queued second so that Ann hosts.
     std::unique_ptr<SocketIO> JoinBob() {
-        SocketIOOptions o;
-        o.authToken = Register("Bob");
-        o.reconnection = false;
-        auto bob = std::make_unique<SocketIO>(server->socketUrl(), o);
+        auto bob = PlainPlayer("Bob");
         bob->On("joined room",
                 [this](const Json& args, int64_t) { bobRoom = args.at(1).get<std::string>(); });
         bob->On("Opponent sent action",
                 [this](const Json& args, int64_t) { bobMoves.push_back(args.at(0).get<std::string>()); });
         bob->On("End Game", [this](const Json& args, int64_t) { bobEnd = args.at(0).get<std::string>(); });
         bob->Open();
-        Json request = {{"name", "Bob"},        {"roomType", "casual"}, {"avatar", "1"},
-                        {"mmr", 1000},          {"cards", "02-1-001"},  {"faction", "razorcorp"},
-                        {"communitySkins", ""}, {"syndicateChat", ""},  {"syndicateID", 0},
-                        {"syndicateTag", ""}};
-        bob->Emit("player requestRoom", Json::array({request}));
+        RequestRoom(*bob, "Bob");
         return bob;
     }
 
@@ -117,23 +69,13 @@ class ServerLink : public ::testing::Test {
         ASSERT_TRUE(Until([&] { return link->isConnected && mainMenuLoads == 1; }));
         link->JoinRoom({"01-1-001", "01-1-002"}, "casual");
         // Once the server has echoed Ann's next event it has queued her: she waits and hosts.
-        bool settled = false;
-        link->manager->On("test echo", [&](const Json&) { settled = true; });
-        link->manager->Emit("test echo", Json::array({1}));
-        ASSERT_TRUE(Until([&] { return settled; }));
+        ASSERT_TRUE(Settle());
         bob = JoinBob();
         ASSERT_TRUE(Until([&] { return hub->isHost && !bobRoom.empty(); }));
         EXPECT_EQ(hub->oponentPlayer.playerName, "Bob");
         EXPECT_EQ(hub->localPlayer.room, bobRoom);
     }
 
-    Engine engine;
-    NetSystem net;
-    std::unique_ptr<DevServer> server;
-    std::filesystem::path folder;
-    PlayerData* hub = nullptr;
-    NetworkManager* link = nullptr;
-    std::vector<RecordingSocket::Emitted> emitted;
     std::vector<std::string> annMoves;
     std::vector<std::string> bobMoves;
     std::string bobRoom;
@@ -150,6 +92,12 @@ TEST_F(ServerLink, MovesReachBothPlayersInOrder) {
     ASSERT_TRUE(Until([&] { return bobMoves.size() == 2; }));
     bob->Emit("send action", Json::array({"Bob/CommDrag/3/4"}));
     bob->Emit("send action", Json::array({"Ann/CommDrag/1/1"}));  // under Ann's name: the server refuses it
+    // Two senders on two sockets have no order between them: Ann answers only once Bob's move has
+    // reached her, and Bob's echo tells that the server has handled his refused move too.
+    bool bobSettled = false;
+    bob->On("test echo", [&](const Json&, int64_t) { bobSettled = true; });
+    bob->Emit("test echo", Json::array({1}));
+    ASSERT_TRUE(Until([&] { return bobSettled && annMoves.size() == 3; }));
     link->SendAction("Ann/InGameMessage/hi");
     ASSERT_TRUE(Until([&] { return annMoves.size() == 4 && bobMoves.size() == 4; }));
     const std::vector<std::string> expected = {"Ann/CommDrag/5/2", "Ann/CommDrag/4/1", "Bob/CommDrag/3/4",
@@ -167,12 +115,9 @@ TEST_F(ServerLink, OpponentDropEndsTheMatchAsASurrenderVictory) {
     GameManager* match = GameObject::Create("GameManager")->AddComponent<GameManager>();
     match->active = false;
     // The match start reports the status that tells the server the match is on.
-    bool settled = false;
-    link->manager->On("test echo", [&](const Json&) { settled = true; });
     link->manager->Emit("set player status",
                         Json::array({Json{{"friends", Json::array()}, {"status", "InMatch"}}}));
-    link->manager->Emit("test echo", Json::array({1}));
-    ASSERT_TRUE(Until([&] { return settled; }));
+    ASSERT_TRUE(Settle());
     bob->Close();
     ASSERT_TRUE(Until([&] { return GameObject::Find("EndGameScreen") != nullptr; }));
     EXPECT_EQ(match->gameResult, GameResults::SurrenderVictory);

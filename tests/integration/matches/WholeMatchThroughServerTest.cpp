@@ -40,7 +40,7 @@
 #include "tests/support/TestCards.h"
 #include "tests/support/ScriptedPlayer.h"
 #include "tests/support/TwoClientMatch.h"
-#include "tests/integration/support/DevServer.h"
+#include "tests/integration/support/RealClient.h"
 
 namespace {
 
@@ -71,48 +71,23 @@ struct Client {
     GameManager& game() { return match->game(); }
 };
 
-class WholeMatchThroughServer : public ::testing::Test {
+class WholeMatchThroughServer : public kyx::test::RealClient {
   protected:
-    void SetUp() override { engine.AddSystem(&net); }
     void TearDown() override {
         if (bob) bob->Close();
-        if (link && link->manager) link->manager->Close();
-        engine.RemoveSystem(&net);
-        std::filesystem::remove_all(folder);
-    }
-
-    std::string Register(const std::string& name) {
-        auto r = kyx::WebRequest::PostForm(
-            server->apiBase() + "register",
-            {{"name", ""}, {"username", name}, {"mail", ""}, {"password", "pw1234"}});
-        r->Send();
-        if (!Until([&] { return r->isDone(); }) || !r->succeeded()) return {};
-        auto body = nlohmann::json::parse(r->text(), nullptr, false);
-        return body.is_object() && body.contains("token") ? body["token"].get<std::string>() : std::string();
-    }
-    bool Until(const std::function<bool()>& done, double seconds = 8.0) {
-        return kyx::PumpUntil(engine, net, done, seconds);
+        RealClient::TearDown();
     }
 
     // Ann connects and queues; Bob queues second, so Ann hosts the room.
     void MeetInARoom() {
-        server = std::make_unique<kyx::DevServer>();
-        ASSERT_TRUE(server->Start()) << server->error();
-        for (const char* scene : {"Login", "MainMenu", "MainMenuNew", "OnlineMatch"})
-            engine.RegisterScene(scene, [](kyx::Scene&) {});
+        StartServer();
+        if (HasFatalFailure()) return;
+        RegisterEmptyScenes({"Login", "MainMenu", "MainMenuNew", "OnlineMatch"});
         engine.LoadScene("OnlineMatch");
 
-        folder = std::filesystem::temp_directory_path() / ("whole-match-" + std::to_string(::getpid()));
-        auto credentials = std::make_shared<kyx::CredentialStore>(folder.string(), false);
-        GameObject* hubObject = GameObject::Create("PlayerData");
-        GameObject::DontDestroyOnLoad(hubObject);
-        hub = hubObject->AddComponent<kyx::PlayerData>();
-        hub->SetCredentialStore(credentials);
-        hub->localPlayer.playerName = "Ann";
-        link = GameObject::Create("NetworkManager")->AddComponent<kyx::NetworkManager>();
-        link->credentials = credentials;
-        link->serverIP = server->socketUrl();
-        link->BuildConnection();
+        MakeFolder("whole-match");
+        CreateHub()->localPlayer.playerName = "Ann";
+        CreateLink(false)->BuildConnection();
         link->hooks.loadMainMenu = [this] { menuLoaded = true; };
         link->hooks.actionHandler = [this](const std::string& wire) { ann.inbox().push_back(wire); };
         link->hooks.laterEvent = [this](const std::string& event, const Json&) {
@@ -124,15 +99,9 @@ class WholeMatchThroughServer : public ::testing::Test {
         link->ConnectToServer();
         ASSERT_TRUE(Until([&] { return link->isConnected && menuLoaded; }));
         link->JoinRoom({"01-1-001", "01-1-002"}, "casual");
-        bool settled = false;
-        link->manager->On("test echo", [&](const Json&) { settled = true; });
-        link->manager->Emit("test echo", Json::array({1}));
-        ASSERT_TRUE(Until([&] { return settled; }));
+        ASSERT_TRUE(Settle());
 
-        kyx::SocketIOOptions o;
-        o.authToken = Register("Bob");
-        o.reconnection = false;
-        bob = std::make_unique<kyx::SocketIO>(server->socketUrl(), o);
+        bob = PlainPlayer("Bob");
         bob->On("joined room",
                 [this](const Json& args, int64_t) { bobRoom = args.at(1).get<std::string>(); });
         bob->On("Opponent sent action", [this](const Json& args, int64_t) {
@@ -142,11 +111,7 @@ class WholeMatchThroughServer : public ::testing::Test {
                 [this](const Json&, int64_t) { bobSide.turnHooks.opponentReady = true; });
         bob->On("End Game", [this](const Json& args, int64_t) { bobEnd = args.at(0).get<std::string>(); });
         bob->Open();
-        Json request = {{"name", "Bob"},        {"roomType", "casual"}, {"avatar", "1"},
-                        {"mmr", 1000},          {"cards", "02-1-001"},  {"faction", "razorcorp"},
-                        {"communitySkins", ""}, {"syndicateChat", ""},  {"syndicateID", 0},
-                        {"syndicateTag", ""}};
-        bob->Emit("player requestRoom", Json::array({request}));
+        RequestRoom(*bob, "Bob");
         ASSERT_TRUE(Until([&] { return hub->isHost && !bobRoom.empty(); }));
         ASSERT_EQ(hub->oponentPlayer.playerName, "Bob");
     }
@@ -342,12 +307,6 @@ class WholeMatchThroughServer : public ::testing::Test {
         EXPECT_TRUE(nlohmann::json::parse(bobEnd, nullptr, false).is_object()) << bobEnd;
     }
 
-    kyx::Engine engine;
-    kyx::NetSystem net;
-    std::unique_ptr<kyx::DevServer> server;
-    std::filesystem::path folder;
-    kyx::PlayerData* hub = nullptr;
-    kyx::NetworkManager* link = nullptr;
     std::unique_ptr<kyx::SocketIO> bob;
     std::string bobRoom, bobEnd;
     bool menuLoaded = false;

@@ -29,7 +29,7 @@
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
 #include "src/computer/AIPlayerNew.h"
-#include "tests/integration/support/DevServer.h"
+#include "tests/integration/support/RealClient.h"
 #include "tests/support/MatchClient.h"
 #include "tests/support/MatchHarness.h"
 #include "tests/support/RecordingHooks.h"
@@ -50,54 +50,31 @@ struct EndOfMatchHooks : kyx::test::RecordingTurnHooks {
     }
 };
 
-class ComputerMatchThroughServer : public ::testing::Test {
+class ComputerMatchThroughServer : public kyx::test::RealClient {
   protected:
-    void SetUp() override {
-        engine.AddSystem(&net);
-        kyx::PlayerData::dataFolder = std::string(KYX_SOURCE_DIR) + "/assets/data";
-    }
+    void SetUp() override { kyx::PlayerData::dataFolder = std::string(KYX_SOURCE_DIR) + "/assets/data"; }
     void TearDown() override {
         match.reset();
-        if (link && link->manager) link->manager->Close();
-        engine.RemoveSystem(&net);
-        std::filesystem::remove_all(folder);
-    }
-    bool Until(const std::function<bool()>& done, double seconds = 8.0) {
-        return kyx::PumpUntil(engine, net, done, seconds);
+        RealClient::TearDown();
     }
 
     // Signs in as a new account and waits for the main menu.
     void SignIn() {
-        server = std::make_unique<kyx::DevServer>();
-        ASSERT_TRUE(server->Start()) << server->error();
-        engine.RegisterScene("Login", [](kyx::Scene&) {});
-        engine.RegisterScene("MainMenu", [](kyx::Scene&) {});
-        engine.RegisterScene("MainMenuNew", [](kyx::Scene&) {});
+        StartServer();
+        if (HasFatalFailure()) return;
+        RegisterEmptyScenes({"Login", "MainMenu", "MainMenuNew"});
         engine.RegisterScene("OnlineMatch", [this](kyx::Scene&) { matchSceneEntered = true; });
         engine.LoadScene("MainMenuNew");
-        folder = std::filesystem::temp_directory_path() / ("computer-match-" + std::to_string(::getpid()));
-        auto credentials = std::make_shared<kyx::CredentialStore>(folder.string(), false);
-        GameObject* hubObject = GameObject::Create("PlayerData");
-        GameObject::DontDestroyOnLoad(hubObject);
-        hub = hubObject->AddComponent<kyx::PlayerData>();
-        hub->SetCredentialStore(credentials);
-        hub->localPlayer.playerName = "Ann";
-        GameObject* linkObject = GameObject::Create("NetworkManager");
-        GameObject::DontDestroyOnLoad(linkObject);
-        link = linkObject->AddComponent<kyx::NetworkManager>();
-        link->credentials = credentials;
-        link->serverIP = server->socketUrl();
-        link->BuildConnection();
+        MakeFolder("computer-match");
+        CreateHub()->localPlayer.playerName = "Ann";
+        CreateLink()->BuildConnection();
         kyx::Matchmaking::Install(*link);
         link->hooks.loadMainMenu = [this] { menuLoaded = true; };
         link->hooks.actionHandler = [this](const std::string& wire) { inbox.push_back(wire); };
         hub->actionSender = [this](const std::string& wire) { link->SendAction(wire); };
-        auto r = kyx::WebRequest::PostForm(
-            server->apiBase() + "register",
-            {{"name", ""}, {"username", "Ann"}, {"mail", ""}, {"password", "pw1234"}});
-        r->Send();
-        ASSERT_TRUE(Until([&] { return r->isDone(); }) && r->succeeded());
-        net.SetSessionToken(nlohmann::json::parse(r->text(), nullptr, false).value("token", std::string()));
+        const std::string token = Register("Ann");
+        ASSERT_FALSE(token.empty());
+        net.SetSessionToken(token);
         link->ConnectToServer();
         ASSERT_TRUE(Until([&] { return link->isConnected && menuLoaded; }));
     }
@@ -172,12 +149,6 @@ class ComputerMatchThroughServer : public ::testing::Test {
         return finished;
     }
 
-    kyx::Engine engine;
-    kyx::NetSystem net;
-    std::unique_ptr<kyx::DevServer> server;
-    std::filesystem::path folder;
-    kyx::PlayerData* hub = nullptr;
-    kyx::NetworkManager* link = nullptr;
     bool menuLoaded = false, matchSceneEntered = false;
     std::deque<std::string> inbox;
     std::vector<std::string> delivered;
