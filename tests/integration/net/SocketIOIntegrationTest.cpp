@@ -254,7 +254,9 @@ TEST(SocketIOPing, ThePingsOfAFastServerAreAnswered) {
     // after one ping interval plus the ping timeout.
     bool fivePongs = false;
     socket.Emit("test heartbeats", Json::array({5}), [&](const Json&) { fivePongs = true; });
-    ASSERT_TRUE(PumpUntil(h.engine, h.net, [&] { return fivePongs; }));
+    // A busy machine may take seconds for them; the wait's bound only ends a hang.
+    ASSERT_TRUE(PumpUntil(
+        h.engine, h.net, [&] { return fivePongs; }, 30));
     EXPECT_THAT(rec.events, ElementsAre("connect"));
 }
 

@@ -45,12 +45,27 @@ port="$(sed -n 's/.*listening on port \([0-9]*\).*/\1/p' "$work/server.out")"
 [ -n "$port" ] || fail "the stand-in server did not start: $(cat "$work/server.log")"
 server="http://127.0.0.1:$port"
 
+# Every wait below is for a line the clients log; its bound only ends a run that hangs. The clients
+# run on game time, which a loaded machine slows (a frame counts a third of a second at most), so
+# the bound is generous and the same for every wait.
+patience=120
 # Waits up to $1 seconds for the pattern $3 in file $2.
 wait_for() {
   local seconds="$1" file="$2" pattern="$3"
   for _ in $(seq $((seconds * 10))); do grep -qE "$pattern" "$file" 2>/dev/null && return 0; sleep 0.1; done
   return 1
 }
+# The same for lines after the first $3 of the file; prints the first match.
+wait_after() {
+  local seconds="$1" file="$2" from="$3" pattern="$4" hit
+  for _ in $(seq $((seconds * 10))); do
+    hit="$(tail -n +"$((from + 1))" "$file" 2>/dev/null | grep -oE "$pattern" | head -n1)"
+    [ -n "$hit" ] && { echo "$hit"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+lines() { wc -l <"$1"; }
 
 declare -A window
 for n in 1 2; do
@@ -60,8 +75,11 @@ for n in 1 2; do
     --content-url "$server/content/" --data-dir "$work/data$n" --log "$work/client$n.log" >"$work/client$n.out" 2>&1 &
   pids+=($!)
   pid=$!
-  for _ in $(seq 100); do
-    window[$n]="$(xdotool search --pid "$pid" 2>/dev/null | tail -n1)"
+  # The window to drive is the one the renderer draws in: making a hardware renderer may replace
+  # the first window, so the search waits for the client's renderer line and a shown window.
+  wait_for "$patience" "$work/client$n.log" "^Renderer: " || fail "client $n made no renderer"
+  for _ in $(seq $((patience * 10))); do
+    window[$n]="$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tail -n1)"
     [ -n "${window[$n]}" ] && break
     sleep 0.1
   done
@@ -115,29 +133,29 @@ drag() {  # window, from x y, to x y[, picture]: press, travel in steps, (a pict
 moves() { grep -o 'Relayed move: .*' "$work/client$1.log" 2>/dev/null; }
 count_moves() { moves "$1" | wc -l; }
 
-for n in 1 2; do wait_for 30 "$work/client$n.log" "Loading scene MainMenuNew" || fail "client $n never reached the main menu"; done
+for n in 1 2; do wait_for "$patience" "$work/client$n.log" "Loading scene MainMenuNew" || fail "client $n never reached the main menu"; done
 sleep 1
 shot menu
 # "Play" opens the play section, then "Casual match" on both.
 for n in 1 2; do click "${window[$n]}" $(canvas 640 346); sleep 1; done
 shot play-section
 for n in 1 2; do click "${window[$n]}" $(canvas 640 374); sleep 1; done
-for n in 1 2; do wait_for 30 "$work/client$n.log" "Loading scene OnlineMatch" || fail "client $n never started the match"; done
+for n in 1 2; do wait_for "$patience" "$work/client$n.log" "Loading scene OnlineMatch" || fail "client $n never started the match"; done
 sleep 2
 shot match-start
 
 # The opening redraw: each side keeps its first three cards.
 for n in 1 2; do
-  wait_for 30 "$work/client$n.log" "Redraw on offer" || fail "client $n offered no redraw"
+  wait_for "$patience" "$work/client$n.log" "Redraw on offer" || fail "client $n offered no redraw"
 done
 sleep 0.5
 shot redraw
 for n in 1 2; do click "${window[$n]}" $(canvas 640 462); done
-for n in 1 2; do wait_for 10 "$work/client$n.log" "Redraw: " || fail "client $n did not confirm its redraw"; done
+for n in 1 2; do wait_for "$patience" "$work/client$n.log" "Redraw: " || fail "client $n did not confirm its redraw"; done
 
 # The leader draw: its winner picks "I start".
 leader=""
-for _ in $(seq 300); do
+for _ in $(seq $((patience * 10))); do
   for n in 1 2; do grep -q "Turn order: choose who starts" "$work/client$n.log" && leader=$n; done
   [ -n "$leader" ] && break
   sleep 0.1
@@ -151,7 +169,7 @@ click "${window[$leader]}" $(canvas 510 619)
 played=0
 for turn in 1 2; do
   side=""
-  for _ in $(seq 600); do
+  for _ in $(seq $((patience * 10))); do
     for n in 1 2; do
       [ "$n" = "$played" ] && continue
       line="$(grep -o 'Pick on offer: .*' "$work/client$n.log" | tail -n1)"
@@ -166,33 +184,37 @@ for turn in 1 2; do
   # "Pick on offer: ID at X,Y to row R (X2,Y2); ..." — the first card.
   read -r id x y rx ry < <(echo "$line" | sed -E 's/Pick on offer: ([^ ]+) at ([-0-9.]+),([-0-9.]+) to row [0-9]+ at ([-0-9.]+),([-0-9.]+).*/\1 \2 \3 \4 \5/')
   before=$(count_moves "$side")
+  mark=$(lines "$work/client$side.log")
   drag "${window[$side]}" $(to_screen "$x" "$y") $(to_screen "$rx" "$ry") "turn$turn-holding"
 
   for n in 1 2; do
-    wait_for 15 "$work/client$n.log" "Relayed move: [^/]+/CommDrag/$id/" || fail "turn $turn: client $n did not see the drop of $id"
+    wait_for "$patience" "$work/client$n.log" "Relayed move: [^/]+/CommDrag/$id/" || fail "turn $turn: client $n did not see the drop of $id"
   done
   sleep 1
   shot "turn$turn-dropped"
-  # A movement on offer after the pick: the first card to its farthest row.
-  if wait_for 12 "$work/client$side.log" "Movement on offer: "; then
-    mline="$(grep -o 'Movement on offer: .*' "$work/client$side.log" | tail -n1)"
+  # A movement on offer after the pick: the first card to its farthest row. What the side offers
+  # next tells whether one comes: a movement, or already the faction play or the turn's end.
+  next="$(wait_after "$patience" "$work/client$side.log" "$mark" "Movement on offer: .*|Faction play on offer: |Relayed move: [^/]+/EndTurnAction")"
+  if [[ "$next" == "Movement on offer: "* ]]; then
+    mline="$next"
     read -r mid mx my tx ty < <(echo "$mline" | sed -E 's/Movement on offer: ([^ ]+) at ([-0-9.]+),([-0-9.]+) to row [0-9]+ at ([-0-9.]+),([-0-9.]+).*/\1 \2 \3 \4 \5/')
     sleep 0.5
     shot "turn$turn-movement"
     drag "${window[$side]}" $(to_screen "$mx" "$my") $(to_screen "$tx" "$ty") "turn$turn-moving"
-    wait_for 15 "$work/client$side.log" "Relayed move: [^/]+/[A-Za-z]+/.*$mid" || fail "turn $turn: the movement of $mid was not relayed"
+    wait_for "$patience" "$work/client$side.log" "Relayed move: [^/]+/[A-Za-z]+/.*$mid" || fail "turn $turn: the movement of $mid was not relayed"
     sleep 1
     shot "turn$turn-moved"
   fi
   # The faction play: a card without choices of its own is dragged from the hand onto the board;
   # with none of those in the hand the player passes with the skip button.
-  if wait_for 20 "$work/client$side.log" "Faction play on offer: "; then
-    fline="$(grep -o 'Faction play on offer: .*' "$work/client$side.log" | tail -n1)"
+  next="$(wait_after "$patience" "$work/client$side.log" "$mark" "Faction play on offer: .*|Relayed move: [^/]+/EndTurnAction")"
+  if [[ "$next" == "Faction play on offer: "* ]]; then
+    fline="$next"
     sleep 1
     shot "turn$turn-faction"
     if ! echo "$fline" | grep -qE '02-1-01[19] at'; then
       click "${window[$side]}" $(canvas 86 650)
-      wait_for 10 "$work/client$side.log" "FactPlayAction: skipped" || fail "turn $turn: the skip did not pass the faction play"
+      wait_for "$patience" "$work/client$side.log" "FactPlayAction: skipped" || fail "turn $turn: the skip did not pass the faction play"
       played=$side
       continue
     fi
@@ -200,7 +222,7 @@ for turn in 1 2; do
     # A point of the card that the next card of the fanned hand leaves uncovered.
     drag "${window[$side]}" $(to_screen "$(awk -v x="$fx" 'BEGIN { print x - 4 }')" "$fy") $(to_screen 0 2) "turn$turn-faction-holding"
     for n in 1 2; do
-      wait_for 15 "$work/client$n.log" "Relayed move: [^/]+/InsertFactionCardAction/$fid/" || fail "turn $turn: client $n did not see the play of $fid"
+      wait_for "$patience" "$work/client$n.log" "Relayed move: [^/]+/InsertFactionCardAction/$fid/" || fail "turn $turn: client $n did not see the play of $fid"
     done
     sleep 4
     shot "turn$turn-faction-played"

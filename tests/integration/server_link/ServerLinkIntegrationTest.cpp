@@ -76,6 +76,10 @@ class ServerLink : public test::RealClient {
         EXPECT_EQ(hub->localPlayer.room, bobRoom);
     }
 
+    // A restart takes the stand-in server seconds on a busy machine, more than the client's two
+    // attempts a second apart: the link keeps trying, so the test waits for the server's return.
+    void KeepReconnectingUntilTheServerIsBack() { socketOptions.reconnectionAttempts = 1000; }
+
     std::vector<std::string> annMoves;
     std::vector<std::string> bobMoves;
     std::string bobRoom;
@@ -146,6 +150,7 @@ TEST_F(ServerLink, AVersionMismatchStopsAtTheUpdateDialog) {
 }
 
 TEST_F(ServerLink, AServerRestartDrivesTheReconnection) {
+    KeepReconnectingUntilTheServerIsBack();
     Start();
     link->ConnectToServer();
     ASSERT_TRUE(Until([&] { return link->isConnected && mainMenuLoads == 1; }));
@@ -164,6 +169,7 @@ TEST_F(ServerLink, AServerRestartDrivesTheReconnection) {
 // The restarted server has lost the room: the match cannot go on, and ends as a lost connection
 // does instead of leaving the moves unanswered.
 TEST_F(ServerLink, AServerRestartMidMatchEndsTheMatchAtTheLostConnectionDialog) {
+    KeepReconnectingUntilTheServerIsBack();
     Start();
     std::unique_ptr<SocketIO> bob;
     ConnectAnnIntoARoomWithBob(bob);

@@ -56,8 +56,7 @@ NetworkManager* RealClient::CreateLink(bool persistent) {
     link->databaseURL = server->apiBase();
     link->credentials = credentials;
     link->socketFactory = [this](const std::string& url) {
-        return std::make_unique<RecordingSocket>(MakeSocketIOServerSocket(url, ServerSocketOptions{}),
-                                                 &emitted);
+        return std::make_unique<RecordingSocket>(MakeSocketIOServerSocket(url, socketOptions), &emitted);
     };
     link->hooks.closeLoadingScreen = [] {
         if (DataBaseManager::instance) DataBaseManager::instance->CloseLoadingScreen();

@@ -14,6 +14,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/net/NetSystem.h"
+#include "src/account/ServerSocket.h"
 #include "tests/integration/support/DevServer.h"
 #include "tests/support/RecordingSocket.h"
 
@@ -43,6 +44,7 @@ class RealClient : public ::testing::Test {
     // the stand-in server, every emit recorded in `emitted`. BuildConnection (or the login) makes
     // the socket.
     NetworkManager* CreateLink(bool persistent = true);
+    ServerSocketOptions socketOptions;  // the link's socket, as the client's own by default
 
     // A new account made over REST; its session token, or "" when the server refused it.
     std::string Register(const std::string& name, const std::string& password = "pw1234");
