@@ -29,15 +29,19 @@ function(kyx_library name)
   target_link_libraries(${name} PUBLIC ${K_DEPS} PRIVATE ${K_PRIVATE_DEPS})
 endfunction()
 
-# kyx_test(NAME SOURCES ... DEPS ...) — a GoogleTest program whose cases CTest lists one by one.
+# kyx_test(NAME SOURCES ... DEPS ... [LABELS ...] [TIMEOUT SECONDS]) — a GoogleTest program whose
+# cases CTest lists one by one; TIMEOUT raises the limit of each case above the suite's default.
 function(kyx_test name)
-  cmake_parse_arguments(K "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(K "" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${K_SOURCES})
   target_link_libraries(${name} PRIVATE ${K_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE KYX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" KYX_BINARY_DIR="${PROJECT_BINARY_DIR}")
   set(props ENVIRONMENT "KYX_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   if(K_LABELS)
     list(APPEND props LABELS "${K_LABELS}")
+  endif()
+  if(K_TIMEOUT)
+    list(APPEND props TIMEOUT ${K_TIMEOUT})
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
 endfunction()

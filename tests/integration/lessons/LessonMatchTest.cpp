@@ -60,7 +60,8 @@ class LessonMatch : public LessonFlow {
         if (!Until([&] { return match != nullptr; })) return false;
         match->Build();
         match->Activate();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        // Only a safety limit for a match that hangs (the sanitizer build on a loaded machine is slow).
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(600);
         auto over = [&] { return turnHooks.endResult && hub->localPlayer.next_tutorial == 1; };
         while (!over() && std::chrono::steady_clock::now() < deadline) {
             if (TutorialManagerNew* lesson = TutorialManagerNew::instance) {

@@ -104,7 +104,9 @@ class ComputerMatchThroughServer : public kyx::test::RealClient {
         match->Build();
         match->Activate();
 
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        // Only a safety limit for a match that hangs: the sanitizer build on a loaded machine plays
+        // a match in minutes.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(600);
         // The end panel's result, and the server's answer booked on the account.
         auto over = [&] { return turnHooks.endResult && hub->currentMatch.experienceGained != 0; };
         while (!over() && std::chrono::steady_clock::now() < deadline) {
