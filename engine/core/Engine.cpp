@@ -66,6 +66,9 @@ void Engine::RemoveSystem(EngineSystem* system) {
 
 void Engine::Register(Component* c) {
     components_.push_back(c);
+    if (c->hooks_ & Component::kFixedUpdate) fixedUpdaters_.push_back(c);
+    if (c->hooks_ & Component::kUpdate) updaters_.push_back(c);
+    if (c->hooks_ & Component::kLateUpdate) lateUpdaters_.push_back(c);
 }
 
 void Engine::Unregister(Component* c) {
@@ -74,6 +77,8 @@ void Engine::Unregister(Component* c) {
         *it = nullptr;
         ++freeSlots_;
     }
+    for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_})
+        std::replace(list->begin(), list->end(), c, static_cast<Component*>(nullptr));
     std::replace(pendingStarts_.begin(), pendingStarts_.end(), c, static_cast<Component*>(nullptr));
 }
 
@@ -96,8 +101,8 @@ void Engine::FixedStep() {
     double frameDelta = time_.deltaTime;
     time_.deltaTime = time_.fixedDeltaTime;
     ++time_.fixedTickCount;
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
+    for (size_t i = 0, n = fixedUpdaters_.size(); i < n; ++i) {
+        Component* c = fixedUpdaters_[i];
         if (c && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
     }
     ResumeSequences(true);
@@ -126,13 +131,13 @@ void Engine::Frame(double unscaledDeltaSeconds) {
     if (time_.fixedAccumulator < 0) time_.fixedAccumulator = 0;
 
     RunStarts();
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
+    for (size_t i = 0, n = updaters_.size(); i < n; ++i) {
+        Component* c = updaters_[i];
         if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
     }
     ResumeSequences(false);
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
+    for (size_t i = 0, n = lateUpdaters_.size(); i < n; ++i) {
+        Component* c = lateUpdaters_[i];
         if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
     }
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
@@ -142,7 +147,8 @@ void Engine::Frame(double unscaledDeltaSeconds) {
     ProcessDestroys();
     CompactSequences();
     if (freeSlots_ > 64 && freeSlots_ * 4 > components_.size()) {
-        std::erase(components_, nullptr);
+        for (auto* list : {&components_, &fixedUpdaters_, &updaters_, &lateUpdaters_})
+            std::erase(*list, nullptr);
         freeSlots_ = 0;
     }
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame();
@@ -408,6 +414,7 @@ void Engine::ResumeSequences(bool fixedPhase) {
 }
 
 void Engine::StopSequencesOf(Component* owner) {
+    if (owner && !owner->startedSequence_) return;
     for (auto& s : sequences_)
         if (s->owner == owner) s->stopped = true;
 }

@@ -132,6 +132,8 @@ class Engine {
     std::map<int, std::function<void(const std::string&)>> sceneLoaded_;
     int nextSceneLoadedId_ = 0;
     std::vector<Component*> components_;
+    // The components whose class has the hook, in creation order; null where one left.
+    std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_;
     size_t freeSlots_ = 0;
     std::vector<Component*> pendingStarts_;
     std::vector<GameObject*> destroyQueue_;

@@ -41,12 +41,27 @@ Vector3 Transform::lossyScale() const {
     return s;
 }
 
+namespace {
+// Most parents are not turned: cos and sin of 0 are exactly 1 and 0, without the library calls
+// that every card's frame update would otherwise make several times.
+void CosSin(float radians, float& c, float& s) {
+    if (radians == 0) {
+        c = 1;
+        s = radians;  // sin keeps the sign of a zero
+        return;
+    }
+    c = std::cos(radians);
+    s = std::sin(radians);
+}
+}  // namespace
+
 Vector3 Transform::position() const {
     Transform* p = parent();
     if (!p) return localPosition;
     Vector3 ps = p->lossyScale();
     float a = p->worldAngleZ() * kDegToRad;
-    float c = std::cos(a), s = std::sin(a);
+    float c, s;
+    CosSin(a, c, s);
     float x = localPosition.x * ps.x, y = localPosition.y * ps.y;
     return p->position() + Vector3{x * c - y * s, x * s + y * c, localPosition.z * ps.z};
 }
@@ -60,7 +75,8 @@ void Transform::SetPosition(Vector3 world) {
     Vector3 d = world - p->position();
     Vector3 ps = p->lossyScale();
     float a = -p->worldAngleZ() * kDegToRad;
-    float c = std::cos(a), s = std::sin(a);
+    float c, s;
+    CosSin(a, c, s);
     float x = d.x * c - d.y * s, y = d.x * s + d.y * c;
     localPosition = {ps.x != 0 ? x / ps.x : 0, ps.y != 0 ? y / ps.y : 0, ps.z != 0 ? d.z / ps.z : 0};
 }
@@ -71,10 +87,6 @@ Component::~Component() = default;
 
 Transform& Component::transform() const {
     return owner_->transform();
-}
-
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && !destroyed_ && owner_->activeInHierarchy();
 }
 
 void Component::SetEnabled(bool on) {
@@ -102,6 +114,7 @@ SequenceHandle Component::StartSequence(Sequence sequence) {
         return {};
     }
     state->owner = this;
+    startedSequence_ = true;
     CurrentEngine().ScheduleSequence(state);
     return SequenceHandle(state);
 }

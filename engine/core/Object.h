@@ -48,7 +48,7 @@ class Component {
     Transform& transform() const;
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const;  // inline below: the loop asks it of every component on every pass
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -64,15 +64,30 @@ class Component {
     void StopSequence(const SequenceHandle& handle) { handle.Stop(); }
     void StopAllSequences();
 
+    // The per-tick hooks a class declares: the loop calls only those, since the base hooks do
+    // nothing. Known from the class at AddComponent.
+    enum Hook : unsigned char { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
+    template <class T>
+    static constexpr unsigned char HooksOf() {
+        using Base = void (Component::*)();
+        return (std::is_same_v<decltype(&T::FixedUpdate), Base> ? 0 : kFixedUpdate) |
+               (std::is_same_v<decltype(&T::Update), Base> ? 0 : kUpdate) |
+               (std::is_same_v<decltype(&T::LateUpdate), Base> ? 0 : kLateUpdate);
+    }
+
   private:
     friend class GameObject;
     friend class Engine;
     GameObject* owner_ = nullptr;
+    unsigned char hooks_ = kFixedUpdate | kUpdate | kLateUpdate;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool onEnableCalled_ = false;
     bool destroyed_ = false;
+    // Set by the first StartSequence: switching objects off stops the sequences of their
+    // components, and most components never start one.
+    bool startedSequence_ = false;
 };
 
 class GameObject {
@@ -107,6 +122,7 @@ class GameObject {
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
+        raw->hooks_ = Component::HooksOf<T>();
         Attach(std::move(owned));
         return raw;
     }
@@ -170,5 +186,9 @@ class Singleton : public Component {
         if (instance == this) instance = nullptr;
     }
 };
+
+inline bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && owner_->activeInHierarchy();
+}
 
 }  // namespace kyx

@@ -61,6 +61,9 @@ Vector3 EaseTowards(Vector3 a, Vector3 b, float rate, float dt) {
 }
 
 float EaseAngleTowards(float degrees, float target, float rate, float dt) {
+    // At its target and in range the angle stays as it is (what the library calls below would
+    // answer); a card at rest asks this on every frame.
+    if (degrees == target && degrees >= 0 && degrees < 360) return degrees + 0.f;
     float delta = std::remainder(target - degrees, 360.f);  // -180..180: the shorter way
     float result = degrees + delta * std::min(1.f, rate * dt);
     result = std::fmod(result, 360.f);
@@ -180,7 +183,7 @@ void Card::FrameUpdate(float dt) {
         else if (prevDisplaySize == DisplaySize::normal && displaySize == DisplaySize::iaDrag)
             displaySize = DisplaySize::upAnim;
     }
-    if (BigSizeOverride() && displaySize != DisplaySize::normal) displaySize = DisplaySize::big;
+    if (displaySize != DisplaySize::normal && BigSizeOverride()) displaySize = DisplaySize::big;
 
     const bool dragged = IsBeingDragged();
     Vector3 angles = t.localEulerAngles;

@@ -40,6 +40,8 @@ size_t CommCardStatusManager::CountOf(StatusKind kind) const {
 }
 
 void CommCardStatusManager::MoveLastingEffectsLast() {
+    // Asked twice per card and frame, mostly of cards with no status at all.
+    if (statusList.size() < 2) return;
     std::stable_partition(statusList.begin(), statusList.end(),
                           [](const auto& s) { return !s->IsLastingEffectStatus(); });
 }

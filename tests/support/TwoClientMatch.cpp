@@ -365,11 +365,21 @@ void TwoClientMatch::StartMatch() {
 void TwoClientMatch::Activate(MatchClient& c) {
     MatchClient& o = other(c);
     o.SetRunning(false);
-    c.Activate();
+    Install(c);
     c.SetRunning(true);
-    // The server's ready notice: the other client has sent its own.
-    c.turnHooks.opponentReady = o.turnHooks.readySent;
     active_ = &c;
+}
+
+void TwoClientMatch::Install(MatchClient& c) {
+    c.Activate();
+    // The server's ready notice: the other client has sent its own.
+    c.turnHooks.opponentReady = other(c).turnHooks.readySent;
+}
+
+void TwoClientMatch::Peek(MatchClient& c, const std::function<void()>& f) {
+    Install(c);
+    f();
+    if (active_) Install(*active_);
 }
 
 void TwoClientMatch::With(MatchClient& c, const std::function<void()>& f) {
@@ -484,7 +494,8 @@ bool TwoClientMatch::Finished() {
 
 void TwoClientMatch::Play(MatchClient& client) {
     ScriptedMove move;
-    With(client, [&] { move = NextScriptedMove(client); });
+    // Asked of both clients on every tick: switching the object trees is left to the move.
+    Peek(client, [&] { move = NextScriptedMove(client); });
     // Every earlier move has reached both clients by now: they must agree before this one.
     if (!move || !AtRest()) return;
     ++agreementChecks;

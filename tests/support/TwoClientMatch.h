@@ -107,6 +107,9 @@ class TwoClientMatch {
     void Activate(MatchClient& client);
     // Runs f with client current, then restores the one that was.
     void With(MatchClient& client, const std::function<void()>& f);
+    // Runs f, which only reads, with client's singletons, hub and hooks but the object trees left as
+    // they are (switching them touches every object of both clients).
+    void Peek(MatchClient& client, const std::function<void()>& f);
 
     // Deals the same cards on both clients (see BoardText.h), rows in the host's numbering.
     void SetBoard(const std::string& hostView);
@@ -132,6 +135,7 @@ class TwoClientMatch {
 
   private:
     void Deliver(MatchClient& client);
+    void Install(MatchClient& client);
     void Play(MatchClient& client);
 
     std::unique_ptr<kyx::Engine> engine_;
