@@ -47,10 +47,8 @@ class PhaseNode {
     void Connect(Port& from, PhaseNode& to);
 
   private:
-    bool CheckName(std::string_view condition);
     void TakePort(Port* port, const std::vector<std::string>* actions);
     void LogNoCondition() const;
-    void LessonArgumentError() const;
 
     TurnGraph& graph_;
     std::string name_;

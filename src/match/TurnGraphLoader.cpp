@@ -1,84 +1,19 @@
 #include "src/match/TurnGraphLoader.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <fstream>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
 #include "engine/core/Log.h"
-#include "src/match/TurnControl.h"
 #include "engine/core/OutsideJson.h"
-#include "src/match/RoundEffectMode.h"
 #include "src/match/TurnGraph.h"
+#include "src/match/TurnGraphWords.h"
 
 using nlohmann::json;
 
 namespace {
-
-constexpr std::array kExactActions = {
-    "AddDraw0",
-    "AddDraw1",
-    "AddDraw2",
-    "AddDrawEOG",
-    "DoDraw0",
-    "DoDraw1",
-    "DoDraw2",
-    "DoDrawEOG",
-    "SelectOrderEOG",
-    "OppSelectOrderEOG",
-    "PlayFaction",
-    "CreateTurnControl",
-    "SelectStartingCard",
-    "CheckDrawLEC",
-    "UpdateRoundUI",
-    "AddMovements",
-    "StartOvertime",
-    "DrawFaction",
-    "ActiveDraws",
-    "UpdateScoreUI",
-    "WaitForTutorialSkip",
-    "EndTurn",
-    "EndMatch",
-    "CheckMoveLEC",
-    "DisableTutorialText",
-};
-constexpr std::array kExactConditions = {
-    "Faction",          "NoDrawsEOG",       "NoDraws0",      "NoDraws1",  "NoDraws2",
-    "NoneHaveEOGCards", "BothHaveEOGCards", "LocalIsLeader", "3Neutrals",
-};
-constexpr std::array kMomentConditions = {
-    "NoIRFX_",         "NoOppIRFX_",       "BothNoIRFX_",         "SkippedIRFX_",
-    "OppSkippedIRFX_", "BothSkippedIRFX_", "IRFXMomentFinished_", "OppInterruptTurn_"};
-
-bool StartsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
-template <size_t N>
-bool OneOf(std::string_view text, const std::array<const char*, N>& names) {
-    return std::any_of(names.begin(), names.end(), [text](const char* n) { return text == n; });
-}
-
-bool Whole(std::string_view text, int low, int high) {
-    int v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    return !text.empty() && ec == std::errc() && end == text.data() + text.size() && v >= low && v <= high;
-}
-
-std::vector<std::string_view> Fields(std::string_view text) {
-    std::vector<std::string_view> out;
-    size_t start = 0;
-    while (true) {
-        size_t at = text.find('_', start);
-        out.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-        if (at == std::string_view::npos) return out;
-        start = at + 1;
-    }
-}
 
 bool Fail(std::string* why, std::string text) {
     if (why) *why = std::move(text);
@@ -86,65 +21,17 @@ bool Fail(std::string* why, std::string text) {
 }
 
 bool KnownConditionName(std::string_view c, std::string* why) {
-    if (OneOf(c, kExactConditions)) return true;
-    for (const char* prefix : kMomentConditions)
-        if (StartsWith(c, prefix)) {
-            std::string_view moment = c.substr(std::string_view(prefix).size());
-            if (InterruptionMomentFromName(moment)) return true;
-            return Fail(why, "condition \"" + std::string(c) + "\" names no interruption moment");
-        }
-    if (StartsWith(c, "NoRFX_")) {
-        if (RoundEffectModeFromName(c.substr(6))) return true;
-        return Fail(why, "condition \"" + std::string(c) + "\" names no round-effect list");
-    }
-    if (StartsWith(c, "CardsInRow_")) {
-        if (Whole(c.substr(11), 0, 6)) return true;
-        return Fail(why, "condition \"" + std::string(c) + "\" names no board row (0 to 6)");
-    }
-    if (StartsWith(c, "NotShowedTutorial_")) {
-        if (Whole(c.substr(18), 0, 1 << 20)) return true;
-        return Fail(why, "condition \"" + std::string(c) + "\" needs one lesson text index");
-    }
-    return Fail(why, "condition \"" + std::string(c) + "\" does not exist");
+    std::string fault;
+    if (TurnGraphWords::CheckCondition(c, &fault)) return true;
+    return Fail(why, "condition \"" + std::string(c) + "\" " + fault);
 }
 
 }  // namespace
 
 bool IsKnownNodeAction(std::string_view a, std::string* why) {
-    const std::string text(a);
-    if (OneOf(a, kExactActions)) return true;
-    if (StartsWith(a, "RFXMode_")) {
-        if (RoundEffectModeFromName(a.substr(8))) return true;
-        return Fail(why, "action \"" + text + "\" names no round-effect mode");
-    }
-    for (std::string_view prefix : {std::string_view("InterruptRFX_"), std::string_view("OppInterruptRFX_")})
-        if (StartsWith(a, prefix)) {
-            if (InterruptionMomentFromName(a.substr(prefix.size()))) return true;
-            return Fail(why, "action \"" + text + "\" names no interruption moment");
-        }
-    if (StartsWith(a, "ChangeDrawPhase_")) {
-        if (Whole(a.substr(16), 0, 2)) return true;
-        return Fail(why, "action \"" + text + "\" names no draw phase (0 to 2)");
-    }
-    if (StartsWith(a, "ChangePhaseUI_")) {
-        if (Whole(Fields(a.substr(14))[0], 0, 99)) return true;
-        return Fail(why, "action \"" + text + "\" names no phase");
-    }
-    if (StartsWith(a, "TutorialAction_")) {
-        auto f = Fields(a.substr(15));
-        if (f.size() == 1 && Whole(f[0], 0, 1 << 20)) return true;
-        return Fail(why, "action \"" + text + "\" needs one lesson text index");
-    }
-    if (StartsWith(a, "ShowStartingCard_") || StartsWith(a, "HighlightUIElement_")) return true;
-    if (StartsWith(a, "ShowCommunityCard_")) {
-        if (Fields(a.substr(18)).size() >= 2) return true;
-        return Fail(why, "action \"" + text + "\" needs a card id and a second field");
-    }
-    if (StartsWith(a, "ShowRandomInRow_")) {
-        if (Whole(Fields(a.substr(16))[0], 0, 6)) return true;
-        return Fail(why, "action \"" + text + "\" names no board row (0 to 6)");
-    }
-    return Fail(why, "action \"" + text + "\" does not exist");
+    std::string fault;
+    if (TurnGraphWords::CheckAction(a, &fault)) return true;
+    return Fail(why, "action \"" + std::string(a) + "\" " + fault);
 }
 
 bool IsKnownCondition(std::string_view expression, std::string* why) {
@@ -229,18 +116,11 @@ class Reader {
             std::string text = Text(a, where + ": every action");
             std::string why;
             if (!IsKnownNodeAction(text, &why)) Refuse(where + ": " + why);
-            if (kind_ != TurnGraphKind::Lesson && IsLessonOnly(text))
+            if (kind_ != TurnGraphKind::Lesson && TurnGraphWords::IsLessonOnly(text))
                 Refuse(where + ": action \"" + text + "\" belongs in lesson graphs only");
             out.push_back(std::move(text));
         }
         return out;
-    }
-
-    static bool IsLessonOnly(std::string_view a) {
-        return StartsWith(a, "TutorialAction_") || StartsWith(a, "ShowStartingCard_") ||
-               StartsWith(a, "ShowCommunityCard_") || StartsWith(a, "ShowRandomInRow_") ||
-               StartsWith(a, "HighlightUIElement_") || a == "WaitForTutorialSkip" ||
-               a == "DisableTutorialText";
     }
 
     void Link(const json& list, PhaseNode& from, PhaseNode::Port& port, TurnGraph& graph,

@@ -10,6 +10,7 @@
 #include "src/match/GameManager.h"
 #include "src/match/RoundEffectManager.h"
 #include "src/match/TurnControl.h"
+#include "src/match/TurnGraphLoader.h"
 #include "src/match/TurnGraphServices.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MatchHarness.h"
@@ -132,9 +133,11 @@ TEST_F(GraphTest, SkipsAndMissingInterruptionCards) {
     EXPECT_FALSE(Check("BothSkippedIRFX_MovePhaseEnd"));
     tc.opponentSkippedInterrupt[static_cast<size_t>(InterruptionMoment::MovePhaseEnd)] = true;
     EXPECT_TRUE(Check("BothSkippedIRFX_MovePhaseEnd"));
-    // A moment that does not parse reads as TurnStart.
+    // A moment that does not parse is refused as the loader refuses it, whatever TurnStart holds.
     tc.skippedInterrupt[0] = true;
-    EXPECT_TRUE(Check("SkippedIRFX_Whenever"));
+    EXPECT_FALSE(Check("SkippedIRFX_Whenever"));
+    EXPECT_EQ(errors(),
+              std::vector<std::string>{"Condition SkippedIRFX_Whenever names no interruption moment"});
 }
 
 TEST(TurnGraphComputer, RoundEffectListsOfTheComputerTurnAreItsOwn) {
@@ -232,7 +235,7 @@ TEST_F(GraphTest, ActionVocabulary) {
         {"ChangePhaseUI_2", {"Marker phaseRequest 2"}},
         {"ChangePhaseUI_4_extra", {"Marker phaseRequest 4"}},
         {"RFXMode_TurnSt1", {"Marker mode TurnSt1"}},
-        {"RFXMode_Nonsense", {"Marker mode None"}},
+        {"RFXMode_Nonsense", {}},
         {"DoDraw2", {"Marker draw"}},
         {"ChangeDrawPhase_2", {}},
         {"NoSuchAction", {}},
@@ -244,7 +247,62 @@ TEST_F(GraphTest, ActionVocabulary) {
     }
     EXPECT_EQ(gm().turnControl->drawPhase, 2);
     EXPECT_EQ(gm().turnControl->draws2, -1);
-    EXPECT_EQ(errors(), std::vector<std::string>{"Action NoSuchAction does not exist"});
+    EXPECT_EQ(errors(), (std::vector<std::string>{"Action RFXMode_Nonsense names no round-effect mode",
+                                                  "Action NoSuchAction does not exist"}));
+}
+
+// The loader accepts exactly what runs: a word the load check refuses logs the same fault when a
+// graph built by hand runs it, and one it accepts runs without an error.
+TEST_F(GraphTest, LoadCheckAndRunAgree) {
+    struct Case {
+        const char* word;
+        const char* fault;  // "" when the word is accepted
+    };
+    const Case actions[] = {
+        {"ChangeDrawPhase_1", ""},
+        {"ChangeDrawPhase_3", "names no draw phase (0 to 2)"},
+        {"ChangePhaseUI_4_extra", ""},
+        {"ChangePhaseUI_x", "names no phase"},
+        {"InterruptRFX_TurnEnd", ""},
+        {"OppInterruptRFX_Lunch", "names no interruption moment"},
+        {"TutorialAction_1_2", "needs one lesson text index"},
+        {"ShowCommunityCard_c01", "needs a card id and a second field"},
+        {"ShowRandomInRow_7_x", "names no board row (0 to 6)"},
+        {"AddDraw1", ""},
+        {"AddDraw3", "does not exist"},
+    };
+    for (const Case& c : actions) {
+        log_.Clear();
+        std::string why;
+        EXPECT_EQ(IsKnownNodeAction(c.word, &why), *c.fault == 0) << c.word << ": " << why;
+        node().DoAction(c.word);
+        if (*c.fault)
+            EXPECT_EQ(errors(), std::vector<std::string>{std::string("Action ") + c.word + " " + c.fault});
+        else
+            EXPECT_TRUE(errors().empty()) << c.word;
+    }
+    const Case conditions[] = {
+        {"CardsInRow_6", ""},
+        {"CardsInRow_7", "names no board row (0 to 6)"},
+        {"NoRFX_TurnSt1", ""},
+        {"NoRFX_Later", "names no round-effect list"},
+        {"SkippedIRFX_GameEnd", ""},
+        {"NoIRFX_Lunch", "names no interruption moment"},
+        {"NotShowedTutorial_2_5", "needs one lesson text index"},
+        {"NoDraws3", "does not exist"},
+    };
+    for (const Case& c : conditions) {
+        log_.Clear();
+        std::string why;
+        EXPECT_EQ(IsKnownCondition(c.word, &why), *c.fault == 0) << c.word << ": " << why;
+        bool holds = Check(c.word);
+        if (*c.fault) {
+            EXPECT_FALSE(holds) << c.word;
+            EXPECT_EQ(errors(), std::vector<std::string>{std::string("Condition ") + c.word + " " + c.fault});
+        } else {
+            EXPECT_TRUE(errors().empty()) << c.word;
+        }
+    }
 }
 
 TEST(TurnGraphComputer, PhaseAnnouncementOfTheComputerIsQueuedDirectly) {
