@@ -11,9 +11,11 @@
 #include "src/match/LocalTimerManager.h"
 #include "src/match/RoundEffectManager.h"
 #include "tests/support/MatchHarness.h"
+#include "tests/support/ScriptCard.h"
 
 using kyx::test::MatchConfig;
 using kyx::test::MatchHarness;
+using kyx::test::ScriptCard;
 using Served = GameManager::ServedQueue;
 
 namespace {
@@ -43,14 +45,6 @@ class Probe : public KyXAction {
 class HandBack : public Probe {
   public:
     bool IsGMAction() const override { return true; }
-};
-
-class ScriptCard : public FactionCard {
-  public:
-    int steps = 0;
-    int recSteps = 0;
-    void CustomUpdate() override { ++steps; }
-    void RECUpdate() override { ++recSteps; }
 };
 
 // A match in round 1 with nothing to run of its own, so every tick goes to the queues.

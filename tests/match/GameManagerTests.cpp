@@ -18,12 +18,6 @@ using kyx::test::OpponentKind;
 
 namespace {
 
-std::vector<std::string> DeckStartingWith(std::vector<std::string> top) {
-    for (int n = 2; n <= 4; ++n) top.push_back(kyx::test::CardId(n, 1));
-    for (int n = 6; n <= 15; ++n) top.push_back(kyx::test::CardId(n));
-    return top;
-}
-
 std::vector<std::string> Ids(const std::vector<CommunityCard*>& cards) {
     std::vector<std::string> ids;
     for (auto* c : cards) ids.push_back(c->cardID);
@@ -47,7 +41,7 @@ TEST(StartOfMatch, SameSeedGivesTheSameBoard) {
 
 TEST(StartOfMatch, HostWinsTheLeaderDrawPicksAndStarts) {
     MatchConfig config;
-    config.communityDeck = DeckStartingWith({kyx::test::CardId(16), kyx::test::CardId(1)});
+    config.communityDeck = kyx::test::DeckStartingWith({kyx::test::CardId(16), kyx::test::CardId(1)});
     MatchHarness match(config);
     ASSERT_TRUE(match.RunUntil(MatchStep::FirstTurn));
     GameManager& gm = match.game();
@@ -70,7 +64,7 @@ TEST(StartOfMatch, GuestSwapsTheTopCardsSoBothSeeTheSameLeaderCards) {
     MatchConfig config;
     config.host = false;
     config.opponent = OpponentKind::Computer;
-    config.communityDeck = DeckStartingWith({kyx::test::CardId(16), kyx::test::CardId(1)});
+    config.communityDeck = kyx::test::DeckStartingWith({kyx::test::CardId(16), kyx::test::CardId(1)});
     MatchHarness match(config);
     ASSERT_TRUE(match.RunUntil(MatchStep::FirstTurn));
     GameManager& gm = match.game();
@@ -89,7 +83,7 @@ TEST(StartOfMatch, ATieKillsBothAndDrawsAgainWithTheSameAfterlifeOnBothClients) 
         MatchConfig config;
         config.host = host;
         config.opponent = OpponentKind::Computer;
-        config.communityDeck = DeckStartingWith(
+        config.communityDeck = kyx::test::DeckStartingWith(
             {kyx::test::CardId(5, 0), kyx::test::CardId(5, 1), kyx::test::CardId(16), kyx::test::CardId(1)});
         MatchHarness match(config);
         ASSERT_TRUE(match.RunUntil(MatchStep::FirstTurn));
@@ -116,7 +110,7 @@ TEST(StartOfMatch, RunningOutOfCardsInTheLeaderDrawStillStartsTheMatch) {
 TEST(StartOfMatch, TheAutomatedTestModesTurnOrderPickReachesTheOtherClient) {
     MatchConfig config = kyx::test::WholeMatchConfig();
     config.automatedTestMode = true;
-    config.communityDeck = DeckStartingWith({kyx::test::CardId(16), kyx::test::CardId(1)});
+    config.communityDeck = kyx::test::DeckStartingWith({kyx::test::CardId(16), kyx::test::CardId(1)});
     kyx::test::TwoClientMatch match(config);
     match.guest().hub.automatedTestMode = false;
     match.clickTurnOrder = false;

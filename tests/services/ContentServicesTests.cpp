@@ -19,22 +19,6 @@
 namespace kyx::testing {
 namespace {
 
-// Counts log lines that contain a text.
-class LogCount {
-  public:
-    explicit LogCount(std::string part) : part_(std::move(part)) {
-        id_ = Debug::AddSink([this](LogLevel, std::string_view text) {
-            if (text.find(part_) != std::string_view::npos) ++count;
-        });
-    }
-    ~LogCount() { Debug::RemoveSink(id_); }
-    int count = 0;
-
-  private:
-    std::string part_;
-    int id_;
-};
-
 TEST(AssetBundleVersions, ReadsFiveUnsignedDecimalsInBundleOrder) {
     auto v = AssetBundleVersions::Parse(
         R"({"LoadingScreens":"5","Sounds":"3","CommunityCardsArt":"1","FactionCardsArt":"4294967295","ProfileBackgrounds":"0"})");
@@ -60,24 +44,25 @@ TEST(AssetBundleManagerFigures, ProgressTextAndTruncation) {
 
 TEST(AssetBundleManagerStart, WithoutAHostTheDialogComesOnceAndTheFileIsAskedForEvery100Ticks) {
     Engine engine;  // no network system: every request fails at once
-    LogCount attempts("www has an error");
+    kyx::test::LogCapture log;
+    auto attempts = [&] { return log.CountContaining("www has an error"); };
     auto* manager = GameObject::Create("Bundles")->AddComponent<AssetBundleManager>();
-    EXPECT_EQ(attempts.count, 1);
+    EXPECT_EQ(attempts(), 1u);
     EXPECT_FALSE(manager->gettingBundles);
     ASSERT_NE(manager->internetAlertInst, nullptr);
     const std::string firstText = manager->internetAlertInst->DescriptionShown();
     EXPECT_NE(firstText.find("Error code: 0"), std::string::npos);
     engine.RunTicks(99);
-    EXPECT_EQ(attempts.count, 1);
+    EXPECT_EQ(attempts(), 1u);
     engine.RunTicks(1);
-    EXPECT_EQ(attempts.count, 2);
+    EXPECT_EQ(attempts(), 2u);
     engine.RunTicks(200);
-    EXPECT_EQ(attempts.count, 4);
+    EXPECT_EQ(attempts(), 4u);
     ASSERT_NE(manager->internetAlertInst, nullptr);
     EXPECT_EQ(manager->internetAlertInst->DescriptionShown(), firstText);
     // Confirming the dialog asks again at once (and shows it again on the failure).
     manager->internetAlertInst->Confirm();
-    EXPECT_EQ(attempts.count, 5);
+    EXPECT_EQ(attempts(), 5u);
     engine.RunFrames(1);
     EXPECT_NE(manager->internetAlertInst, nullptr);
     EXPECT_FALSE(manager->alreadyStartedDownload);

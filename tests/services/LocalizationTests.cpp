@@ -14,26 +14,17 @@
 #include "engine/ui/Graphic.h"
 #include "src/services/localization/LocalizationManager.h"
 #include "src/services/localization/LocalizedText.h"
+#include "tests/support/LogCapture.h"
 
 using namespace kyx;
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
+using kyx::test::LogCapture;
+
 namespace {
 
 const fs::path kSource = KYX_SOURCE_DIR;
-
-// Records the log lines written while it lives.
-struct LogCapture {
-    std::vector<std::string> lines;
-    int id = Debug::AddSink([this](LogLevel, std::string_view m) { lines.emplace_back(m); });
-    ~LogCapture() { Debug::RemoveSink(id); }
-    bool Has(std::string_view text) const {
-        for (auto& l : lines)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
-    }
-};
 
 class LocalizationTest : public ::testing::Test {
   protected:
@@ -78,7 +69,8 @@ TEST_F(LocalizationTest, LocalisationKeysOfCodeAndDataExistInAllThreeLanguages) 
     for (Languages language : {Languages::english, Languages::spanish, Languages::russian}) {
         LogCapture log;
         manager->LoadLocalization(language);
-        EXPECT_FALSE(log.Has("Cannot find") || log.Has("repeated")) << log.lines.front();
+        EXPECT_FALSE(log.Contains("Cannot find") || log.Contains("repeated"))
+            << (log.lines.empty() ? "" : log.lines.front().text);
         for (const std::string& key : codeKeys)
             EXPECT_TRUE(manager->localizedText.count(key) || manager->localizedGameTipsText->count(key))
                 << key << " in language " << static_cast<int>(language);
@@ -128,7 +120,7 @@ TEST_F(LocalizationTest, LookupsAndTheirMissRule) {
     });
     LogCapture log;
     manager->LoadLocalization(Languages::english);
-    EXPECT_TRUE(log.Has("Cannot find localization file: localization/missions_en"));
+    EXPECT_TRUE(log.Contains("Cannot find localization file: localization/missions_en"));
     EXPECT_EQ(manager->GetFactionCardRule("01-1-005-03"), "Swap.") << "a copy shares its card's texts";
     EXPECT_EQ(manager->GetCommunityCardLore("00-1-002-skin1"), "Skin lore");
     EXPECT_EQ(manager->GetCommunityCardLore("00-1-002-skin2"), "Card lore") << "falls back to the card id";
@@ -149,7 +141,7 @@ TEST_F(LocalizationTest, LookupsAndTheirMissRule) {
     EXPECT_EQ(manager->GetLocalizedValue(""), "Localized text not found");
     EXPECT_TRUE(log.lines.empty()) << "an empty key is not logged";
     EXPECT_EQ(manager->GetLocalizedValue("loc_b"), "Localized text not found");
-    EXPECT_TRUE(log.Has("Key not found: loc_b"));
+    EXPECT_TRUE(log.Contains("Key not found: loc_b"));
 
     struct Case {
         int lesson, line;
@@ -175,8 +167,8 @@ TEST_F(LocalizationTest, BadTablesKeepWhatCameBeforeAndTheEventStillRuns) {
     EXPECT_EQ(raised, 2) << "each load raises the event";
     EXPECT_EQ(manager->GetLocalizedValue("loc_a"), "A") << "the items before a repeated key stay";
     EXPECT_EQ(manager->localizedText.count("loc_c"), 0u);
-    EXPECT_TRUE(log.Has("repeated key"));
-    EXPECT_TRUE(log.Has("Cannot find localization file: localization/missions_en"));
+    EXPECT_TRUE(log.Contains("repeated key"));
+    EXPECT_TRUE(log.Contains("Cannot find localization file: localization/missions_en"));
 }
 
 TEST_F(LocalizationTest, FontsFollowTheLanguage) {

@@ -1,5 +1,6 @@
 #include "tests/support/TestCards.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/Random.h"
@@ -88,6 +89,13 @@ std::vector<std::string> HostLeadsDeck() {
     std::vector<std::string> deck = {CardId(16), CardId(1)};
     for (int copy = 0; copy < 2; ++copy)
         for (int n = 2; n <= 15; ++n) deck.push_back(CardId(n, copy));
+    return deck;
+}
+
+std::vector<std::string> DeckStartingWith(std::vector<std::string> top) {
+    std::vector<std::string> deck = top;
+    for (int n = 2; n <= 15; ++n)
+        if (std::find(top.begin(), top.end(), CardId(n)) == top.end()) deck.push_back(CardId(n));
     return deck;
 }
 

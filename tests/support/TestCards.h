@@ -26,5 +26,7 @@ std::vector<FactionCardData> TestFactionCards();
 std::vector<std::string> BuildCommunityDeck(const std::vector<CommunityCardValues>& catalogue, uint64_t seed);
 // The host's leader card (16) and the guest's (1) on top, then every other card in order.
 std::vector<std::string> HostLeadsDeck();
+// The deck ids of top, then default cards 2 to 15 (copy 0) that top does not hold.
+std::vector<std::string> DeckStartingWith(std::vector<std::string> top);
 
 }  // namespace kyx::test

@@ -15,20 +15,11 @@
 #include "src/match/CommunityCard.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MatchHarness.h"
+#include "tests/support/ScriptCard.h"
 
 namespace board_testing {
 
-// A pending faction card whose script (and its computer version) ticks the head of its list.
-class ScriptCard : public FactionCard {
-  public:
-    void CustomUpdate() override {
-        if (!actions.empty()) {
-            ActionPtr head = actions.front();
-            head->CustomUpdate();
-        }
-    }
-    void CustomAIUpdate() override { CustomUpdate(); }
-};
+using kyx::test::ScriptCard;
 
 // Notes what the actions ask of presentation and the recorder, with the tick it happened on.
 struct RecordingBoardHooks : BoardActionHooks {

@@ -34,7 +34,7 @@ class TwoClients : public ::testing::Test {
                 c->game().round = 1;
                 c->game().turn = c->game().prevTurn = c == &pair.host() ? 1 : 2;
                 auto* card = kyx::GameObject::Create("Script", &c->matchObject())
-                                 ->AddComponent<board_testing::ScriptCard>();
+                                 ->AddComponent<kyx::test::ScriptCard>();
                 card->owner = "Alice";
                 card->cardID = "01-1-001";
                 c->factions().pendingFactionCards.insert(c->factions().pendingFactionCards.begin(), card);
@@ -48,8 +48,8 @@ class TwoClients : public ::testing::Test {
         c.steps = kyx::test::MatchStepsKind::None;
         return c;
     }
-    board_testing::ScriptCard* Script(Client& c) {
-        return static_cast<board_testing::ScriptCard*>(c.factions().pendingFactionCards.front());
+    kyx::test::ScriptCard* Script(Client& c) {
+        return static_cast<kyx::test::ScriptCard*>(c.factions().pendingFactionCards.front());
     }
     // Draws the deck card into the host's row on both sides.
     void DealBoth(const std::string& id, int hostRow) {

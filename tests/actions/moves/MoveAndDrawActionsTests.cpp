@@ -14,21 +14,12 @@
 #include "src/match/CommunityCard.h"
 #include "src/match/GameManager.h"
 #include "tests/support/MatchHarness.h"
+#include "tests/support/ScriptCard.h"
 
 using kyx::test::CardBoard;
+using kyx::test::ScriptCard;
 
 namespace {
-
-// A pending faction card whose script is its action list, as the card scripts run theirs.
-class ScriptCard : public FactionCard {
-  public:
-    void CustomUpdate() override {
-        if (!actions.empty()) {
-            ActionPtr head = actions.front();
-            head->CustomUpdate();
-        }
-    }
-};
 
 // A round-effect card whose moment's steps are one list.
 class MomentCard : public FactionCard {

@@ -25,11 +25,6 @@ using kyx::test::RecordingTurnHooks;
 
 namespace {
 
-std::vector<std::string> DeckStartingWith(std::vector<std::string> top) {
-    for (int n = 2; n <= 15; ++n) top.push_back(kyx::test::CardId(n));
-    return top;
-}
-
 class TurnActionTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -166,7 +161,7 @@ TEST(TurnOrderPick, TimeOutSendsTheChoiceLikeAPick) {
     RecordingTurnHooks hooks;
     MatchConfig config;
     config.steps = kyx::test::MatchStepsKind::None;
-    config.communityDeck = DeckStartingWith({kyx::test::CardId(16), kyx::test::CardId(1)});
+    config.communityDeck = kyx::test::DeckStartingWith({kyx::test::CardId(16), kyx::test::CardId(1)});
     MatchHarness match(config);
     match.client().installedTurnHooks = &hooks;
     match.relay().dispatcher = [](const std::string& wire) { MoveDispatcher::handleActions(wire); };
@@ -198,7 +193,7 @@ TEST(TurnOrderPick, AChoiceThatArrivesBeforeTheWaitDoesNotHoldTheMatch) {
     MatchConfig config;
     config.steps = kyx::test::MatchStepsKind::None;
     config.host = false;
-    config.communityDeck = DeckStartingWith({kyx::test::CardId(16), kyx::test::CardId(1)});
+    config.communityDeck = kyx::test::DeckStartingWith({kyx::test::CardId(16), kyx::test::CardId(1)});
     MatchHarness match(config);
     match.client().installedTurnHooks = &hooks;
     match.relay().dispatcher = [](const std::string& wire) { MoveDispatcher::handleActions(wire); };

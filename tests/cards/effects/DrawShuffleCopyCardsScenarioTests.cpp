@@ -7,9 +7,9 @@
 #include "src/match/CommunityCard.h"
 #include "tests/cards/effects/RoundEffectScenario.h"
 
+using effects_testing::RoundEffectScenario;
 using faction_testing::Cards;
 using faction_testing::Count;
-using faction_testing::RoundEffectScenario;
 using M = RoundEffectMode;
 
 namespace {
@@ -32,7 +32,7 @@ TEST(Reversi, DrawsPlacedOnTheOpponentsSideTurnNegativeAndNegativeOnesAreProtect
         ASSERT_EQ(s.CardScenario::Offered(), (Cards{card})) << "each draw waits in the staging area";
         s.Drop(card, row);
     }
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_EQ(Value(s, "5"), -5);
     EXPECT_EQ(Value(s, "6"), 6);
     EXPECT_EQ(Value(s, "8"), -2) << "a negative card in row 1 keeps its value";
@@ -53,7 +53,7 @@ TEST(Reversi, WithTwoCardsLeftInTheDeckDrawsAndPlacesOnlyThose) {
     s.Play("04-1-027");
     s.Drop("5", 5);
     s.Drop("6", 5);
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_EQ(Value(s, "5"), -5);
     EXPECT_EQ(Value(s, "6"), -6);
     EXPECT_TRUE(Protected(s, "5") && Protected(s, "6"));
@@ -64,7 +64,7 @@ TEST(BadInvestment, TheOpponentsInnerRowsLoseAPointAndTwoShuffledNeutralCardsAre
     RoundEffectScenario s({"02-1-008", "02-1-002", "02-1-003"}, Factions::razorcorp);
     s.SetBoard("3: 5 | 4: 9 10!p | 5: 11");
     s.Play("02-1-008");
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_EQ(Value(s, "9"), 8);
     EXPECT_EQ(Value(s, "10"), 10) << "protected";
     EXPECT_EQ(Value(s, "11"), 10);
@@ -87,7 +87,7 @@ TEST(BadInvestment, WithTwoFreeNeutralCardsDoublesBothWithoutAShuffle) {
     RoundEffectScenario s({"02-1-008", "02-1-002", "02-1-003"}, Factions::razorcorp);
     s.SetProtected("2");
     s.Play("02-1-008");
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_EQ(Value(s, "3"), 6);
     EXPECT_EQ(Value(s, "4"), 8);
     EXPECT_EQ(Value(s, "2"), 2);
@@ -100,7 +100,7 @@ TEST(BaitAndSwitch, TheChosenCardIsCopiedOnceForEveryGrayCardAmongTheFiveDraws) 
     s.DrawNext({"7", "5", "15", "6", "8"});  // 7 and 15 are gray
     s.Play("04-1-028");
     s.Pick("9");
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_EQ(s.Row(3).size(), 8u) << "five draws into the neutral row";
     EXPECT_EQ(s.Row(1).size(), 3u) << "two copies beside the chosen card";
     EXPECT_TRUE(Protected(s, "9"));
@@ -116,7 +116,7 @@ TEST(BaitAndSwitch, DrawsNoMoreThanTheDeckHoldsAndWithoutGrayCardsCopiesNothing)
     s.KeepInDeck(3);
     s.Play("04-1-028");
     s.Pick("9");
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_EQ(s.Row(3).size(), 6u);
     EXPECT_EQ(s.Row(1), (Cards{"9"}));
     EXPECT_TRUE(Protected(s, "9"));
@@ -132,7 +132,7 @@ TEST(DivineProtector, MovesBrownCardsToRowTwoProtectsEveryFreeBrownCardAndDrawsI
     s.Drop("3", 2);
     EXPECT_EQ(s.CardScenario::Offered(), (Cards{"3.1"}));
     s.Drop("3.1", 2);
-    ASSERT_TRUE(s.Over()) << "two moves at most";
+    ASSERT_TRUE(s.Ends()) << "two moves at most";
     for (const char* card : {"3", "3.1", "11", "11.1"}) EXPECT_TRUE(Protected(s, card)) << card;
     EXPECT_EQ(s.Row(4).size(), 1u);
     NextTurnStart(s);
@@ -143,8 +143,8 @@ TEST(DivineProtector, AfterASkippedMoveMakesNoOtherAndGoesOnToTheProtections) {
     RoundEffectScenario s({"01-1-011", "01-2-007", "01-1-014"}, Factions::alphaguard);
     s.SetBoard("1: 3.1");
     s.Play("01-1-011");
-    s.Skip();
-    ASSERT_TRUE(s.Over());
+    EXPECT_TRUE(s.Skip());
+    ASSERT_TRUE(s.Ends());
     EXPECT_EQ(s.Row(1), (Cards{"3.1"}));
     EXPECT_TRUE(Protected(s, "3") && Protected(s, "3.1"));
 }

@@ -26,14 +26,14 @@ TEST(Assembler, MovesEachOwnCardOnceUntilTheOwnerSkips) {
     InterruptionScenario s("Assembler", "1: 5 6 | 2: 7 | 4: 9");
     s.Activate();
     s.Enter();
-    EXPECT_EQ(s.Offered(), (Names{"5", "6", "7"}));
+    EXPECT_EQ(s.MomentOffered(), (Names{"5", "6", "7"}));
     EXPECT_TRUE(s.Card(s.guest()) && !s.Card(s.guest())->PlayedFaceDown()) << "revealed on both";
     s.s().Drop("5", 2);
-    EXPECT_EQ(s.Offered(), (Names{"6", "7"})) << "a moved card is not offered again";
+    EXPECT_EQ(s.MomentOffered(), (Names{"6", "7"})) << "a moved card is not offered again";
     s.s().Drop("7", 1);
-    EXPECT_EQ(s.Offered(), (Names{"6"}));
+    EXPECT_EQ(s.MomentOffered(), (Names{"6"}));
     EXPECT_TRUE(s.s().Skip());
-    EXPECT_TRUE(s.Ends()) << "no drag after the skip";
+    EXPECT_TRUE(s.MomentEnds()) << "no drag after the skip";
     EXPECT_EQ(s.s().Row(1), (Names{"6", "7"}));
     ExpectDestroyed(s);
 }
@@ -42,8 +42,8 @@ TEST(Assembler, WithNothingToMoveRevealsAndIsDestroyed) {
     InterruptionScenario s("Assembler", "1: 5!f | 4: 9");
     s.Activate();
     s.Enter();
-    EXPECT_TRUE(s.Offered().empty());
-    EXPECT_TRUE(s.Ends());
+    EXPECT_TRUE(s.MomentOffered().empty());
+    EXPECT_TRUE(s.MomentEnds());
     EXPECT_EQ(s.s().Row(1), (Names{"5"}));
     ExpectDestroyed(s);
 }
@@ -53,14 +53,14 @@ TEST(Breakout, TwoDrawnCardsGoToTheOwnRowsAndOneToTheOpponents) {
     s.Activate();
     s.Enter();
     EXPECT_EQ(s.DragRows(), (std::vector<int>{1, 2, 4, 5}));
-    const Names drawn = s.Offered();
+    const Names drawn = s.MomentOffered();
     ASSERT_EQ(drawn.size(), 3u);
     s.s().Drop(drawn[0], 4);
     EXPECT_EQ(s.DragRows(), (std::vector<int>{1, 2})) << "the opponent's share is given";
-    s.s().Drop(s.Offered()[0], 1);
+    s.s().Drop(s.MomentOffered()[0], 1);
     EXPECT_EQ(s.DragRows(), (std::vector<int>{1, 2}));
-    s.s().Drop(s.Offered()[0], 2);
-    EXPECT_TRUE(s.Ends());
+    s.s().Drop(s.MomentOffered()[0], 2);
+    EXPECT_TRUE(s.MomentEnds());
     EXPECT_EQ(s.s().Row(1).size() + s.s().Row(2).size(), 3u);
     EXPECT_EQ(s.s().Row(4).size(), 2u);
     ExpectDestroyed(s);
@@ -82,7 +82,7 @@ TEST(TheAccountant, OwnCardsTakeTheirMeanRoundedUp) {
         InterruptionScenario s("TheAccountant", c.board);
         s.Activate();
         s.Enter();
-        EXPECT_TRUE(s.Ends());
+        EXPECT_TRUE(s.MomentEnds());
         for (const auto& [card, value] : c.values) EXPECT_EQ(Value(s, card), value) << card;
         ExpectDestroyed(s);
     }
@@ -93,11 +93,11 @@ TEST(TheImitator, EachRecruitKillsAnOpponentCardOfItsColourOrValue) {
     InterruptionScenario s("TheImitator", "2: 3.1 5 | 4: 11 13 12");
     s.Activate();
     s.Enter();
-    EXPECT_EQ(s.Offered(), (Names{"11"}));
-    s.Pick("11");
-    EXPECT_EQ(s.Offered(), (Names{"13"}));
-    s.Pick("13");
-    EXPECT_TRUE(s.Ends());
+    EXPECT_EQ(s.MomentOffered(), (Names{"11"}));
+    s.PickInMoment("11");
+    EXPECT_EQ(s.MomentOffered(), (Names{"13"}));
+    s.PickInMoment("13");
+    EXPECT_TRUE(s.MomentEnds());
     EXPECT_EQ(s.s().Row(4), (Names{"12"}));
     ExpectDestroyed(s);
 }
@@ -119,9 +119,9 @@ TEST(TimeBomb, TheRowsMostCommonColourGainsOnTheOwnSideAndLosesOnTheOther) {
         InterruptionScenario s("TimeBomb", c.board);
         s.Activate();
         s.Enter();
-        EXPECT_EQ(s.Offered(), (Names{"1", "2", "4", "5"}));
-        s.PickRow(c.row);
-        EXPECT_TRUE(s.Ends());
+        EXPECT_EQ(s.MomentOffered(), (Names{"1", "2", "4", "5"}));
+        s.PickRowInMoment(c.row);
+        EXPECT_TRUE(s.MomentEnds());
         for (const auto& [card, value] : c.values) EXPECT_EQ(Value(s, card), value) << card;
         ExpectDestroyed(s);
     }
@@ -131,15 +131,15 @@ TEST(Mechanize, TwoSwapsOfOwnCardsWithNeutralCards) {
     InterruptionScenario s("Mechanize", "1: 5 | 2: 6 | 3: 7 8");
     s.Activate();
     s.Enter();
-    EXPECT_EQ(s.Offered(), (Names{"5", "6"}));
-    s.Pick("5");
-    EXPECT_EQ(s.Offered(), (Names{"7", "8"}));
-    s.Pick("7");
-    EXPECT_EQ(s.Offered(), (Names{"6"})) << "the swapped cards are not offered again";
-    s.Pick("6");
-    EXPECT_EQ(s.Offered(), (Names{"8"}));
-    s.Pick("8");
-    EXPECT_TRUE(s.Ends());
+    EXPECT_EQ(s.MomentOffered(), (Names{"5", "6"}));
+    s.PickInMoment("5");
+    EXPECT_EQ(s.MomentOffered(), (Names{"7", "8"}));
+    s.PickInMoment("7");
+    EXPECT_EQ(s.MomentOffered(), (Names{"6"})) << "the swapped cards are not offered again";
+    s.PickInMoment("6");
+    EXPECT_EQ(s.MomentOffered(), (Names{"8"}));
+    s.PickInMoment("8");
+    EXPECT_TRUE(s.MomentEnds());
     EXPECT_EQ(s.s().Row(1), (Names{"7"}));
     EXPECT_EQ(s.s().Row(2), (Names{"8"}));
     EXPECT_EQ(s.s().Row(3), (Names{"5", "6"}));
@@ -150,8 +150,8 @@ TEST(Mechanize, WithoutAMovableNeutralCardSwapsNothing) {
     InterruptionScenario s("Mechanize", "1: 5 | 2: 6 | 3: 7!f");
     s.Activate();
     s.Enter();
-    s.Pick("5");
-    EXPECT_TRUE(s.Ends());
+    s.PickInMoment("5");
+    EXPECT_TRUE(s.MomentEnds());
     EXPECT_EQ(s.s().Row(1), (Names{"5"}));
     EXPECT_EQ(s.s().Row(3), (Names{"7"}));
 }
@@ -161,15 +161,15 @@ TEST(SteelMoonfall, PullsEveryHighestCardOfTheOpponentRowThenSendsTheHighestNeut
     InterruptionScenario s("SteelMoonfall", "3: 7 8 | 4: 9 9.1 2.1 | 5: 12!f");
     s.Activate();
     s.Enter();
-    EXPECT_EQ(s.Offered(), (Names{"9", "9.1"}));
+    EXPECT_EQ(s.MomentOffered(), (Names{"9", "9.1"}));
     EXPECT_EQ(s.DragRows(), (std::vector<int>{1}));
     s.s().Drop("9", 1);
-    EXPECT_EQ(s.Offered(), (Names{"9.1"}));
+    EXPECT_EQ(s.MomentOffered(), (Names{"9.1"}));
     s.s().Drop("9.1", 1);
-    EXPECT_EQ(s.Offered(), (Names{"8"}));
+    EXPECT_EQ(s.MomentOffered(), (Names{"8"}));
     EXPECT_EQ(s.DragRows(), (std::vector<int>{5}));
     s.s().Drop("8", 5);
-    EXPECT_TRUE(s.Ends());
+    EXPECT_TRUE(s.MomentEnds());
     EXPECT_EQ(s.s().Row(1), (Names{"9", "9.1"}));
     EXPECT_EQ(s.s().Row(5), (Names{"12", "8"}));
     ExpectDestroyed(s);
@@ -179,10 +179,10 @@ TEST(SteelMoonfall, AsksForTheRowWhenBothHoldMovableCards) {
     InterruptionScenario s("SteelMoonfall", "4: 9 | 5: 6 11");
     s.Activate();
     s.Enter();
-    EXPECT_EQ(s.Offered(), (Names{"4", "5"}));
-    s.PickRow(5);
-    EXPECT_EQ(s.Offered(), (Names{"11"}));
+    EXPECT_EQ(s.MomentOffered(), (Names{"4", "5"}));
+    s.PickRowInMoment(5);
+    EXPECT_EQ(s.MomentOffered(), (Names{"11"}));
     s.s().Drop("11", 1);
-    EXPECT_TRUE(s.Ends()) << "no neutral card to send";
+    EXPECT_TRUE(s.MomentEnds()) << "no neutral card to send";
     EXPECT_EQ(s.s().Row(1), (Names{"11"}));
 }

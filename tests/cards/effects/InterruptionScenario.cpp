@@ -85,7 +85,7 @@ void InterruptionScenario::Enter(RoundEffectMode mode) {
     s().match.Queue(host(), std::make_shared<ChangeRoundEffectModeRequest>(mode));
     // The mode change reaches both clients before the moment's first tick.
     s().match.RunUntil([&] { return host().game().pendingActions.empty(); }, 400);
-    Offered();
+    MomentOffered();
 }
 
 bool InterruptionScenario::MomentOver() {
@@ -94,7 +94,7 @@ bool InterruptionScenario::MomentOver() {
            s().match.AtRest();
 }
 
-Names InterruptionScenario::Offered() {
+Names InterruptionScenario::MomentOffered() {
     Names offered;
     auto waiting = [&] {
         offered.clear();
@@ -124,16 +124,16 @@ Names InterruptionScenario::Offered() {
     return offered;
 }
 
-void InterruptionScenario::Pick(const std::string& card) {
+void InterruptionScenario::PickInMoment(const std::string& card) {
     Answer([&] { s().Pick(card); });
 }
 
-void InterruptionScenario::PickRow(int row) {
+void InterruptionScenario::PickRowInMoment(int row) {
     Answer([&] { s().PickRow(row); });
 }
 
 void InterruptionScenario::Answer(const std::function<void()>& answer) {
-    Offered();
+    MomentOffered();
     const KyXAction* choice = nullptr;
     s().match.With(host(), [&] { choice = host().game().GetCurrentAction(); });
     answer();
@@ -148,7 +148,7 @@ void InterruptionScenario::Answer(const std::function<void()>& answer) {
 }
 
 std::vector<int> InterruptionScenario::DragRows() {
-    Offered();
+    MomentOffered();
     std::vector<int> rows;
     s().match.With(host(), [&] {
         if (auto* drag = dynamic_cast<CommDragConsequenceBase*>(host().game().GetCurrentAction()))
@@ -157,7 +157,7 @@ std::vector<int> InterruptionScenario::DragRows() {
     return rows;
 }
 
-bool InterruptionScenario::Ends() {
+bool InterruptionScenario::MomentEnds() {
     if (!s().match.RunUntil([&] { return MomentOver(); }, 4000)) {
         ADD_FAILURE() << "the moment does not end";
         return false;

@@ -3,7 +3,7 @@
 // round 1, no turn graph) whose host holds one interruption card. The scenario lays it on the
 // table, opens the interruption exchange as the turn graph does, presses the card in the menu and
 // enters the moment; the host's player answers the card's choices through the card-scenario
-// calls (Drop, Pick, PickRow, Skip), and both clients must agree after every move.
+// calls (Drop, Skip) and PickInMoment, PickRowInMoment; both clients must agree after every move.
 //
 //   InterruptionScenario s("TheAccountant", "1: 5 6 | 2: 6");
 //   s.Activate();                                  // laid, offered at its moment, pressed
@@ -24,7 +24,7 @@ class InterruptionRFX;
 
 namespace effects_testing {
 
-using faction_testing::Names;
+using Names = std::vector<std::string>;
 using kyx::test::MatchClient;
 
 using kyx::test::InterruptionSettings;
@@ -54,15 +54,15 @@ class InterruptionScenario {
     void Enter(RoundEffectMode mode = RoundEffectMode::TurnSt1);
     // The choice waiting in the moment list: board-text names of the cards on offer (the rows of
     // a row choice as numbers); empty once the moment is over.
-    Names Offered();
+    Names MomentOffered();
     // The host's player answers the waiting card or row choice; the answer is read at the card's
     // next tick, then both agree.
-    void Pick(const std::string& card);
-    void PickRow(int row);
+    void PickInMoment(const std::string& card);
+    void PickRowInMoment(int row);
     // The rows the waiting drag may take its card to.
     std::vector<int> DragRows();
     // The moment is over on both clients; both agree.
-    bool Ends();
+    bool MomentEnds();
     // The client's table card of the host (none once destroyed).
     InterruptionRFX* Card(MatchClient& client);
 

@@ -13,7 +13,7 @@
 #include "tests/cards/effects/LastingScenario.h"
 #include "tests/support/LogCapture.h"
 
-using namespace lasting_testing;
+using namespace effects_testing;
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "src/match/LastingEffectBase.h"
 #include "tests/support/TestCards.h"
 
-namespace lasting_testing {
+namespace effects_testing {
 
 using faction_testing::BoardTextId;
 using faction_testing::BoardTextName;
@@ -152,4 +152,4 @@ std::string LastingScenario::DrawnIn(int row) {
     return card && card->cardDrown ? BoardTextName(card->cardDrown->cardID) : "";
 }
 
-}  // namespace lasting_testing
+}  // namespace effects_testing

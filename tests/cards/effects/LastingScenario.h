@@ -18,7 +18,7 @@
 
 class LastingEffectBase;
 
-namespace lasting_testing {
+namespace effects_testing {
 
 using Names = std::vector<std::string>;
 
@@ -59,4 +59,4 @@ class LastingScenario {
     std::string DrawnIn(int row);  // board-text name of the card under the slot card, "" when none
 };
 
-}  // namespace lasting_testing
+}  // namespace effects_testing

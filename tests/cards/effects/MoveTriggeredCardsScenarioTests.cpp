@@ -14,7 +14,7 @@
 #include "tests/cards/effects/LastingScenario.h"
 #include "tests/support/RecordingHooks.h"
 
-using namespace lasting_testing;
+using namespace effects_testing;
 
 namespace {
 

@@ -14,14 +14,14 @@
 #include "src/match/RoundEffectManager.h"
 #include "tests/cards/effects/RoundEffectScenario.h"
 
+using effects_testing::Frozen;
+using effects_testing::HostSentWith;
+using effects_testing::Protected;
+using effects_testing::RoundEffectScenario;
+using effects_testing::Value;
 using faction_testing::Cards;
 using faction_testing::Count;
-using faction_testing::Frozen;
 using faction_testing::Has;
-using faction_testing::HostSentWith;
-using faction_testing::Protected;
-using faction_testing::RoundEffectScenario;
-using faction_testing::Value;
 using M = RoundEffectMode;
 
 namespace {
@@ -52,7 +52,7 @@ TEST(Prisma, AtTheNextTurnEndBringsTwoAlliesSendsOneAwayAndDoublesAndProtectsThe
     RoundEffectScenario s({"02-2-007", "02-1-002", "02-1-003"}, Factions::razorcorp);
     s.SetBoard("afterlife: 10");
     s.Play("02-2-007");
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_EQ(s.Pending(true, M::TurnEnd1, 2), 1u);
     EXPECT_EQ(s.Pending(true, M::TurnSt1, 3), 1u);
     EXPECT_EQ(s.Pending(false, M::TurnEnd2, 2), 1u);
@@ -81,7 +81,7 @@ TEST(Prisma, WithNothingToReviveItsOnlyAllySentAwayIsNeitherDoubledNorProtected)
     RoundEffectScenario s({"02-2-007", "02-1-002", "02-1-003"}, Factions::razorcorp);
     EmptyAfterlife(s);
     s.Play("02-2-007");
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     s.SetRound(2);
     s.Enter(s.host(), M::TurnEnd1);
     EXPECT_EQ(s.MomentOffered(), (Cards{"2", "3", "4"}));
@@ -100,7 +100,7 @@ TEST(Firewall, FreezesTheNeutralRowAndProtectsTheHighestOwnCardThroughTheOpponen
     RoundEffectScenario s({"02-1-014", "02-1-002", "02-1-003"}, Factions::razorcorp);
     s.SetBoard("1: 9 | 2: 9.1 5 | 3: 6!p");
     s.Play("02-1-014");
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_EQ(s.Pending(true, M::StartCard2, 1), 1u) << "the host opens: the same round";
     EXPECT_EQ(s.Pending(true, M::TurnEnd2, 1), 1u);
     s.PassTurn(true);
@@ -127,7 +127,7 @@ TEST(Firewall, WhenTheOpponentOpensTheRoundsActsInTheNextRoundAndProtectsASingle
     s.SetBoard("1: 9 | 2: 5");
     s.match.With(s.host(), [&] { s.host().game().inverseTurnOrder = true; });
     s.Play("02-1-014");
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_EQ(s.Pending(true, M::StartCard2, 2), 1u);
     EXPECT_EQ(s.Pending(true, M::TurnEnd2, 2), 1u);
     s.SetRound(2);
@@ -143,7 +143,7 @@ TEST(ManyEyedOne, KillsWhenPlayedAtItsOwnersNextTurnStartAndDrawsAndPlacesAtThat
     s.Play("04-2-009");
     EXPECT_EQ(s.Offered(), (Cards{"7"}));
     s.Pick("7");
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_TRUE(Has(s.At(-1), "7"));
     s.SetRound(2);
     s.Enter(s.host(), M::TurnSt1);
@@ -165,7 +165,7 @@ TEST(ManyEyedOne, WithNoOpponentCardInRowFourEndsItsPlayBookedAndWithoutAKill) {
     RoundEffectScenario s({"04-2-009", "04-1-001", "04-1-002"}, Factions::dawnlight);
     s.SetBoard("4: 7!p");
     s.Play("04-2-009");
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_EQ(Count(s.HostSentTypes(), "AddRECToListAction"), 2u);
     EXPECT_EQ(Count(s.HostSentTypes(), "CardKillAction"), 0u);
     EXPECT_EQ(s.Pending(true, M::TurnSt1, 2), 1u);
@@ -176,7 +176,7 @@ TEST(TestActionsCard, KillsTheLastHighestNeutralCardAtItsOwnersNextTurnStart) {
     RoundEffectScenario s({"01-1-022", "01-1-001", "01-1-002"}, Factions::alphaguard);
     s.SetBoard("3: 7 9 9.1");
     s.Play("01-1-022");
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_TRUE(s.Table().empty());
     s.SetRound(2);
     s.Enter(M::TurnSt1);
@@ -191,12 +191,12 @@ TEST(LifeDealer_TUTORIAL, LeavesTheTableAtTheEndOfAFactionPlayThatKilled) {
     RoundEffectScenario s({"01-1-021", "01-1-012", "01-1-001"}, Factions::alphaguard);
     s.SetBoard("4: 9");
     s.Play("01-1-021");
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     s.Enter(M::FacPhEnd1);
     EXPECT_EQ(s.Table(), (Cards{"01-1-021"})) << "nothing was killed";
     s.Play("01-1-012");
     s.Pick("9");
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     s.Enter(M::FacPhEnd1);
     EXPECT_TRUE(s.Table().empty());
     EXPECT_EQ(s.DiscardTail(1), (Cards{"01-1-021"}));

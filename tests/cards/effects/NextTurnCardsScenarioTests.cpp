@@ -6,10 +6,10 @@
 #include "src/match/CommunityCard.h"
 #include "tests/cards/effects/RoundEffectScenario.h"
 
+using effects_testing::RoundEffectScenario;
 using faction_testing::Cards;
 using faction_testing::Count;
 using faction_testing::Has;
-using faction_testing::RoundEffectScenario;
 using M = RoundEffectMode;
 
 namespace {
@@ -28,7 +28,7 @@ TEST(RebexaRose, MovesAFreeNeutralCardAtPlayAndAtTheTurnStartThenOneToABackRowAt
     s.Play(kRebexaRose);
     EXPECT_EQ(s.CardScenario::Offered(), (Cards{"4"})) << "the one free card, offered without a shuffle";
     s.Drop("4", 5);
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_EQ(Count(s.HostSentTypes(), "CardShuffleAction"), 0u);
     EXPECT_EQ(s.Pending(true, M::TurnSt1, 2), 1u);
     EXPECT_EQ(s.Pending(true, M::TurnEnd1, 2), 1u);
@@ -62,7 +62,7 @@ TEST(RebexaRose, WithNoFreeNeutralCardShufflesAndDragsNothingAtPlayOrAtTheTurnSt
     for (const char* card : {"2", "3", "4"}) s.SetProtected(card);
     s.SetBoard("3: 5!f");
     s.Play(kRebexaRose);
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     s.NextRound();
     s.Enter(M::TurnSt1);
     EXPECT_TRUE(s.MomentOffered().empty());
@@ -80,7 +80,7 @@ TEST(Resurrection, RevivesARandomDeadCardIntoTheChosenRowAtPlayAndAtTheTurnEnd) 
     s.Play(kResurrection);
     EXPECT_EQ(s.CardScenario::Offered(), (Cards{"9"}));
     s.Drop("9", 4);
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_TRUE(Has(s.Row(4), "9"));
     EXPECT_EQ(s.Pending(true, M::TurnEnd1, 2), 1u);
 
@@ -98,7 +98,7 @@ TEST(Resurrection, WithAnEmptyAfterlifeAtPlayEndsAtOnceAndTriesAgainAtTheTurnEnd
     RoundEffectScenario s = Dawnlight(kResurrection);
     s.EmptyAfterlife();
     s.Play(kResurrection);
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_EQ(s.Table(), (Cards{kResurrection}));
     s.SetBoard("afterlife: 12");
     s.NextRound();

@@ -15,12 +15,12 @@
 #include "src/match/RoundEffectManager.h"
 #include "tests/cards/effects/RoundEffectScenario.h"
 
+using effects_testing::Frozen;
+using effects_testing::Protected;
+using effects_testing::RoundEffectScenario;
+using effects_testing::Value;
 using faction_testing::Cards;
-using faction_testing::Frozen;
 using faction_testing::Has;
-using faction_testing::Protected;
-using faction_testing::RoundEffectScenario;
-using faction_testing::Value;
 using M = RoundEffectMode;
 
 namespace {
@@ -35,7 +35,7 @@ TEST(Gabriel, LiesOnTheTableUntilItsOwnersNextTurnStartAndItsProtectionsEndThen)
     RoundEffectScenario s({"01-2-007", "01-1-014", "01-1-010"}, Factions::alphaguard);
     s.SetBoard("1: 9 | 2: 5 12!f | 4: 7");
     s.Play("01-2-007");
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_EQ(s.Table(), (Cards{"01-2-007"}));
     EXPECT_EQ(s.At(0).size(), 1u) << "a draw into row 0";
     for (const char* card : {"9", "5", "12"}) EXPECT_TRUE(Protected(s, card)) << card << ", frozen ones too";
@@ -57,7 +57,7 @@ TEST(Phobia, PlayedInTheLastRoundKeepsItsProtectionToTheEnd) {
     s.SetBoard("2: 5");
     s.Play("03-1-023");
     s.Pick("5");
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_EQ(Value(s, "5"), 23);
     EXPECT_TRUE(Protected(s, "5"));
     for (int round = 1; round < 20; ++round) EXPECT_EQ(s.Pending(true, M::TurnSt1, round), 0u) << round;
@@ -72,7 +72,7 @@ TEST(Poison, StrikesTheBestOpponentCardOfTheKilledColourAtTheNextTurnStart) {
     s.SetBoard("2: 5 | 4: 13.1 9 | 5: 5.1 13");
     s.Play("03-2-009");
     s.Pick("5");
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_TRUE(Has(s.At(-1), "5"));
     NextTurnStart(s);
     EXPECT_TRUE(Has(s.At(-1), "13")) << "of two red 13s the last in the scan";
@@ -85,7 +85,7 @@ TEST(Poison, WithNothingChosenAtPlayKillsNothingLater) {
     RoundEffectScenario s({"03-2-009", "03-1-023", "03-1-024"}, Factions::shadowcell);
     for (const char* neutral : {"2", "3", "4"}) s.SetProtected(neutral);
     s.Play("03-2-009");
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     s.SetBoard("4: 9");  // blue, the colour a card chosen by default would have
     const size_t dead = s.At(-1).size();
     NextTurnStart(s);
@@ -97,7 +97,7 @@ TEST(HardFreeze, ProtectsTheOwnersRowTwoAndFreezesTheOpponentsRowFour) {
     RoundEffectScenario s({"01-1-014", "01-2-007", "01-1-010"}, Factions::alphaguard);
     s.SetBoard("2: 5 6 7!p | 4: 9 10!f");
     s.Play("01-1-014");
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     for (const char* card : {"5", "6", "7"}) EXPECT_TRUE(Protected(s, card)) << card;
     EXPECT_TRUE(Frozen(s, "9"));
     const Cards sent = s.HostSentTypes();
@@ -121,7 +121,7 @@ TEST(HardFreeze, OfTwoCopiesOfOneIdThePlayedOneIsLaidAndDestroyedOnBothClients) 
         });
     s.SetBoard("2: 5 | 4: 9");
     s.Play("01-1-014");
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_EQ(s.Table(), (Cards{"01-1-014"}));
     for (auto* client : {&s.host(), &s.guest()})
         s.match.With(*client, [&] {
@@ -143,7 +143,7 @@ TEST(GrimOrder, TriplesAndDoublesTheTwoDrawsAndProtectsOne) {
     RoundEffectScenario s({"04-1-029", "04-1-024", "04-1-025"}, Factions::dawnlight);
     const std::string first = s.DeckTop(0), second = s.DeckTop(1);
     s.Play("04-1-029");
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_EQ(s.At(1), (Cards{first, second}));
     EXPECT_EQ(Value(s, first), 3 * s.Card(first)->properties.startingValue);
     EXPECT_EQ(Value(s, second), 2 * s.Card(second)->properties.startingValue);
@@ -156,7 +156,7 @@ TEST(GrimOrder, ReadsOnlyTheDeckCardsThatAreThere) {
     s.KeepInDeck(1);
     const std::string only = s.DeckTop(0);
     s.Play("04-1-029");
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_EQ(s.At(1), (Cards{only}));
     EXPECT_EQ(Value(s, only), 3 * s.Card(only)->properties.startingValue);
     EXPECT_TRUE(Protected(s, only));
@@ -168,7 +168,7 @@ TEST(Counterpart, OneEligibleCardEndsBlackAndIsProtectedUntilTheTurnStart) {
     s.Play("01-1-010");
     EXPECT_EQ(s.Offered(), (Cards{"5"}));
     s.Pick("5");
-    ASSERT_TRUE(s.Over()) << "the second choice offers nothing";
+    ASSERT_TRUE(s.Ends()) << "the second choice offers nothing";
     EXPECT_EQ(s.Card("5")->properties.cardColor, CardColors::black);
     EXPECT_TRUE(Protected(s, "5"));
     NextTurnStart(s);
@@ -184,7 +184,7 @@ TEST(Neuromerge, MergesIntoTheLastPickProtectsTheBestAndKillsTheWorst) {
     s.Pick("5");
     s.Pick("3.1");
     s.Pick("4.1");
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_EQ(Value(s, "4.1"), 12);
     EXPECT_TRUE(Protected(s, "4.1"));
     EXPECT_TRUE(Has(s.At(-1), "3.1"));
@@ -198,7 +198,7 @@ TEST(FrozenAssets, FreezesTheOwnersMovableCardsThenReducesOne) {
     s.SetBoard("1: 5 | 2: 6 7!p | 4: 12");
     s.Play("02-1-007");
     s.Pick("12");
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_TRUE(Frozen(s, "5") && Frozen(s, "6"));
     EXPECT_FALSE(Frozen(s, "7"));
     EXPECT_EQ(Value(s, "12"), 4);
@@ -216,7 +216,7 @@ TEST(Maven, TheNeutralCardTakesBothValuesMovesAndIsProtected) {
     s.Pick("4.1");
     EXPECT_EQ(s.CardScenario::Offered(), (Cards{"2"})) << "the drag";
     s.Drop("2", 5);
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_EQ(Value(s, "2"), 13);
     EXPECT_TRUE(Has(s.At(5), "2"));
     EXPECT_TRUE(Protected(s, "2"));
@@ -233,7 +233,7 @@ TEST(Suffocator, TheDrawnAndTheRevivedCardEndOnOppositeSidesDoubledAndNegated) {
     s.Drop(drawn, 1);
     EXPECT_EQ(s.CardScenario::Offered(), (Cards{revived})) << "to the other side";
     s.Drop(revived, 5);
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_EQ(Value(s, drawn), 2 * s.Card(drawn)->properties.startingValue);
     EXPECT_TRUE(Protected(s, drawn));
     EXPECT_EQ(Value(s, revived), -2 * s.Card(revived)->properties.startingValue);
@@ -247,7 +247,7 @@ TEST(TheScarecrow, TwoCardsOfRowFourComeToRowOneInThePlayersOrderUnshuffled) {
     s.Drop("10", 1);
     EXPECT_EQ(s.CardScenario::Offered(), (Cards{"9"}));
     s.Drop("9", 1);
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_EQ(s.At(1), (Cards{"10", "9"}));
     EXPECT_TRUE(Protected(s, "9") && Protected(s, "10"));
     const Cards sent = s.HostSentTypes();
@@ -261,7 +261,7 @@ TEST(RedSky, OpponentValuesFallBackAndTheChosenCardIsDoubledAndProtected) {
     s.SetValue("11", 0);
     s.Play("04-1-030");
     s.Pick("6");
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_EQ(Value(s, "7"), 7) << "back to its starting value";
     EXPECT_EQ(Value(s, "11"), 0) << "below its start: unchanged";
     EXPECT_EQ(Value(s, "6"), 12);
@@ -296,7 +296,7 @@ TEST(RedSky, RemovesTheOpponentsLastingEffectsHighestSlotFirst) {
         });
     s.Play("04-1-030");
     s.Pick("6");
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     Cards removed;
     for (const std::string& wire : s.host().hub.sent)
         if (auto at = wire.find("/RemoveLECAction/" + guestName + "/"); at != std::string::npos)
@@ -328,7 +328,7 @@ TEST(Criterion, TheSecondSwapCannotTakeBackTheFirstsCardAndTheRevivedAreProtecte
     EXPECT_FALSE(Has(second, "5")) << "the first swap's card is not offered back";
     EXPECT_TRUE(Has(s.At(-1), "5")) << "though it lies in the afterlife on both clients";
     s.PickInAfterlife("10");
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_EQ(s.At(4), (Cards{"10"}));
     const Cards dead = s.At(-1);
     const auto at = [&](const char* card) {
@@ -350,7 +350,7 @@ TEST(Salvation, WithNothingOnItsOwnSideStillOffersTheOpponentsSide) {
     s.Play("01-1-013");
     EXPECT_EQ(s.Offered(), (Cards{"6"}));
     s.Pick("6");
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_EQ(s.Card("6")->properties.cardColor, CardColors::brown);
     EXPECT_TRUE(Protected(s, "6"));
 }
@@ -359,9 +359,9 @@ TEST(OneRoundCards, TwoOfOneOwnerAreDestroyedInTheOrderTheyWereBooked) {
     RoundEffectScenario s({"01-2-007", "01-1-014", "01-1-010"}, Factions::alphaguard);
     s.SetBoard("2: 5");
     s.Play("01-2-007");
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     s.Play("01-1-014");
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_EQ(s.Table(), (Cards{"01-2-007", "01-1-014"}));
     s.NextRound();
     s.Enter(M::TurnSt1);

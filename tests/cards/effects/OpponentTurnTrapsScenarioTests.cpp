@@ -11,9 +11,9 @@
 #include "src/match/CommunityCard.h"
 #include "tests/cards/effects/RoundEffectScenario.h"
 
+using effects_testing::RoundEffectScenario;
 using faction_testing::Cards;
 using faction_testing::Has;
-using faction_testing::RoundEffectScenario;
 using M = RoundEffectMode;
 
 namespace {
@@ -23,7 +23,7 @@ namespace {
 void LayAndMove(RoundEffectScenario& s, const std::string& trap,
                 const std::vector<std::pair<std::string, int>>& moves) {
     s.Play(trap);
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_EQ(s.TableFace(trap), Face::down);
     EXPECT_EQ(s.Pending(false, M::TurnSt1, 1), 1u) << "the guest's own turn start";
     s.Enter(M::TurnSt2);
@@ -117,7 +117,7 @@ TEST(HoneyTrap, AfterASkipKillsNothingMoreAndIsDestroyed) {
     s.SetBoard("4: 9 7");
     LayAndMove(s, kHoneyTrap, {{"9", 3}, {"7", 3}});
     EXPECT_EQ(s.MomentOffered(), (Cards{"9", "7"}));
-    s.Skip();
+    EXPECT_TRUE(s.Skip());
     EXPECT_TRUE(s.MomentOffered().empty());
     EXPECT_TRUE(s.Table().empty());
     EXPECT_TRUE(s.Row(3).size() == 5u) << "both still in the neutral row";
@@ -134,7 +134,7 @@ struct ReviverScenario : RoundEffectScenario {
 TEST(Reviver, SpringsOnACrowdedNeutralRowFreezesItAndItsFreezesEndAtTheStartingCard) {
     ReviverScenario s;
     s.Play(kReviver);
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_EQ(s.Pending(true, M::TurnSt2, 8), 1u) << "due at every later opponent turn start";
     s.Enter(M::TurnSt2);
     EXPECT_EQ(s.TableFace(kReviver), Face::up);
@@ -152,7 +152,7 @@ TEST(Reviver, WithTwoNeutralCardsStaysHiddenAndIsDueAgainNextRound) {
     ReviverScenario s;
     s.SetBoard("afterlife: 9");
     s.Play(kReviver);
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     s.MoveOnBoth("4", 1);
     s.Enter(M::TurnSt2);
     s.Enter(M::StartCard2);
@@ -172,7 +172,7 @@ TEST(Reviver, NotSpringingAtTheLastRoundsTurnStartIsDestroyed) {
     ReviverScenario s;
     s.SetRound(8);
     s.Play(kReviver);
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     s.MoveOnBoth("4", 1);
     s.Enter(M::TurnSt2);
     EXPECT_TRUE(s.Table().empty());
@@ -185,7 +185,7 @@ TEST(EscapePlan, TurnsTheTableGrayAtTheStartingCardAndGivesTheColoursBackInTheOw
     RoundEffectScenario s({"03-1-022", "03-1-023", "03-1-024"}, Factions::shadowcell);
     s.SetBoard("1: 5!p | 2: 6 | 4: 13");
     s.Play("03-1-022");
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_EQ(s.TableFace("03-1-022"), Face::down);
     s.Enter(M::StartCard2);
     EXPECT_EQ(s.TableFace("03-1-022"), Face::up);

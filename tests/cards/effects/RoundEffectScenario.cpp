@@ -16,7 +16,9 @@
 #include "src/match/RoundEffectManager.h"
 #include "tests/support/ScriptedPlayer.h"
 
-namespace faction_testing {
+namespace effects_testing {
+
+using namespace faction_testing;
 
 Cards RoundEffectScenario::Table(bool own) {
     Cards ids;
@@ -210,4 +212,4 @@ Face RoundEffectScenario::TableFace(const std::string& cardID) {
     return face;
 }
 
-}  // namespace faction_testing
+}  // namespace effects_testing

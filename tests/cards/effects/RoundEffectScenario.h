@@ -11,7 +11,10 @@
 #include "src/match/RoundEffectMode.h"
 #include "tests/cards/faction/KillScenario.h"
 
-namespace faction_testing {
+namespace effects_testing {
+
+using faction_testing::Cards;
+using faction_testing::KillScenario;
 
 class RoundEffectScenario : public KillScenario {
   public:
@@ -64,4 +67,4 @@ CardColors Colour(RoundEffectScenario& s, const std::string& card);
 // How many strings the host sent since its last play began that contain text.
 size_t HostSentWith(RoundEffectScenario& s, const std::string& text);
 
-}  // namespace faction_testing
+}  // namespace effects_testing

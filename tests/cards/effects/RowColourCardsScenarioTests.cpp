@@ -12,7 +12,7 @@
 #include "src/match/LastingEffectBase.h"
 #include "tests/cards/effects/LastingScenario.h"
 
-using namespace lasting_testing;
+using namespace effects_testing;
 
 namespace {
 

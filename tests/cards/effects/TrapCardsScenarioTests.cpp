@@ -15,11 +15,11 @@
 #include "src/match/RoundEffectManager.h"
 #include "tests/cards/effects/RoundEffectScenario.h"
 
+using effects_testing::HostSentWith;
+using effects_testing::RoundEffectScenario;
 using faction_testing::Cards;
 using faction_testing::Count;
 using faction_testing::Has;
-using faction_testing::HostSentWith;
-using faction_testing::RoundEffectScenario;
 using M = RoundEffectMode;
 
 namespace {
@@ -37,7 +37,7 @@ bool FaceDown(RoundEffectScenario& s) {
 
 void LayTrap(RoundEffectScenario& s, const std::string& id) {
     s.Play(id);
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_EQ(s.Table(), (Cards{id}));
     EXPECT_TRUE(FaceDown(s)) << "laid face down on both clients";
     EXPECT_EQ(s.Pending(true, M::MovePhEnd2, 1), 1u) << "armed for the guest's move-phase end";
@@ -119,7 +119,7 @@ TEST(WindowDressing, IsArmedForTheRoundOfTheOpponentsNextTurn) {
         s.SetRound(c.round);
         s.match.With(s.host(), [&] { s.host().game().inverseTurnOrder = c.opponentOpens; });
         s.Play("01-1-019");
-        ASSERT_TRUE(s.Over());
+        ASSERT_TRUE(s.Ends());
         EXPECT_TRUE(FaceDown(s));
         for (int round = 1; round <= 8; ++round)
             EXPECT_EQ(s.Pending(true, M::MovePhEnd2, round), round == c.armed ? 1u : 0u) << round;

@@ -365,6 +365,13 @@ bool CardScenario::Skip() {
     return skipped;
 }
 
+void CardScenario::SetSex(const std::string& card, Sex sex) {
+    for (MatchClient* c : {&host(), &guest()})
+        match.With(*c, [&] {
+            if (CommunityCard* found = Anywhere(c->board(), BoardTextId(card))) found->properties.sex = sex;
+        });
+}
+
 FactionCard* CardScenario::Playing() {
     FactionCard* first = host().factions().FirstPending();
     return first && !first->IsEmptyFactionCard() ? first : nullptr;

@@ -74,6 +74,8 @@ class CardScenario {
     size_t DialogsShown();
     // The host's player presses the skip button; false when the current choice is not skippable.
     bool Skip();
+    // Sets the sex of a board-text card on both clients.
+    void SetSex(const std::string& card, Sex sex);
     // Runs until the playing card waits for the player (a drag, a starting-card pick, a pick, an
     // afterlife choice, a row choice or a hand offer at the head of its list) or its play is over;
     // the board-text names of the cards on offer ("7", "7.1"; the afterlife's cards for an

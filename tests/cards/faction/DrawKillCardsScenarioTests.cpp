@@ -22,7 +22,7 @@ TEST(Brainwash, TwoDrawsGiveTheBudgetOfTheKillsInRowFour) {
     s.Play("03-1-004");
     EXPECT_EQ(s.Offered(), (Cards{"5", "7"})) << "worth 7 together";
     s.Pick("5");
-    ASSERT_TRUE(s.Over()) << "nothing in row 4 is worth 2 or less";
+    ASSERT_TRUE(s.Ends()) << "nothing in row 4 is worth 2 or less";
     EXPECT_EQ(Count(s.HostSentTypes(), "CommDrawAction"), 2u);
     EXPECT_EQ(Count(s.HostSentTypes(), "CardKillAction"), 1u);
 }
@@ -35,7 +35,7 @@ TEST(Brainwash, ALookAheadPastTheEndOfTheDeckCountsAsNoCard) {
     s.Play("03-1-004");
     EXPECT_EQ(s.Offered(), (Cards{"2.1"})) << "the one card left is the whole budget";
     s.Pick("2.1");
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_TRUE(Has(s.At(4), "6"));
 }
 
@@ -51,7 +51,7 @@ TEST(TheCompromizer, AKillBelowTheFirstDrawAndOneAboveTheSecond) {
     s.Pick("5");
     EXPECT_EQ(s.Offered(), (Cards{"9", "10"})) << "the first drawn card is never a candidate";
     s.Pick("10");
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
 }
 
 TEST(Cobalt, TheFirstBlueDeckCardIntoRowZeroAndAKillPerBlueCardOfRowsOneAndTwo) {
@@ -61,7 +61,7 @@ TEST(Cobalt, TheFirstBlueDeckCardIntoRowZeroAndAKillPerBlueCardOfRowsOneAndTwo) 
     EXPECT_EQ(s.At(0), (Cards{"9.1"}));
     EXPECT_EQ(s.Offered(), (Cards{"5", "6", "7"}));
     s.Pick("6");
-    ASSERT_TRUE(s.Over()) << "one blue card in rows 1 and 2 gives one kill";
+    ASSERT_TRUE(s.Ends()) << "one blue card in rows 1 and 2 gives one kill";
     const auto& sent = s.host().hub.sent;
     auto kill = std::find_if(sent.begin(), sent.end(), [](const std::string& w) {
         return w.find("/CardKillAction/") != std::string::npos;
@@ -79,7 +79,7 @@ TEST(KillingSpree, EachDrawIsFollowedByAKillOfItsColourAmongTheCardsSeenAtTheSta
     s.Pick("5");
     EXPECT_EQ(s.Offered(), (Cards{"2", "2.1"})) << "the drawn black card is not among them";
     s.Pick("2.1");
-    ASSERT_TRUE(s.Over()) << "no orange card was on the board at the start: the last kill is lost";
+    ASSERT_TRUE(s.Ends()) << "no orange card was on the board at the start: the last kill is lost";
     EXPECT_EQ(Count(s.HostSentTypes(), "CommDrawAction"), 3u);
     EXPECT_EQ(Count(s.HostSentTypes(), "CardKillAction"), 2u);
 }
@@ -92,7 +92,7 @@ TEST(KillingSpree, DrawsPastTheEndOfTheDeckBringNoColour) {
     s.Play("03-4-002");
     EXPECT_EQ(s.Offered(), (Cards{"2"}));
     s.Pick("2");
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_EQ(Count(s.HostSentTypes(), "CardKillAction"), 1u);
     EXPECT_TRUE(Has(s.At(2), "5") && Has(s.At(4), "13"));
 }
@@ -104,7 +104,7 @@ TEST(ForceOfWill, KillsACardOfRowFourWorthMoreThanTheDraw) {
     s.Play("01-4-006");
     EXPECT_EQ(s.Offered(), (Cards{"9"})) << "a card of equal value is not bigger";
     s.Pick("9");
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_TRUE(Has(s.At(2), "6.1"));
 }
 
@@ -114,8 +114,8 @@ TEST(HardTarget, OffersCardsSharingTheDrawsColourOrValueAndMayBeSkipped) {
     s.DrawNext({"13.1"});  // red, 13
     s.Play("01-1-024");
     EXPECT_EQ(s.Offered(), (Cards{"5", "13"})) << "red or worth 13, the drawn card itself excluded";
-    s.Skip();
-    ASSERT_TRUE(s.Over());
+    EXPECT_TRUE(s.Skip());
+    ASSERT_TRUE(s.Ends());
     EXPECT_EQ(Count(s.HostSentTypes(), "CardKillAction"), 0u);
 }
 
@@ -129,8 +129,8 @@ TEST(RandomRanger, ADrawnCardNamesTheColourKilledUntilThePlayerStops) {
     EXPECT_EQ(s.Offered(), (Cards{"2", "2.1", "10"})) << "every unprotected black card but the chosen one";
     s.Pick("2.1");
     EXPECT_EQ(s.Offered(), (Cards{"2", "10"}));
-    s.Skip();
-    ASSERT_TRUE(s.Over());
+    EXPECT_TRUE(s.Skip());
+    ASSERT_TRUE(s.Ends());
     EXPECT_EQ(Count(s.HostSentTypes(), "CardKillAction"), 1u);
     EXPECT_TRUE(Has(s.At(2), "10.1"));
 }
@@ -162,7 +162,7 @@ TEST(InShortSupply, TheDrawnValueDecidesWhatFollows) {
                 s.Drop(move.substr(5, colon - 5), std::stoi(move.substr(colon + 1)));
             }
         }
-        ASSERT_TRUE(s.Over());
+        ASSERT_TRUE(s.Ends());
         const Cards types = s.HostSentTypes();
         EXPECT_EQ(Count(types, "CommDrawAction"), 1u);
         EXPECT_EQ(Count(types, "CardKillAction"), k.kills);
@@ -175,7 +175,7 @@ TEST(InShortSupply, AnEmptyDeckDrawsNothingAndEndsThePlay) {
     s.SetBoard("4: 5 | 5: 7");
     s.KeepInDeck(0);
     s.Play("02-1-020");
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_EQ(s.HostSentTypes(), (Cards{"InsertFactionCardAction", "CommDrawAction", "RemoveFactionCard"}));
 }
 
@@ -187,7 +187,7 @@ TEST(Vengeance, KillsACardOfADrawnColourThenKeepsADrawnCard) {
     EXPECT_EQ(s.Offered(), (Cards{"5", "2", "4"})) << "the drawn cards are never candidates";
     s.Pick("4");
     s.Drop("13.1", 2);
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_EQ(s.At(2), (Cards{"5", "13.1"}));
 }
 

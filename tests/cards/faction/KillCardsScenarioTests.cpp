@@ -35,7 +35,7 @@ TEST(Rabbit, KillsAPickedUnprotectedCardOfTheInnerRows) {
     s.Play("01-1-012");
     EXPECT_EQ(s.Offered(), (Cards{"5", "2", "3", "4", "7"})) << "row scan order; row 0 protects";
     s.Pick("7");
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_TRUE(Has(s.At(-1), "7"));
     EXPECT_EQ(s.HostSentTypes(), (Cards{"InsertFactionCardAction", "CardKillAction", "RemoveFactionCard"}));
 }
@@ -50,7 +50,7 @@ TEST(BishopStrike, TwoMaleKillsWithinEighteenPoints) {
     s.Pick("10");
     EXPECT_EQ(s.Offered(), (Cards{"8"})) << "after 10 points only males worth 8 or less";
     s.Pick("8");
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_TRUE(Has(s.At(-1), "10") && Has(s.At(-1), "8"));
 }
 
@@ -64,7 +64,7 @@ TEST(VirginStrike, OffersOnlyFemaleCards) {
     EXPECT_EQ(s.Offered(), (Cards{"9", "12"}));
     s.Pick("12");
     EXPECT_TRUE(s.Offered().empty()) << "9 would pass 18 points with 12";
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
 }
 
 TEST(DarkScar, TwoShootingKillsThenANeutralCardIntoRowOne) {
@@ -74,7 +74,7 @@ TEST(DarkScar, TwoShootingKillsThenANeutralCardIntoRowOne) {
     s.Pick("5");
     s.Pick("7");
     s.Drop("3", 1);
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_EQ(KillModes(s), (Cards{"2", "2"}));
     EXPECT_TRUE(Has(s.At(1), "3"));
 }
@@ -88,7 +88,7 @@ TEST(Azrael, TwoHammerKillsThenARevivedCardDraggedIntoAnAlliesRow) {
     ASSERT_EQ(s.At(7).size(), 1u) << "a dead card waits on the staging area";
     const std::string revived = s.At(7).front();
     s.Drop(revived, 6);
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_EQ(KillModes(s), (Cards{"3", "3"}));
     EXPECT_TRUE(Has(s.At(6), revived));
 }
@@ -100,7 +100,7 @@ TEST(Blowback, TheWeakestDeadCardComesBackIntoARecruitsRow) {
     s.Pick("7");
     EXPECT_EQ(s.At(7), (Cards{"1"})) << "1 is the lowest of 16, 1 and 7";
     s.Drop("1", 2);
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_TRUE(Has(s.At(2), "1"));
 }
 
@@ -109,7 +109,7 @@ TEST(Blowback, WithNothingToKillOrReviveItOnlyFinishes) {
     s.match.With(s.host(), [&] { s.host().board().afterlifeCards.clear(); });
     s.match.With(s.guest(), [&] { s.guest().board().afterlifeCards.clear(); });
     s.Play("02-4-002");
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_EQ(s.HostSentTypes(), (Cards{"InsertFactionCardAction", "RemoveFactionCard"}));
 }
 
@@ -122,7 +122,7 @@ TEST(SacrificialLamb, KillsACardWorthEightOrLessThenRevivesADeadCard) {
     ASSERT_EQ(s.At(7).size(), 1u);
     const std::string revived = s.At(7).front();
     s.Drop(revived, 4);
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_TRUE(Has(s.At(4), revived));
 }
 
@@ -130,7 +130,7 @@ TEST(LowHangingFruit, TheWeakestCardOfRowFiveDiesAndADeadCardJoinsRowTwo) {
     KillScenario s({"02-4-019", "02-4-019", "02-4-019"}, Factions::razorcorp);
     s.SetBoard("5: 9 6 6.1 | 6: 5");
     s.Play("02-4-019");
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_TRUE(Has(s.At(-1), "6") || Has(s.At(2), "6")) << "equal values keep the earlier card";
     EXPECT_TRUE(Has(s.At(5), "6.1"));
     EXPECT_EQ(s.At(2).size(), 1u);
@@ -145,7 +145,7 @@ TEST(Martyrdom, AnOwnCardsValueNamesTheOpposingCardsThatDie) {
     s.Pick("5");
     EXPECT_EQ(s.Offered(), (Cards{"5.1"}));
     s.Pick("5.1");
-    ASSERT_TRUE(s.Over()) << "the later steps find no card worth 5";
+    ASSERT_TRUE(s.Ends()) << "the later steps find no card worth 5";
     EXPECT_EQ(Count(s.HostSentTypes(), "CardKillAction"), 2u);
 }
 
@@ -167,7 +167,7 @@ TEST(WetJob, AKillThenThreeCardsFromTheStagingArea) {
         ASSERT_EQ(s.At(7).size(), 1u) << "draw " << i;
         s.Drop(s.At(7).front(), i % 2 ? 4 : 2);
     }
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_EQ(s.At(2).size() + s.At(4).size(), 4u);
 }
 
@@ -176,7 +176,7 @@ TEST(RussianRoulette, ShufflesTheChosenRowKillsItsFirstCardAndDrawsTwo) {
     s.SetBoard("2: 5 6 7");
     s.Play("03-1-001");
     s.PickRow(2);
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     const Cards types = s.HostSentTypes();
     EXPECT_EQ(Count(types, "CardShuffleAction"), 1u);
     EXPECT_EQ(Count(types, "CardKillAction"), 1u);
@@ -188,7 +188,7 @@ TEST(RussianRoulette, WithBothOwnRowsEmptyItOnlyFinishes) {
     KillScenario s({"03-1-001", "03-1-001", "03-1-001"}, Factions::shadowcell);
     s.SetBoard("4: 5");
     s.Play("03-1-001");
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_EQ(s.HostSentTypes(), (Cards{"InsertFactionCardAction", "RemoveFactionCard"}));
 }
 
@@ -196,7 +196,7 @@ TEST(SilentWave, KillsTheTwoLowestValuesOfFourOrMoreInRowsFourAndFive) {
     KillScenario s({"03-2-002", "03-2-002", "03-2-002"}, Factions::shadowcell);
     s.SetBoard("4: 4.1 5 | 5: 7 6 | 2: 12");
     s.Play("03-2-002");
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_TRUE(Has(s.At(-1), "4.1") && Has(s.At(-1), "5"));
     EXPECT_EQ(s.At(5), (Cards{"7", "6"}));
 }
@@ -207,7 +207,7 @@ TEST(HeadOfTheSnake, KillingAnOwnCardDrawsIntoRowZero) {
     s.Play("03-2-003");
     EXPECT_EQ(s.Offered(), (Cards{"15"}));
     s.Pick("15");
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_EQ(s.At(0).size(), 1u);
 }
 
@@ -216,7 +216,7 @@ TEST(HeadOfTheSnake, KillingAnOpposingCardDrawsNothing) {
     s.SetBoard("2: 9 | 4: 15");
     s.Play("03-2-003");
     s.Pick("15");
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_TRUE(s.At(0).empty());
     EXPECT_EQ(Count(s.HostSentTypes(), "CommDrawAction"), 0u);
 }
@@ -232,12 +232,12 @@ TEST(Hollowfall, ASkippedKillWithdrawsTheSecondAndTheRevivesFollow) {
         });
     s.Play("03-2-004");
     EXPECT_EQ(s.Offered(), (Cards{"5"})) << "only a changed card";
-    s.Skip();
+    EXPECT_TRUE(s.Skip());
     EXPECT_EQ(s.At(7), (Cards{"16"})) << "the strongest dead card";
     s.Drop("16", 1);
     EXPECT_EQ(s.At(7), (Cards{"1"})) << "then the weakest";
     s.Drop("1", 5);
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_EQ(Count(s.HostSentTypes(), "CardKillAction"), 0u);
 }
 
@@ -248,7 +248,7 @@ TEST(KillAndAdvance, AKillInTheLoyalistsRowsThenARecruitMovesUp) {
     EXPECT_EQ(s.Offered(), (Cards{"5", "7"}));
     s.Pick("7");
     s.Drop("6", 1);
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_EQ(s.At(1), (Cards{"5", "6"}));
 }
 
@@ -258,7 +258,7 @@ TEST(KillAndRestore, AKillInTheRecruitsRowsThenADeadCardIntoRowTwo) {
     s.Play("02-4-022");
     EXPECT_EQ(s.Offered(), (Cards{"5", "7"}));
     s.Pick("7");
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_EQ(Count(s.HostSentTypes(), "CardReviveAction"), 1u);
     EXPECT_EQ(s.At(2).size(), 2u);
 }
@@ -284,7 +284,7 @@ TEST(KillCard, EachColourOfTheCatalogueOffersOnlyCardsOfThatColour) {
         ASSERT_TRUE(Has(offered, k.card));
         EXPECT_FALSE(Has(offered, k.other));
         s.Pick(k.card);
-        ASSERT_TRUE(s.Over());
+        ASSERT_TRUE(s.Ends());
         EXPECT_TRUE(Has(s.At(-1), k.card));
     }
 }
@@ -293,7 +293,7 @@ TEST(KillCard, AColourThatNoCardHasOffersNothingAndFinishes) {
     KillScenario s({"02-1-010", "02-1-010", "02-1-010"}, Factions::razorcorp);
     s.SetBoard("2: 5 | 6: 8");  // the purple card is protected in the allies row
     s.Play("02-1-010");
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_EQ(s.HostSentTypes(), (Cards{"InsertFactionCardAction", "RemoveFactionCard"}));
 }
 
@@ -305,7 +305,7 @@ TEST(KillingField, RecruitsThenLoyalistsThenTheStrongestRecruitOfRowTwo) {
     s.Pick("7");
     EXPECT_EQ(s.Offered(), (Cards{"6", "8"}));
     s.Pick("6");
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_EQ(s.At(2), (Cards{"5"})) << "9 died without a choice";
     EXPECT_EQ(Count(s.HostSentTypes(), "CardKillAction"), 3u);
 }
