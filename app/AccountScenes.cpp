@@ -23,7 +23,7 @@
 #include "src/account/SocialLink.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/text/ColorUtility.h"
-#include "src/match/CommCardFaceDrawing.h"
+#include "src/presentation/CardDesignerManager.h"
 #include "src/services/KyxAlertManager.h"
 #include "src/services/audio/ButtonClickSound.h"
 #include "src/services/content/ArtLoaderManager.h"
@@ -36,22 +36,13 @@ namespace kyx {
 
 namespace {
 
-// The community colours of the card faces, and a set told apart without red and green.
-std::array<Color, 8> CommunityPalette(CommunitySettings choice) {
-    std::array<Color, 8> colors;
-    for (int i = 0; i < 8; ++i)
-        colors[static_cast<size_t>(i)] = CommCardFaceDrawing::FrameColor(static_cast<CardColors>(i));
-    if (choice == CommunitySettings::Deuteranopia)
-        for (auto [i, html] : {std::pair{0, "#0072B2"},
-                               {1, "#333333"},
-                               {2, "#CC79A7"},
-                               {3, "#009E73"},
-                               {4, "#D55E00"},
-                               {5, "#E69F00"},
-                               {6, "#A0A0A0"},
-                               {7, "#F0E442"}})
-            ColorUtility::TryParseHtmlString(html, colors[static_cast<size_t>(i)]);
-    return colors;
+// The card faces' sprites, drawn into the build tree by the art tool.
+std::string CardFaceSpriteFolder() {
+#if defined(KYX_CARD_FACES_DIR)
+    return KYX_CARD_FACES_DIR;
+#else
+    return {};
+#endif
 }
 
 // The settings with the panel, told about the platform, the screen and the account actions.
@@ -81,7 +72,11 @@ void CreateSettings(const AppOptions& options) {
         if (RenderSystem* r = RenderSystem::Current(); r && r->mode() == RenderMode::Window)
             r->SetResolution(mode.width, mode.height, fullscreen, mode.refreshRate);
     };
-    settings->palette = CommunityPalette;
+    settings->palette = [](CommunitySettings choice) {
+        CardDesignerManager* table = CardDesignerManager::Instance();
+        return table ? table->PaletteFor(choice) : std::array<Color, 8>{};
+    };
+    settings->recolorCards = [] { CardDesignerManager::RecolorBoardFaces(); };
     SettingsPanel* panel = SettingsPanel::Create(*settings);
     panel->isReplaying = [] { return PlayerData::OnRecordMatch(); };
     panel->surrender = [] {
@@ -113,6 +108,9 @@ void CreateAppWideObjects(const AppOptions& options) {
     localization->AddComponent<LocalizationManager>();
     RegisterMenuDialogTemplates();
     CreateLoadingOverlays();
+    // The card faces' table, app-wide like the settings whose colours it follows.
+    CardDesignerManager::spriteFolder = CardFaceSpriteFolder();
+    CardDesignerManager::Ensure();
     GameObject* art = GameObject::Create("ArtLoaderManager");
     art->SetActive(false);
     auto* artLoader = art->AddComponent<ArtLoaderManager>();

@@ -11,7 +11,7 @@
 #include "engine/text/WorldText.h"
 #include "src/match/Card.h"
 #include "src/match/CardManager.h"
-#include "src/match/CommCardFaceDrawing.h"
+#include "src/presentation/CommCardDesigner.h"
 #include "src/services/localization/LocalizationManager.h"
 
 namespace kyx {
@@ -61,7 +61,7 @@ class BoardDrawing : public Renderer {
             Vector3 at = board->deckPosition;
             Vector2 face = ::Card::kFaceSize;
             Fill(context, camera, {at.x - face.y / 2, at.y - face.x / 2, face.y, face.x},
-                 CommCardFaceDrawing::kBackColor);
+                 CommCardDesigner::kBackColor);
         }
     }
     Rect WorldBounds() const override { return {-70, -40, 140, 80}; }

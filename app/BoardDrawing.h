@@ -5,6 +5,7 @@
 #include <array>
 
 #include "engine/core/Math.h"
+#include "src/presentation/RowMarks.h"
 
 class CardManager;
 
@@ -16,18 +17,8 @@ class GameObject;
 // The rows' bands run from kRowBottom to kRowTop in world y.
 constexpr float kRowTop = 25, kRowBottom = -25;
 
-// What the drag and drop asks to be shown on the rows; the scene's card hooks keep it.
-struct RowMarks {
-    std::array<bool, 7> lit{};
-    int hovered = -1;  // -1: none
-    void Light(int row) {
-        if (row >= 0 && row < 7) lit[static_cast<size_t>(row)] = true;
-    }
-    void Clear() {
-        lit.fill(false);
-        hovered = -1;
-    }
-};
+// What the drag and drop asks to be shown on the rows; the match's card hooks keep it.
+using ::RowMarks;
 
 // The band colour of a row with its marks.
 Color RowColor(int row, const RowMarks* marks);

@@ -5,7 +5,6 @@
 
 #include "app/BoardDrawing.h"
 #include "app/DebugPanels.h"
-#include "app/CommunityArt.h"
 #include "app/InterruptionPanel.h"
 #include "app/LessonBubble.h"
 #include "app/MatchFactionPanels.h"
@@ -33,6 +32,8 @@
 #include "src/match/MatchHooks.h"
 #include "src/match/RandomBoard.h"
 #include "src/matchcontext/MatchContext.h"
+#include "src/presentation/CardDesignerManager.h"
+#include "src/presentation/PresentationCardHooks.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -115,28 +116,6 @@ class SceneMatchHooks : public MatchHooks {
     Camera* camera_;
 };
 
-class SceneCardHooks : public CardHooks {
-  public:
-    explicit SceneCardHooks(MatchHud& hud) : hud_(hud) {}
-    void CreateNextMovementUI(CardColors, int count) override { hud_.SetMovementsLeft(count); }
-    void ShowAreaParticles(int row) override { marks.Light(row); }
-    void ShowAreaHover(int row) override { marks.hovered = row >= 0 && row < 7 ? row : -1; }
-    void ClearAreaParticles() override { marks.Clear(); }
-
-    RowMarks marks;
-
-    void PlayCardLiftSound() override { Sound(&KyXSoundManager::PlayCardUpLightSound); }
-    void PlayCardSitSound() override { Sound(&KyXSoundManager::PlayCardSitLightSound); }
-    void PlayCardDrawnSound() override { Sound(&KyXSoundManager::PlayCardDrawnSound); }
-    void PlayMenuSelectSound() override { Sound(&KyXSoundManager::PlayMenuSelectSound); }
-
-  private:
-    static void Sound(void (KyXSoundManager::*play)()) {
-        if (KyXSoundManager::instance) (KyXSoundManager::instance->*play)();
-    }
-    MatchHud& hud_;
-};
-
 // The test turn notes of the board-changing actions go to the test mode's log.
 class SceneBoardActionHooks : public BoardActionHooks {
   public:
@@ -202,7 +181,8 @@ class MatchController : public Component {
     void Setup(MatchHud& hud, Camera* camera) {
         hud_ = &hud;
         matchHooks_ = std::make_unique<SceneMatchHooks>(hud, camera);
-        cardHooks_ = std::make_unique<SceneCardHooks>(hud);
+        cardHooks_ = std::make_unique<PresentationCardHooks>();
+        cardHooks_->showMovementsLeft = [&hud](int count) { hud.SetMovementsLeft(count); };
         panels_ = MatchFactionPanels::Create();
         InterruptionPanel::Create();
         turnHooks_ = std::make_unique<SceneTurnHooks>(hud, *this, *panels_);
@@ -283,7 +263,7 @@ class MatchController : public Component {
   private:
     MatchHud* hud_ = nullptr;
     std::unique_ptr<SceneMatchHooks> matchHooks_;
-    std::unique_ptr<SceneCardHooks> cardHooks_;
+    std::unique_ptr<PresentationCardHooks> cardHooks_;
     std::unique_ptr<SceneTurnHooks> turnHooks_;
     std::unique_ptr<SceneBoardActionHooks> boardHooks_;
     MatchFactionPanels* panels_ = nullptr;
@@ -345,6 +325,7 @@ void BuildMatchScene(Scene&) {
         return;
     }
     MatchSoundAndOptions();
+    CardDesignerManager::Ensure();
     auto* controller = GameObject::Create("MatchController")->AddComponent<MatchController>();
     controller->Setup(*hud, camera);
     MatchClocks::Create(&hud->gameObject());
@@ -355,7 +336,6 @@ void BuildMatchScene(Scene&) {
     MatchContext* match = MatchContext::Create(controller->Seams(*hub), std::move(settings));
     if (match->lesson) LessonBubble::Create();
     DrawBoard(*match->board, &controller->rowMarks());
-    match->gameObject().AddComponent<CommunityArt>(match->board);
     auto* arenas = match->gameObject().AddComponent<RandomBoard>();
     for (const ArenaLook& arena : kArenas) arenas->tabletops.push_back({arena.name, true});
     arenas->random.Reseed(match->game->random.seed() ^ 0x6172656e61ull);

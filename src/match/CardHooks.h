@@ -35,6 +35,9 @@ class CardHooks {
     virtual void SetBlinkArrowGood(bool /*good*/) {}
     virtual void HideBlinkArrow() {}
 
+    // The face of a new community card object (its data already set).
+    virtual void DressCommunityCard(CommunityCard&) {}
+
     // Card effects.
     virtual void CastDustParticle(kyx::Vector3) {}
     virtual void PlayBlinkParticles(kyx::Vector3) {}

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/EventSystem.h"
+#include "src/match/CardHooks.h"
 #include "src/match/CommunityCard.h"
 #include "src/match/FactionCard.h"
 #include "src/match/FactionManager.h"
@@ -84,6 +85,7 @@ CommunityCard* CardManager::CreateCommunityCard(const CommunityCardValues& value
     CommunityCardValues source = values;
     card->SetProperties(CommunityCardValues::CopyOf(source));
     card->cardID = matchID;
+    CardHooks::Get().DressCommunityCard(*card);
     return card;
 }
 

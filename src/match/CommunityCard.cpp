@@ -5,7 +5,6 @@
 #include "engine/core/Time.h"
 #include "engine/input/Physics2D.h"
 #include "src/match/CardHooks.h"
-#include "src/match/CommCardFaceDrawing.h"
 #include "src/match/CardManager.h"
 #include "src/match/GameManager.h"
 #include "src/match/KYX_InputManager.h"
@@ -42,8 +41,6 @@ void CommunityCard::Awake() {
     // The pointer finds the card by its face area.
     if (!gameObject().GetComponent<kyx::Collider2D>())
         gameObject().AddComponent<kyx::BoxCollider2D>()->size = kFaceSize;
-    // Until sprite faces exist the face is drawn from the card's data.
-    if (!gameObject().GetComponent<kyx::Renderer>()) gameObject().AddComponent<CommCardFaceDrawing>();
 }
 
 void CommunityCard::Update() {

@@ -34,7 +34,6 @@
 #include "src/actions/TurnActionHooks.h"
 #include "src/match/CardHooks.h"
 #include "src/match/CardManager.h"
-#include "src/match/CommCardFaceDrawing.h"
 #include "src/match/CommDragSteps.h"
 #include "src/match/CommunityCard.h"
 #include "src/match/FactionCard.h"
@@ -43,6 +42,7 @@
 #include "src/match/GameManager.h"
 #include "src/match/KYX_InputManager.h"
 #include "src/match/MatchHooks.h"
+#include "src/presentation/CommCardDesigner.h"
 #include "src/match/RoundEffectManager.h"
 #include "src/computer/AIPlayerNew.h"
 #include "engine/audio/Audio.h"
@@ -426,10 +426,10 @@ TEST_F(MatchSceneTest, TheTableAndTheHudFitEveryWindowShapeWithTheLongestNames) 
     engine->RunFrames(1);
     const float k = kyx::Camera::main()->PixelsPerUnit();
     const float w = Card::kFaceSize.x * k, h = Card::kFaceSize.y * k;
-    const float border = std::min(w, h) * CommCardFaceDrawing::kFrameShare;
+    const float border = std::min(w, h) * CommCardDesigner::kFrameShare;
     for (const CommunityCardValues& card : hub->CommunityCards()) {
         const kyx::TextSettings settings =
-            CommCardFaceDrawing::NameSettings(card.cardName, w - 2 * border, h - 2 * border);
+            CommCardDesigner::NameSettings(card.cardName, w - 2 * border, h - 2 * border);
         kyx::TextLayout layout = kyx::LayoutText(card.cardName, settings);
         EXPECT_LE(layout.width, settings.width + 0.5f) << card.cardName;
         EXPECT_LE(layout.height, settings.height + 0.5f) << card.cardName;

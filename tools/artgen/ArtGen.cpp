@@ -1,8 +1,9 @@
 // Draws the client's art from the catalogue and packs the content bundles.
-//   kyx_artgen --catalogue assets/data --out DIR [--faction-art DIR]
+//   kyx_artgen --catalogue assets/data --out DIR [--faction-art DIR] [--card-faces DIR]
 // DIR receives myVersion.txt and Android/<bundle> zip archives: community-card art, faction
 // miniatures, sounds, profile backgrounds and loading screens. --faction-art writes the full-size
-// faction-card pictures (packed with the app) into a folder. Pictures are procedural: each one's
+// faction-card pictures (packed with the app) into a folder; --card-faces the sprite tables of the
+// card faces. Pictures are procedural: each one's
 // shapes follow from a hash of its name, so every run draws the same files.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -174,6 +175,88 @@ const std::map<std::string, std::pair<std::string, Rgb>> kFactions = {
 };
 const Rgb kNeutral{130, 130, 120};
 
+// The card-face sprite tables: white pictures are tinted by the faces, the others show as drawn.
+bool DrawCardFaces(const fs::path& dir) {
+    fs::create_directories(dir);
+    bool ok = true;
+    auto save = [&](const Picture& p, const std::string& name) {
+        ok = p.SavePng(dir / (name + ".png")) && ok;
+    };
+    const Rgb white{255, 255, 255}, dark{77, 77, 77};
+    for (const char* aspect : {"square", "big", "ally"}) {
+        // Flat, so the tint shows exactly; the face's panel covers the middle.
+        Picture border(64, 88);
+        border.Bands(white, white, 1);
+        save(border, std::string(aspect) + "_border");
+        Picture black(64, 88);
+        black.Bands(dark, dark, 1);
+        save(black, std::string(aspect) + "_border_black");
+    }
+    for (const auto& [colour, naming] : kCommunities) {
+        Picture border(64, 88);
+        border.Bands(naming.second, Mix(naming.second, Rgb{0, 0, 0}, 0.3f), 4);
+        border.Frame(3, Mix(naming.second, white, 0.4f));
+        save(border, "border_" + naming.first);
+        Picture badge(24, 24);
+        badge.Bands(naming.second, Mix(naming.second, Rgb{0, 0, 0}, 0.25f), 2);
+        save(badge, "moveback_" + naming.first);
+        Picture rounded(24, 24);
+        rounded.Bands(Rgb{20, 20, 24}, Rgb{20, 20, 24}, 1);
+        rounded.Disc(12, 12, 11, naming.second);
+        save(rounded, "moveback_rounded_" + naming.first);
+    }
+    const Rgb positions[] = {{249, 191, 124}, {216, 216, 216}, {255, 242, 63}};
+    for (int p = 0; p < 3; ++p) {
+        Picture header(64, 12);
+        header.Bands(positions[p], Mix(positions[p], Rgb{0, 0, 0}, 0.2f), 3);
+        save(header, "header_" + std::to_string(p + 1));
+        Picture icon(20, 20);
+        icon.Bands(Rgb{20, 20, 24}, Rgb{20, 20, 24}, 1);
+        icon.Diamond(10, 10, 9, positions[p]);
+        save(icon, "facticon_" + std::to_string(p + 1));
+    }
+    // Faction frames by rarity, their power-icon frames, and the faction marks.
+    Picture neutral(80, 112);
+    neutral.Bands(kNeutral, Mix(kNeutral, Rgb{0, 0, 0}, 0.4f), 5);
+    neutral.Frame(5, Mix(kNeutral, white, 0.4f));
+    save(neutral, "frame_neutral");
+    const std::pair<const char*, Rgb> rarities[] = {
+        {"action", {0, 0, 0}}, {"epic", {170, 90, 230}}, {"legendary", {240, 190, 60}}};
+    for (const auto& [faction, naming] : kFactions) {
+        for (const auto& [rarity, trim] : rarities) {
+            Picture frame(80, 112);
+            frame.Bands(naming.second, Mix(naming.second, Rgb{0, 0, 0}, 0.45f), 5);
+            frame.Frame(std::string(rarity) == "action" ? 4 : 7,
+                        std::string(rarity) == "action" ? Mix(naming.second, white, 0.5f) : trim);
+            save(frame, "frame_" + faction + "_" + rarity);
+        }
+        Picture power(20, 20);
+        power.Bands(Rgb{20, 20, 24}, Rgb{20, 20, 24}, 1);
+        power.Ring(10, 10, 9, 3, naming.second);
+        save(power, "powerframe_" + faction);
+        Picture mark(24, 24);
+        mark.Bands(Rgb{20, 20, 24}, Rgb{20, 20, 24}, 1);
+        DrawEmblem(mark, "factionicon_" + faction, naming.second, white, false);
+        save(mark, "factionicon_" + faction);
+        Picture back(80, 112);
+        DrawEmblem(back, "cardback_" + faction, Mix(naming.second, Rgb{0, 0, 0}, 0.6f), naming.second, true);
+        save(back, "cardback_" + faction);
+    }
+    for (const auto& [rarity, ring] :
+         {std::pair{"neutral", kNeutral}, {"epic", Rgb{170, 90, 230}}, {"legendary", Rgb{240, 190, 60}}}) {
+        Picture power(20, 20);
+        power.Bands(Rgb{20, 20, 24}, Rgb{20, 20, 24}, 1);
+        power.Ring(10, 10, 9, 3, ring);
+        save(power, std::string("powerframe_") + rarity);
+    }
+    for (int power = 1; power < 16; ++power) {
+        Picture icon(16, 16);
+        DrawEmblem(icon, "power_" + std::to_string(power), Rgb{30, 30, 36}, Rgb{240, 240, 240}, false);
+        save(icon, "power_" + std::to_string(power));
+    }
+    return ok;
+}
+
 nlohmann::json ReadJson(const fs::path& file) {
     std::ifstream in(file);
     return nlohmann::json::parse(in);
@@ -242,7 +325,7 @@ int Fail(const std::string& why) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    fs::path catalogue, out, factionArt;
+    fs::path catalogue, out, factionArt, cardFaces;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string option = argv[i];
         if (option == "--catalogue")
@@ -251,11 +334,15 @@ int main(int argc, char** argv) {
             out = argv[i + 1];
         else if (option == "--faction-art")
             factionArt = argv[i + 1];
+        else if (option == "--card-faces")
+            cardFaces = argv[i + 1];
         else
             return Fail("unknown option " + option);
     }
+    if (!cardFaces.empty() && !DrawCardFaces(cardFaces)) return Fail("cannot write the card-face sprites");
+    if (catalogue.empty() && !cardFaces.empty() && out.empty() && factionArt.empty()) return 0;
     if (catalogue.empty() || (out.empty() && factionArt.empty()))
-        return Fail("usage: kyx_artgen --catalogue DIR [--out DIR] [--faction-art DIR]");
+        return Fail("usage: kyx_artgen --catalogue DIR [--out DIR] [--faction-art DIR] [--card-faces DIR]");
 
     nlohmann::json community, factions;
     try {

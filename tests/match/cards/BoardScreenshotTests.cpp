@@ -6,12 +6,13 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
-#include "src/match/CommCardFaceDrawing.h"
 #include "engine/core/Engine.h"
 #include "src/actions/MoveAndDrawActions.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
 #include "src/match/GameManager.h"
+#include "src/presentation/CardDesignerManager.h"
+#include "src/presentation/CommCardDesigner.h"
 #include "tests/support/MatchHarness.h"
 
 using kyx::Color;
@@ -27,6 +28,7 @@ bool Near(Color a, Color b) {
 TEST(BoardScreenshot, ADealtBoardShowsEveryCardInItsRow) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     CardBoard b;
+    CardDesignerManager* table = CardDesignerManager::Ensure();
     kyx::RenderSystem render;
     ASSERT_TRUE(render.Open({kyx::RenderMode::Offscreen, 640, 360}));
     b.engine().AddSystem(&render);
@@ -44,6 +46,7 @@ TEST(BoardScreenshot, ADealtBoardShowsEveryCardInItsRow) {
     for (int row = 0; row < 7; ++row) {
         CommunityCard* card = b.Deal(row, colours[row]);
         ASSERT_TRUE(card) << row;
+        CommCardDesigner::Dress(*card);
         dealt.push_back(card);
     }
     for (const auto& row : b.board().cardsOnBoard)
@@ -62,11 +65,11 @@ TEST(BoardScreenshot, ADealtBoardShowsEveryCardInItsRow) {
         Vector2 centre = camera->WorldToScreenPoint(card->transform().position());
         // The left edge of the frame carries the card's colour, the middle its dark panel.
         float width = Card::kFaceSize.x * k;
-        float border = std::min(width, Card::kFaceSize.y * k) * CommCardFaceDrawing::kFrameShare;
+        float border = std::min(width, Card::kFaceSize.y * k) * CommCardDesigner::kFrameShare;
         int frameX = static_cast<int>(std::lround(centre.x - width / 2 + border / 2));
         int y = static_cast<int>(std::lround(centre.y));
-        EXPECT_TRUE(
-            Near(render.ReadPixel(frameX, y), CommCardFaceDrawing::FrameColor(card->properties.cardColor)))
+        EXPECT_TRUE(Near(render.ReadPixel(frameX, y),
+                         table->DefaultCommColors()[static_cast<size_t>(card->properties.cardColor)]))
             << "row " << row << " at " << frameX << "," << y;
         // A card of an outer row is protected: a light strip along the top of its panel.
         float height = Card::kFaceSize.y * k;
@@ -90,9 +93,9 @@ TEST(BoardScreenshot, ADealtBoardShowsEveryCardInItsRow) {
     for (CommunityCard* card : {dealt[2], dealt[4], dealt[5]}) {
         Vector2 centre = camera->WorldToScreenPoint(card->transform().position());
         int ringX = static_cast<int>(
-            std::lround(centre.x - (Card::kFaceSize.x + CommCardFaceDrawing::kPickableRing) * k / 2));
+            std::lround(centre.x - (Card::kFaceSize.x + CommCardDesigner::kPickableRing) * k / 2));
         EXPECT_EQ(Near(render.ReadPixel(ringX, static_cast<int>(std::lround(centre.y))),
-                       CommCardFaceDrawing::kPickableColor),
+                       CommCardDesigner::kPickableColor),
                   card != dealt[4])
             << card->cardID;
     }

@@ -1,0 +1,38 @@
+#include "src/presentation/PresentationCardHooks.h"
+
+#include "src/match/CommunityCard.h"
+#include "src/presentation/CommCardDesigner.h"
+#include "src/services/audio/KyXSoundManager.h"
+
+namespace {
+
+void Sound(void (kyx::KyXSoundManager::*play)()) {
+    if (kyx::KyXSoundManager::instance) (kyx::KyXSoundManager::instance->*play)();
+}
+
+}  // namespace
+
+void PresentationCardHooks::DressCommunityCard(CommunityCard& card) {
+    CommCardDesigner::Dress(card);
+}
+
+void PresentationCardHooks::CreateNextMovementUI(CardColors, int count) {
+    if (showMovementsLeft) showMovementsLeft(count);
+}
+
+bool PresentationCardHooks::IsAnyMenuOpen() const {
+    return false;
+}
+
+void PresentationCardHooks::PlayCardLiftSound() {
+    Sound(&kyx::KyXSoundManager::PlayCardUpLightSound);
+}
+void PresentationCardHooks::PlayCardSitSound() {
+    Sound(&kyx::KyXSoundManager::PlayCardSitLightSound);
+}
+void PresentationCardHooks::PlayCardDrawnSound() {
+    Sound(&kyx::KyXSoundManager::PlayCardDrawnSound);
+}
+void PresentationCardHooks::PlayMenuSelectSound() {
+    Sound(&kyx::KyXSoundManager::PlayMenuSelectSound);
+}

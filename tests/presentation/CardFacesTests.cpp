@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "src/match/CardHooks.h"
+#include "src/match/CardManager.h"
+#include "src/match/CommunityCard.h"
+#include "src/presentation/CardDesignerManager.h"
+#include "src/presentation/CommCardDesigner.h"
+#include "src/services/settings/SettingsManager.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/MatchHarness.h"
+
+using kyx::Color;
+using kyx::CommunitySettings;
+using kyx::Vector2;
+using kyx::test::CardBoard;
+
+namespace {
+
+bool Near(Color a, Color b) {
+    return std::abs(a.r - b.r) < 0.03f && std::abs(a.g - b.g) < 0.03f && std::abs(a.b - b.b) < 0.03f;
+}
+
+// A dealt board with the face table, the settings and the faces of its cards.
+class CardFaces : public ::testing::Test {
+  protected:
+    CardFaces() {
+        CardDesignerManager::spriteFolder = std::string(KYX_BINARY_DIR) + "/cardfaces";
+        kyx::GameObject* settingsObject = kyx::GameObject::Create("Settings");
+        settings = settingsObject->AddComponent<kyx::SettingsManager>();
+        settings->recolorCards = [] { CardDesignerManager::RecolorBoardFaces(); };
+        table = kyx::GameObject::Create("CardDesignerManager")->AddComponent<CardDesignerManager>();
+    }
+    ~CardFaces() override { CardDesignerManager::spriteFolder.clear(); }
+
+    CommCardDesigner* DealWithFace(int row, CardColors color) {
+        CommunityCard* card = b.Deal(row, color);
+        if (!card) return nullptr;
+        card->RefreshCard();
+        return CommCardDesigner::Dress(*card);
+    }
+
+    CardBoard b;
+    kyx::SettingsManager* settings = nullptr;
+    CardDesignerManager* table = nullptr;
+};
+
+TEST_F(CardFaces, APaletteSwitchRecoloursEveryBoardFaceInTheFrameItIsMade) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    kyx::RenderSystem render;
+    ASSERT_TRUE(render.Open({kyx::RenderMode::Offscreen, 640, 360}));
+    b.engine().AddSystem(&render);
+    kyx::GameObject* eye = kyx::GameObject::Create("Main Camera");
+    eye->transform().localPosition = {0, 8, 0};
+    auto* camera = eye->AddComponent<kyx::Camera>();
+    camera->orthographicSize = 30;
+
+    const CardColors colours[7] = {CardColors::blue,   CardColors::black,  CardColors::green,
+                                   CardColors::orange, CardColors::purple, CardColors::brown,
+                                   CardColors::red};
+    std::vector<CommCardDesigner*> faces;
+    for (int row = 0; row < 7; ++row) {
+        faces.push_back(DealWithFace(row, colours[row]));
+        ASSERT_TRUE(faces.back()) << row;
+    }
+    b.engine().RunFrames(120);  // built, face up and settled in their rows
+    ASSERT_TRUE(table->squareBorder) << "the card-face sprites were not drawn into the build";
+    EXPECT_EQ(faces[0]->currentAspect, CommDesignerAspect::Ally);
+    EXPECT_EQ(faces[6]->currentAspect, CommDesignerAspect::Ally);
+    EXPECT_EQ(faces[3]->currentAspect, CommDesignerAspect::Square);
+
+    for (size_t i = 0; i < 8; ++i) settings->customCommunityColor[i] = {0.1f * i, 0.9f - 0.1f * i, 0.5f, 1};
+    const float k = camera->PixelsPerUnit();
+    auto expectBorders = [&](CommunitySettings choice, const char* shot) {
+        for (size_t row = 0; row < faces.size(); ++row) {
+            const CommunityCard& card = *faces[row]->communityCard;
+            const size_t c = static_cast<size_t>(card.properties.cardColor);
+            Color expected = table->PaletteFor(choice)[c];
+            if (choice == CommunitySettings::Default && card.properties.cardColor == CardColors::black)
+                expected = {77 / 255.f, 77 / 255.f, 77 / 255.f, 1};  // the black cards' own border
+            Vector2 centre = camera->WorldToScreenPoint(card.transform().position());
+            float width = Card::kFaceSize.x * k;
+            float border = std::min(width, Card::kFaceSize.y * k) * CommCardDesigner::kFrameShare;
+            int x = static_cast<int>(std::lround(centre.x - width / 2 + border / 2));
+            int y = static_cast<int>(std::lround(centre.y));
+            EXPECT_TRUE(Near(render.ReadPixel(x, y), expected))
+                << shot << ": row " << row << " at " << x << "," << y;
+        }
+        auto dir = std::filesystem::path(KYX_BINARY_DIR) / "screenshots";
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(render.SaveScreenshot((dir / shot).string()));
+    };
+    expectBorders(CommunitySettings::Default, "faces_default.png");
+    // Each switch shows in the very next rendered frame.
+    for (auto [choice, shot] : {std::pair{CommunitySettings::Deuteranopia, "faces_deuteranopia.png"},
+                                {CommunitySettings::Custom, "faces_custom.png"},
+                                {CommunitySettings::Default, "faces_default_again.png"}}) {
+        settings->ChangedCommunityCardsDropdown(choice);
+        b.engine().RunFrames(1);
+        expectBorders(choice, shot);
+    }
+    b.engine().RemoveSystem(&render);
+}
+
+TEST_F(CardFaces, TheBuildShowsValueTagsMovementBadgesAndLabelsFromTheTable) {
+    CommCardDesigner* face = DealWithFace(2, CardColors::blue);
+    ASSERT_TRUE(face);
+    CommunityCardValues& values = face->communityCard->properties;
+    values.movements = {};
+    values.movements[static_cast<size_t>(CardColors::blue)] = 2;
+    values.movements[static_cast<size_t>(CardColors::red)] = -1;
+    b.engine().RunTicks(2);
+    ASSERT_TRUE(face->built);
+    face->UpdateMovements();
+    const CommAspect& square = face->squareAspect;
+    EXPECT_EQ(square.moveText[0].text, "+\n2");
+    EXPECT_TRUE(Near(square.moveBack[0].color, table->darkCommColors[0]));
+    EXPECT_EQ(square.moveText[1].text, "-\n1");
+    EXPECT_TRUE(Near(square.moveBack[1].color, table->darkCommColors[4]));
+    EXPECT_FALSE(square.moveBack[2].shown);
+    EXPECT_EQ(face->bigAspect.moveText[1].text, "-\n1");
+
+    const int start = values.startingValue;
+    struct Case {
+        int value;
+        std::string text;
+        bool darker;
+    };
+    for (const Case& c : {Case{start + 2, "<color=#00FF00>" + std::to_string(start + 2) + "</color>", true},
+                          Case{start - 1, "<color=#FF0000>" + std::to_string(start - 1) + "</color>", true},
+                          Case{start, std::to_string(start), false}}) {
+        face->Value(c.value);
+        EXPECT_EQ(square.valueText.text, c.text);
+        EXPECT_EQ(face->allyAspect.valueText.text, c.text);
+        EXPECT_TRUE(
+            Near(square.valueBack.color, c.darker ? table->darkerCommColors[0] : table->darkCommColors[0]))
+            << c.value;
+    }
+    const size_t p = PositionIndex(static_cast<int>(values.startingPosition));
+    EXPECT_EQ(face->bigAspect.startPosAndComm.text, "<color=#" + HexRGB(table->positionColors[p]) + ">" +
+                                                        table->startingPosStrings[p] + "</color> | <color=#" +
+                                                        HexRGB(table->lightCommColors[0]) + ">" +
+                                                        table->communitiesStrings[0] + "</color>");
+}
+
+TEST_F(CardFaces, AspectFollowsTheDisplaySizeAndRowButHoldsDuringThePhantomEffect) {
+    CommCardDesigner* face = DealWithFace(3, CardColors::green);
+    ASSERT_TRUE(face);
+    CommunityCard& card = *face->communityCard;
+    b.engine().RunFrames(2);
+    EXPECT_EQ(face->currentAspect, CommDesignerAspect::Square);
+    card.displaySize = DisplaySize::big;
+    b.engine().RunFrames(1);
+    EXPECT_EQ(face->currentAspect, CommDesignerAspect::Big);
+    CardHooks::Get().SetEffectMode(EffectMode::PhantomEffect);
+    card.displaySize = DisplaySize::normal;
+    b.engine().RunFrames(1);
+    EXPECT_EQ(face->currentAspect, CommDesignerAspect::Big);
+    CardHooks::Get().SetEffectMode(EffectMode::Normal);
+    b.board().MoveCard(&card, 0);
+    b.engine().RunFrames(1);
+    EXPECT_EQ(face->currentAspect, CommDesignerAspect::Ally);
+}
+
+TEST_F(CardFaces, OnlyTheFaceItsCardAndTheBoardMayBuildAndUnknownHighlightsAreLogged) {
+    CommCardDesigner* face = DealWithFace(1, CardColors::red);
+    ASSERT_TRUE(face);
+    kyx::test::LogCapture log;
+    face->BuildCard(table);
+    EXPECT_FALSE(face->built);
+    EXPECT_TRUE(log.Contains("ERROR: OBJECT CardDesignerManager of type", kyx::LogLevel::Error));
+    face->BuildCard(&b.board());
+    EXPECT_TRUE(face->built);
+    face->SetHighlight("draws", true);
+    EXPECT_TRUE(face->highlights[1]);
+    face->SetHighlight("sparkles", true);
+    EXPECT_TRUE(log.Has("Name of highlight does not exist: sparkles", kyx::LogLevel::Error));
+}
+
+}  // namespace
