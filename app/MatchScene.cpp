@@ -76,7 +76,9 @@ class SceneMatchHooks : public MatchHooks {
     SceneMatchHooks(MatchHud& hud, Camera* camera) : hud_(hud), camera_(camera) {}
     void ShowLocalMessage(const std::string& text) override { hud_.SetBanner(text); }
     std::string LocalizedText(const std::string& key) const override { return kyx::Localized(key); }
-    void ShowTimerDesyncDialog(const std::string& text) override { KyxAlertManager::CreateErrorAlert(text); }
+    void ShowTimerDesyncDialog(const std::string& text) override {
+        KyxAlertManager::CreateTimerDesyncErrorAlert(text, {});
+    }
     void BuildArena(const std::string& artName, const std::string&) override {
         for (const ArenaLook& arena : kArenas)
             if (artName == arena.name && camera_) camera_->backgroundColor = arena.backdrop;
@@ -221,8 +223,14 @@ class MatchController : public Component {
         GameManager* gm = GameManager::instance;
         if (!gm || ended_) return;
         if (gm->setupRefused) {
-            ended_ = true;
-            hud_->ShowNotice(kyx::Localized("loc_txt_match_setuprefused"));
+            // A match that cannot start ends for both sides: the surrender tells the server and the
+            // other player, and its echo ends the match here like any surrender.
+            if (!setupRefusalSent_) {
+                setupRefusalSent_ = true;
+                hud_->ShowNotice(kyx::Localized("loc_txt_match_setuprefused"));
+                KyxAlertManager::CreateErrorAlert(kyx::Localized("loc_txt_match_setuprefused"));
+                if (link_) link_->Surrender();
+            }
             return;
         }
         // A pick made without the picker's buttons (a time-out, a test) closes it too.
@@ -271,6 +279,7 @@ class MatchController : public Component {
     std::function<void(GameResults)> savedEndOfMatch_;
     std::function<void()> savedShowEndPanel_;
     bool ended_ = false;
+    bool setupRefusalSent_ = false;
     int shownTurn_ = -1, shownMovements_ = -2;
 };
 

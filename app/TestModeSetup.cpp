@@ -78,6 +78,13 @@ void CreateTestMode(const AppOptions& options) {
     links.joinComputerMatch = [random = RandomSource(seed)](const auto& prebuilt) mutable {
         JoinComputerMatch(random, prebuilt);
     };
+    links.notReadyForMatch = []() -> std::string {
+        PlayerData* hub = PlayerData::instance;
+        if (!hub) return "no player data";
+        if (!hub->localPlayer.tutorial_completed) return "the lessons are not done";
+        if (!hub->hasLoadedDecks || hub->KyxDecks.empty()) return "the decks have not loaded";
+        return "";
+    };
     links.switchServer = [](const std::string& socketUrl) {
         NetworkManager* link = NetworkManager::instance;
         if (!link) return;

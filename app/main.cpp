@@ -5,11 +5,13 @@
 #include "app/AppOptions.h"
 #include "app/Presentation.h"
 #include "engine/core/Engine.h"
+#include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/net/NetSystem.h"
 #include "engine/resources/AssetsRoot.h"
 #include "src/account/PlayerData.h"
+#include "src/services/KyxAlertManager.h"
 
 using namespace kyx;
 
@@ -50,6 +52,11 @@ int main(int argc, char** argv) {
     engine.AddSystem(&net);
     RegisterAccountScenes(engine);
     CreateAppWideObjects(options);
+    // A disk that refuses the settings file is told once; the loop keeps trying less often.
+    engine.store().onFirstFailure = [] {
+        KyxAlertManager::CreateErrorAlert(
+            "Your settings could not be saved: the disk may be full. The game keeps trying.");
+    };
 
     if (options.runFor >= 0) {
         GameObject* timer = GameObject::Create("RunTimer");

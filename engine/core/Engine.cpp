@@ -152,7 +152,7 @@ void Engine::Frame(double unscaledDeltaSeconds) {
         freeSlots_ = 0;
     }
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame();
-    if (store_->dirty()) store_->Save();
+    store_->SaveWhenDue(time_.unscaledTime);
     inFrame_ = false;
 }
 

@@ -1,5 +1,8 @@
 #include "engine/core/KeyValueStore.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
@@ -51,11 +54,26 @@ bool KeyValueStore::Save() {
         return true;
     }
     if (!WriteFileAtomically(path_, values_->json.dump(2), 0600)) {
-        Debug::LogError("Could not write the settings file " + path_);
+        if (!failing_) Debug::LogError("Could not write the settings file " + path_ + "; retrying later");
+        failing_ = true;
+        if (!told_ && onFirstFailure) {
+            told_ = true;
+            onFirstFailure();
+        }
         return false;
     }
+    if (failing_) Debug::Log("The settings file " + path_ + " is written again");
+    failing_ = false;
+    retryDelay_ = 0;
     dirty_ = false;
     return true;
+}
+
+void KeyValueStore::SaveWhenDue(double now) {
+    if (!dirty_ || now < nextTry_) return;
+    if (Save()) return;
+    retryDelay_ = retryDelay_ <= 0 ? kFirstRetryDelay : std::min(retryDelay_ * 2, kMaxRetryDelay);
+    nextTry_ = now + retryDelay_;
 }
 
 bool KeyValueStore::HasKey(const std::string& key) const {
@@ -74,13 +92,20 @@ void KeyValueStore::DeleteAll() {
 int KeyValueStore::GetInt(const std::string& key, int defaultValue) const {
     auto it = values_->json.find(key);
     if (it == values_->json.end() || !it->is_number_integer()) return defaultValue;
-    return it->get<int>();
+    // The file comes from outside: a number beyond an int reads as the default.
+    if (it->is_number_unsigned())
+        return it->get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max()) ? it->get<int>()
+                                                                                             : defaultValue;
+    const int64_t n = it->get<int64_t>();
+    return n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max() ? defaultValue
+                                                                                      : static_cast<int>(n);
 }
 
 float KeyValueStore::GetFloat(const std::string& key, float defaultValue) const {
     auto it = values_->json.find(key);
     if (it == values_->json.end() || !it->is_number_float()) return defaultValue;
-    return it->get<float>();
+    const double d = it->get<double>();
+    return std::fabs(d) <= std::numeric_limits<float>::max() ? static_cast<float>(d) : defaultValue;
 }
 
 std::string KeyValueStore::GetString(const std::string& key, const std::string& defaultValue) const {

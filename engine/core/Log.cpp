@@ -19,12 +19,33 @@ struct LogState {
     std::ofstream file;
     bool terminal = true;
     LogLevel minTerminal = LogLevel::Info;
+    // The last line written to the terminal and file, and how often it came again in a row.
+    std::string last;
+    LogLevel lastLevel = LogLevel::Info;
+    int repeats = 0;
+    int suppressed = 0;
 };
 thread_local int tlReentry = 0;  // a sink that logs does not loop
 
 LogState& S() {
     static LogState s;
     return s;
+}
+
+// One line to the terminal and the log file; the caller holds the lock.
+void WriteLine(LogState& s, LogLevel level, std::string_view message) {
+    static const char* names[] = {"", "[warning] ", "[error] "};
+    if (s.terminal && level >= s.minTerminal) {
+        static const bool tty = isatty(fileno(stderr));
+        std::string line = names[static_cast<int>(level)];
+        line += tty ? Debug::RichTextToAnsi(message) : Debug::StripRichText(message);
+        line += '\n';
+        std::fwrite(line.data(), 1, line.size(), stderr);
+    }
+    if (s.file.is_open()) {
+        s.file << names[static_cast<int>(level)] << Debug::StripRichText(message) << '\n';
+        s.file.flush();
+    }
 }
 
 // Recognised tags are the ones that change how text looks; anything else stays as written.
@@ -116,7 +137,9 @@ std::string Debug::Bounded(std::string_view message) {
     static const char* hex = "0123456789abcdef";
     for (char c : kept) {
         auto u = static_cast<unsigned char>(c);
-        if ((u < 0x20 && c != '\n' && c != '\t') || u == 0x7f) {
+        if (c == '\n') {
+            out += "\\n";  // outside text cannot start a line of its own
+        } else if ((u < 0x20 && c != '\t') || u == 0x7f) {
             out += "\\x";
             out += hex[u >> 4];
             out += hex[u & 15];
@@ -135,18 +158,20 @@ void Debug::Write(LogLevel level, std::string_view original) {
     std::vector<Sink> sinks;
     {
         std::lock_guard lock(s.mutex);
-        static const char* names[] = {"", "[warning] ", "[error] "};
-        if (s.terminal && level >= s.minTerminal) {
-            static const bool tty = isatty(fileno(stderr));
-            std::string line = names[static_cast<int>(level)];
-            line += tty ? RichTextToAnsi(message) : StripRichText(message);
-            line += '\n';
-            std::fwrite(line.data(), 1, line.size(), stderr);
+        const bool repeated = level == s.lastLevel && message == s.last;
+        s.repeats = repeated ? s.repeats + 1 : 0;
+        if (!repeated) {
+            if (s.suppressed > 0)
+                WriteLine(s, LogLevel::Info,
+                          "(the line before came " + std::to_string(s.suppressed) + " more times)");
+            s.suppressed = 0;
+            s.last = message;
+            s.lastLevel = level;
         }
-        if (s.file.is_open()) {
-            s.file << names[static_cast<int>(level)] << StripRichText(message) << '\n';
-            s.file.flush();
-        }
+        if (s.repeats < Debug::kMaxRepeats)
+            WriteLine(s, level, message);
+        else
+            ++s.suppressed;
         if (tlReentry > 0) return;
         for (auto& [id, sink] : s.sinks) sinks.push_back(sink);
     }

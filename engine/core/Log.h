@@ -27,9 +27,13 @@ class Debug {
     static void SetMinimumTerminalLevel(LogLevel level);
 
     static std::string StripRichText(std::string_view text);
-    // What every sink receives: at most kMaxMessage bytes, control characters other than line
-    // breaks and tabs written as \xNN (outside text may carry NUL bytes or terminal escapes).
+    // What every sink receives: at most kMaxMessage bytes, line breaks written as \n and other
+    // control characters but tabs as \xNN (outside text may carry NUL bytes, terminal escapes or
+    // line breaks that would forge a log line of their own).
     static constexpr size_t kMaxMessage = 16 * 1024;
+    // The terminal and the log file take one line this often in a row; further copies are counted
+    // and the count is written before the next different line.
+    static constexpr int kMaxRepeats = 20;
     static std::string Bounded(std::string_view message);
     static std::string RichTextToAnsi(std::string_view text);
 };

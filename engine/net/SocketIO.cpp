@@ -245,7 +245,7 @@ SocketIOError HandshakeError(const websocket::response_type& res, const beast::e
         auto m = body.find("message");
         message = m != body.end() && m->is_string() ? m->get<std::string>() : "";
         if (auto c = body.find("code"); c != body.end() && c->is_number_integer()) {
-            int code = c->get<int>();
+            const int64_t code = c->get<int64_t>();
             if (code >= 0 && code <= 3) kind = static_cast<SocketIOErrorKind>(code);
         }
     } else {

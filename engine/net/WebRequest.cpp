@@ -7,8 +7,8 @@
 #include <cctype>
 
 #include "engine/core/Log.h"
+#include "engine/core/PictureHeader.h"
 #include "engine/net/NetSystem.h"
-#include "engine/net/PictureHeader.h"
 #include "engine/net/Url.h"
 
 namespace kyx {
@@ -32,17 +32,8 @@ std::string EncodeForm(const WebRequest::Fields& fields) {
 std::unique_ptr<DownloadedImage> DecodeImage(const std::string& bytes, std::string& error) {
     // Only PNG and JPEG, and only sizes the header shows to be sane: the decoder would allocate
     // whatever a header claims (a 60000 x 60000 claim is 14 GB) before reading a pixel.
-    auto header = ReadPictureHeader(bytes);
-    if (!header) {
-        error = "not a picture: neither a PNG nor a JPEG header";
-        return nullptr;
-    }
-    if (header->width == 0 || header->height == 0 || header->width > kMaxPictureSide ||
-        header->height > kMaxPictureSide || uint64_t{header->width} * header->height > kMaxPicturePixels) {
-        error =
-            "picture too large: " + std::to_string(header->width) + " x " + std::to_string(header->height);
-        return nullptr;
-    }
+    auto header = ReadBoundedPictureHeader(bytes, error);
+    if (!header) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     const char* type = header->format == PictureHeader::Format::Png ? "PNG" : "JPG";
     SDL_Surface* loaded = rw ? IMG_LoadTyped_RW(rw, 1, type) : nullptr;

@@ -21,10 +21,8 @@ struct DownloadedImage {
     std::vector<uint8_t> rgba;
 };
 
-// Decodes PNG or JPEG bytes of at most kMaxPictureSide on a side and kMaxPicturePixels in all; no
-// value, with `error` set, for anything else.
-constexpr uint32_t kMaxPictureSide = 8192;
-constexpr uint64_t kMaxPicturePixels = 4096u * 4096u;
+// Decodes PNG or JPEG bytes of at most kMaxPictureSide on a side and kMaxPicturePixels in all
+// (engine/core/PictureHeader.h); no value, with `error` set, for anything else.
 std::unique_ptr<DownloadedImage> DecodeImage(const std::string& bytes, std::string& error);
 
 class WebRequest : public std::enable_shared_from_this<WebRequest> {

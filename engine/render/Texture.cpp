@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/core/PictureHeader.h"
 
 namespace kyx {
 namespace {
@@ -61,8 +62,16 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::string& fullPath, const st
 }
 
 std::shared_ptr<Texture> Texture::FromBytes(const std::string& bytes, std::string name) {
+    // Bundle pictures come from outside: a header may claim any size, and the decoder allocates it.
+    std::string error;
+    auto header = ReadBoundedPictureHeader(bytes, error);
+    if (!header) {
+        Debug::LogError("Texture: cannot decode picture " + name + ": " + error);
+        return nullptr;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    SDL_Surface* s =
+        rw ? IMG_LoadTyped_RW(rw, 1, header->format == PictureHeader::Format::Png ? "PNG" : "JPG") : nullptr;
     if (!s) {
         Debug::LogError("Texture: cannot decode picture " + name + ": " + IMG_GetError());
         return nullptr;

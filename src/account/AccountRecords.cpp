@@ -81,7 +81,7 @@ constexpr std::array<std::pair<const char*, Counter>, 24> kStatsKeys{{
 }};
 
 void ReadCounters(const json& j, Stats& stats) {
-    for (auto& [key, member] : kStatsKeys) stats.*member = j.value(key, 0);
+    for (auto& [key, member] : kStatsKeys) stats.*member = CheckedValue(j, key, 0);
 }
 void WriteCounters(json& j, const Stats& stats) {
     for (auto& [key, member] : kStatsKeys) j[key] = stats.*member;
@@ -102,7 +102,7 @@ void to_json(json& j, const KyxPlayerStats& record) {
     WriteCounters(j, record.counters);
 }
 void from_json(const json& j, KyxPlayerStats& record) {
-    record.username = j.value("username", std::string());
+    record.username = CheckedValue(j, "username", std::string());
     ReadCounters(j, record.counters);
 }
 
@@ -115,10 +115,10 @@ void to_json(json& j, const KyxDeck& record) {
              {"factionCardsID", record.factionCardsID}};
 }
 void from_json(const json& j, KyxDeck& record) {
-    record.ID = j.value("ID", 0);
-    record.deckName = j.value("deckName", std::string());
-    record.factions = FactionFromWireText(j.value("factions", std::string()));
-    record.factionCardsID = j.value("factionCardsID", std::vector<std::string>());
+    record.ID = CheckedValue(j, "ID", 0);
+    record.deckName = CheckedValue(j, "deckName", std::string());
+    record.factions = FactionFromWireText(CheckedValue(j, "factions", std::string()));
+    record.factionCardsID = CheckedValue(j, "factionCardsID", std::vector<std::string>());
 }
 
 // ---- KyxPlayer: the syndicate is null when the player has none.
@@ -151,30 +151,30 @@ void to_json(json& j, const KyxPlayer& p) {
 void from_json(const json& j, KyxPlayer& p) {
     const KyxPlayer d{};
     using Texts = std::vector<std::string>;
-    p.ID = j.value("ID", d.ID);
-    p.playerName = j.value("playerName", d.playerName);
-    p.playerAvatar = j.value("playerAvatar", d.playerAvatar);
-    p.cards = j.value("cards", Texts());
-    p.first_deck = j.value("first_deck", Texts());
-    p.communitySkins = j.value("communitySkins", Texts());
-    p.unlocked_decks = j.value("unlocked_decks", Texts());
-    p.faction = j.value("faction", d.faction);
-    p.mmr = j.value("mmr", d.mmr);
-    p.level = j.value("level", d.level);
-    p.experience = j.value("experience", d.experience);
-    p.common_currency = j.value("common_currency", d.common_currency);
-    p.premium_currency = j.value("premium_currency", d.premium_currency);
-    p.packages = j.value("packages", d.packages);
-    p.room = j.value("room", d.room);
+    p.ID = CheckedValue(j, "ID", d.ID);
+    p.playerName = CheckedValue(j, "playerName", d.playerName);
+    p.playerAvatar = CheckedValue(j, "playerAvatar", d.playerAvatar);
+    p.cards = CheckedValue(j, "cards", Texts());
+    p.first_deck = CheckedValue(j, "first_deck", Texts());
+    p.communitySkins = CheckedValue(j, "communitySkins", Texts());
+    p.unlocked_decks = CheckedValue(j, "unlocked_decks", Texts());
+    p.faction = CheckedValue(j, "faction", d.faction);
+    p.mmr = CheckedValue(j, "mmr", d.mmr);
+    p.level = CheckedValue(j, "level", d.level);
+    p.experience = CheckedValue(j, "experience", d.experience);
+    p.common_currency = CheckedValue(j, "common_currency", d.common_currency);
+    p.premium_currency = CheckedValue(j, "premium_currency", d.premium_currency);
+    p.packages = CheckedValue(j, "packages", d.packages);
+    p.room = CheckedValue(j, "room", d.room);
     p.currentSyndicate.reset();
     if (auto it = j.find("currentSyndicate"); it != j.end() && !it->is_null())
         p.currentSyndicate = it->get<SyndicateInfo>();
-    p.redrawCards = j.value("redrawCards", d.redrawCards);
-    p.hasLoaded = j.value("hasLoaded", d.hasLoaded);
-    p.isReady = j.value("isReady", d.isReady);
-    p.isAI = j.value("isAI", d.isAI);
-    p.tutorial_completed = j.value("tutorial_completed", d.tutorial_completed);
-    p.next_tutorial = j.value("next_tutorial", d.next_tutorial);
+    p.redrawCards = CheckedValue(j, "redrawCards", d.redrawCards);
+    p.hasLoaded = CheckedValue(j, "hasLoaded", d.hasLoaded);
+    p.isReady = CheckedValue(j, "isReady", d.isReady);
+    p.isAI = CheckedValue(j, "isAI", d.isAI);
+    p.tutorial_completed = CheckedValue(j, "tutorial_completed", d.tutorial_completed);
+    p.next_tutorial = CheckedValue(j, "next_tutorial", d.next_tutorial);
 }
 
 // ---- Rules

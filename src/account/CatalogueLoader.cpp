@@ -1,5 +1,7 @@
 #include "src/account/CatalogueLoader.h"
 
+#include <cmath>
+#include <limits>
 #include <regex>
 #include <set>
 
@@ -275,10 +277,10 @@ bool CatalogueLoader::ReadCommunityCards(std::string_view text, const std::strin
                 r.Fail("\"robot\" is not true or false");
         }
         if (auto it = entry.find("miniHeight"); r.error.empty() && it != entry.end()) {
-            if (it->is_number())
-                card.miniHeight = it->get<float>();
+            if (it->is_number() && std::fabs(it->get<double>()) <= std::numeric_limits<float>::max())
+                card.miniHeight = static_cast<float>(it->get<double>());
             else
-                r.Fail("\"miniHeight\" is not a number");
+                r.Fail("\"miniHeight\" is not a number within range");
         }
         if (!r.error.empty()) {
             Refuse(source, where + r.error);

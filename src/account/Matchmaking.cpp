@@ -279,6 +279,14 @@ void Matchmaking::StartMatch() {
 void Matchmaking::StartAIMatch() {
     PlayerData* hub = PlayerData::instance;
     if (!hub) return;
+    // Without a deck (the player's decks never loaded) no match can start: say so instead of a
+    // match scene that waits for ever. The room never starts, so the server has nothing to record.
+    if (hub->localPlayer.cards.empty() && !hub->GetFactionDeckOverride(1)) {
+        Debug::LogError("A computer match without the player's faction deck cannot start");
+        if (link_) link_->isInMatchmaking = false;
+        KyxAlertManager::CreateErrorAlert(Localized("loc_txt_match_setuprefused"));
+        return;
+    }
     AnalyticsLog::Record("StartedAIMatch", {{"secondsSinceStart", SecondsSinceStart()}});
     hub->isHost = true;
     EmitPlayerStatus("InMatch");

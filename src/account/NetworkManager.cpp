@@ -10,6 +10,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/net/NetSystem.h"
+#include "engine/net/WebRequest.h"
+#include "src/account/BackendRequests.h"
 #include "src/account/DataBaseManager.h"
 #include "src/account/EndGameRecords.h"
 #include "src/account/LinkArgs.h"
@@ -607,6 +610,7 @@ void NetworkManager::OnEndGame(const Json& args) {
     }
     auto result = EndGameResult::FromJSON(*text);
     if (!hub || !result) return;
+    Debug::Log("The server recorded the match: " + result->result + " (" + result->matchType + ")");
     hub->currentMatch.currencyGained = result->common_currency;
     hub->currentMatch.experienceGained = result->experience;
     hub->currentMatch.mmrGained = result->mmr;
@@ -695,6 +699,12 @@ void NetworkManager::CleanUser() {
 }
 
 void NetworkManager::LogOut() {
+    // The session ends on the server too, not only here; the request carries the token it ends.
+    if (NetSystem* net = NetSystem::Current(); net && !net->sessionToken().empty()) {
+        logoutRequest = WebRequest::Post(BackendRequests::Url("logout"));
+        logoutRequest->Send();
+        BackendRequests::UseSessionToken("");
+    }
     CleanUser();
     if (manager) manager->Close();
     if (hooks.removeFriendPanels) hooks.removeFriendPanels();

@@ -15,6 +15,8 @@
 
 namespace kyx {
 
+class WebRequest;
+
 class CredentialStore;
 class PlayerData;
 
@@ -74,6 +76,8 @@ class NetworkManager : public Singleton<NetworkManager> {
     SocketFactory socketFactory;
     // Holds the saved password removed at logout; the owner-only store of the config folder by default.
     std::shared_ptr<CredentialStore> credentials;
+    // The server's "logout" of the session ended by the last LogOut, sent with its token.
+    std::shared_ptr<WebRequest> logoutRequest;
 
     // ---- Life
     void Awake() override;

@@ -64,16 +64,30 @@ void FactDrawRequest::CustomUpdate() {
     if (!inProcess) {
         AssignOrigin();
         GameManager* gm = GameManager::instance;
-        // A faction draw of the match queue waits until everything queued before it has run.
-        if (origin == ActionOrigins::gameManager && gm && gm->pendingActions.size() > 1) {
-            auto it = std::find_if(gm->pendingActions.begin(), gm->pendingActions.end(),
-                                   [this](const ActionPtr& a) { return a.get() == this; });
-            if (it != gm->pendingActions.end()) {
-                ActionPtr self = *it;
-                gm->pendingActions.erase(it);
-                gm->pendingActions.push_back(std::move(self));
+        // A faction draw of the match queue waits until everything queued before it has run: it
+        // steps behind the last other action. Draws that wait likewise keep their order and do not
+        // count, or two of them would step behind each other for ever.
+        if (origin == ActionOrigins::gameManager && gm) {
+            ActionList& queue = gm->pendingActions;
+            auto waitingDraw = [](const ActionPtr& a) {
+                auto* draw = dynamic_cast<const FactDrawRequest*>(a.get());
+                return draw && !draw->inProcess;
+            };
+            size_t self = queue.size(), lastOther = queue.size();
+            for (size_t i = 0; i < queue.size(); ++i) {
+                if (queue[i].get() == this)
+                    self = i;
+                else if (!waitingDraw(queue[i]))
+                    lastOther = i;
             }
-            return;
+            if (self < queue.size() && lastOther < queue.size()) {
+                if (lastOther > self) {
+                    ActionPtr me = queue[self];
+                    queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(self));
+                    queue.insert(queue.begin() + static_cast<std::ptrdiff_t>(lastOther), std::move(me));
+                }
+                return;
+            }
         }
     }
     KyXRequest::CustomUpdate();

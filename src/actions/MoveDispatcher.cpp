@@ -229,6 +229,16 @@ class Dispatch {
         if (flags == Flags::Both) SetWaitingForPlayer(false);
     }
     void SetWaitingForPlayer(bool on) { waitingForPlayer_ = on; }
+    // The owner a move names for the round-effect card it books for a moment or activates as an
+    // interruption is the sender itself (against the computer this client sends the computer's
+    // strings too); a replay's senders are its turn owners, so it is not checked there.
+    bool OwnerIsSender() const {
+        const bool named = move_.type == T::AddRECToListAction ||
+                           (move_.type == T::ActivatedIRFXAction && move_.size() > 2 && move_[2] != "null");
+        if (!named || move_.size() <= 3 || hub_.ReplayingRecord()) return true;
+        const std::string_view owner = move_[3];
+        return owner == move_.sender() || (own_ && hub_.OpponentIsAI() && owner == hub_.OpponentName());
+    }
     void Refuse(std::string_view why) {
         Debug::LogWarning("Move refused (" + std::string(why) + "): " + text_);
     }
@@ -557,6 +567,11 @@ void Dispatch::Particles(bool begin) {
 
 void Dispatch::Run() {
     const TypeRule& rule = RuleOf(move_.type);
+    if (!OwnerIsSender()) {
+        CompleteEcho(rule.flags);
+        Debug::LogError("Move naming another player as its card's owner dropped: " + text_);
+        return;
+    }
     switch (move_.type) {
         case T::InGameMessage: {
             std::string message(move_[2]);

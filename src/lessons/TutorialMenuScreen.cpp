@@ -57,6 +57,13 @@ Sequence TutorialMenuScreen::BundleWait() {
             co_await WaitForSeconds(1);
         GameObject::Destroy(wait);
     }
+    // The automated test mode plays computer matches, never lessons: it skips them through this
+    // map's own skip, as a player can (its confirmation answered).
+    if (PlayerData* h = hub(); h && h->automatedTestMode && !Progress().tutorialCompleted) {
+        Debug::Log("Test mode: skipping the lessons");
+        SkipTraining();
+        co_return;
+    }
     if (PlayerData* h = hub(); h && h->localPlayer.next_tutorial == 0) {
         introLoadBlockShown = true;
         selectedTutorialNumber = 0;

@@ -73,13 +73,24 @@ void TutorialWindow::LoadStarterDecks() {
                                                      }));
 }
 
+void TutorialWindow::Update() {
+    PlayerData* hub = PlayerData::instance;
+    if (!shown || loading || !factionSelected.empty() || !hub || !hub->automatedTestMode) return;
+    std::vector<int> complete;
+    for (int i = 0; i < 4; ++i) {
+        if (!starterDeckAnswered[size_t(i)]) return;
+        if (starterDecks[size_t(i)].size() >= kFirstDeckSize) complete.push_back(i);
+    }
+    if (complete.empty()) return;
+    const int faction = complete[size_t(testModeChoice_.Range(0, int(complete.size())))];
+    Debug::Log(std::string("Test mode: first faction ") + LessonMap::kStarterFactions[faction]);
+    SelectStartingFaction(LessonMap::kStarterFactions[faction]);
+}
+
 void TutorialWindow::OpenFactionSelect() {
     PlayerData* hub = PlayerData::instance;
-    auto open = [this] {
-        screenFactionSelect = true;
-        if (PlayerData::instance)
-            PlayerData::instance->localPlayer.common_currency += kAdvancedTutorialCredits;
-    };
+    // The balance shown stays the server's: opening the screen (any number of times) grants nothing.
+    auto open = [this] { screenFactionSelect = true; };
     if (hub && hub->hasCompletedAdvancedTutorial) {
         open();
         return;
@@ -106,14 +117,27 @@ void TutorialWindow::SelectStartingFaction(const std::string& faction) {
         Debug::LogError("Unknown starting faction: " + faction);
         return;
     }
-    factionSelected = faction;
     const std::vector<std::string>& ids = starterDecks[size_t(index)];
-    KyxAlertManager::CreateConfirmationAlert(
+    // A short list (a failed or cut answer) is no first deck: the choice waits for a complete one,
+    // asked for again.
+    if (ids.size() < kFirstDeckSize) {
+        Debug::LogWarning("Starter deck " + faction + " holds " + std::to_string(ids.size()) + " of " +
+                          std::to_string(kFirstDeckSize) + " cards; the choice is refused");
+        KyxAlertManager::CreateAlert(Localized("loc_tit_store_error"),
+                                     Localized("loc_txt_serverconnection_lost"));
+        StartSequence(LessonRequests::GetStarterDeck(faction, [this, index](std::vector<std::string> answer) {
+            starterDecks[size_t(index)] = std::move(answer);
+        }));
+        return;
+    }
+    factionSelected = faction;
+    if (PlayerData* hub = PlayerData::instance)
+        hub->localPlayer.first_deck.assign(ids.begin(), ids.begin() + kFirstDeckSize);
+    KyxAlert* confirmation = KyxAlertManager::CreateConfirmationAlert(
         ReplaceStar(Localized("loc_tit_store_starterdecktitle"), Upper(faction)), DeckListing(ids),
         [this] { Unlock(); });
-    // A short or missing list is copied as far as it goes.
-    if (PlayerData* hub = PlayerData::instance)
-        hub->localPlayer.first_deck.assign(ids.begin(), ids.begin() + std::min(ids.size(), kFirstDeckSize));
+    // The automated test mode answers the confirmation itself.
+    if (PlayerData* hub = PlayerData::instance; hub && hub->automatedTestMode) confirmation->Confirm();
 }
 
 void TutorialWindow::Unlock() {

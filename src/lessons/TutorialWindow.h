@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 
 namespace kyx {
 
@@ -40,6 +41,8 @@ class TutorialWindow : public Component {
 
     // Makes the window visible; the starter decks load the first time.
     void Show();
+    // In the automated test mode: once the starter decks have come, a complete one at random.
+    void Update() override;
     void OpenFactionSelect();
     void CloseFationSelect() { screenFactionSelect = false; }
     void OpenFactionIntroduction(int faction);
@@ -58,6 +61,7 @@ class TutorialWindow : public Component {
     void Unlock();
     void UnlockSucceeded();
     bool loadsStarted_ = false;
+    RandomSource testModeChoice_{RandomSource::SeedFromClock()};
 };
 
 }  // namespace kyx

@@ -7,6 +7,7 @@
 #include "src/match/GameManager.h"
 #include "src/match/MatchHooks.h"
 #include "src/match/MatchHub.h"
+#include "src/match/RoundEffectManager.h"
 
 using kyx::Debug;
 
@@ -323,7 +324,8 @@ void LocalTimerManager::StepResync() {
         const std::string text =
             Number(resyncAttempts_) + " Failed Attempts...\n Timer desynchronization with Host";
         Debug::LogError(text);
-        MatchHooks::Get().ShowTimerDesyncDialog(text);
+        MatchHooks::Get().ShowTimerDesyncDialog(
+            RoundEffectManager::instance ? RoundEffectManager::instance->TimerDesyncDescription(text) : text);
         if (GameManager::instance) GameManager::instance->FinishGame(GameResults::Draw);
         if (TimerServices::Get().showEndOfMatch) TimerServices::Get().showEndOfMatch(GameResults::Draw);
         return;

@@ -225,3 +225,11 @@ ActionList* RoundEffectManager::GetCurrentActionsList(RoundEffectMode listMode) 
     if (!cards || cards->empty()) return nullptr;
     return cards->front()->ActionListFor(listMode, round);
 }
+
+std::string RoundEffectManager::TimerDesyncDescription(std::string_view error) const {
+    std::string text(error);
+    for (const TimerRoundEffectRecorder& record : lastTimerRoundEffects)
+        text += "\nRound Effect: " + record.CardName + " - Owner: " + record.CardCurrentOwner +
+                " - On Time: " + std::to_string(record.TimeInMatch) + ".";
+    return text;
+}

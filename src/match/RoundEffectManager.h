@@ -74,6 +74,9 @@ class RoundEffectManager : public kyx::Component {
     void EndTurn(int player);
     void StartCard(int player);
 
+    // The timer-desync dialog's text: the error, then one line per started bubble clock.
+    std::string TimerDesyncDescription(std::string_view error) const;
+
     void RemoveRoundEffects1();
     void RemoveRoundEffects2();
     void RemoveRoundEffectsBoth();

@@ -223,6 +223,8 @@ Alert* Make(const std::string& templateName) {
 template <class Alert>
 Alert* MakeWith(const std::string& templateName, std::string_view title, std::string_view description,
                 KyxCallback callBack) {
+    // Every dialog leaves one log line naming its kind, title and text.
+    Debug::Log("Dialog " + templateName + ": \"" + std::string(title) + "\": " + std::string(description));
     Alert* alert = Make<Alert>(templateName);
     if (callBack) alert->callBack = std::move(callBack);
     alert->SetTexts(std::string(title), std::string(description));

@@ -1,6 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include "src/account/AccountRecords.h"
+#include "src/services/CommunityRecords.h"
 #include "src/services/JsonHelper.h"
 #include "tests/account/AccountTestSupport.h"
 
@@ -93,6 +94,28 @@ TEST(Records, BackendListsMapThroughTheArrayHelper) {
     auto packs = JsonHelper::getJsonArray<PendingPack>(R"([{"id":1,"random_cards":"02-1-002,02-1-003"}])");
     ASSERT_TRUE(packs);
     EXPECT_EQ(json((*packs)[0]).get<PendingPack>().random_cards, "02-1-002,02-1-003");
+}
+
+// A number its field cannot hold refuses the whole answer (1e308 into an int would be undefined);
+// whole numbers in range, also written as 3.0, are read.
+TEST(Records, NumbersOutsideTheirFieldsRangeRefuseTheAnswer) {
+    struct Case {
+        const char* answer;
+        bool read;
+    } cases[] = {
+        {R"({"mmr": 2147483647})", true},   {R"({"mmr": -2147483648})", true},
+        {R"({"mmr": 3.0})", true},          {R"({"mmr": 2147483648})", false},
+        {R"({"mmr": -2147483649})", false}, {R"({"mmr": 18446744073709551615})", false},
+        {R"({"mmr": 1e308})", false},       {R"({"mmr": -1e308})", false},
+        {R"({"mmr": 1.5})", false},         {R"({"level": 2147483648.0})", false},
+    };
+    LogCapture log;
+    for (const Case& c : cases)
+        EXPECT_EQ(KyxAccount::CreateFromJSON(c.answer).has_value(), c.read) << c.answer;
+    EXPECT_FALSE(JsonHelper::getJsonArray<KyxPlayer>(R"([{"ID": 1e308}])"));
+    EXPECT_FALSE(JsonHelper::getJsonArray<DatabaseDeck>(R"([{"id": 1.5}])"));
+    EXPECT_FALSE(JsonHelper::getJsonArray<KyxPlayerStats>(R"([{"win_ranked_razorcorp": 4294967296}])"));
+    EXPECT_FALSE(JsonHelper::getJsonArray<ProfileBackground>(R"([{"price": 1e308}])"));
 }
 
 // Deck validity counts rarities through the catalogue.

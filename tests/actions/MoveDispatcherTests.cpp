@@ -278,6 +278,30 @@ TEST_F(DispatcherTest, RefusedMovesChangeNothingAndSayWhy) {
     }
 }
 
+// A player books and activates only its own round-effect cards: the owner a move names is its sender.
+TEST_F(DispatcherTest, TheRoundEffectCardABookingOrActivationNamesIsTheSendersOwn) {
+    Probe(WireType::AddRECToListAction, {});
+    Probe(WireType::ActivatedIRFXAction, {});
+    struct Case {
+        const char* wire;
+        bool built;
+    } cases[] = {
+        {"Bob/AddRECToListAction/04-1-001/Alice/TurnSt1/gameManager/3/False", false},
+        {"Bob/AddRECToListAction/04-1-001/Bob/TurnSt1/gameManager/3/False", true},
+        {"Alice/AddRECToListAction/04-1-001/Bob/TurnSt1/gameManager/3/False", false},
+        {"Bob/ActivatedIRFXAction/04-1-001/Alice/Self/gameManager/None/TurnStart", false},
+        {"Bob/ActivatedIRFXAction/04-1-001/Bob/Self/gameManager/None/TurnStart", true},
+        {"Alice/ActivatedIRFXAction/04-1-001/Alice/Self/gameManager/None/TurnStart", true},
+    };
+    for (const Case& c : cases) {
+        G().clear();
+        log.Clear();
+        MoveDispatcher::handleActions(c.wire);
+        EXPECT_EQ(G().size(), c.built ? 1u : 0u) << c.wire;
+        if (!c.built) EXPECT_FALSE(Problems().empty()) << c.wire;
+    }
+}
+
 TEST_F(DispatcherTest, TheColourSequenceStartsOnceFromTheHostsSide) {
     for (const char* wire :
          {"Bob/SyncRandomColorGenerators/5/True",  // this client hosts

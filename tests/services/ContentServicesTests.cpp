@@ -42,7 +42,7 @@ TEST(AssetBundleManagerFigures, ProgressTextAndTruncation) {
     EXPECT_FLOAT_EQ(AssetBundleManager::Truncate(-2.77f, 1), -2.7f);
 }
 
-TEST(AssetBundleManagerStart, WithoutAHostTheDialogComesOnceAndTheFileIsAskedForEvery100Ticks) {
+TEST(AssetBundleManagerStart, WithoutAHostTheDialogComesOnceAndTheFileIsAskedForLessOftenThenNoMore) {
     Engine engine;  // no network system: every request fails at once
     kyx::test::LogCapture log;
     auto attempts = [&] { return log.CountContaining("www has an error"); };
@@ -52,20 +52,27 @@ TEST(AssetBundleManagerStart, WithoutAHostTheDialogComesOnceAndTheFileIsAskedFor
     ASSERT_NE(manager->internetAlertInst, nullptr);
     const std::string firstText = manager->internetAlertInst->DescriptionShown();
     EXPECT_NE(firstText.find("Error code: 0"), std::string::npos);
-    engine.RunTicks(99);
-    EXPECT_EQ(attempts(), 1u);
-    engine.RunTicks(1);
-    EXPECT_EQ(attempts(), 2u);
-    engine.RunTicks(200);
-    EXPECT_EQ(attempts(), 4u);
+    // The waits double from 100 ticks up to 3000, and after 8 retries the host is left alone.
+    const int waits[] = {100, 200, 400, 800, 1600, 3000, 3000, 3000};
+    for (int wait : waits) {
+        const size_t before = attempts();
+        engine.RunTicks(wait - 1);
+        EXPECT_EQ(attempts(), before) << wait;
+        engine.RunTicks(1);
+        EXPECT_EQ(attempts(), before + 1) << wait;
+    }
+    engine.RunTicks(20000);
+    EXPECT_EQ(attempts(), 9u);
     ASSERT_NE(manager->internetAlertInst, nullptr);
     EXPECT_EQ(manager->internetAlertInst->DescriptionShown(), firstText);
     // Confirming the dialog asks again at once (and shows it again on the failure).
     manager->internetAlertInst->Confirm();
-    EXPECT_EQ(attempts(), 5u);
+    EXPECT_EQ(attempts(), 10u);
     engine.RunFrames(1);
     EXPECT_NE(manager->internetAlertInst, nullptr);
     EXPECT_FALSE(manager->alreadyStartedDownload);
+    engine.RunTicks(100);
+    EXPECT_EQ(attempts(), 11u) << "the player's retry starts the spacing again";
 }
 
 TEST(BundleWaiters, TheButtonWaitsForTheBundlesAndTheLabelCycles) {

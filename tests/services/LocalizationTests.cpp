@@ -165,9 +165,9 @@ TEST_F(LocalizationTest, BadTablesKeepWhatCameBeforeAndTheEventStillRuns) {
     manager->LoadLocalization(Languages::english);
     manager->LoadLocalization(Languages::english);
     EXPECT_EQ(raised, 2) << "each load raises the event";
-    EXPECT_EQ(manager->GetLocalizedValue("loc_a"), "A") << "the items before a repeated key stay";
-    EXPECT_EQ(manager->localizedText.count("loc_c"), 0u);
-    EXPECT_TRUE(log.Contains("repeated key"));
+    EXPECT_EQ(manager->GetLocalizedValue("loc_a"), "A") << "a repeated key keeps its first text";
+    EXPECT_EQ(manager->GetLocalizedValue("loc_c"), "C") << "the table reads on past a repeated key";
+    EXPECT_TRUE(log.Contains("repeated key \"loc_a\""));
     EXPECT_TRUE(log.Contains("Cannot find localization file: localization/missions_en"));
 }
 

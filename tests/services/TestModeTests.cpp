@@ -17,12 +17,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The turn logs of the failures saved (each folder also holds the failure's ERROR.txt).
 std::vector<fs::path> FailureFiles(const fs::path& data) {
     std::vector<fs::path> files;
     if (fs::exists(data / "ErrorLogs"))
         for (const auto& entry : fs::recursive_directory_iterator(data / "ErrorLogs"))
-            if (entry.is_regular_file()) files.push_back(entry.path());
+            if (entry.is_regular_file() && entry.path().filename() == "JSON.txt")
+                files.push_back(entry.path());
     return files;
+}
+
+std::string Read(const fs::path& file) {
+    std::ifstream in(file);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
 class TestModeRun : public ::testing::Test {
@@ -122,6 +129,21 @@ TEST_F(TestModeRun, TheFailureFileHoldsTheTurnLogAsJsonAndItsFolderStaysUnderErr
     EXPECT_EQ(turns[0]["DRAG_CONSEQUENCES"][0], "Minister Vera Okonkwo");
     EXPECT_EQ(turns[0]["FACTION_ACTIONS"][0], "SELECT ROW: 2");
     EXPECT_NE(text.find("\n  "), std::string::npos) << "pretty-printed";
+    // Beside it, what failed and for whom.
+    EXPECT_EQ(Read(files[0].parent_path() / "ERROR.txt"),
+              "[TEST MODE] ERROR: fault | \nUser: Ann\nTurns played: 1\n");
+}
+
+// A failure outside any action (the match never started) names its folder after the error.
+TEST_F(TestModeRun, AFailureOutsideAnActionIsNamedAfterItsError) {
+    action.clear();
+    Logged(LogLevel::Error, "Test mode: no computer match can start: no deck");
+    const std::vector<fs::path> files = FailureFiles(data);
+    ASSERT_EQ(files.size(), 1u);
+    const std::string folder = files[0].parent_path().filename().string();
+    EXPECT_EQ(folder.rfind("Test mode", 0), 0u) << folder;
+    EXPECT_NE(Read(files[0].parent_path() / "ERROR.txt").find("no computer match can start: no deck"),
+              std::string::npos);
 }
 
 TEST_F(TestModeRun, AMatchWithNoNewTurnFor10000TicksIsReportedStuckWithThePendingActions) {
@@ -145,6 +167,25 @@ TEST_F(TestModeRun, WithTheModeOffNothingIsSavedOrSurrendered) {
     EXPECT_TRUE(mode->failedTests.empty());
     EXPECT_TRUE(FailureFiles(data).empty());
     EXPECT_EQ(surrenders, 0);
+}
+
+// A client flooded with errors (a hostile peer, a full disk) reports each distinct one once, at a
+// bounded rate, and without the test mode's mark.
+TEST_F(TestModeRun, OutsideTheModeEachDistinctErrorIsReportedOnceAtABoundedRate) {
+    mode->active = false;
+    mode->links.restBaseUrl = [] { return std::string("http://127.0.0.1:9/"); };
+    for (int i = 0; i < 500; ++i) Debug::LogError("disk full");
+    for (int i = 0; i < 500; ++i) Debug::LogError("bad move " + std::to_string(i));
+    engine.RunFrames(2);
+    EXPECT_EQ(mode->reports.admitted(), ErrorReportGate::kPerWindow);
+    EXPECT_TRUE(mode->reports.Seen("ERROR: disk full | "));
+    EXPECT_FALSE(mode->reports.Seen("[TEST MODE] ERROR: disk full | "));
+    engine.RunFor(ErrorReportGate::kWindowSeconds);
+    Logged(LogLevel::Error, "disk full");
+    Logged(LogLevel::Error, "bad move 499");
+    EXPECT_EQ(mode->reports.admitted(), ErrorReportGate::kPerWindow + 1)
+        << "a new window takes the error refused for the rate, not the one already reported";
+    EXPECT_TRUE(mode->failedTests.empty());
 }
 
 TEST(ErrorReport, TheTextIsOnePathSegmentAndTheBodyWithoutSecretsAndBounded) {

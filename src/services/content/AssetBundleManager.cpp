@@ -121,6 +121,8 @@ Sequence AssetBundleManager::GetVersionNumber() {
     }
     Forget(internetAlertInst);
     versionsRead_ = true;
+    retries = 0;
+    retryTicks = kRetryTicks;
     for (int i = 0; i < bundleCount; ++i) {
         Debug::Log("Version: " + std::to_string((*versions)[i]));
         bundles[i].version = (*versions)[i];
@@ -185,18 +187,25 @@ std::string AssetBundleManager::ProgressText(float downloadedMegabytes, float to
 void AssetBundleManager::FixedUpdate() {
     if (instance != this) return;
     ++counter;
-    if (counter < kRetryTicks) return;
+    if (counter < retryTicks || retries >= kMaxRetries) return;
     // Asked again while the version file has not been read, also once a scene change took the
-    // dialog away: the start never waits for ever.
-    if (!versionsRead_ && !gettingBundles) {
+    // dialog away: the start never waits for ever, and a host that keeps failing is not hammered.
+    auto spaceNextRetry = [this] {
         counter = 0;
+        ++retries;
+        retryTicks = std::min(retryTicks * 2, kMaxRetryTicks);
+        if (retries == kMaxRetries)
+            Debug::LogWarning("Content: no more automatic retries; the dialog's button asks again");
+    };
+    if (!versionsRead_ && !gettingBundles) {
+        spaceNextRetry();
         GetBundles();
         return;
     }
     bool anyFailed =
         std::any_of(bundles.begin(), bundles.end(), [](const KyxAssetBundle& b) { return b.failed; });
     if (anyFailed) {
-        counter = 0;
+        spaceNextRetry();
         for (int i = 0; i < bundleCount; ++i)
             if (bundles[i].failed) {
                 Debug::Log("Requesting the bundle " + bundles[i].bundleName + " again");
@@ -218,6 +227,8 @@ void AssetBundleManager::CreateInternetAlert(const std::string& errorCode) {
                                               // without a way on.
                                               internetAlertInst = nullptr;
                                               counter = 0;
+                                              retries = 0;
+                                              retryTicks = kRetryTicks;
                                               GetBundles();
                                           }));
     Debug::Log("Error dialog: " + internetAlertInst->DescriptionShown());
@@ -228,7 +239,6 @@ void AssetBundleManager::CreateBundleAlert(long responseCode) {
     std::string text = Localized("loc_txt_serverconnection_lost") + " " +
                        Localized("loc_txt_serverconnection_errorcode") + ": " + std::to_string(responseCode);
     Remember(bundleAlertInst, KyxAlertManager::CreateAlert(Localized("loc_tit_store_error"), text));
-    Debug::Log("Error dialog: " + text);
 }
 
 float AssetBundleManager::Truncate(float value, int digits) {

@@ -44,7 +44,11 @@ struct KyxAssetBundle {
 class AssetBundleManager : public Singleton<AssetBundleManager> {
   public:
     static constexpr int bundleCount = 5;
+    // A failed version file or bundle is asked for again after kRetryTicks, then after twice as
+    // long each time up to kMaxRetryTicks, at most kMaxRetries times; the dialog's button asks again.
     static constexpr int kRetryTicks = 100;
+    static constexpr int kMaxRetryTicks = 3000;
+    static constexpr int kMaxRetries = 8;
 
     AssetBundleManager();
 
@@ -63,6 +67,8 @@ class AssetBundleManager : public Singleton<AssetBundleManager> {
     bool gettingBundles = false;
     bool alreadyStartedDownload = false;
     int counter = 0;
+    int retries = 0;
+    int retryTicks = kRetryTicks;
     BundleLimits limits;
 
     void Awake() override;

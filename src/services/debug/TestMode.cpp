@@ -44,6 +44,11 @@ std::string TurnLogJson(const std::vector<KYX_TEST_TURN>& turns) {
     return list.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
+std::string FailureText(const KYX_TEST_FAIL& failure) {
+    return failure.ERROR + "\nUser: " + failure.USERNAME +
+           "\nTurns played: " + std::to_string(failure.TURNS.size()) + "\n";
+}
+
 std::string FailureFolder(const std::string& dataFolder, const std::string& actionText,
                           const std::string& stamp) {
     std::string action =
@@ -61,6 +66,16 @@ ErrorReport MakeErrorReport(const std::string& restBase, std::string text,
     if (text.size() > TestMode::kReportedChars) text.resize(TestMode::kReportedChars);
     const std::string encoded = PercentEncodePathSegment(text);
     return {restBase + "errorlog/" + encoded, encoded};
+}
+
+bool ErrorReportGate::Admit(const std::string& text, double now) {
+    if (seen_.count(text) || seen_.size() >= kMaxDistinct) return false;
+    while (!recent_.empty() && recent_.front() <= now - kWindowSeconds) recent_.pop_front();
+    if (static_cast<int>(recent_.size()) >= kPerWindow) return false;
+    recent_.push_back(now);
+    seen_.insert(text);
+    ++admitted_;
+    return true;
 }
 
 void TestMode::Awake() {
@@ -107,7 +122,8 @@ void TestMode::FixedUpdate() {
 void TestMode::CheckError(LogLevel level, std::string_view message, std::string_view stackTrace) {
     if (level != LogLevel::Error) return;
     KYX_TEST_FAIL failure;
-    failure.ERROR = "[TEST MODE] ERROR: " + std::string(message) + " | " + std::string(stackTrace);
+    // The "[TEST MODE]" mark is added when the failure is handled, only in the test mode.
+    failure.ERROR = "ERROR: " + std::string(message) + " | " + std::string(stackTrace);
     std::lock_guard lock(pendingMutex_);
     pending_.push_back(std::move(failure));
 }
@@ -124,9 +140,11 @@ void TestMode::HandlePendingFailures() {
 void TestMode::Handle(KYX_TEST_FAIL failure) {
     if (!active) {
         // No user name travels with a report.
-        StartSequence(SendErrorLog(std::move(failure)));
+        if (reports.Admit(failure.ERROR, Time::unscaledTime()))
+            StartSequence(SendErrorLog(std::move(failure)));
         return;
     }
+    failure.ERROR = "[TEST MODE] " + failure.ERROR;
     failure.TURNS = turn;
     failure.USERNAME = links.localPlayerName ? links.localPlayerName() : std::string();
     for (const KYX_TEST_FAIL& earlier : failedTests)
@@ -146,12 +164,18 @@ std::string TestMode::DataFolder() const {
 }
 
 void TestMode::SaveErrorData(const KYX_TEST_FAIL& failure) {
-    const std::string folder = FailureFolder(
-        DataFolder(), links.actionBeingResolved ? links.actionBeingResolved() : "", LocalStamp());
+    std::string action = links.actionBeingResolved ? links.actionBeingResolved() : "";
+    // Outside a match (nothing being resolved) the error itself names the folder.
+    if (action.empty()) {
+        const size_t text = failure.ERROR.find("ERROR: ");
+        action = failure.ERROR.substr(text == std::string::npos ? 0 : text + 7);
+    }
+    const std::string folder = FailureFolder(DataFolder(), action, LocalStamp());
     Debug::Log("Test mode failure saved in " + folder);
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    if (!WriteFileAtomically(folder + "/JSON.txt", TurnLogJson(failure.TURNS)))
+    if (!WriteFileAtomically(folder + "/JSON.txt", TurnLogJson(failure.TURNS)) ||
+        !WriteFileAtomically(folder + "/ERROR.txt", FailureText(failure)))
         Debug::LogWarning("Test mode: the failure file in " + folder + " could not be written");
 }
 
@@ -203,6 +227,15 @@ void TestMode::OnSceneLoaded(const std::string& scene) {
 
 Sequence TestMode::JoinRoomDelay() {
     co_await WaitForSecondsRealtime(1);
+    // A new account first leaves its lessons and gets its deck; a menu that never gets there is a
+    // failure, not a wait for ever.
+    for (double waited = 0; links.notReadyForMatch && !links.notReadyForMatch().empty(); waited += 1) {
+        if (waited >= kReadyWaitSeconds) {
+            Debug::LogError("Test mode: no computer match can start: " + links.notReadyForMatch());
+            co_return;
+        }
+        co_await WaitForSecondsRealtime(1);
+    }
     ++matchesStarted;
     Debug::Log("Test mode: computer match " + std::to_string(matchesStarted));
     if (links.joinComputerMatch) links.joinComputerMatch(UsePrebuildDeck);

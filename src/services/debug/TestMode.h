@@ -8,10 +8,12 @@
 // It knows nothing of the account or the match: what it needs of them comes through Links, which
 // the app fills.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -35,9 +37,12 @@ struct KYX_TEST_FAIL {
 
 // The failure file's text: the turns as a pretty-printed JSON array, fields in record order.
 std::string TurnLogJson(const std::vector<KYX_TEST_TURN>& turns);
-// ErrorLogs/<action text>-<yyyyMMddHHmm> below dataFolder; the action text made a safe name.
+// ErrorLogs/<action text>-<yyyyMMddHHmm> below dataFolder; the action text made a safe name. Without
+// an action being resolved the error's text names the folder instead.
 std::string FailureFolder(const std::string& dataFolder, const std::string& actionText,
                           const std::string& stamp);
+// The failure's own file beside the turn log: what failed, and for whom.
+std::string FailureText(const KYX_TEST_FAIL& failure);
 
 // One production error report: the error text (secrets blanked, bounded) as one percent-encoded
 // path segment after "errorlog/", and the same text form-encoded as the body.
@@ -48,9 +53,29 @@ struct ErrorReport {
 ErrorReport MakeErrorReport(const std::string& restBase, std::string text,
                             const std::vector<std::string>& secrets);
 
+// Which logged errors become reports: each distinct text once per session, and at most
+// kPerWindow reports in any kWindowSeconds (a hostile peer or a full disk can log thousands).
+// An error refused for the rate alone may be reported when it comes again later.
+class ErrorReportGate {
+  public:
+    static constexpr int kPerWindow = 10;
+    static constexpr double kWindowSeconds = 60;
+    static constexpr size_t kMaxDistinct = 1000;
+    bool Admit(const std::string& text, double now);
+    int admitted() const { return admitted_; }
+    bool Seen(const std::string& text) const { return seen_.count(text) > 0; }
+
+  private:
+    std::unordered_set<std::string> seen_;
+    std::deque<double> recent_;
+    int admitted_ = 0;
+};
+
 class TestMode : public Singleton<TestMode> {
   public:
     static constexpr int kStuckTicks = 10000;
+    // How long the menu may take to make the account ready for a computer match (game seconds).
+    static constexpr double kReadyWaitSeconds = 120;
     static constexpr size_t kReportedChars = 2000;  // keeps the report's URL within servers' limits
 
     struct Links {
@@ -66,6 +91,9 @@ class TestMode : public Singleton<TestMode> {
         // match.
         std::function<void(const std::optional<std::vector<std::string>>& prebuiltDeck)> joinComputerMatch;
         std::function<void(const std::string& socketUrl)> switchServer;
+        // Empty when the account can play a computer match (lessons done or skipped, a deck owned
+        // and loaded); otherwise what it still waits for.
+        std::function<std::string()> notReadyForMatch;
     };
 
     // Settings
@@ -88,7 +116,8 @@ class TestMode : public Singleton<TestMode> {
     int previousTurnCount = 0;
 
     Links links;
-    std::string dataFolder;  // the persistent data folder (the engine's when empty)
+    ErrorReportGate reports;  // outside the test mode
+    std::string dataFolder;   // the persistent data folder (the engine's when empty)
 
     void Awake() override;
     void Start() override;

@@ -26,9 +26,10 @@ std::string Field(const Json& item, const char* name) {
     return it->get<std::string>();
 }
 
-// Adds key -> text; a repeated key is a failure of the table, as the first copy stays.
+// Adds key -> text; a repeated key keeps its first text and the rest of the table still reads.
 void Add(TextTable& table, std::string key, std::string text) {
-    if (!table.emplace(key, std::move(text)).second) throw std::runtime_error("repeated key \"" + key + "\"");
+    if (!table.emplace(key, std::move(text)).second)
+        Debug::LogWarning("Localisation: repeated key \"" + key + "\", its first text is kept");
 }
 
 const Json& Items(const Json& top) {

@@ -240,6 +240,18 @@ TEST_F(MatchStart, TheComputerPlaysItsTwentyCardDeckShuffled) {
     EXPECT_EQ(engine.activeSceneName(), "OnlineMatch") << "the computer counts as loaded at once";
 }
 
+// Without the player's deck (its decks never loaded) the computer match ends at once with the error
+// dialog instead of a match scene that waits for ever.
+TEST_F(MatchStart, AComputerMatchWithoutThePlayersDeckEndsWithTheErrorDialog) {
+    hub->localPlayer.cards.clear();
+    socket->Fire("joined ai room");
+    engine.RunFrames(6);
+    EXPECT_EQ(engine.activeSceneName(), "MainMenuNew");
+    ASSERT_FALSE(KyxAlertManager::Shown().empty());
+    EXPECT_EQ(KyxAlertManager::Shown().back()->title, "ERROR");
+    EXPECT_EQ(KyxAlertManager::Shown().back()->description, "loc_txt_match_setuprefused");
+}
+
 // A lesson joins the computer's room with the lesson's deck; its fixed decks are played as authored.
 TEST_F(MatchStart, ALessonJoinsTheComputersRoomWithItsDecksUnshuffled) {
     auto* lessons = GameObject::Create("TutorialData")->AddComponent<TutorialData>();

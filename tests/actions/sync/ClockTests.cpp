@@ -12,6 +12,7 @@
 #include "src/match/FactionHooks.h"
 #include "src/match/GameManager.h"
 #include "src/match/LocalTimerManager.h"
+#include "src/match/RoundEffectManager.h"
 #include "src/match/MatchHooks.h"
 #include "src/match/TimerManager.h"
 #include "tests/support/LogCapture.h"
@@ -244,6 +245,8 @@ TEST_F(ClockOrders, TheTurnOwnerWarnsAtFifteenSecondsAndAsksForItsBankEverySecon
 }
 
 TEST_F(ClockOrders, AMismatchResynchronisesFiveMoreTimesThenEndsTheMatchAsADraw) {
+    match->roundEffects().lastTimerRoundEffects.emplace_back("Tollgate", "Alice", 12);
+    match->roundEffects().lastTimerRoundEffects.emplace_back("Quarantine", "Bob", 40);
     timers().StartTimer();
     // The turn owner's status 1 is our 2: a match, nothing to do.
     timers().timerStatus = TimerStatus::OppBankTimer;
@@ -262,8 +265,11 @@ TEST_F(ClockOrders, AMismatchResynchronisesFiveMoreTimesThenEndsTheMatchAsADraw)
     match->Tick(60);
     EXPECT_TRUE(match->Reached(MatchStep::Finished));
     EXPECT_EQ(game().gameResult, GameResults::Draw);
+    // The dialog names the round effects whose bubble clocks ran, in their order.
     EXPECT_EQ(hooks.dialogs,
-              std::vector<std::string>{"6 Failed Attempts...\n Timer desynchronization with Host"});
+              std::vector<std::string>{"6 Failed Attempts...\n Timer desynchronization with Host"
+                                       "\nRound Effect: Tollgate - Owner: Alice - On Time: 12."
+                                       "\nRound Effect: Quarantine - Owner: Bob - On Time: 40."});
 }
 
 TEST_F(ClockOrders, AnAnsweredResynchronisationStopsRetrying) {

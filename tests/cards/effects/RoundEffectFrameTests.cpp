@@ -95,7 +95,7 @@ TEST_F(RoundEffectFrame, PendingListLookupsCheckTheRoundAndTheName) {
     EXPECT_NE(table().GetListByNameAndRound("GameEnd1", limit + 1, "test"), nullptr);
     EXPECT_EQ(table().GetListByNameAndRound("TurnEnd1", limit + 1, "test"), nullptr);
     EXPECT_TRUE(
-        log.Contains("Looking for inexistent round of list.\nRound: 9 || Sender: test || List: TurnEnd1"));
+        log.Contains("Looking for inexistent round of list.\\nRound: 9 || Sender: test || List: TurnEnd1"));
     EXPECT_EQ(table().GetListByNameAndRound("GameEnd", 2, "test"),
               table().GetListByNameAndRound("GameEnd", 9, "t"));
     EXPECT_NE(table().GetListByNameAndRound("GameEnd1", 3, "test"),

@@ -176,4 +176,21 @@ TEST(FactionDraws, ADrawRequestWaitsBehindTheMatchQueueAndAnEmptyDeckDrawsNothin
     EXPECT_EQ(logs.CountContaining("faction deck of Alice is empty"), 1u);
 }
 
+// Two draws waiting on the match queue: the first goes, then the second, in their order; neither
+// steps behind the other for ever.
+TEST(FactionDraws, TwoDrawsQueuedTogetherRunInTheirOrder) {
+    FactionWorld world;
+    auto& queue = world.game->pendingActions;
+    auto first = std::make_shared<FactDrawRequest>("Alice", "Alice");
+    auto second = std::make_shared<FactDrawRequest>("Bob", "Bob");
+    auto other = std::make_shared<FactPlayAction>();
+    queue = {first, other, second};
+    world.Tick();
+    EXPECT_EQ(queue, (ActionList{other, first, second})) << "the first waits behind the other step only";
+    queue.erase(queue.begin());  // the other step is done
+    world.RunUntil([&] { return world.hub.sent.size() == 2; }, 400);
+    EXPECT_EQ(world.hub.sent, (std::vector<std::string>{"Alice/FactDrawAction/gameManager/Alice/Alice",
+                                                        "Alice/FactDrawAction/gameManager/Bob/Bob"}));
+}
+
 }  // namespace

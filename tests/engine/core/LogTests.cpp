@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -59,7 +62,27 @@ TEST(LogTest, OutsideTextReachesSinksCutAndEscaped) {
     Debug::SetTerminalEnabled(true);
     Debug::RemoveSink(id);
     ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(got[0], "line: name\\x00with\\x1b[31mescape\\x0d\nnext\tcolumn");
+    EXPECT_EQ(got[0], "line: name\\x00with\\x1b[31mescape\\x0d\\nnext\tcolumn")
+        << "a line break in outside text cannot start a forged line";
     EXPECT_LE(got[1].size(), Debug::kMaxMessage + 40);
     EXPECT_TRUE(got[1].ends_with("... (58720256 bytes)")) << got[1].substr(got[1].size() - 40);
+}
+
+TEST(LogTest, TheFileTakesALineRepeatedInARowOnlyUpToTheBound) {
+    const std::string path = ::testing::TempDir() + "kyx_log_repeats.txt";
+    std::remove(path.c_str());
+    Debug::SetTerminalEnabled(false);
+    ASSERT_TRUE(Debug::SetLogFile(path));
+    for (int i = 0; i < Debug::kMaxRepeats + 500; ++i) Debug::LogError("Saving the settings failed");
+    Debug::Log("Saved");
+    Debug::SetLogFile("");
+    Debug::SetTerminalEnabled(true);
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), static_cast<size_t>(Debug::kMaxRepeats + 2));
+    EXPECT_EQ(lines.front(), "[error] Saving the settings failed");
+    EXPECT_EQ(lines[lines.size() - 2], "(the line before came 500 more times)");
+    EXPECT_EQ(lines.back(), "Saved");
+    std::remove(path.c_str());
 }

@@ -4,8 +4,11 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "engine/core/CredentialStore.h"
+#include "engine/core/Engine.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -59,6 +62,36 @@ TEST_F(KeyValueStoreTest, InterruptedWriteLeavesThePreviousFile) {
     std::ofstream(path + ".tmp") << "{\"Username\": \"bo";
     KeyValueStore store(path);
     EXPECT_EQ(store.GetString("Username"), "ana");
+}
+
+// A disk that refuses the write (here: the temp file's name is taken by a folder): the loop tries
+// again less and less often, the failure is logged and told once, the file on disk keeps what was
+// saved, and once the disk takes writes again the newer values reach it.
+TEST_F(KeyValueStoreTest, AFailingDiskIsRetriedLessOftenAndToldOnce) {
+    const std::string path = (dir / "settings.json").string();
+    Engine engine({.headless = true, .persistentDataPath = dir.string()});
+    int told = 0;
+    engine.store().onFirstFailure = [&] { ++told; };
+    engine.store().SetString("Username", "ana");
+    engine.RunFrames(1);
+    fs::create_directory(path + ".tmp");
+    std::vector<std::string> errors;
+    int id = Debug::AddSink([&](LogLevel level, std::string_view m) {
+        if (level == LogLevel::Error) errors.emplace_back(m);
+    });
+    engine.store().SetFloat("MusicVolume", 0.5f);
+    engine.RunFor(40);
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(engine.store().dirty());
+    EXPECT_EQ(KeyValueStore(path).GetString("Username"), "ana") << "what was saved stays";
+    fs::remove(path + ".tmp");
+    engine.RunFor(KeyValueStore::kMaxRetryDelay);
+    Debug::RemoveSink(id);
+    EXPECT_FALSE(engine.store().dirty());
+    EXPECT_FLOAT_EQ(KeyValueStore(path).GetFloat("MusicVolume"), 0.5f);
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(told, 1);
 }
 
 TEST_F(KeyValueStoreTest, UnreadableFileIsSetAsideNotOverwritten) {

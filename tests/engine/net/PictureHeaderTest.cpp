@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/net/PictureHeader.h"
+#include "engine/core/PictureHeader.h"
 #include "engine/net/WebRequest.h"
 
 using namespace kyx;

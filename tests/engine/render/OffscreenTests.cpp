@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/core/Engine.h"
+#include "engine/core/PictureHeader.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSystem.h"
@@ -189,6 +190,26 @@ TEST_F(Offscreen, ScreenshotIsAReadablePng) {
     EXPECT_TRUE(Near(picture->GetPixel(160, 120), {1, 0, 0, 1}));
     EXPECT_EQ(Texture::FromBytes("garbage", "bad"), nullptr);
     std::filesystem::remove(path);
+}
+
+// A bundle's picture is decoded only within the sizes a downloaded one may have: a header may claim
+// any size and the decoder allocates it all. One row past the side limit is a real, cheap picture.
+TEST(TextureFromBytes, RefusesAPictureWiderThanTheLimit) {
+    for (int width : {static_cast<int>(kMaxPictureSide), static_cast<int>(kMaxPictureSide) + 1}) {
+        SDL_Surface* wide = SDL_CreateRGBSurfaceWithFormat(0, width, 1, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(wide, nullptr);
+        std::vector<char> buffer(1 << 20);
+        SDL_RWops* mem = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
+        ASSERT_EQ(IMG_SavePNG_RW(wide, mem, 0), 0);
+        const std::string bytes(buffer.data(), static_cast<size_t>(SDL_RWtell(mem)));
+        SDL_RWclose(mem);
+        SDL_FreeSurface(wide);
+        auto picture = Texture::FromBytes(bytes, "wide");
+        if (width <= static_cast<int>(kMaxPictureSide))
+            EXPECT_NE(picture, nullptr);
+        else
+            EXPECT_EQ(picture, nullptr);
+    }
 }
 
 TEST(NullRenderer, KeepsAScreenSizeAndSavesNothing) {

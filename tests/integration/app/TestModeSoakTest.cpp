@@ -30,8 +30,9 @@ class TestModeSoak : public ::testing::Test {
         server.reset();
         fs::remove_all(folder);
     }
-    void StartServer(int injectBadMoveAfter = 0) {
+    void StartServer(int injectBadMoveAfter = 0, bool pastLessons = true) {
         DevServerOptions options;
+        options.pastLessons = pastLessons;
         options.contentDir = (fs::path(KYX_BINARY_DIR) / "content").string();
         options.namedGuests = true;
         options.injectBadMoveAfter = injectBadMoveAfter;
@@ -50,13 +51,14 @@ class TestModeSoak : public ::testing::Test {
         EXPECT_EQ(std::system(cmd.c_str()), 0);
         return ReadWholeFile(log);
     }
-    // Every failure file, with its text for the failure message.
+    // Every failure's turn log, with its text for the failure message.
     std::vector<std::pair<fs::path, std::string>> FailureFiles() const {
         std::vector<std::pair<fs::path, std::string>> files;
         const fs::path logs = folder / "data" / "ErrorLogs";
         if (fs::exists(logs))
             for (const auto& entry : fs::recursive_directory_iterator(logs))
-                if (entry.is_regular_file()) files.emplace_back(entry.path(), ReadWholeFile(entry.path()));
+                if (entry.is_regular_file() && entry.path().filename() == "JSON.txt")
+                    files.emplace_back(entry.path(), ReadWholeFile(entry.path()));
         return files;
     }
     static std::string Failures(const std::string& log) {
@@ -78,6 +80,23 @@ TEST_F(TestModeSoak, PlaysComputerMatchesBackToBackWithoutAFailureFile) {
     EXPECT_TRUE(FailureFiles().empty()) << Failures(log);
 }
 
+// A new account of a server that starts it before the lessons: the test mode skips them through
+// the lesson map, takes a first faction, and every computer match it starts ends with a result the
+// server records (the last one may be cut by the run's end).
+TEST_F(TestModeSoak, TestModeFreshAccountSkipsTheLessonsAndEveryMatchEndsWithARecordedResult) {
+    StartServer(/*injectBadMoveAfter=*/0, /*pastLessons=*/false);
+    const std::string log = RunTestMode(330);
+    EXPECT_EQ(CountOccurrences(log, "Test mode: skipping the lessons"), 1);
+    EXPECT_EQ(CountOccurrences(log, "Test mode: first faction "), 1);
+    const int started = CountOccurrences(log, "Test mode: computer match ");
+    const int recorded = CountOccurrences(log, "The server recorded the match: ");
+    EXPECT_GE(started, 2) << Failures(log);
+    EXPECT_GE(recorded + 1, started) << "every match but the one the run cut ends with a recorded result";
+    EXPECT_LE(recorded, started);
+    EXPECT_EQ(CountOccurrences(log, "Community deck refused"), 0);
+    EXPECT_TRUE(FailureFiles().empty()) << Failures(log);
+}
+
 TEST_F(TestModeSoak, AnInjectedErrorWritesOneFailureFileAndSurrenders) {
     StartServer(/*injectBadMoveAfter=*/12);
     const std::string log = RunTestMode(200);
@@ -87,6 +106,8 @@ TEST_F(TestModeSoak, AnInjectedErrorWritesOneFailureFileAndSurrenders) {
     EXPECT_EQ(files[0].second.front(), '[') << "the turn log as a JSON array";
     EXPECT_NE(files[0].second.find("\"STARTING_CARD\""), std::string::npos) << "with the turns played so far";
     EXPECT_NE(Failures(log).find("not-a-card"), std::string::npos) << "the injected move failed the match";
+    EXPECT_NE(ReadWholeFile(files[0].first.parent_path() / "ERROR.txt").find("not-a-card"), std::string::npos)
+        << "the failure says what failed";
     EXPECT_EQ(CountOccurrences(log, "Test mode: surrendering the failed match"), 1);
     EXPECT_NE(log.find("Test mode: match ended (1 so far, 1 failures)"), std::string::npos);
 }

@@ -96,15 +96,15 @@ TEST_F(ContentStart, ABumpedVersionDownloadsThatBundleAlone) {
 
 TEST_F(ContentStart, AContentHostThatIsDownShowsTheDialogAndRetries) {
     // Nothing listens on the dead port: the version file fails, the dialog comes and the manager
-    // asks again every 100 ticks (2 s). The intro still ends in the login, where the dialog comes
-    // once more and the retries go on.
+    // asks again after 2 s, then 4 s, 8 s and so on. The intro still ends in the login, where the
+    // dialog comes once more and the retries go on.
     DevServer dead;
     ASSERT_TRUE(dead.Start());
     std::string url = dead.contentUrl();
     dead.Kill();
-    std::string log = RunClient(9, url);
-    EXPECT_GE(CountOccurrences(log, "www has an error"), 4);
-    EXPECT_EQ(CountOccurrences(log, "Error dialog: Could not connect to the server"), 2);
+    std::string log = RunClient(15, url);
+    EXPECT_EQ(CountOccurrences(log, "www has an error"), 4) << "at 0, 2, 6 and 14 s";
+    EXPECT_EQ(CountOccurrences(log, "Dialog Alert: \"ERROR\": Could not connect to the server"), 2);
     EXPECT_THAT(log, HasSubstr("Error code: 0"));
     EXPECT_THAT(log, HasSubstr("Loading scene Login"));
     EXPECT_THAT(log, Not(HasSubstr("Version: ")));
@@ -115,7 +115,7 @@ TEST_F(ContentStart, ABadVersionFileIsANetworkErrorNotAStuckStart) {
         SetVersions(body);
         std::string log = RunClient(1);
         EXPECT_THAT(log, HasSubstr("The content version file is not readable")) << body;
-        EXPECT_THAT(log, HasSubstr("Error dialog: Could not connect to the server")) << body;
+        EXPECT_THAT(log, HasSubstr("Dialog Alert: \"ERROR\": Could not connect to the server")) << body;
     }
     // An error status from the host counts too.
     std::string log = RunClient(1, server->origin() + "/content/missing/");

@@ -177,6 +177,26 @@ TEST_F(LoginFlows, RegistrationThenWrongAndRightPasswordReachesTheMainMenu) {
     EXPECT_EQ(foreign->responseCode(), 403);
 }
 
+// Logging out ends the session on the server: its token opens nothing afterwards.
+TEST_F(LoginFlows, LoggingOutEndsTheSessionOnTheServer) {
+    RegisterOverRest("Ann", "pw1234");
+    Fill("Ann", "pw1234");
+    screen->Login();
+    ASSERT_TRUE(Until([&] { return InMenu(); }));
+    const std::string token = net.sessionToken();
+    ASSERT_FALSE(token.empty());
+    link->LogOut();
+    EXPECT_TRUE(net.sessionToken().empty());
+    ASSERT_NE(link->logoutRequest, nullptr);
+    ASSERT_TRUE(Until([&] { return link->logoutRequest->isDone(); }));
+    EXPECT_TRUE(link->logoutRequest->succeeded()) << link->logoutRequest->error();
+    net.SetSessionToken(token);
+    auto stale = WebRequest::Get(server->apiBase() + "gamedecks/Ann");
+    stale->Send();
+    ASSERT_TRUE(Until([&] { return stale->isDone(); }));
+    EXPECT_EQ(stale->responseCode(), 401);
+}
+
 TEST_F(LoginFlows, AGuestChoosesANameUpgradesAndNextStartLogsInNormally) {
     screen->GuestLogin();
     ASSERT_TRUE(Until([&] { return screen->canvasUsername->activeSelf(); }));

@@ -3,6 +3,7 @@
 // header may claim any size, and the decoder would allocate it.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace kyx {
@@ -16,5 +17,13 @@ struct PictureHeader {
 
 // The format and size of PNG or JPEG bytes; no value for anything else or a cut-off header.
 std::optional<PictureHeader> ReadPictureHeader(std::string_view bytes);
+
+// Pictures from outside are decoded only up to these sizes.
+constexpr uint32_t kMaxPictureSide = 8192;
+constexpr uint64_t kMaxPicturePixels = 4096u * 4096u;
+
+// The header of PNG or JPEG bytes whose claimed size is within the bounds; no value, with `error`
+// set, for anything else.
+std::optional<PictureHeader> ReadBoundedPictureHeader(std::string_view bytes, std::string& error);
 
 }  // namespace kyx

@@ -1,4 +1,4 @@
-#include "engine/net/PictureHeader.h"
+#include "engine/core/PictureHeader.h"
 
 namespace kyx {
 
@@ -52,6 +52,20 @@ std::optional<PictureHeader> Jpeg(std::string_view b) {
 std::optional<PictureHeader> ReadPictureHeader(std::string_view bytes) {
     if (auto png = Png(bytes)) return png;
     return Jpeg(bytes);
+}
+
+std::optional<PictureHeader> ReadBoundedPictureHeader(std::string_view bytes, std::string& error) {
+    auto header = ReadPictureHeader(bytes);
+    if (!header) {
+        error = "not a picture: neither a PNG nor a JPEG header";
+        return std::nullopt;
+    }
+    if (header->width == 0 || header->height == 0 || header->width > kMaxPictureSide ||
+        header->height > kMaxPictureSide || uint64_t{header->width} * header->height > kMaxPicturePixels) {
+        error = "picture too large: " + std::to_string(header->width) + " x " + std::to_string(header->height);
+        return std::nullopt;
+    }
+    return header;
 }
 
 }  // namespace kyx
