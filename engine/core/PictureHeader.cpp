@@ -62,7 +62,8 @@ std::optional<PictureHeader> ReadBoundedPictureHeader(std::string_view bytes, st
     }
     if (header->width == 0 || header->height == 0 || header->width > kMaxPictureSide ||
         header->height > kMaxPictureSide || uint64_t{header->width} * header->height > kMaxPicturePixels) {
-        error = "picture too large: " + std::to_string(header->width) + " x " + std::to_string(header->height);
+        error =
+            "picture too large: " + std::to_string(header->width) + " x " + std::to_string(header->height);
         return std::nullopt;
     }
     return header;

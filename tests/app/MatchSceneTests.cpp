@@ -49,6 +49,7 @@
 #include "src/services/audio/KyXSoundManager.h"
 #include "src/services/audio/MusicManager.h"
 #include "src/services/localization/LocalizationManager.h"
+#include "src/services/KyxAlertManager.h"
 #include "tests/support/RecordingSocket.h"
 
 namespace {
@@ -509,6 +510,23 @@ TEST_F(MatchSceneTest, ADeckTheCatalogueDoesNotKnowEndsInANoticeWithTheWayBack) 
     ASSERT_TRUE(RunUntil([&] { return hud->NoticeShown(); }, 1000));
     EXPECT_NE(hud->NoticeText().find("could not start"), std::string::npos);
     EXPECT_TRUE(CardManager::instance->deckCards.empty());
+}
+
+// The refused deck ends the match for both sides: the surrender tells the server and the other
+// player, and its echo ends the match here, the host reporting the result the server records.
+TEST_F(MatchSceneTest, ARefusedDeckSurrendersSoTheServerAndTheOtherSideLearnIt) {
+    MakeEngine(false, TypeOfMatch::casual, /*withLink=*/true);
+    hub->communityDeck.front() = "99-9-9990";
+    kyx::MatchHud* hud = Hud();
+    ASSERT_TRUE(RunUntil([&] { return hud->NoticeShown(); }, 1000));
+    engine->RunFrames(2);
+    EXPECT_EQ(Emitted("surrender"), 1u);
+    EXPECT_FALSE(kyx::KyxAlertManager::Shown().empty()) << "the error dialog";
+    link->OnSurrender(Json::array({"Ann"}));  // the server's relay of it
+    ASSERT_TRUE(RunUntil([&] { return Emitted("end game") > 0; }, 400));
+    auto end = std::find_if(socket->emitted.begin(), socket->emitted.end(),
+                            [](auto& e) { return e.event == "end game"; });
+    EXPECT_EQ(end->args, Json::array({"surrenderDefeat"}));
 }
 
 TEST_F(MatchSceneTest, AgainstTheComputerTheComputerTakesItsTurnsThroughTheRelay) {
