@@ -2,6 +2,7 @@
 #include "engine/core/Engine.h"
 #include "src/lessons/TutorialWindow.h"
 #include "src/services/KyxAlertManager.h"
+#include "src/services/KyxDefaultAlert.h"
 #include "tests/account/AccountTestSupport.h"
 
 namespace kyx::test {
@@ -30,14 +31,15 @@ TEST_F(FirstFaction, AStarterDeckShorterThanAFirstDeckIsRefusedAndAFullOneTaken)
     window->SelectStartingFaction("razorcorp");
     EXPECT_TRUE(hub.localPlayer.first_deck.empty());
     EXPECT_TRUE(window->factionSelected.empty());
-    for (KyxAlert* alert : KyxAlertManager::Shown()) EXPECT_FALSE(alert->declinable) << "no deck to confirm";
+    for (KyxAlert* alert : KyxAlertManager::Shown())
+        EXPECT_NE(alert->gameObject().name, "AlertConfirmation") << "no deck to confirm";
 
     window->starterDecks[1] = ids;
     window->SelectStartingFaction("razorcorp");
     EXPECT_EQ(window->factionSelected, "razorcorp");
     EXPECT_EQ(hub.localPlayer.first_deck, std::vector<std::string>(ids.begin(), ids.begin() + 20));
     ASSERT_FALSE(KyxAlertManager::Shown().empty());
-    EXPECT_TRUE(KyxAlertManager::Shown().back()->declinable);
+    EXPECT_EQ(KyxAlertManager::Shown().back()->gameObject().name, "AlertConfirmation");
 }
 
 }  // namespace

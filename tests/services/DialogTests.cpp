@@ -23,7 +23,7 @@ TEST(Dialogs, EveryKindLogsItsTitleAndText) {
     EXPECT_TRUE(log.Contains("Dialog AlertConfirmation: \"Leave?\": loc_txt_leave"));
     EXPECT_TRUE(log.Contains("Dialog AlertError: \"DESYNC\": 6 Failed Attempts"));
     ASSERT_EQ(KyxAlertManager::Shown().size(), 4u);
-    EXPECT_EQ(KyxAlertManager::Shown().back()->titleText, "DESYNC");
+    EXPECT_EQ(KyxAlertManager::Shown().back()->TitleShown(), "DESYNC");
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "src/match/GameManager.h"
 #include "src/lessons/TutorialData.h"
 #include "src/services/KyxAlertManager.h"
+#include "src/services/KyxDefaultAlert.h"
+#include "src/services/localization/LocalizationManager.h"
 #include "src/services/scenes/SceneLoader.h"
 #include "tests/support/RecordingSocket.h"
 
@@ -248,8 +250,8 @@ TEST_F(MatchStart, AComputerMatchWithoutThePlayersDeckEndsWithTheErrorDialog) {
     engine.RunFrames(6);
     EXPECT_EQ(engine.activeSceneName(), "MainMenuNew");
     ASSERT_FALSE(KyxAlertManager::Shown().empty());
-    EXPECT_EQ(KyxAlertManager::Shown().back()->title, "ERROR");
-    EXPECT_EQ(KyxAlertManager::Shown().back()->description, "loc_txt_match_setuprefused");
+    EXPECT_EQ(KyxAlertManager::Shown().back()->TitleShown(), Localized("loc_tlt_generalerror_discord"));
+    EXPECT_EQ(KyxAlertManager::Shown().back()->DescriptionShown(), Localized("loc_txt_match_setuprefused"));
 }
 
 // A lesson joins the computer's room with the lesson's deck; its fixed decks are played as authored.
