@@ -33,9 +33,11 @@
 #include "src/match/RandomBoard.h"
 #include "src/matchcontext/MatchContext.h"
 #include "src/presentation/CardDesignerManager.h"
+#include "src/presentation/MenuShell.h"
 #include "src/presentation/PresentationCardHooks.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIFactory.h"
 #include "engine/render/Camera.h"
@@ -84,6 +86,9 @@ class SceneMatchHooks : public MatchHooks {
             if (artName == arena.name && camera_) camera_->backgroundColor = arena.backdrop;
     }
     void UpdateScoreUI(int local, int opponent) override { hud_.SetScores(local, opponent); }
+    bool IsAnyMenuOpen() const override {
+        return MenuManager::instance && MenuManager::instance->isAnyMenuOpen();
+    }
     void ShowTurnBanner(const std::string& key, const std::string& replaceStar) override {
         hud_.SetBanner(Localized(key, replaceStar));
     }
@@ -320,6 +325,19 @@ void MatchSoundAndOptions() {
     });
 }
 
+// The registry of the menus over the board and the dark overlay drawn while one is open, under
+// the menus' own canvases.
+void MatchMenuShell() {
+    GameObject::Create("MenuManager")->AddComponent<MenuManager>();
+    Canvas* canvas = UIFactory::CreateCanvas("MenuDarknessCanvas", {1280, 720}, 12);
+    GameObject* overlay = GameObject::Create("MenuDarkness", &canvas->gameObject());
+    overlay->AddComponent<RectTransform>()->Stretch();
+    auto* image = overlay->AddComponent<Image>();
+    image->color = MenuDarknessSM::empty;
+    image->raycastTarget = false;
+    overlay->AddComponent<MenuDarknessSM>();
+}
+
 }  // namespace
 
 void BuildMatchScene(Scene&) {
@@ -335,6 +353,7 @@ void BuildMatchScene(Scene&) {
     }
     MatchSoundAndOptions();
     CardDesignerManager::Ensure();
+    MatchMenuShell();
     auto* controller = GameObject::Create("MatchController")->AddComponent<MatchController>();
     controller->Setup(*hud, camera);
     MatchClocks::Create(&hud->gameObject());

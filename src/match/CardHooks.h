@@ -12,6 +12,7 @@
 
 class Card;
 class CommunityCard;
+class FactionCard;
 
 class CardHooks {
   public:
@@ -37,6 +38,8 @@ class CardHooks {
 
     // The face of a new community card object (its data already set).
     virtual void DressCommunityCard(CommunityCard&) {}
+    // The face of a new faction card object.
+    virtual void DressFactionCard(FactionCard&) {}
 
     // Card effects.
     virtual void CastDustParticle(kyx::Vector3) {}

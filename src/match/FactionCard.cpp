@@ -7,7 +7,7 @@
 #include "engine/input/Physics2D.h"
 #include "src/match/CardHooks.h"
 #include "src/match/CardManager.h"
-#include "src/match/FactionCardFaceDrawing.h"
+#include "src/match/CardHooks.h"
 #include "src/match/FactionCardServices.h"
 #include "src/match/FactionHooks.h"
 #include "src/match/MatchLesson.h"
@@ -100,11 +100,10 @@ void FactionCard::CustomUpdateAsync() {
 // ---- In the hand
 
 void FactionCard::Awake() {
-    // The pointer finds the card by its face, drawn from its data until card faces exist.
+    // The pointer finds the card by its face.
     if (!gameObject().GetComponent<kyx::Collider2D>())
-        gameObject().AddComponent<kyx::BoxCollider2D>()->size =
-            kFaceSize * FactionCardFaceDrawing::kFaceScale;
-    if (!gameObject().GetComponent<kyx::Renderer>()) gameObject().AddComponent<FactionCardFaceDrawing>();
+        gameObject().AddComponent<kyx::BoxCollider2D>()->size = kFaceSize * kHandFaceScale;
+    CardHooks::Get().DressFactionCard(*this);
 }
 
 bool FactionCard::InLocalHand() const {

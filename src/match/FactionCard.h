@@ -35,6 +35,8 @@ class FactionCard : public Card {
     bool inProcess = false;
     bool skippedAction = false;
     float angleOnHand = 0;  // the tilt the hand layout gives it, degrees
+    // Faces in the local hand are drawn larger than the board's cards so that their rule reads.
+    static constexpr float kHandFaceScale = 1.4f;
 
     // ---- Operations scripts override (defaults: playable, worth 0, nothing to do).
     virtual bool CanPlayRightNow() const { return hasScript; }

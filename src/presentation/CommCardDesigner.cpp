@@ -372,7 +372,7 @@ void DrawImage(kyx::RenderContext& context, const FaceImage& image, Rect dst, fl
 }
 
 void DrawText(kyx::RenderContext& context, const FaceText& text, Rect box, float size, float alpha = 1,
-              bool bold = false) {
+              bool bold = false, bool shrinkToFit = false) {
     if (!text.shown || text.text.empty() || alpha <= 0.01f) return;
     kyx::TextSettings settings;
     settings.wrap = false;
@@ -381,6 +381,11 @@ void DrawText(kyx::RenderContext& context, const FaceText& text, Rect box, float
     settings.height = box.height;
     settings.base.size = std::max(5.f, size);
     settings.base.bold = bold;
+    if (shrinkToFit) {
+        settings.autoSize = true;
+        settings.minSize = 5;
+        settings.maxSize = settings.base.size;
+    }
     kyx::DrawTextLayout(context, kyx::LayoutText(text.text, settings), settings, {box.x, box.y},
                         {1, 1, 1, alpha});
 }
@@ -419,7 +424,7 @@ void CommCardDesigner::Draw(kyx::RenderContext& context, const kyx::Camera& came
     const bool big = currentAspect == CommDesignerAspect::Big;
     const bool ally = currentAspect == CommDesignerAspect::Ally;
     // The value sits low on the left; the movement badges stand along the right edge.
-    const float valueSide = inner.width * (ally ? 0.6f : 0.46f);
+    const float valueSide = inner.width * (ally ? 0.6f : big ? 0.34f : 0.46f);
     const Rect value{ally ? inner.x + (inner.width - valueSide) / 2 : inner.x + border * 0.5f,
                      inner.y + inner.height - valueSide - border * 0.5f, valueSide, valueSide};
     const float ring = valueSide * 0.08f;
@@ -453,14 +458,17 @@ void CommCardDesigner::Draw(kyx::RenderContext& context, const kyx::Camera& came
     }
     if (big) {
         if (a.cardName.shown) {
-            const Rect box{inner.x, art.y + art.height, inner.width - valueSide * 0.2f, inner.height * 0.25f};
+            // Beside the value, under the art.
+            const Rect box{value.x + value.width + border * 0.5f, value.y,
+                           inner.x + inner.width - value.x - value.width - border, value.height};
             const kyx::TextSettings name = NameSettings(a.cardName.text, box.width, box.height * 2);
             context.PushClip(box);
             kyx::DrawTextLayout(context, kyx::LayoutText(a.cardName.text, name), name, {box.x, box.y},
                                 Color::White());
             context.PopClip();
         }
-        DrawText(context, a.startPosAndComm, {inner.x, inner.y, inner.width, header}, header * 0.7f);
+        DrawText(context, a.startPosAndComm, {inner.x, inner.y, inner.width, header}, header * 0.7f, 1, false,
+                 true);
     }
     if (statuses.allyProtected) context.FillRect({inner.x, inner.y, inner.width, border / 2}, Color::White());
     for (size_t i = 0; i < 3; ++i)

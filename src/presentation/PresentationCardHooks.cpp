@@ -2,6 +2,8 @@
 
 #include "src/match/CommunityCard.h"
 #include "src/presentation/CommCardDesigner.h"
+#include "src/presentation/FactionCardDesigner.h"
+#include "src/presentation/MenuShell.h"
 #include "src/services/audio/KyXSoundManager.h"
 
 namespace {
@@ -16,12 +18,16 @@ void PresentationCardHooks::DressCommunityCard(CommunityCard& card) {
     CommCardDesigner::Dress(card);
 }
 
+void PresentationCardHooks::DressFactionCard(FactionCard& card) {
+    FactionCardDesigner::Dress(card);
+}
+
 void PresentationCardHooks::CreateNextMovementUI(CardColors, int count) {
     if (showMovementsLeft) showMovementsLeft(count);
 }
 
 bool PresentationCardHooks::IsAnyMenuOpen() const {
-    return false;
+    return MenuManager::instance && MenuManager::instance->isAnyMenuOpen();
 }
 
 void PresentationCardHooks::PlayCardLiftSound() {

@@ -13,6 +13,7 @@ class PresentationCardHooks : public CardHooks {
     std::function<void(int)> showMovementsLeft;
 
     void DressCommunityCard(CommunityCard& card) override;
+    void DressFactionCard(FactionCard& card) override;
     void CreateNextMovementUI(CardColors, int count) override;
     void ShowAreaParticles(int row) override { marks.Light(row); }
     void ShowAreaHover(int row) override { marks.hovered = row >= 0 && row < 7 ? row : -1; }

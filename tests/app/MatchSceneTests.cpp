@@ -37,12 +37,12 @@
 #include "src/match/CommDragSteps.h"
 #include "src/match/CommunityCard.h"
 #include "src/match/FactionCard.h"
-#include "src/match/FactionCardFaceDrawing.h"
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
 #include "src/match/KYX_InputManager.h"
 #include "src/match/MatchHooks.h"
 #include "src/presentation/CommCardDesigner.h"
+#include "src/presentation/FactionCardDesigner.h"
 #include "src/match/RoundEffectManager.h"
 #include "src/computer/AIPlayerNew.h"
 #include "engine/audio/Audio.h"
@@ -635,9 +635,9 @@ TEST_F(MatchSceneTest, RoundEffectCardsAreDrawnOnTheTableFaceUpOrShowingTheirBac
         const kyx::Vector2 frame{centre.x, centre.y - Card::kFaceSize.y * k / 2 + 1};
         const kyx::Vector2 inside{centre.x - Card::kFaceSize.x * k / 4, centre.y};
         EXPECT_TRUE(near(render->ReadPixel(int(frame.x), int(frame.y)),
-                         FactionCardFaceDrawing::FactionColor(l.card->faction)))
+                         FactionCardDesigner::FactionColor(l.card->faction)))
             << l.owner << "'s table card is not drawn";
-        EXPECT_EQ(near(render->ReadPixel(int(inside.x), int(inside.y)), FactionCardFaceDrawing::kBackColor),
+        EXPECT_EQ(near(render->ReadPixel(int(inside.x), int(inside.y)), FactionCardDesigner::kBackColor),
                   l.face == Face::down)
             << l.owner << "'s card played face " << (l.face == Face::up ? "up" : "down");
     }

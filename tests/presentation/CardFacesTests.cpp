@@ -10,6 +10,11 @@
 #include "src/match/CardHooks.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
+#include "src/match/FactionCard.h"
+#include "src/match/FactionManager.h"
+#include "src/cards/effects/InterruptionRFX.h"
+#include "src/presentation/FactionCardDesigner.h"
+#include "engine/render/Texture.h"
 #include "src/presentation/CardDesignerManager.h"
 #include "src/presentation/CommCardDesigner.h"
 #include "src/services/settings/SettingsManager.h"
@@ -181,6 +186,69 @@ TEST_F(CardFaces, OnlyTheFaceItsCardAndTheBoardMayBuildAndUnknownHighlightsAreLo
     EXPECT_TRUE(face->highlights[1]);
     face->SetHighlight("sparkles", true);
     EXPECT_TRUE(log.Has("Name of highlight does not exist: sparkles", kyx::LogLevel::Error));
+}
+
+// A faction card of the local hand with its world face.
+FactionCardDesigner* HandCard(Factions faction, Rarities rarity, const std::string& name) {
+    kyx::GameObject* object = kyx::GameObject::Create(name);
+    auto* card = object->AddComponent<FactionCard>();
+    card->faction = faction;
+    card->rarity = rarity;
+    card->cardName = name;
+    FactionManager::instance->P1Hand.push_back(card);
+    return FactionCardDesigner::Dress(*card);
+}
+
+struct TestInterruption : InterruptionRFX {
+    void DoActionsAndLeadRequests() override {}
+};
+
+TEST_F(CardFaces, FactionFacesTakeTheFramesOfTheirRarityAndFactionAndShowTheirLabels) {
+    const char* factions[] = {"alphaguard", "razorcorp", "shadowcell", "dawnlight"};
+    const char* rarities[] = {"action", "neutral", "epic", "legendary"};
+    std::vector<std::pair<FactionCardDesigner*, std::string>> faces;
+    for (int f = 0; f < 4; ++f)
+        for (int r = 0; r < 4; ++r) {
+            std::string frame =
+                r == 1 ? "frame_neutral" : std::string("frame_") + factions[f] + "_" + rarities[r];
+            faces.emplace_back(HandCard(static_cast<Factions>(f), static_cast<Rarities>(r), frame), frame);
+        }
+    b.engine().RunFrames(2);  // shown in the hand: each face builds
+    for (auto& [face, frame] : faces) {
+        ASSERT_TRUE(face && face->frameSp) << frame;
+        EXPECT_EQ(face->frameSp->name, frame);
+        const FactionCard& card = *face->factionCard;
+        std::string expected = card.rarity == Rarities::action
+                                   ? std::string("powerframe_") + factions[static_cast<int>(card.faction)]
+                                   : std::string("powerframe_") + rarities[static_cast<int>(card.rarity)];
+        ASSERT_TRUE(face->powerIconFramesSp[0]) << frame;
+        EXPECT_EQ(face->powerIconFramesSp[0]->name, expected) << frame;
+        EXPECT_FALSE(face->roundEffectLabel || face->lastingeffectLabel) << frame;
+    }
+
+    // A round-effect card face down, and an interruption also offered at the game end.
+    kyx::GameObject* object = kyx::GameObject::Create("Interruption");
+    auto* interruption = object->AddComponent<TestInterruption>();
+    interruption->EndOfGame = true;
+    interruption->facePlayed = Face::down;
+    FactionManager::instance->P1Hand.push_back(interruption);
+    FactionCardDesigner* face = FactionCardDesigner::Dress(*interruption);
+    b.engine().RunFrames(1);
+    EXPECT_TRUE(face->roundEffectLabel);
+    EXPECT_FALSE(face->lastingeffectLabel);
+    EXPECT_TRUE(Near(face->faceDownIco, Color::White()) && face->faceDownIco.a == 1);
+    EXPECT_EQ(face->overtimeIco.a, 1);
+    interruption->facePlayed = Face::up;
+    interruption->EndOfGame = false;
+    b.engine().RunFrames(1);
+    EXPECT_FLOAT_EQ(face->faceDownIco.a, 0.2f);
+    EXPECT_FLOAT_EQ(face->overtimeIco.a, 0.2f);
+
+    // An unknown faction keeps the frame it had.
+    FactionCard& first = *faces[0].first->factionCard;
+    first.faction = static_cast<Factions>(7);
+    faces[0].first->AssignCard(first);
+    EXPECT_EQ(faces[0].first->frameSp->name, faces[0].second);
 }
 
 }  // namespace
