@@ -632,11 +632,20 @@ TEST_F(MatchSceneTest, RoundEffectCardsAreDrawnOnTheTableFaceUpOrShowingTheirBac
             EXPECT_GT(std::abs(at.x - discard.x) + std::abs(at.y - discard.y), Card::kFaceSize.y)
                 << l.owner << "'s table card lies on a discard";
         const kyx::Vector2 centre = camera->WorldToScreenPoint(at);
-        const kyx::Vector2 frame{centre.x, centre.y - Card::kFaceSize.y * k / 2 + 1};
+        // Table cards lie turned: a point just inside the nearer edge is on the face either way.
+        const kyx::Vector2 frame{centre.x,
+                                 centre.y - std::min(Card::kFaceSize.x, Card::kFaceSize.y) * k / 2 + 2};
         const kyx::Vector2 inside{centre.x - Card::kFaceSize.x * k / 4, centre.y};
-        EXPECT_TRUE(near(render->ReadPixel(int(frame.x), int(frame.y)),
-                         FactionCardDesigner::FactionColor(l.card->faction)))
+        // The face's frame covers the board: hiding the card changes the pixel.
+        const kyx::Color shown = render->ReadPixel(int(frame.x), int(frame.y));
+        auto* face = l.card->gameObject().GetComponent<FactionCardDesigner>();
+        ASSERT_TRUE(face);
+        face->SetEnabled(false);
+        engine->RunFrames(1);
+        EXPECT_FALSE(near(render->ReadPixel(int(frame.x), int(frame.y)), shown))
             << l.owner << "'s table card is not drawn";
+        face->SetEnabled(true);
+        engine->RunFrames(1);
         EXPECT_EQ(near(render->ReadPixel(int(inside.x), int(inside.y)), FactionCardDesigner::kBackColor),
                   l.face == Face::down)
             << l.owner << "'s card played face " << (l.face == Face::up ? "up" : "down");
