@@ -2,21 +2,16 @@
 
 #include "src/actions/FactionFlowActions.h"
 #include "src/actions/InterruptionActions.h"
-#include "src/actions/KillReviveActions.h"
-#include "src/actions/MoveAndDrawActions.h"
 #include "src/actions/RoundEffectActions.h"
-#include "src/actions/ShuffleSwapDupeActions.h"
 #include "src/actions/StatusActions.h"
 #include "src/actions/TimerOrderActions.h"
 #include "src/actions/TurnFactories.h"
 
-// Each action family adds its registration function here, one line each.
+// The families that install makers (requests the turn graph and the cards ask for) add their
+// registration function here, one line each; their move types are records (MoveTypes).
 void RegisterActionFactories() {
     RegisterTurnAndEndMatchFactories();
-    RegisterMoveAndDrawFactories();
     RegisterStatusActionFactories();
-    RegisterKillReviveFactories();
-    RegisterShuffleSwapDupeFactories();
     RegisterFactionFlowFactories();
     RegisterRoundEffectFactories();
     RegisterInterruptionFactories();

@@ -1,4 +1,4 @@
 #pragma once
-// Registers the action constructor of every move type whose action family exists, so the
-// dispatcher builds them. Called once by whoever sets up a match client (the app, a test).
+// Installs the makers of the action families (the requests the turn graph, the cards and the
+// clocks ask for). Called once by whoever sets up a match client (the app, a test).
 void RegisterActionFactories();

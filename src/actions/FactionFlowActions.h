@@ -4,15 +4,19 @@
 // discarding from a hand and spawning a copy. Requests send one move string and wait for its
 // echo; the actions run on both clients from the relayed string.
 
+#include <span>
 #include <string>
 
 #include "src/actions/MoveAndDrawActions.h"
 #include "src/match/KyXAction.h"
 
+struct MoveType;
+// The records of this family's move types.
+std::span<const MoveType> FactionFlowMoveTypes();
+
 class FactionCard;
 
-// Registers the dispatcher's constructors of the faction-flow moves and the requests the card
-// base and the turn graph queue.
+// Installs the requests the card base and the turn graph queue.
 void RegisterFactionFlowFactories();
 
 class FactDrawRequest : public KyXRequest {

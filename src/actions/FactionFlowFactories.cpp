@@ -4,6 +4,7 @@
 #include "src/actions/FactionFlowActions.h"
 #include "src/actions/LastingEffectActions.h"
 #include "src/actions/MoveDispatcher.h"
+#include "src/actions/MoveType.h"
 #include "src/match/FactionCard.h"
 #include "src/match/FactionCardServices.h"
 #include "src/match/FactionManager.h"
@@ -99,76 +100,115 @@ bool Placed(MoveReader& r, size_t field, const std::string& owner, const std::st
     return r.ok();
 }
 
-void RegisterLastingEffectFactories() {
-    using T = WireType;
-    MoveDispatcher::RegisterFactory(T::PlaceLastingEffectAction, [](MoveReader& r) -> ActionPtr {
-        std::string id = r.Text(2), hand = r.PlayerName(4);
-        const int row = r.Row(3, false);
-        if (!SlotRow(r, 3, row)) return nullptr;
-        // A card of the sender's own hand may still be on its way there (a copy spawned by a card
-        // whose echoed steps this client is still replaying): the placement looks for it when it runs.
-        if (hand != r.sender() && ((!TakeOtherHandGrant(r.sender()) && !MayTouchOtherSide(r, 4, hand)) ||
-                                   !LastingEffectInHand(r, 2, hand, id)))
-            return nullptr;
-        if (!r.ok()) return nullptr;
-        return std::make_shared<PlaceLECAction>(id, row, std::string(r.sender()), hand);
-    });
-    MoveDispatcher::RegisterFactory(T::RemoveLECAction, [](MoveReader& r) -> ActionPtr {
-        std::string owner = r.PlayerName(2), id = r.Text(3);
-        if (!Placed(r, 3, owner, id)) return nullptr;
-        return std::make_shared<RemoveLECAction>(id, owner);
-    });
-    MoveDispatcher::RegisterFactory(T::CheckForMoveTriggeredLEC, [](MoveReader&) -> ActionPtr {
-        return std::make_shared<CheckForMoveTriggeredLECAction>();
-    });
-    MoveDispatcher::RegisterFactory(T::CheckForDrawTriggeredLECAction, [](MoveReader& r) -> ActionPtr {
-        std::string id = r.Text(4);
-        return r.ok() ? std::make_shared<CheckForDrawTriggeredLECAction>(id) : nullptr;
-    });
-}
-
 }  // namespace
 
-void RegisterFactionFlowFactories() {
-    RegisterLastingEffectFactories();
-    using T = WireType;
-    MoveDispatcher::RegisterFactory(T::FactDrawAction, [](MoveReader& r) -> ActionPtr {
-        std::string deck = r.PlayerName(3), hand = r.PlayerName(4);
-        if (!MayTouchOtherSide(r, 3, deck) || !MayTouchOtherSide(r, 4, hand)) return nullptr;
-        return std::make_shared<FactDrawAction>(deck, hand);
-    });
-    MoveDispatcher::RegisterFactory(T::InsertFactionCardAction, [](MoveReader& r) -> ActionPtr {
-        std::string id = r.Text(2), hand = r.PlayerName(3);
-        if (r.ok() && hand != r.sender()) {
-            const bool granted = TakeOtherHandGrant(r.sender());
-            if ((!granted && !MayTouchOtherSide(r, 3, hand)) || !InHand(r, 2, hand, id)) return nullptr;
-        }
-        if (!r.ok()) return nullptr;
-        if (r.own())
-            return std::make_shared<InsertFactionCardAction>(id, hand != r.sender(), std::string(r.sender()));
-        return std::make_shared<OpponentPlayedFactionCard>(id, hand == HubLocalName());
-    });
-    MoveDispatcher::RegisterFactory(T::RemoveFactionCard, [](MoveReader& r) -> ActionPtr {
-        std::string id = r.Text(2), owner = r.PlayerName(3);
-        if (!r.ok()) return nullptr;
-        // Read in relay order, so the grant stands before the play it allows arrives.
-        if (FactionManager* fm = FactionManager::instance) {
-            FactionCard* card = fm->GetFactionCardByID(owner, id);
-            fm->otherHandPlayGrant = card && card->PlaysFromOpponentHand() ? std::string(r.sender()) : "";
-        }
-        return std::make_shared<RemoveFactionCard>(id, owner);
-    });
-    MoveDispatcher::RegisterFactory(T::RemoveCardFromHandAction, [](MoveReader& r) -> ActionPtr {
-        std::string id = r.Text(2), hand = r.PlayerName(3);
-        if (hand != r.sender() && (!MayTouchOtherSide(r, 3, hand) || !InHand(r, 2, hand, id))) return nullptr;
-        return r.ok() ? std::make_shared<RemoveCardFromHandAction>(id, hand) : nullptr;
-    });
-    MoveDispatcher::RegisterFactory(T::SpawnFactionCardAction, [](MoveReader& r) -> ActionPtr {
-        std::string id = r.Text(2), owner = r.PlayerName(3);
-        if (!InCatalogue(r, 2, id) || !MayTouchOtherSide(r, 3, owner)) return nullptr;
-        return std::make_shared<SpawnFactionCardAction>(id, owner);
-    });
+using T = WireType;
 
+// The records of this family's move types.
+constexpr MoveType kMoveTypes[] = {
+    {T::PlaceLastingEffectAction,
+     "PlaceLastingEffectAction",
+     6,
+     {MoveEcho::Server, 5, {ToMatch(), ToFactionCard()}, MatchStat::FactPlays, true},
+     [](MoveReader& r) -> ActionPtr {
+         std::string id = r.Text(2), hand = r.PlayerName(4);
+         const int row = r.Row(3, false);
+         if (!SlotRow(r, 3, row)) return nullptr;
+         // A card of the sender's own hand may still be on its way there (a copy spawned by a card
+         // whose echoed steps this client is still replaying): the placement looks for it when it runs.
+         if (hand != r.sender() && ((!TakeOtherHandGrant(r.sender()) && !MayTouchOtherSide(r, 4, hand)) ||
+                                    !LastingEffectInHand(r, 2, hand, id)))
+             return nullptr;
+         if (!r.ok()) return nullptr;
+         return std::make_shared<PlaceLECAction>(id, row, std::string(r.sender()), hand);
+     }},
+    {T::RemoveLECAction,
+     "RemoveLECAction",
+     5,
+     {MoveEcho::Server, 4, {ToFactionCard()}, MatchStat::LECKilled, false},
+     [](MoveReader& r) -> ActionPtr {
+         std::string owner = r.PlayerName(2), id = r.Text(3);
+         if (!Placed(r, 3, owner, id)) return nullptr;
+         return std::make_shared<RemoveLECAction>(id, owner);
+     }},
+    {T::CheckForMoveTriggeredLEC,
+     "CheckForMoveTriggeredLEC",
+     3,
+     {MoveEcho::Server, 2, {ToMatch(), ToFactionCard()}},
+     [](MoveReader&) -> ActionPtr { return std::make_shared<CheckForMoveTriggeredLECAction>(); }},
+    {T::CheckForDrawTriggeredLECAction,
+     "CheckForDrawTriggeredLECAction",
+     5,
+     {MoveEcho::Server, 2, {ToMatch(), ToFactionCard()}},
+     [](MoveReader& r) -> ActionPtr {
+         std::string id = r.Text(4);
+         return r.ok() ? std::make_shared<CheckForDrawTriggeredLECAction>(id) : nullptr;
+     }},
+    {T::FactDrawAction,
+     "FactDrawAction",
+     5,
+     {MoveEcho::Server, 2, {ToMatch(), ToFactionCard()}},
+     [](MoveReader& r) -> ActionPtr {
+         std::string deck = r.PlayerName(3), hand = r.PlayerName(4);
+         if (!MayTouchOtherSide(r, 3, deck) || !MayTouchOtherSide(r, 4, hand)) return nullptr;
+         return std::make_shared<FactDrawAction>(deck, hand);
+     }},
+    {T::InsertFactionCardAction,
+     "InsertFactionCardAction",
+     4,
+     {MoveEcho::Server, -1, {ToMatch()}, MatchStat::FactPlays, true},
+     [](MoveReader& r) -> ActionPtr {
+         std::string id = r.Text(2), hand = r.PlayerName(3);
+         if (r.ok() && hand != r.sender()) {
+             const bool granted = TakeOtherHandGrant(r.sender());
+             if ((!granted && !MayTouchOtherSide(r, 3, hand)) || !InHand(r, 2, hand, id)) return nullptr;
+         }
+         if (!r.ok()) return nullptr;
+         if (r.own())
+             return std::make_shared<InsertFactionCardAction>(id, hand != r.sender(),
+                                                              std::string(r.sender()));
+         return std::make_shared<OpponentPlayedFactionCard>(id, hand == HubLocalName());
+     }},
+    {T::RemoveFactionCard,
+     "RemoveFactionCard",
+     4,
+     {MoveEcho::Server, -1, {ToFactionCard()}},
+     [](MoveReader& r) -> ActionPtr {
+         std::string id = r.Text(2), owner = r.PlayerName(3);
+         if (!r.ok()) return nullptr;
+         // Read in relay order, so the grant stands before the play it allows arrives.
+         if (FactionManager* fm = FactionManager::instance) {
+             FactionCard* card = fm->GetFactionCardByID(owner, id);
+             fm->otherHandPlayGrant = card && card->PlaysFromOpponentHand() ? std::string(r.sender()) : "";
+         }
+         return std::make_shared<RemoveFactionCard>(id, owner);
+     }},
+    {T::RemoveCardFromHandAction,
+     "RemoveCardFromHandAction",
+     6,
+     {MoveEcho::Server, 4, {ToFactionCard(MovePlace::AfterHead), ToRoundEffect(5)}},
+     [](MoveReader& r) -> ActionPtr {
+         std::string id = r.Text(2), hand = r.PlayerName(3);
+         if (hand != r.sender() && (!MayTouchOtherSide(r, 3, hand) || !InHand(r, 2, hand, id)))
+             return nullptr;
+         return r.ok() ? std::make_shared<RemoveCardFromHandAction>(id, hand) : nullptr;
+     }},
+    {T::SpawnFactionCardAction,
+     "SpawnFactionCardAction",
+     5,
+     {MoveEcho::Server, 4, {ToFactionCard()}},
+     [](MoveReader& r) -> ActionPtr {
+         std::string id = r.Text(2), owner = r.PlayerName(3);
+         if (!InCatalogue(r, 2, id) || !MayTouchOtherSide(r, 3, owner)) return nullptr;
+         return std::make_shared<SpawnFactionCardAction>(id, owner);
+     }},
+};
+
+std::span<const MoveType> FactionFlowMoveTypes() {
+    return kMoveTypes;
+}
+
+void RegisterFactionFlowFactories() {
     FactionCardServices& cards = FactionCardServices::Get();
     cards.insertFactionCardRequest = [](const std::string& id, bool fromOpponentHand) {
         return std::make_shared<InsertFactionCardRequest>(id, fromOpponentHand);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "src/actions/MoveDispatcher.h"
+#include "src/actions/MoveType.h"
 #include "src/actions/MoveEncoders.h"
 #include "src/match/FactionCard.h"
 #include "src/match/GameManager.h"
@@ -101,21 +102,38 @@ void ActivatedIRFXAction::CustomUpdate() {
     RemoveActionFromList();
 }
 
+using T = WireType;
+
+// The records of this family's move types.
+constexpr MoveType kMoveTypes[] = {
+    {T::RFXInterruptionAction,
+     "RFXInterruptionAction",
+     6,
+     {MoveEcho::Server},
+     [](MoveReader& r) -> ActionPtr {
+         auto moment = InterruptionMomentFromName(r.Text(3));
+         if (!moment) r.Fail(3, "names no interruption moment");
+         return r.ok() ? std::make_shared<RFXInterruptionAction>(*moment) : nullptr;
+     }},
+    {T::ActivatedIRFXAction,
+     "ActivatedIRFXAction",
+     8,
+     {MoveEcho::Both},
+     [](MoveReader& r) -> ActionPtr {
+         std::string id = r.Text(2);
+         std::string owner = r.PlayerName(3);
+         auto turn = InterruptionTurnFromName(r.Text(4));
+         // A card is activated in one turn or the other, never in both.
+         if (r.ok() && (!turn || *turn == InterruptionTurn::Both)) r.Fail(4, "names no activation turn");
+         return r.ok() ? std::make_shared<ActivatedIRFXAction>(owner, id, *turn) : nullptr;
+     }},
+};
+
+std::span<const MoveType> InterruptionMoveTypes() {
+    return kMoveTypes;
+}
+
 void RegisterInterruptionFactories() {
-    using T = WireType;
-    MoveDispatcher::RegisterFactory(T::RFXInterruptionAction, [](MoveReader& r) -> ActionPtr {
-        auto moment = InterruptionMomentFromName(r.Text(3));
-        if (!moment) r.Fail(3, "names no interruption moment");
-        return r.ok() ? std::make_shared<RFXInterruptionAction>(*moment) : nullptr;
-    });
-    MoveDispatcher::RegisterFactory(T::ActivatedIRFXAction, [](MoveReader& r) -> ActionPtr {
-        std::string id = r.Text(2);
-        std::string owner = r.PlayerName(3);
-        auto turn = InterruptionTurnFromName(r.Text(4));
-        // A card is activated in one turn or the other, never in both.
-        if (r.ok() && (!turn || *turn == InterruptionTurn::Both)) r.Fail(4, "names no activation turn");
-        return r.ok() ? std::make_shared<ActivatedIRFXAction>(owner, id, *turn) : nullptr;
-    });
     TurnGraphServices::Get().interruptionRequest = [](const std::string& interrupter,
                                                       InterruptionMoment moment) {
         return std::make_shared<RFXInterruptionRequest>(interrupter, moment);

@@ -3,12 +3,17 @@
 // interrupter's client (and holds the other client), and the activation announces the chosen
 // card, or a skip, to both clients.
 
+#include <span>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "src/match/KyXAction.h"
 #include "src/match/TurnControl.h"
+
+struct MoveType;
+// The records of this family's move types.
+std::span<const MoveType> InterruptionMoveTypes();
 
 class FactionCard;
 

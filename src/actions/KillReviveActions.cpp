@@ -5,6 +5,7 @@
 
 #include "engine/core/Random.h"
 #include "src/actions/MoveDispatcher.h"
+#include "src/actions/MoveType.h"
 #include "src/actions/MoveEncoders.h"
 #include "src/actions/TurnActionHooks.h"
 #include "src/match/CardHooks.h"
@@ -297,7 +298,22 @@ ActionPtr BuildRevive(MoveReader& r) {
 
 }  // namespace
 
-void RegisterKillReviveFactories() {
-    MoveDispatcher::RegisterFactory(WireType::CardKillAction, BuildKill);
-    MoveDispatcher::RegisterFactory(WireType::CardReviveAction, BuildRevive);
+using T = WireType;
+
+// The records of this family's move types.
+constexpr MoveType kMoveTypes[] = {
+    {T::CardKillAction,
+     "CardKillAction",
+     6,
+     {MoveEcho::Server, 3, {ToFactionCard(), ToRoundEffect(4)}, MatchStat::CommKills, true},
+     BuildKill},
+    {T::CardReviveAction,
+     "CardReviveAction",
+     6,
+     {MoveEcho::Server, 4, {ToFactionCard(), ToRoundEffect(5)}, MatchStat::CommRevived, true},
+     BuildRevive},
+};
+
+std::span<const MoveType> KillReviveMoveTypes() {
+    return kMoveTypes;
 }

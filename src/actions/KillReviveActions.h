@@ -3,19 +3,21 @@
 // string plays the kill animation of its mode (or the revive) and moves the card between the
 // board and the afterlife through the card manager at fixed ticks of its count.
 
+#include <span>
 #include <string>
 
 #include "engine/core/Math.h"
 #include "src/actions/BoardActionSupport.h"
 #include "src/match/MatchTypes.h"
 
+struct MoveType;
+// The records of this family's move types.
+std::span<const MoveType> KillReviveMoveTypes();
+
 namespace kyx {
 class RandomSource;
 }
 class CommunityCard;
-
-// Registers the dispatcher's constructors of CardKillAction and CardReviveAction.
-void RegisterKillReviveFactories();
 
 class CardKillRequest : public KyXRequest {
   public:

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "src/actions/MoveDispatcher.h"
+#include "src/actions/MoveType.h"
 #include "src/actions/MoveEncoders.h"
 #include "src/match/CardHooks.h"
 #include "src/match/CardManager.h"
@@ -653,10 +654,31 @@ ActionPtr BuildCommPlaceOnTopDeck(MoveReader& r) {
 
 }  // namespace
 
-void RegisterMoveAndDrawFactories() {
-    MoveDispatcher::RegisterFactory(T::CommDrag, BuildCommDrag);
-    MoveDispatcher::RegisterFactory(T::CommDragConsequence, BuildCommDragConsequence);
-    MoveDispatcher::RegisterFactory(T::CommDrawAction, BuildCommDraw);
-    MoveDispatcher::RegisterFactory(T::CommDrawToPlateau, BuildCommDrawToPlateau);
-    MoveDispatcher::RegisterFactory(T::CommPlaceOnTopDeck, BuildCommPlaceOnTopDeck);
+// The records of this family's move types.
+constexpr MoveType kMoveTypes[] = {
+    {T::CommDrag, "CommDrag", 4, {MoveEcho::None}, BuildCommDrag},
+    {T::CommDragConsequence,
+     "CommDragConsequence",
+     8,
+     {MoveEcho::Server, 5, {ToMatch(), ToFactionCard(), ToRoundEffect(6)}},
+     BuildCommDragConsequence},
+    {T::CommDrawAction,
+     "CommDrawAction",
+     6,
+     {MoveEcho::Server, 4, {ToMatch(), ToFactionCard(), ToRoundEffect(5)}},
+     BuildCommDraw},
+    {T::CommDrawToPlateau,
+     "CommDrawToPlateau",
+     7,
+     {MoveEcho::Server, 2, {ToFactionCard(), ToMatch(), ToRoundEffect(6)}},
+     BuildCommDrawToPlateau},
+    {T::CommPlaceOnTopDeck,
+     "CommPlaceOnTopDeck",
+     4,
+     {MoveEcho::Server, 3, {ToFactionCard()}},
+     BuildCommPlaceOnTopDeck},
+};
+
+std::span<const MoveType> MoveAndDrawMoveTypes() {
+    return kMoveTypes;
 }

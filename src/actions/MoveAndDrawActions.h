@@ -4,6 +4,7 @@
 // echo, and the executions both clients run from the relayed string (the other player's
 // animated moves, the draws, the place-on-top).
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,11 +13,11 @@
 #include "src/match/MatchTypes.h"
 #include "src/match/ServerEchoes.h"
 
-class CommunityCard;
+struct MoveType;
+// The records of this family's move types.
+std::span<const MoveType> MoveAndDrawMoveTypes();
 
-// Registers the dispatcher's constructors of CommDrag, CommDragConsequence, CommDrawAction,
-// CommDrawToPlateau and CommPlaceOnTopDeck.
-void RegisterMoveAndDrawFactories();
+class CommunityCard;
 
 // A timed step whose table is keyed by the count before each tick's decrement: the first tick
 // starts it (Start), every later tick runs Step(count) and then lowers the count; Step answers

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "engine/core/Log.h"
+#include "src/actions/MoveType.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
 #include "src/match/FactionCard.h"
@@ -80,125 +81,64 @@ std::vector<std::string> MoveReader::IdsFrom(size_t field) const {
 
 namespace {
 
-std::array<MoveDispatcher::Factory, static_cast<size_t>(T::Count)>& Factories() {
-    static std::array<MoveDispatcher::Factory, static_cast<size_t>(T::Count)> factories;
+// Constructors that replace a record's: the computer's, and tests' probes; an empty one builds
+// nothing.
+std::array<std::optional<MoveDispatcher::Factory>, static_cast<size_t>(T::Count)>& Replaced() {
+    static std::array<std::optional<MoveDispatcher::Factory>, static_cast<size_t>(T::Count)> factories;
     return factories;
+}
+
+// The constructor of a type's action; empty when it has none.
+MoveDispatcher::Factory FactoryOf(T type) {
+    const auto& replaced = Replaced()[static_cast<size_t>(type)];
+    if (replaced) return *replaced;
+    if (MoveFactory factory = MoveTypes::Of(type).factory) return factory;
+    return nullptr;
 }
 
 MoveDispatcherHooks* gHooks = nullptr;
 
-enum class Flags { None, Server, Both, ServerAfter };
-// OwnREC: the named round-effect card's own list for the named moment and round.
-enum class ListKind { None, G, F, R, T, OwnREC };
-enum class Place { Back, Front, AfterHead };
-
-struct Route {
-    Route(ActionOrigins o, ListKind l, int re = 0, Place p = Place::Back)
-        : origin(o), list(l), reField(re), place(p) {}
-    ActionOrigins origin;
-    ListKind list;
-    int reField;  // for R: the field holding the list name
-    Place place;
-};
-
-struct TypeRule {
-    TypeRule(Flags f = Flags::Server, int originAt = -1, std::vector<Route> r = {},
-             std::optional<Stat> s = {}, bool always = false)
-        : flags(f), originField(originAt), routes(std::move(r)), stat(s), statAlways(always) {}
-    Flags flags;
-    int originField;  // -1: the type has no origin field and takes its first route
-    std::vector<Route> routes;
-    std::optional<Stat> stat;
-    bool statAlways;
-};
+using Flags = MoveEcho;
+using ListKind = MoveList;
+using Place = MovePlace;
+using Route = MoveRoute;
+using TypeRule = MoveRule;
 
 constexpr auto kF = ActionOrigins::faction;
 constexpr auto kR = ActionOrigins::roundEffect;
 constexpr auto kG = ActionOrigins::gameManager;
 
-// Routing of the generic rows; the rows with their own rules are handled in Dispatch below.
+// The moves the dispatcher handles itself, and the computer's moves, whose actions the computer
+// layer above supplies when it registers (the wire reads them without it).
+constexpr MoveType kMoveTypes[] = {
+    {T::InGameMessage, "InGameMessage", 3, {MoveEcho::None}, nullptr},
+    {T::SyncRandomColorGenerators, "SyncRandomColorGenerators", 4, {MoveEcho::None}, nullptr},
+    {T::HideFactionBubble, "HideFactionBubble", 4, {MoveEcho::Server}, nullptr},
+    {T::BeginParticleEffects, "BeginParticleEffects", 4, {MoveEcho::None}, nullptr},
+    {T::EndparticleEffects, "EndparticleEffects", 4, {MoveEcho::None}, nullptr},
+    {T::FactCardOnTop, "FactCardOnTop", 4, {MoveEcho::None}, nullptr},
+    {T::AINewCommMove,
+     "AINewCommMove",
+     6,
+     {MoveEcho::Server,
+      5,
+      {ToFactionCard(MovePlace::Front), ToMatch(ActionOrigins::gameManager, MovePlace::Front),
+       ToMatch(ActionOrigins::roundEffect, MovePlace::Front)}},
+     nullptr},
+    {T::AIMovedCardAction, "AIMovedCardAction", 6, {MoveEcho::Server, 4, {ToMatch()}}, nullptr},
+};
+
 const TypeRule& RuleOf(T type) {
-    static const std::array<TypeRule, static_cast<size_t>(T::Count)> rules = [] {
-        std::array<TypeRule, static_cast<size_t>(T::Count)> s{};
-        auto set = [&](T t, TypeRule rule) { s[static_cast<size_t>(t)] = std::move(rule); };
-        set(T::AINewCommMove, {Flags::Server,
-                               5,
-                               {{kF, ListKind::F, 0, Place::Front},
-                                {kG, ListKind::G, 0, Place::Front},
-                                {kR, ListKind::G, 0, Place::Front}}});
-        set(T::InGameMessage, {Flags::None});
-        set(T::EndMatchAction, {Flags::Server, 2, {{kG, ListKind::G}}});
-        set(T::StartOvertimeAction, {Flags::Server, 2, {{kG, ListKind::G}}});
-        set(T::CommDrag, {Flags::None});
-        set(T::CommDragConsequence,
-            {Flags::Server, 5, {{kG, ListKind::G}, {kF, ListKind::F}, {kR, ListKind::R, 6}}});
-        set(T::CommDrawAction,
-            {Flags::Server, 4, {{kG, ListKind::G}, {kF, ListKind::F}, {kR, ListKind::R, 5}}});
-        set(T::EndTurnAction, {Flags::Server, -1, {{kG, ListKind::G}}});
-        set(T::FactDrawAction, {Flags::Server, 2, {{kG, ListKind::G}, {kF, ListKind::F}}});
-        set(T::InsertFactionCardAction, {Flags::Server, -1, {{kG, ListKind::G}}, Stat::FactPlays, true});
-        set(T::RoundEffectRevealAction,
-            {Flags::Server, 4, {{kF, ListKind::F}, {kR, ListKind::R, 5}}, Stat::RERevealed, true});
-        set(T::PlaceLastingEffectAction,
-            {Flags::Server, 5, {{kG, ListKind::G}, {kF, ListKind::F}}, Stat::FactPlays, true});
-        set(T::AddRoundEffectAction, {Flags::Server, -1, {{kF, ListKind::F}}});
-        set(T::CheckForMoveTriggeredLEC, {Flags::Server, 2, {{kG, ListKind::G}, {kF, ListKind::F}}});
-        set(T::CheckForDrawTriggeredLECAction, {Flags::Server, 2, {{kG, ListKind::G}, {kF, ListKind::F}}});
-        set(T::CardKillAction,
-            {Flags::Server, 3, {{kF, ListKind::F}, {kR, ListKind::R, 4}}, Stat::CommKills, true});
-        set(T::CommPlaceOnTopDeck, {Flags::Server, 3, {{kF, ListKind::F}}});
-        set(T::RemoveFactionCard, {Flags::Server, -1, {{kF, ListKind::F}}});
-        set(T::CardReviveAction,
-            {Flags::Server, 4, {{kF, ListKind::F}, {kR, ListKind::R, 5}}, Stat::CommRevived, true});
-        set(T::SwapWithAfterlifeAction, {Flags::Server, 4, {{kF, ListKind::F}}});
-        set(T::SwapCommCardsAction, {Flags::Server, 6, {{kF, ListKind::F}, {kR, ListKind::R, 7}}});
-        set(T::CommValueChangeAction,
-            {Flags::Server, 6, {{kF, ListKind::F}, {kR, ListKind::R, 7}}, Stat::CommModded, true});
-        set(T::CommValueAddAction, {Flags::Server, 6, {{kF, ListKind::F}}, Stat::CommModded, false});
-        set(T::CommProtectAction,
-            {Flags::Server, 5, {{kF, ListKind::F}, {kR, ListKind::R, 6}}, Stat::CommProtected, true});
-        set(T::CommFreezeAction,
-            {Flags::Server, 5, {{kF, ListKind::F}, {kR, ListKind::R, 6}}, Stat::CommFrozen, true});
-        set(T::ChangeColorAction,
-            {Flags::Server, 5, {{kF, ListKind::F}, {kR, ListKind::R, 7}}, Stat::CommModded, true});
-        set(T::CommDrawToPlateau,
-            {Flags::Server, 2, {{kF, ListKind::F}, {kG, ListKind::G}, {kR, ListKind::R, 6}}});
-        set(T::RemoveCardFromHandAction,
-            {Flags::Server, 4, {{kF, ListKind::F, 0, Place::AfterHead}, {kR, ListKind::R, 5}}});
-        set(T::CardShuffleAction,
-            {Flags::Server, 2, {{kF, ListKind::F}, {kR, ListKind::R, 4}}, Stat::CommShuffles, true});
-        set(T::EvenDealShuffleAction, {Flags::Server, 2, {{kF, ListKind::F}}, Stat::CommShuffles, true});
-        set(T::RemoveLECAction, {Flags::Server, 4, {{kF, ListKind::F}}, Stat::LECKilled, false});
-        set(T::RemoveRECAction, {Flags::Server, -1, {{kR, ListKind::OwnREC}}});
-        set(T::DestroyRECAction, {Flags::Server, 4, {{kF, ListKind::F}, {kR, ListKind::R, 5}}});
-        set(T::AddRECToListAction, {Flags::Server, 5, {{kG, ListKind::G}, {kF, ListKind::F}}});
-        set(T::AddPointsToListAction,
-            {Flags::Server, 2, {{kF, ListKind::F}, {kR, ListKind::R, 3}}, Stat::CommModded, true});
-        set(T::ChangeValuesToListAction,
-            {Flags::Server, 2, {{kF, ListKind::F}, {kR, ListKind::R, 3}}, Stat::CommModded, true});
-        set(T::DupeCommCardAction, {Flags::Server, 2, {{kF, ListKind::F}}});
-        set(T::SyncRandomColorGenerators, {Flags::None});
-        set(T::SpawnFactionCardAction, {Flags::Server, 4, {{kF, ListKind::F}}});
-        set(T::SelectedTurnOrderAction, {Flags::Both, -1, {{kG, ListKind::G}}});
-        set(T::SelectEOGOrderAction, {Flags::Server});
-        set(T::SelectedEOGOrderAction, {Flags::Both, 3, {{kG, ListKind::G}}});
-        set(T::EndMoveDetectAction, {Flags::Server, 2, {{kG, ListKind::G}}});
-        set(T::AddActiveDrawsStatusAction, {Flags::Server, 2, {{kG, ListKind::G}}});
-        set(T::RFXInterruptionAction, {Flags::Server});
-        set(T::ActivatedIRFXAction, {Flags::Both});
-        set(T::ChangeRoundEffectModeAction, {Flags::Server, 2, {{kG, ListKind::G}}});
-        set(T::AIMovedCardAction, {Flags::Server, 4, {{kG, ListKind::G}}});
-        set(T::PhaseStartUIAction, {Flags::Server, -1, {{kG, ListKind::G}}});
-        set(T::HideFactionBubble, {Flags::Server});
-        set(T::BeginParticleEffects, {Flags::None});
-        set(T::EndparticleEffects, {Flags::None});
-        set(T::LocalTimerOrder, {Flags::ServerAfter});
-        set(T::FactCardOnTop, {Flags::None});
-        set(T::GetNextActionFactionCardAction, {Flags::ServerAfter, -1, {{kR, ListKind::R, 3}}});
-        return s;
-    }();
-    return rules[static_cast<size_t>(type)];
+    return MoveTypes::Of(type).rule;
 }
+
+}  // namespace
+
+std::span<const MoveType> DispatcherMoveTypes() {
+    return kMoveTypes;
+}
+
+namespace {
 
 class Dispatch {
   public:
@@ -297,7 +237,7 @@ class Dispatch {
 
     // Builds the type's action and puts it on the route's list; false when nothing was built.
     bool Build(const Route& route) {
-        auto& factory = Factories()[static_cast<size_t>(move_.type)];
+        const MoveDispatcher::Factory factory = FactoryOf(move_.type);
         if (!factory) {
             Debug::LogWarning("No action is built for " + std::string(move_[1]) + " yet; move refused");
             return false;
@@ -321,14 +261,15 @@ class Dispatch {
     // True when an action was put on a list. A statistic counted always is also counted for a
     // well-formed move whose origin the row does not take; a refused move counts nothing.
     bool Generic(const TypeRule& rule) {
-        if (rule.flags != Flags::ServerAfter) CompleteEcho(rule.flags);
+        if (rule.echo != Flags::ServerAfter) CompleteEcho(rule.echo);
         bool built = false, originNotTaken = false;
         if (rule.originField < 0) {
-            if (!rule.routes.empty()) built = Build(rule.routes.front());
+            if (!rule.Routes().empty()) built = Build(rule.Routes().front());
         } else if (auto origin = MoveWire::ParseOrigin(move_[static_cast<size_t>(rule.originField)])) {
-            auto route = std::find_if(rule.routes.begin(), rule.routes.end(),
+            auto routes = rule.Routes();
+            auto route = std::find_if(routes.begin(), routes.end(),
                                       [&](const Route& r) { return r.origin == *origin; });
-            if (route != rule.routes.end()) {
+            if (route != routes.end()) {
                 built = Build(*route);
             } else {
                 originNotTaken = true;
@@ -337,8 +278,8 @@ class Dispatch {
         } else {
             Debug::LogWarning("Unknown origin in move: " + text_);
         }
-        if (rule.flags == Flags::ServerAfter) CompleteEcho(Flags::Server);
-        if (built) Accepted(rule.flags);
+        if (rule.echo == Flags::ServerAfter) CompleteEcho(Flags::Server);
+        if (built) Accepted(rule.echo);
         if (rule.stat && (built || (rule.statAlways && originNotTaken)))
             hooks().IncrementMatchStat(*rule.stat, std::string(move_.sender()));
         return built;
@@ -409,7 +350,7 @@ void Dispatch::CommDrag() {
 
 void Dispatch::CommDragConsequence(const TypeRule& rule) {
     if (!own_) return void(Generic(rule));
-    CompleteEcho(rule.flags);
+    CompleteEcho(rule.echo);
     CardManager* board = CardManager::instance;
     CommunityCard* card = board ? board->GetCommunityCardFromID(std::string(move_[2])) : nullptr;
     int oldRow = reader_.Int(3), newRow = reader_.Int(4);
@@ -424,7 +365,7 @@ void Dispatch::CommDragConsequence(const TypeRule& rule) {
 }
 
 void Dispatch::CheckForMoveTriggeredLEC(const TypeRule& rule) {
-    CompleteEcho(rule.flags);
+    CompleteEcho(rule.echo);
     auto origin = MoveWire::ParseOrigin(move_[2]);
     if (origin == kG) return void(Build({kG, ListKind::G}));
     if (origin != kF) return Refuse("this move builds nothing from that origin");
@@ -442,7 +383,7 @@ std::optional<int> MomentNumber(std::string_view moment) {
 
 void Dispatch::WaitOrBuild(const TypeRule& rule, size_t chooserField, size_t originField,
                            std::optional<size_t> momentField) {
-    CompleteEcho(rule.flags);
+    CompleteEcho(rule.echo);
     if (MoveWire::ParseOrigin(move_[originField]) != kG)
         return Refuse("this choice is made on the match's list only");
     if (momentField && !MomentNumber(move_[*momentField])) return Refuse("unknown interruption moment");
@@ -503,7 +444,7 @@ void Dispatch::EndMatch(const TypeRule& rule) {
     // for ever. A replay decides from the record.
     GameManager* match = gm();
     if (match && !hub_.ReplayingRecord() && match->realRound != match->RoundLimit() + 1) {
-        CompleteEcho(rule.flags);
+        CompleteEcho(rule.echo);
         return Refuse("the match is not in its game-end round");
     }
     Generic(rule);
@@ -568,7 +509,7 @@ void Dispatch::Particles(bool begin) {
 void Dispatch::Run() {
     const TypeRule& rule = RuleOf(move_.type);
     if (!OwnerIsSender()) {
-        CompleteEcho(rule.flags);
+        CompleteEcho(rule.echo);
         Debug::LogError("Move naming another player as its card's owner dropped: " + text_);
         return;
     }
@@ -586,7 +527,7 @@ void Dispatch::Run() {
         case T::CommDrawAction: {
             // Only the staging and effect draws name their card; a turn draw is always the top.
             if (MoveWire::ParseOrigin(move_[4]) == kG) {
-                CompleteEcho(rule.flags);
+                CompleteEcho(rule.echo);
                 Build({kG, ListKind::G});
                 return;
             }
@@ -612,7 +553,7 @@ void Dispatch::Run() {
         case T::ActivatedIRFXAction:
             return ActivatedIRFX();
         case T::HideFactionBubble: {
-            CompleteEcho(rule.flags);
+            CompleteEcho(rule.echo);
             bool ownerIsLocal = move_[3] == hub_.LocalPlayerName();
             if (own_ == ownerIsLocal) hooks().HideFactionBubble(std::string(move_[2]), std::string(move_[3]));
             return;
@@ -635,13 +576,13 @@ void Dispatch::Run() {
 // ---- MoveDispatcher
 
 void MoveDispatcher::RegisterFactory(WireType type, Factory factory) {
-    if (type < WireType::Count) Factories()[static_cast<size_t>(type)] = std::move(factory);
+    if (type < WireType::Count) Replaced()[static_cast<size_t>(type)] = std::move(factory);
 }
 bool MoveDispatcher::HasFactory(WireType type) {
-    return type < WireType::Count && static_cast<bool>(Factories()[static_cast<size_t>(type)]);
+    return type < WireType::Count && static_cast<bool>(FactoryOf(type));
 }
 void MoveDispatcher::ClearFactories() {
-    for (auto& f : Factories()) f = nullptr;
+    for (auto& f : Replaced()) f.reset();
 }
 
 void MoveDispatcher::SetHooks(MoveDispatcherHooks* hooks) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "src/actions/MoveType.h"
 #include "src/actions/MoveWire.h"
 #include "src/match/KyXAction.h"
 
@@ -59,19 +60,7 @@ class MoveReader {
 class MoveDispatcherHooks {
   public:
     virtual ~MoveDispatcherHooks() = default;
-    enum class Stat {
-        CommMoves = 0,
-        CommKills = 1,
-        FactPlays = 2,
-        LECKilled = 3,
-        RERevealed = 5,
-        CommFrozen = 6,
-        CommRevived = 7,
-        CommProtected = 8,
-        CommAllied = 9,
-        CommModded = 10,
-        CommShuffles = 11
-    };
+    using Stat = MatchStat;
     virtual void IncrementMatchStat(Stat, const std::string& /*playerName*/) {}
     virtual void RecordTurnEnd(int /*turn*/) {}
     virtual void RecordMessage(int /*turn*/, const std::string& /*text*/, const std::string& /*sender*/) {}
@@ -96,8 +85,8 @@ class MoveDispatcher {
     static std::string ConvertListNameToLocalPlayer(const std::vector<std::string_view>& action,
                                                     std::string_view listName);
 
-    // The action families register the constructor of their type's action; a type without one
-    // is decoded and refused with a log line.
+    // A constructor in place of the type's record's, until ClearFactories: the computer's moves
+    // and tests' probes. A type with neither is decoded and refused with a log line.
     static void RegisterFactory(WireType type, Factory factory);
     static bool HasFactory(WireType type);
     static void ClearFactories();
@@ -105,3 +94,6 @@ class MoveDispatcher {
     static void SetHooks(MoveDispatcherHooks* hooks);
     static MoveDispatcherHooks& Hooks();
 };
+
+// The records of the moves the dispatcher handles itself, and of the computer's moves.
+std::span<const MoveType> DispatcherMoveTypes();

@@ -3,92 +3,28 @@
 #include <array>
 #include <charconv>
 
+#include "src/actions/MoveType.h"
+
 namespace MoveWire {
 
 namespace {
-
-struct TypeInfo {
-    std::string_view name;
-    uint8_t minimumFields;
-};
-
-// In the order the dispatcher compares them; the index is the WireType value.
-constexpr std::array<TypeInfo, static_cast<size_t>(WireType::Count)> kTypes = {{
-    {"AINewCommMove", 6},
-    {"InGameMessage", 3},
-    {"EndMatchAction", 4},
-    {"StartOvertimeAction", 4},
-    {"CommDrag", 4},  // the draw phase is optional: the automated test mode leaves it out
-    {"CommDragConsequence", 8},
-    {"CommDrawAction", 6},
-    {"EndTurnAction", 2},
-    {"FactDrawAction", 5},
-    {"InsertFactionCardAction", 4},
-    {"RoundEffectRevealAction", 6},
-    {"PlaceLastingEffectAction", 6},
-    {"AddRoundEffectAction", 6},
-    {"CheckForMoveTriggeredLEC", 3},
-    {"CheckForDrawTriggeredLECAction", 5},
-    {"CardKillAction", 6},
-    {"CommPlaceOnTopDeck", 4},
-    {"RemoveFactionCard", 4},
-    {"CardReviveAction", 6},
-    {"SwapWithAfterlifeAction", 6},
-    {"SwapCommCardsAction", 8},
-    {"CommValueChangeAction", 8},
-    {"CommValueAddAction", 7},
-    {"CommProtectAction", 7},
-    {"CommFreezeAction", 7},
-    {"ChangeColorAction", 8},
-    {"CommDrawToPlateau", 7},
-    {"RemoveCardFromHandAction", 6},
-    {"CardShuffleAction", 5},
-    {"EvenDealShuffleAction", 5},
-    {"RemoveLECAction", 5},
-    {"RemoveRECAction", 6},
-    {"DestroyRECAction", 6},
-    {"AddRECToListAction", 8},
-    {"AddPointsToListAction", 7},
-    {"ChangeValuesToListAction", 7},
-    {"DupeCommCardAction", 5},
-    {"SyncRandomColorGenerators", 4},
-    {"SpawnFactionCardAction", 5},
-    {"SelectedTurnOrderAction", 3},
-    {"SelectEOGOrderAction", 5},
-    {"SelectedEOGOrderAction", 5},
-    {"EndMoveDetectAction", 4},
-    {"AddActiveDrawsStatusAction", 4},
-    {"RFXInterruptionAction", 6},
-    {"ActivatedIRFXAction", 8},
-    {"ChangeRoundEffectModeAction", 5},
-    {"AIMovedCardAction", 6},
-    {"PhaseStartUIAction", 3},
-    {"HideFactionBubble", 4},
-    {"BeginParticleEffects", 4},
-    {"EndparticleEffects", 4},
-    {"LocalTimerOrder", 4},
-    {"FactCardOnTop", 4},
-    {"GetNextActionFactionCardAction", 4},
-}};
 
 constexpr std::array<std::string_view, 6> kOriginNames = {"faction",     "roundEffect", "lastingEffect",
                                                           "gameManager", "other",       "localtimer"};
 }  // namespace
 
 std::string_view TypeName(WireType type) {
-    auto i = static_cast<size_t>(type);
-    return i < kTypes.size() ? kTypes[i].name : std::string_view{};
+    return MoveTypes::Of(type).name;
 }
 
 std::optional<WireType> TypeFromName(std::string_view name) {
-    for (size_t i = 0; i < kTypes.size(); ++i)
-        if (kTypes[i].name == name) return static_cast<WireType>(i);
+    for (const MoveType& record : MoveTypes::All())
+        if (!record.name.empty() && record.name == name) return record.type;
     return std::nullopt;
 }
 
 size_t MinimumFields(WireType type) {
-    auto i = static_cast<size_t>(type);
-    return i < kTypes.size() ? kTypes[i].minimumFields : 0;
+    return MoveTypes::Of(type).minimumFields;
 }
 
 void Split(std::string_view text, std::vector<std::string_view>& out) {

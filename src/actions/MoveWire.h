@@ -12,6 +12,8 @@
 #include "src/match/MatchTypes.h"
 #include "src/match/RoundEffectMode.h"
 
+// The move types. Each one's record (name, fields, route, action) is declared once, beside its
+// action family (src/actions/MoveType.h).
 enum class WireType : int {
     AINewCommMove,
     InGameMessage,

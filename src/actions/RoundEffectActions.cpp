@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "src/actions/FactionFlowActions.h"
 #include "src/actions/MoveDispatcher.h"
+#include "src/actions/MoveType.h"
 #include "src/actions/MoveEncoders.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
@@ -381,43 +382,80 @@ void GetNextActionFactionCardAction::CustomUpdate() {
 
 // ---- factories
 
+using T = WireType;
+
+// The records of this family's move types.
+constexpr MoveType kMoveTypes[] = {
+    {T::AddRoundEffectAction,
+     "AddRoundEffectAction",
+     6,
+     {MoveEcho::Server, -1, {ToFactionCard()}},
+     [](MoveReader& r) -> ActionPtr {
+         std::string id = r.Text(2), first = r.PlayerName(3), current = r.PlayerName(5);
+         const Face face = MoveWire::ParseFace(r.Text(4)).value_or(Face::up);
+         return r.ok() ? std::make_shared<AddRoundEffectAction>(first, current, id, face) : nullptr;
+     }},
+    {T::AddRECToListAction,
+     "AddRECToListAction",
+     8,
+     {MoveEcho::Server, 5, {ToMatch(), ToFactionCard()}},
+     [](MoveReader& r) -> ActionPtr {
+         std::string id = r.Text(2), owner = r.PlayerName(3), list = r.ListNameText(4);
+         int round = r.Int(6);
+         bool all = r.Bool(7);
+         return r.ok() ? std::make_shared<AddRECToListAction>(id, owner, list, round, all) : nullptr;
+     }},
+    {T::RemoveRECAction,
+     "RemoveRECAction",
+     6,
+     {MoveEcho::Server, -1, {ToOwnRoundEffect()}},
+     [](MoveReader& r) -> ActionPtr {
+         std::string id = r.Text(2), owner = r.PlayerName(3);
+         RoundEffectMode list = r.ListName(4);
+         int round = r.Int(5);
+         FactionCard* card = r.ok() ? TableCard(owner, id) : nullptr;
+         return card ? std::make_shared<RemoveRECAction>(*card, list, round) : nullptr;
+     }},
+    {T::DestroyRECAction,
+     "DestroyRECAction",
+     6,
+     {MoveEcho::Server, 4, {ToFactionCard(), ToRoundEffect(5)}},
+     [](MoveReader& r) -> ActionPtr {
+         std::string id = r.Text(2), current = r.PlayerName(3);
+         return r.ok() ? std::make_shared<DestroyRECAction>(id, current) : nullptr;
+     }},
+    {T::RoundEffectRevealAction,
+     "RoundEffectRevealAction",
+     6,
+     {MoveEcho::Server, 4, {ToFactionCard(), ToRoundEffect(5)}, MatchStat::RERevealed, true},
+     [](MoveReader& r) -> ActionPtr {
+         std::string id = r.Text(2), current = r.PlayerName(3);
+         return r.ok() ? std::make_shared<RoundEffectRevealAction>(current, id) : nullptr;
+     }},
+    {T::ChangeRoundEffectModeAction,
+     "ChangeRoundEffectModeAction",
+     5,
+     {MoveEcho::Server, 2, {ToMatch()}},
+     [](MoveReader& r) -> ActionPtr {
+         RoundEffectMode target = r.ListName(4);
+         return r.ok() ? std::make_shared<ChangeRoundEffectModeAction>(target) : nullptr;
+     }},
+    {T::GetNextActionFactionCardAction,
+     "GetNextActionFactionCardAction",
+     4,
+     {MoveEcho::ServerAfter, -1, {ToRoundEffect(3)}},
+     [](MoveReader& r) -> ActionPtr {
+         auto rarity = r.Number<Rarities>(2, 0, 3);
+         RoundEffectMode list = r.ListName(3);
+         return r.ok() ? std::make_shared<GetNextActionFactionCardAction>(rarity, list, r.own()) : nullptr;
+     }},
+};
+
+std::span<const MoveType> RoundEffectMoveTypes() {
+    return kMoveTypes;
+}
+
 void RegisterRoundEffectFactories() {
-    using T = WireType;
-    MoveDispatcher::RegisterFactory(T::AddRoundEffectAction, [](MoveReader& r) -> ActionPtr {
-        std::string id = r.Text(2), first = r.PlayerName(3), current = r.PlayerName(5);
-        const Face face = MoveWire::ParseFace(r.Text(4)).value_or(Face::up);
-        return r.ok() ? std::make_shared<AddRoundEffectAction>(first, current, id, face) : nullptr;
-    });
-    MoveDispatcher::RegisterFactory(T::AddRECToListAction, [](MoveReader& r) -> ActionPtr {
-        std::string id = r.Text(2), owner = r.PlayerName(3), list = r.ListNameText(4);
-        int round = r.Int(6);
-        bool all = r.Bool(7);
-        return r.ok() ? std::make_shared<AddRECToListAction>(id, owner, list, round, all) : nullptr;
-    });
-    MoveDispatcher::RegisterFactory(T::RemoveRECAction, [](MoveReader& r) -> ActionPtr {
-        std::string id = r.Text(2), owner = r.PlayerName(3);
-        RoundEffectMode list = r.ListName(4);
-        int round = r.Int(5);
-        FactionCard* card = r.ok() ? TableCard(owner, id) : nullptr;
-        return card ? std::make_shared<RemoveRECAction>(*card, list, round) : nullptr;
-    });
-    MoveDispatcher::RegisterFactory(T::DestroyRECAction, [](MoveReader& r) -> ActionPtr {
-        std::string id = r.Text(2), current = r.PlayerName(3);
-        return r.ok() ? std::make_shared<DestroyRECAction>(id, current) : nullptr;
-    });
-    MoveDispatcher::RegisterFactory(T::RoundEffectRevealAction, [](MoveReader& r) -> ActionPtr {
-        std::string id = r.Text(2), current = r.PlayerName(3);
-        return r.ok() ? std::make_shared<RoundEffectRevealAction>(current, id) : nullptr;
-    });
-    MoveDispatcher::RegisterFactory(T::ChangeRoundEffectModeAction, [](MoveReader& r) -> ActionPtr {
-        RoundEffectMode target = r.ListName(4);
-        return r.ok() ? std::make_shared<ChangeRoundEffectModeAction>(target) : nullptr;
-    });
-    MoveDispatcher::RegisterFactory(T::GetNextActionFactionCardAction, [](MoveReader& r) -> ActionPtr {
-        auto rarity = r.Number<Rarities>(2, 0, 3);
-        RoundEffectMode list = r.ListName(3);
-        return r.ok() ? std::make_shared<GetNextActionFactionCardAction>(rarity, list, r.own()) : nullptr;
-    });
     TurnGraphServices::Get().changeRoundEffectModeRequest = [](RoundEffectMode mode) -> ActionPtr {
         return std::make_shared<ChangeRoundEffectModeRequest>(mode);
     };

@@ -4,14 +4,19 @@
 // moment; and the draw of a faction card of a given rarity for the opponent. Requests send one
 // move string and wait for its echo; the actions run on both clients from the relayed string.
 
+#include <span>
 #include <string>
 
 #include "src/match/KyXAction.h"
 #include "src/match/RoundEffectManager.h"
 
+struct MoveType;
+// The records of this family's move types.
+std::span<const MoveType> RoundEffectMoveTypes();
+
 class FactionCard;
 
-// Registers the dispatcher's constructors of these moves and the turn graph's mode change.
+// Installs the turn graph's mode change.
 void RegisterRoundEffectFactories();
 
 class AddRoundEffectRequest : public KyXRequest {

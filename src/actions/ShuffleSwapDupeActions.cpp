@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "src/actions/MoveDispatcher.h"
+#include "src/actions/MoveType.h"
 #include "src/actions/MoveEncoders.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
@@ -467,10 +468,31 @@ ActionPtr BuildDupe(MoveReader& r) {
 
 }  // namespace
 
-void RegisterShuffleSwapDupeFactories() {
-    MoveDispatcher::RegisterFactory(T::CardShuffleAction, BuildShuffle);
-    MoveDispatcher::RegisterFactory(T::EvenDealShuffleAction, BuildEvenDeal);
-    MoveDispatcher::RegisterFactory(T::SwapCommCardsAction, BuildSwap);
-    MoveDispatcher::RegisterFactory(T::SwapWithAfterlifeAction, BuildSwapWithAfterlife);
-    MoveDispatcher::RegisterFactory(T::DupeCommCardAction, BuildDupe);
+// The records of this family's move types.
+constexpr MoveType kMoveTypes[] = {
+    {T::CardShuffleAction,
+     "CardShuffleAction",
+     5,
+     {MoveEcho::Server, 2, {ToFactionCard(), ToRoundEffect(4)}, MatchStat::CommShuffles, true},
+     BuildShuffle},
+    {T::EvenDealShuffleAction,
+     "EvenDealShuffleAction",
+     5,
+     {MoveEcho::Server, 2, {ToFactionCard()}, MatchStat::CommShuffles, true},
+     BuildEvenDeal},
+    {T::SwapCommCardsAction,
+     "SwapCommCardsAction",
+     8,
+     {MoveEcho::Server, 6, {ToFactionCard(), ToRoundEffect(7)}},
+     BuildSwap},
+    {T::SwapWithAfterlifeAction,
+     "SwapWithAfterlifeAction",
+     6,
+     {MoveEcho::Server, 4, {ToFactionCard()}},
+     BuildSwapWithAfterlife},
+    {T::DupeCommCardAction, "DupeCommCardAction", 5, {MoveEcho::Server, 2, {ToFactionCard()}}, BuildDupe},
+};
+
+std::span<const MoveType> ShuffleSwapDupeMoveTypes() {
+    return kMoveTypes;
 }

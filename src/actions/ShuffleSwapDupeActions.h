@@ -4,18 +4,20 @@
 // and the duplicate of a card. The shuffle order is drawn once, on the sender's client, and
 // travels in the string, so both clients deal the same order.
 
+#include <span>
 #include <string>
 #include <vector>
 
 #include "src/actions/BoardActionSupport.h"
 
+struct MoveType;
+// The records of this family's move types.
+std::span<const MoveType> ShuffleSwapDupeMoveTypes();
+
 namespace kyx {
 class RandomSource;
 }
 class CommunityCard;
-
-// Registers the dispatcher's constructors of the five actions.
-void RegisterShuffleSwapDupeFactories();
 
 // The order both shuffle requests send: 100 passes, each taking every id out in turn and putting
 // it back at a place drawn from its own index to the end.

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "src/actions/MoveDispatcher.h"
+#include "src/actions/MoveType.h"
 #include "src/actions/MoveEncoders.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
@@ -339,17 +340,55 @@ ActionPtr Color(MoveReader& r) {
 
 }  // namespace
 
+// The records of this family's move types.
+constexpr MoveType kMoveTypes[] = {
+    {T::CommFreezeAction,
+     "CommFreezeAction",
+     7,
+     {MoveEcho::Server, 5, {ToFactionCard(), ToRoundEffect(6)}, MatchStat::CommFrozen, true},
+     Mark<CommFreezeAction>},
+    {T::CommProtectAction,
+     "CommProtectAction",
+     7,
+     {MoveEcho::Server, 5, {ToFactionCard(), ToRoundEffect(6)}, MatchStat::CommProtected, true},
+     Mark<CommProtectAction>},
+    {T::CommValueAddAction,
+     "CommValueAddAction",
+     7,
+     {MoveEcho::Server, 6, {ToFactionCard()}, MatchStat::CommModded, false},
+     Value<CommValueAddAction>},
+    {T::CommValueChangeAction,
+     "CommValueChangeAction",
+     8,
+     {MoveEcho::Server, 6, {ToFactionCard(), ToRoundEffect(7)}, MatchStat::CommModded, true},
+     Value<CommValueChangeAction>},
+    {T::ChangeColorAction,
+     "ChangeColorAction",
+     8,
+     {MoveEcho::Server, 5, {ToFactionCard(), ToRoundEffect(7)}, MatchStat::CommModded, true},
+     Color},
+    {T::AddPointsToListAction,
+     "AddPointsToListAction",
+     7,
+     {MoveEcho::Server, 2, {ToFactionCard(), ToRoundEffect(3)}, MatchStat::CommModded, true},
+     List<AddPointsToListAction>},
+    {T::ChangeValuesToListAction,
+     "ChangeValuesToListAction",
+     7,
+     {MoveEcho::Server, 2, {ToFactionCard(), ToRoundEffect(3)}, MatchStat::CommModded, true},
+     List<ChangeValuesToListAction>},
+    {T::AddActiveDrawsStatusAction,
+     "AddActiveDrawsStatusAction",
+     4,
+     {MoveEcho::Server, 2, {ToMatch()}},
+     [](MoveReader&) -> ActionPtr { return std::make_shared<AddActiveDrawsStatusAction>(); }},
+};
+
+std::span<const MoveType> StatusMoveTypes() {
+    return kMoveTypes;
+}
+
 void RegisterStatusActionFactories() {
-    MoveDispatcher::RegisterFactory(T::CommFreezeAction, Mark<CommFreezeAction>);
-    MoveDispatcher::RegisterFactory(T::CommProtectAction, Mark<CommProtectAction>);
-    MoveDispatcher::RegisterFactory(T::CommValueAddAction, Value<CommValueAddAction>);
-    MoveDispatcher::RegisterFactory(T::CommValueChangeAction, Value<CommValueChangeAction>);
-    MoveDispatcher::RegisterFactory(T::ChangeColorAction, Color);
-    MoveDispatcher::RegisterFactory(T::AddPointsToListAction, List<AddPointsToListAction>);
-    MoveDispatcher::RegisterFactory(T::ChangeValuesToListAction, List<ChangeValuesToListAction>);
-    MoveDispatcher::RegisterFactory(T::AddActiveDrawsStatusAction, [](MoveReader&) {
-        return std::make_shared<AddActiveDrawsStatusAction>();
-    });
     TurnGraphServices::Get().activeDrawsRequest = [] {
         return std::make_shared<AddActiveDrawsStatusRequest>();
     };

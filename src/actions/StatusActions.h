@@ -5,16 +5,21 @@
 // is built by the dispatcher from the relayed string and changes the card's statuses at a fixed
 // tick of its count.
 
+#include <span>
 #include <string>
 #include <vector>
 
 #include "src/actions/BoardActionSupport.h"
 #include "src/match/MatchTypes.h"
 
+struct MoveType;
+// The records of this family's move types.
+std::span<const MoveType> StatusMoveTypes();
+
 class CommunityCard;
 class FactionCard;
 
-// Registers the dispatcher's constructors of the eight status, value and colour actions.
+// Installs the turn graph's active-draws request.
 void RegisterStatusActionFactories();
 
 // ---- requests

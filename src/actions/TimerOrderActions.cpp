@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "src/actions/EndMatchActions.h"
 #include "src/actions/MoveDispatcher.h"
+#include "src/actions/MoveType.h"
 #include "src/actions/MoveEncoders.h"
 #include "src/actions/TurnActionHooks.h"
 #include "src/match/GameManager.h"
@@ -182,14 +183,27 @@ void LocalTimerOrderAction::CarryOut() {
     }
 }
 
-void RegisterTimerOrderFactories() {
-    MoveDispatcher::RegisterFactory(WireType::LocalTimerOrder, [](MoveReader& r) -> ActionPtr {
-        const auto order = r.Number<LocalTimerOrder>(2, 0, static_cast<int>(LocalTimerOrder::SetTimers));
-        const std::string data = r.Text(3);
-        if (!r.ok()) return nullptr;
-        return std::make_shared<LocalTimerOrderAction>(order, SplitOnComma(data), std::string(r.sender()));
-    });
+using T = WireType;
 
+// The records of this family's move types.
+constexpr MoveType kMoveTypes[] = {
+    {T::LocalTimerOrder,
+     "LocalTimerOrder",
+     4,
+     {MoveEcho::ServerAfter},
+     [](MoveReader& r) -> ActionPtr {
+         const auto order = r.Number<LocalTimerOrder>(2, 0, static_cast<int>(LocalTimerOrder::SetTimers));
+         const std::string data = r.Text(3);
+         if (!r.ok()) return nullptr;
+         return std::make_shared<LocalTimerOrderAction>(order, SplitOnComma(data), std::string(r.sender()));
+     }},
+};
+
+std::span<const MoveType> TimerOrderMoveTypes() {
+    return kMoveTypes;
+}
+
+void RegisterTimerOrderFactories() {
     TimerServices& services = TimerServices::Get();
     services.orderRequest = [](LocalTimerOrder order, const std::string& data) {
         return std::make_shared<RequestLocalTimerOrder>(order, data);

@@ -3,10 +3,15 @@
 // echo carries it out on both clients, the sender's included. Both live on the timer-order
 // queue, every entry of which is ticked on every tick.
 
+#include <span>
 #include <string>
 #include <vector>
 
 #include "src/match/KyXAction.h"
+
+struct MoveType;
+// The records of this family's move types.
+std::span<const MoveType> TimerOrderMoveTypes();
 
 class RequestLocalTimerOrder : public KyXRequest {
   public:
@@ -41,5 +46,5 @@ class LocalTimerOrderAction : public KyXAction {
     bool FromLocalPlayer() const;
 };
 
-// The dispatcher's constructor of "LocalTimerOrder" and the clocks' makers.
+// The clocks' makers.
 void RegisterTimerOrderFactories();

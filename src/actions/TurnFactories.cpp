@@ -3,35 +3,72 @@
 #include "src/actions/EndMatchActions.h"
 #include "src/actions/MoveAndDrawActions.h"
 #include "src/actions/MoveDispatcher.h"
+#include "src/actions/MoveType.h"
 #include "src/actions/TurnActions.h"
 #include "src/match/TurnGraphServices.h"
 
-void RegisterTurnAndEndMatchFactories() {
-    using T = WireType;
-    MoveDispatcher::RegisterFactory(T::EndTurnAction,
-                                    [](MoveReader&) { return std::make_shared<EndTurnAction>(); });
-    MoveDispatcher::RegisterFactory(T::StartOvertimeAction,
-                                    [](MoveReader&) { return std::make_shared<StartOvertimeAction>(); });
-    MoveDispatcher::RegisterFactory(T::SelectedTurnOrderAction, [](MoveReader& r) -> ActionPtr {
-        std::string first = r.PlayerName(2);
-        return r.ok() ? std::make_shared<SelectedTurnOrderAction>(first) : nullptr;
-    });
-    MoveDispatcher::RegisterFactory(T::PhaseStartUIAction, [](MoveReader& r) -> ActionPtr {
-        int phase = r.Int(2);
-        return r.ok() ? std::make_shared<PhaseStartUIAction>(phase, r.own()) : nullptr;
-    });
-    MoveDispatcher::RegisterFactory(T::EndMoveDetectAction, [](MoveReader& r) {
-        return std::make_shared<EndMoveDetectAction>(std::string(r.sender()));
-    });
-    MoveDispatcher::RegisterFactory(T::EndMatchAction,
-                                    [](MoveReader&) { return std::make_shared<EndMatchAction>(); });
-    MoveDispatcher::RegisterFactory(T::SelectEOGOrderAction,
-                                    [](MoveReader&) { return std::make_shared<SelectEOGOrderAction>(); });
-    MoveDispatcher::RegisterFactory(T::SelectedEOGOrderAction, [](MoveReader& r) -> ActionPtr {
-        std::string first = r.PlayerName(2);
-        return r.ok() ? std::make_shared<SelectedEOGOrderAction>(first) : nullptr;
-    });
+using T = WireType;
 
+// The records of this family's move types.
+constexpr MoveType kMoveTypes[] = {
+    {T::EndTurnAction,
+     "EndTurnAction",
+     2,
+     {MoveEcho::Server, -1, {ToMatch()}},
+     [](MoveReader&) -> ActionPtr { return std::make_shared<EndTurnAction>(); }},
+    {T::StartOvertimeAction,
+     "StartOvertimeAction",
+     4,
+     {MoveEcho::Server, 2, {ToMatch()}},
+     [](MoveReader&) -> ActionPtr { return std::make_shared<StartOvertimeAction>(); }},
+    {T::SelectedTurnOrderAction,
+     "SelectedTurnOrderAction",
+     3,
+     {MoveEcho::Both, -1, {ToMatch()}},
+     [](MoveReader& r) -> ActionPtr {
+         std::string first = r.PlayerName(2);
+         return r.ok() ? std::make_shared<SelectedTurnOrderAction>(first) : nullptr;
+     }},
+    {T::PhaseStartUIAction,
+     "PhaseStartUIAction",
+     3,
+     {MoveEcho::Server, -1, {ToMatch()}},
+     [](MoveReader& r) -> ActionPtr {
+         int phase = r.Int(2);
+         return r.ok() ? std::make_shared<PhaseStartUIAction>(phase, r.own()) : nullptr;
+     }},
+    {T::EndMoveDetectAction,
+     "EndMoveDetectAction",
+     4,
+     {MoveEcho::Server, 2, {ToMatch()}},
+     [](MoveReader& r) -> ActionPtr {
+         return std::make_shared<EndMoveDetectAction>(std::string(r.sender()));
+     }},
+    {T::EndMatchAction,
+     "EndMatchAction",
+     4,
+     {MoveEcho::Server, 2, {ToMatch()}},
+     [](MoveReader&) -> ActionPtr { return std::make_shared<EndMatchAction>(); }},
+    {T::SelectEOGOrderAction,
+     "SelectEOGOrderAction",
+     5,
+     {MoveEcho::Server},
+     [](MoveReader&) -> ActionPtr { return std::make_shared<SelectEOGOrderAction>(); }},
+    {T::SelectedEOGOrderAction,
+     "SelectedEOGOrderAction",
+     5,
+     {MoveEcho::Both, 3, {ToMatch()}},
+     [](MoveReader& r) -> ActionPtr {
+         std::string first = r.PlayerName(2);
+         return r.ok() ? std::make_shared<SelectedEOGOrderAction>(first) : nullptr;
+     }},
+};
+
+std::span<const MoveType> TurnMoveTypes() {
+    return kMoveTypes;
+}
+
+void RegisterTurnAndEndMatchFactories() {
     TurnGraphServices& graph = TurnGraphServices::Get();
     graph.endTurnRequest = [] { return std::make_shared<EndTurnRequest>(); };
     graph.startOvertimeRequest = [] { return std::make_shared<StartOvertimeRequest>(); };

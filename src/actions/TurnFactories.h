@@ -3,10 +3,15 @@
 // types and the graph actions that queue its requests. The start-of-match steps of the family
 // are TurnMatchSteps.
 
+#include <span>
 #include <functional>
 #include <string>
 
 #include "src/match/MatchSteps.h"
+
+struct MoveType;
+// The records of this family's move types.
+std::span<const MoveType> TurnMoveTypes();
 
 void RegisterTurnAndEndMatchFactories();
 

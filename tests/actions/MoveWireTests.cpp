@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "src/actions/MoveEncoders.h"
+#include "src/actions/MoveType.h"
 
 using namespace MoveWire;
 
@@ -93,4 +96,16 @@ TEST(MoveWireTest, EveryTypeNameRoundTrips) {
         EXPECT_EQ(TypeFromName(TypeName(t)), t);
         EXPECT_GE(MinimumFields(t), 2u);
     }
+}
+
+TEST(MoveWireTest, EveryTypeIsDeclaredOnce) {
+    std::vector<int> records(static_cast<size_t>(WireType::Count));
+    std::set<std::string_view> names;
+    for (const MoveType& record : MoveTypes::Declared()) {
+        ASSERT_LT(record.type, WireType::Count) << record.name;
+        ++records[static_cast<size_t>(record.type)];
+        EXPECT_TRUE(names.insert(record.name).second) << record.name << " is declared twice";
+    }
+    for (size_t i = 0; i < records.size(); ++i)
+        EXPECT_EQ(records[i], 1) << "type " << i << " (" << TypeName(static_cast<WireType>(i)) << ")";
 }
