@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/render/Material.h"
+#include "engine/render/SoftwareFill.h"
 #include "engine/render/Texture.h"
 
 namespace kyx {
@@ -29,11 +30,19 @@ void RenderContext::Clear(Color c) {
 
 void RenderContext::FillRect(Rect r, Color c) {
     if (!renderer_ || c.a <= 0 || r.width <= 0 || r.height <= 0) return;
+    SDL_FRect fr{r.x, r.y, r.width, r.height};
+    ++drawCalls_;
+    if (target_) {
+        SDL_Rect clip;
+        bool clipped = ClipPixels(clip);
+        SDL_RenderFlush(renderer_);  // what was drawn before lies under the fill
+        if (BlendFillArgb(target_, FillPixels(fr), clipped ? &clip : nullptr, Byte(c.r), Byte(c.g), Byte(c.b),
+                          Byte(c.a)))
+            return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
-    SDL_FRect fr{r.x, r.y, r.width, r.height};
     SDL_RenderFillRectF(renderer_, &fr);
-    ++drawCalls_;
 }
 
 void RenderContext::FillCircle(Vector2 center, float radius, Color c) {
@@ -182,17 +191,19 @@ void RenderContext::PopClip() {
     ApplyClip();
 }
 
+bool RenderContext::ClipPixels(SDL_Rect& r) const {
+    if (clips_.empty()) return false;
+    const Rect& c = clips_.back();
+    r = {static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)),
+         static_cast<int>(std::ceil(c.width)), static_cast<int>(std::ceil(c.height))};
+    if (r.w <= 0 || r.h <= 0) r = {-1, -1, 1, 1};  // empty clip: nothing shows
+    return true;
+}
+
 void RenderContext::ApplyClip() {
     if (!renderer_) return;
-    if (clips_.empty()) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        return;
-    }
-    const Rect& c = clips_.back();
-    SDL_Rect r{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)),
-               static_cast<int>(std::ceil(c.width)), static_cast<int>(std::ceil(c.height))};
-    if (r.w <= 0 || r.h <= 0) r = {-1, -1, 1, 1};  // empty clip: nothing shows
-    SDL_RenderSetClipRect(renderer_, &r);
+    SDL_Rect r;
+    SDL_RenderSetClipRect(renderer_, ClipPixels(r) ? &r : nullptr);
 }
 
 }  // namespace kyx

@@ -8,6 +8,8 @@
 #include "engine/core/Math.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Rect;
 
 namespace kyx {
 
@@ -33,6 +35,10 @@ class RenderContext {
           height_(height),
           software_(software) {}
 
+    // The software renderer's own surface, when the frame is drawn into one: fills then blend
+    // straight into it.
+    void SetSoftwareTarget(SDL_Surface* surface) { target_ = surface; }
+
     SDL_Renderer* sdl() const { return renderer_; }
     int width() const { return width_; }
     int height() const { return height_; }
@@ -55,7 +61,9 @@ class RenderContext {
 
   private:
     void ApplyClip();
+    bool ClipPixels(SDL_Rect& out) const;
     SDL_Renderer* renderer_;
+    SDL_Surface* target_ = nullptr;
     std::shared_ptr<void> owner_;
     int width_, height_;
     bool software_;

@@ -147,6 +147,7 @@ void RenderSystem::Render() {
         for (auto& root : scene->roots()) Collect(*root, world, screen, order);
 
     RenderContext context(renderer_, lifetime_, width_, height_, software_);
+    if (mode_ == RenderMode::Offscreen) context.SetSoftwareTarget(target_);
     Camera* camera = Camera::main();
     renderingCamera_ = camera;
     context.Clear(camera ? camera->backgroundColor : Color::Black());
