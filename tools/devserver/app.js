@@ -15,6 +15,7 @@ const playerData = require('./rest/playerdata');
 const lessons = require('./rest/lessons');
 const friendLists = require('./rest/friendlists');
 const errorLog = require('./rest/errorlog');
+const boards = require('./rest/boards');
 const testingRest = require('./rest/testing');
 const emptyAnswers = require('./rest/emptyanswers');
 const hostileAnswers = require('./rest/hostileanswers');
@@ -48,6 +49,7 @@ function createServer(options) {
   api.use(lessons.router(context));
   api.use(friendLists.router(context));
   api.use(errorLog.router(context));
+  api.use(boards.router(context));
   app.use(API_BASE, api);
   content.mount(app, opts);
   app.use((err, req, res, next) => {

@@ -2,6 +2,7 @@
 // Endpoints for the client's own request tests; mounted only with --test-hooks.
 const express = require('express');
 const zlib = require('node:zlib');
+const boards = require('./boards');
 
 function crc32(buf) {
   let c = ~0;
@@ -35,9 +36,40 @@ function smallPng() {
   ]);
 }
 
-function router({ auth }) {
+function router({ auth, db }) {
   const r = express.Router();
   r.use(express.text({ type: '*/*', limit: '1mb' }));
+  const seed = boards.seeding(db);
+  const jsonBody = (req) => {
+    try {
+      return JSON.parse(typeof req.body === 'string' ? req.body : '');
+    } catch {
+      return undefined;
+    }
+  };
+
+  // Seeds accounts ({count, prefix, topMmr, mmrStep}), news, announcements or a user's rewards
+  // (JSON arrays of their records).
+  r.post('/seed/accounts', (req, res) => {
+    const body = jsonBody(req);
+    if (!Number.isSafeInteger(body?.count) || body.count < 0 || body.count > 100000) return res.status(400).send('bad count');
+    seed.accounts(body);
+    res.type('text').send('seeded');
+  });
+  for (const kind of ['news', 'announcements']) {
+    r.post(`/seed/${kind}`, (req, res) => {
+      const body = jsonBody(req);
+      if (!Array.isArray(body)) return res.status(400).send('not an array');
+      seed[kind](body);
+      res.type('text').send('seeded');
+    });
+  }
+  r.post('/seed/rewards/:username', (req, res) => {
+    const body = jsonBody(req);
+    if (!Array.isArray(body)) return res.status(400).send('not an array');
+    if (!seed.rewards(req.params.username, body)) return res.status(404).send('no such user');
+    res.type('text').send('seeded');
+  });
 
   // Echoes what arrived: the raw path as sent, the decoded path parameter, the raw body.
   r.all('/echo/*rest', (req, res) => {
