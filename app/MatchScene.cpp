@@ -5,7 +5,6 @@
 
 #include "app/BoardDrawing.h"
 #include "app/DebugPanels.h"
-#include "app/InterruptionPanel.h"
 #include "app/LessonBubble.h"
 #include "app/MatchFactionPanels.h"
 #include "app/MatchClocks.h"
@@ -33,6 +32,7 @@
 #include "src/match/RandomBoard.h"
 #include "src/matchcontext/MatchContext.h"
 #include "src/presentation/CardDesignerManager.h"
+#include "src/presentation/InterruptionPanel.h"
 #include "src/presentation/MenuShell.h"
 #include "src/presentation/PresentationCardHooks.h"
 #include "engine/ui/Canvas.h"
@@ -191,7 +191,8 @@ class MatchController : public Component {
         cardHooks_ = std::make_unique<PresentationCardHooks>();
         cardHooks_->showMovementsLeft = [&hud](int count) { hud.SetMovementsLeft(count); };
         panels_ = MatchFactionPanels::Create();
-        InterruptionPanel::Create();
+        InterruptionPanel* interruption = InterruptionPanel::Create();
+        if (MenuManager::instance) MenuManager::instance->menus.push_back(interruption);
         turnHooks_ = std::make_unique<SceneTurnHooks>(hud, *this, *panels_);
         boardHooks_ = std::make_unique<SceneBoardActionHooks>();
         if (PlayerData::instance) PlayerData::instance->localPlayer.redrawCards.clear();

@@ -66,6 +66,17 @@ kyx_install_node_packages() {
   fi
 }
 
+# The display font of the community names (SIL Open Font License 1.1), from the npm registry's
+# @fontsource/audiowide into the assets, where the text renderer finds it by its name.
+kyx_install_display_font() {
+  local file="$KYX_ROOT/assets/fonts/Audiowide-Regular.woff" dir="$KYX_ROOT/tools/.fonts"
+  [ -f "$file" ] && return 0
+  kyx_log "installing the display font @fontsource/audiowide from the npm registry"
+  mkdir -p "$dir" "$(dirname "$file")" &&
+    (cd "$dir" && npm install --no-save --no-audit --no-fund --loglevel=error "@fontsource/audiowide@5.3.0" >/dev/null) &&
+    cp "$dir/node_modules/@fontsource/audiowide/files/audiowide-latin-400-normal.woff" "$file"
+}
+
 # kyx_build DIR [cmake options...] — configure once, then build incrementally (only the target
 # KYX_TARGET when it is set).
 kyx_build() {
@@ -83,4 +94,5 @@ kyx_setup() {
   kyx_install_debian_packages || return 1
   kyx_ensure_node20 || return 1
   kyx_install_node_packages || return 1
+  kyx_install_display_font || return 1
 }

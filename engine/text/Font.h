@@ -17,7 +17,7 @@ struct FontAsset {
     std::string name;
     std::string regular, bold, italic, boldItalic;  // file paths; empty: styled from regular
 
-    static std::vector<std::string> Extensions() { return {".ttf", ".otf"}; }
+    static std::vector<std::string> Extensions() { return {".ttf", ".otf", ".woff"}; }
     static std::shared_ptr<FontAsset> LoadFile(const std::string& fullPath, const std::string& name);
 };
 

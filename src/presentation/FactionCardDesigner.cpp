@@ -94,17 +94,26 @@ void FactionCardDesigner::AssignPowerIcons(FactionCard&) {
     powerIconsSp.fill(nullptr);
 }
 
-void FactionCardDesigner::AssignSpecialLabels(FactionCard& card) {
+SpecialLabels SpecialLabelsOf(const FactionCard& card) {
     const auto* roundCard = dynamic_cast<const RoundEffectCard*>(&card);
     const auto* interruption = dynamic_cast<const InterruptionRFX*>(&card);
-    const bool roundEffect =
+    SpecialLabels labels;
+    labels.roundEffect =
         roundCard || card.kind == FactionCardKind::roundEffect || card.kind == FactionCardKind::interruption;
-    const bool lasting =
+    labels.lasting =
         dynamic_cast<const LastingEffectCard*>(&card) || card.kind == FactionCardKind::lastingEffect;
-    lastingeffectLabel = lasting;
-    roundEffectLabel = roundEffect;
-    faceDownIco = roundEffect && roundCard && card.facePlayed == Face::down ? Color::White() : kDimIcon;
-    overtimeIco = roundEffect && interruption && interruption->EndOfGame ? Color::White() : kDimIcon;
+    const Color dim = FactionCardDesigner::kDimIcon;
+    labels.faceDown = labels.roundEffect && roundCard && card.facePlayed == Face::down ? Color::White() : dim;
+    labels.overtime = labels.roundEffect && interruption && interruption->EndOfGame ? Color::White() : dim;
+    return labels;
+}
+
+void FactionCardDesigner::AssignSpecialLabels(FactionCard& card) {
+    const SpecialLabels labels = SpecialLabelsOf(card);
+    lastingeffectLabel = labels.lasting;
+    roundEffectLabel = labels.roundEffect;
+    faceDownIco = labels.faceDown;
+    overtimeIco = labels.overtime;
 }
 
 // In a hand, held by the pointer, in a lasting-effect slot, on a round-effect table, or the last

@@ -19,6 +19,14 @@ struct FactionFrames {
 };
 FactionFrames FramesFor(const FactionCardDesignerManager& sprites, Rarities rarity, Factions faction);
 
+// The round-effect and lasting-effect labels of a card and its face-down and overtime marks
+// (white when lit, else dim).
+struct SpecialLabels {
+    bool roundEffect = false, lasting = false;
+    kyx::Color faceDown, overtime;
+};
+SpecialLabels SpecialLabelsOf(const FactionCard& card);
+
 class FactionCardDesigner : public kyx::Renderer {
   public:
     static constexpr kyx::Color kBackColor{0.14f, 0.1f, 0.2f, 1};

@@ -17,6 +17,10 @@
 #include "engine/render/Texture.h"
 #include "src/presentation/CardDesignerManager.h"
 #include "src/presentation/CommCardDesigner.h"
+#include "src/presentation/CommunityNameTextColorizer.h"
+#include "src/services/localization/LocalizationManager.h"
+#include "engine/text/Font.h"
+#include "engine/ui/Graphic.h"
 #include "src/services/settings/SettingsManager.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MatchHarness.h"
@@ -249,6 +253,43 @@ TEST_F(CardFaces, FactionFacesTakeTheFramesOfTheirRarityAndFactionAndShowTheirLa
     first.faction = static_cast<Factions>(7);
     faces[0].first->AssignCard(first);
     EXPECT_EQ(faces[0].first->frameSp->name, faces[0].second);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CardFaces, CommunityNamesInATextWearTheirPaletteColourInTheDisplayFontOnce) {
+    auto* texts = kyx::GameObject::Create("Texts")->AddComponent<kyx::LocalizationManager>();
+    texts->LoadLocalization(kyx::Languages::english);
+    const std::vector<std::string> names = texts->GetCommunities();
+    ASSERT_EQ(names.size(), 8u);
+    b.engine().RunFrames(1);  // the settings have loaded
+    // A palette of the player's own: one colour too dark to read on black.
+    settings->communityColors = CommunitySettings::Custom;
+    settings->customCommunityColor = table->DefaultCommColors();
+    settings->customCommunityColor[1] = {0.1f, 0.1f, 0.1f, 1};
+    auto decorated = [](const std::string& mark, Color c, const std::string& name) {
+        return "<nobr><mark=#" + mark +
+               " padding=\"15, 15, 5, 5\">-<font=\"Audiowide-Regular SDF\" "
+               "material=\"Audiowide-Regular-Plain\"><color=#" +
+               HexRGB(c) + ">" + name + "</color></font>-</mark></nobr>";
+    };
+    kyx::GameObject* holder = kyx::GameObject::Create("Rule");
+    auto* text = holder->AddComponent<kyx::Text>();
+    text->text = "Kill a " + names[1] + " card, then a " + names[0] + " and a " + names[1] + " card.";
+    auto* colorizer = holder->AddComponent<CommunityNameTextColorizer>();
+    b.engine().RunFrames(1);
+    const std::string dark = decorated("CCCCCC", {0.1f, 0.1f, 0.1f, 1}, names[1]);
+    const std::string light = decorated("000000", table->DefaultCommColors()[0], names[0]);
+    EXPECT_EQ(text->text, "Kill a " + dark + " card, then a " + light + " and a " + dark + " card.");
+    const std::string first = text->text;
+    b.engine().RunFrames(3);
+    EXPECT_EQ(text->text, first);  // decorated once, not again each frame
+    EXPECT_EQ(colorizer->prevText, first);
+    // The display font is installed under its name.
+    EXPECT_EQ(kyx::FontLibrary::Get().Find(CommunityNameTextColorizer::kFont)->name,
+              CommunityNameTextColorizer::kFont);
 }
 
 }  // namespace
