@@ -17,6 +17,7 @@
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
 #include "src/match/MatchHub.h"
+#include "src/presentation/PlayAnnouncement.h"
 #include "src/services/localization/LocalizationManager.h"
 
 namespace kyx {
@@ -41,6 +42,7 @@ MatchFactionPanels* MatchFactionPanels::Create() {
     Canvas* canvas = UIFactory::CreateCanvas("FactionPanels", {1280, 720}, 15);
     GameObject* root = &canvas->gameObject();
     auto* panels = root->AddComponent<MatchFactionPanels>();
+    panels->announcement_ = PlayAnnouncement::Create();
 
     panels->prompt_ = UIFactory::CreateText(
         root, "PickPrompt", "", 22, {{0.5f, 1}, {0, -48}, {700, 32}, {0.5f, 1}}, {1, 0.93f, 0.55f, 1});
@@ -226,6 +228,14 @@ void MatchFactionPanels::OpenHandView(const std::string& handOwner,
 
 void MatchFactionPanels::CloseHandView() {
     CloseList();
+}
+
+void MatchFactionPanels::ShowPlayAnnouncement(FactionCard& card) {
+    announcement_->Show(card);
+}
+
+void MatchFactionPanels::HidePlayAnnouncement() {
+    announcement_->Hide();
 }
 
 }  // namespace kyx

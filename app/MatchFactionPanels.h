@@ -1,14 +1,16 @@
 #pragma once
 // The faction side of the match screen, drawn plainly until the in-match presentation exists: the
 // opening redraw panel, the row buttons of a row choice, the prompt of a card pick, the
-// afterlife and hand choices as lists of buttons, and the local in-match message. It answers
-// the faction hooks of the match.
+// afterlife and hand choices as lists of buttons, and the local in-match message; the play
+// announcement is the presentation's. It answers the faction hooks of the match.
 #include <array>
 #include <string>
 #include <vector>
 
 #include "engine/core/Object.h"
 #include "src/match/FactionHooks.h"
+
+class PlayAnnouncement;
 
 namespace kyx {
 
@@ -41,6 +43,8 @@ class MatchFactionPanels : public Component, public FactionHooks {
     void OpenHandView(const std::string& handOwner, const std::vector<std::string>& pickableIDs,
                       const std::string& buttonText) override;
     void CloseHandView() override;
+    void ShowPlayAnnouncement(FactionCard& card) override;
+    void HidePlayAnnouncement() override;
 
   private:
     // A list of buttons (the afterlife, a hand) that calls pick with the index pressed.
@@ -48,6 +52,7 @@ class MatchFactionPanels : public Component, public FactionHooks {
                                   std::function<void(size_t)> pick);
     void CloseList();
 
+    PlayAnnouncement* announcement_ = nullptr;
     GameObject* redraw_ = nullptr;
     std::array<Toggle*, 3> redrawToggles_{};
     std::array<Text*, 3> redrawNames_{};

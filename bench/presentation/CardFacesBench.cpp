@@ -30,7 +30,9 @@ struct FacesFixture {
         const CardColors colours[] = {CardColors::blue,  CardColors::black, CardColors::brown,
                                       CardColors::green, CardColors::red,   CardColors::orange,
                                       CardColors::gray,  CardColors::purple};
-        for (int i = 0; i < 40; ++i) {
+        // Colours in turn, skipping those the deck has run out of, up to forty faces (the test
+        // deck holds 27 community cards: the counter says how many were drawn).
+        for (int i = 0; faces.size() < 40 && i < 400; ++i) {
             CommunityCard* card = board.Deal(i % 7, colours[i % 8]);
             if (!card) continue;
             card->RefreshCard();
@@ -89,6 +91,7 @@ void BM_MatchFrameWithFaces(benchmark::State& state) {
     FactionManager::instance->AlignHands();
     f.board.engine().RunFrames(60);
     for (auto _ : state) f.board.engine().RunFrames(1);
+    state.counters["faces"] = static_cast<double>(f.faces.size());
     f.board.engine().RemoveSystem(&render);
 }
 BENCHMARK(BM_MatchFrameWithFaces)->Unit(benchmark::kMillisecond);

@@ -53,12 +53,15 @@ void FadeFeedback(Image* image, bool on, float target) {
 
 // ---- FactionCardDesignerCanvas
 
-FactionCardDesignerCanvas* FactionCardDesignerCanvas::Create(GameObject* parent, const std::string& name,
-                                                             const Placement& at) {
-    Image* frame = ui::CreateImage(parent, name, FactionCardDesigner::kPanelColor, at);
-    GameObject* root = &frame->gameObject();
-    auto* face = root->AddComponent<FactionCardDesignerCanvas>();
-    face->frameSp = frame;
+GameObject* FactionCardDesignerCanvas::MakeFrame(GameObject* parent, const std::string& name,
+                                                 const Placement& at) {
+    return &ui::CreateImage(parent, name, FactionCardDesigner::kPanelColor, at)->gameObject();
+}
+
+void FactionCardDesignerCanvas::BuildParts(const Placement& at) {
+    GameObject* root = &gameObject();
+    FactionCardDesignerCanvas* face = this;
+    face->frameSp = root->GetComponent<Image>();
     const float w = at.size.x, h = at.size.y, pad = w * 0.06f;
     face->nameLbl = ui::CreateText(root, "Name", "", h * 0.055f,
                                    {{0.5f, 1}, {0, -pad}, {w - 2 * pad, h * 0.1f}, {0.5f, 1}});
@@ -104,7 +107,6 @@ FactionCardDesignerCanvas* FactionCardDesignerCanvas::Create(GameObject* parent,
                        {{0.5f, 0}, {0, 0}, {w - 2 * pad, h * 0.11f}, {0.5f, 0}}, {0.75f, 0.75f, 0.8f, 1});
     face->obscurer = ui::CreateImage(root, "Obscurer", {0, 0, 0, 0}, {{0.5f, 0.5f}, {0, 0}, {w, h}});
     face->obscurer->raycastTarget = false;
-    return face;
 }
 
 void FactionCardDesignerCanvas::AssignCard(FactionCard& card) {

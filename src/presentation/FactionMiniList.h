@@ -42,8 +42,13 @@ class FactionCardDesignerCanvas : public kyx::Component,
     bool mouseOverHighLight = true;
 
     // The face's template under parent: frame, art, name, labels, rule and lore.
-    static FactionCardDesignerCanvas* Create(kyx::GameObject* parent, const std::string& name,
-                                             const kyx::UIFactory::Placement& at);
+    template <class Face = FactionCardDesignerCanvas>
+    static Face* Create(kyx::GameObject* parent, const std::string& name,
+                        const kyx::UIFactory::Placement& at) {
+        auto* face = MakeFrame(parent, name, at)->AddComponent<Face>();
+        static_cast<FactionCardDesignerCanvas*>(face)->BuildParts(at);
+        return face;
+    }
 
     virtual void AssignCard(FactionCard& card);
     virtual void AssignPowerIcons(FactionCard& card);
@@ -54,6 +59,11 @@ class FactionCardDesignerCanvas : public kyx::Component,
     void OnPointerEnter(kyx::PointerEventData&) override { mouseOver = true; }
     void OnPointerExit(kyx::PointerEventData&) override { mouseOver = false; }
     void Update() override;
+
+  private:
+    static kyx::GameObject* MakeFrame(kyx::GameObject* parent, const std::string& name,
+                                      const kyx::UIFactory::Placement& at);
+    void BuildParts(const kyx::UIFactory::Placement& at);
 };
 
 class FactionMiniList;

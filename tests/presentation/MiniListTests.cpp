@@ -13,6 +13,7 @@
 #include "src/cards/effects/InterruptionRFX.h"
 #include "src/presentation/FactionMiniList.h"
 #include "src/presentation/InterruptionPanel.h"
+#include "src/presentation/PlayAnnouncement.h"
 
 using kyx::GameObject;
 namespace ui = kyx::UIFactory;
@@ -210,6 +211,35 @@ TEST(InterruptionPanelTest, ItListsTheOfferedCardsAndHoldsThePointerWhileOneIsPi
     EXPECT_EQ(panel->HighlightedCard(), nullptr);
     EXPECT_EQ(menu->highlighted, nullptr);
     EXPECT_FALSE(panel->IsOpen());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlayAnnouncementTest, APlayedCardShowsOnTheScreenOfItsRarityUntilHidden) {
+    kyx::Engine engine;
+    PlayAnnouncement* announcement = PlayAnnouncement::Create();
+    auto* card = GameObject::Create("Card")->AddComponent<FactionCard>();
+    card->cardName = "Orbital Strike";
+    card->faction = Factions::dawnlight;
+    const std::pair<Rarities, const char*> screens[] = {
+        {Rarities::action, "PlayedEpicScreen/PlayedCommonScreen_Razor_PFC"},
+        {Rarities::neutral, "PlayedEpicScreen/PlayedCommonScreen_Razor_PFC"},
+        {Rarities::epic, "PlayedEpicScreen/PlayedEpicScreen_Razor_PFC"},
+        {Rarities::legendary, "PlayedEpicScreen/PlayedLegendaryScreen_Razor_PFC"},
+    };
+    for (const auto& [rarity, screen] : screens) {
+        card->rarity = rarity;
+        announcement->Show(*card);
+        EXPECT_EQ(announcement->shownScreen, screen);
+    }
+    engine.RunFrames(1);
+    EXPECT_TRUE(announcement->Shown());
+    EXPECT_EQ(announcement->designer->cardName->text, "Orbital Strike");
+    EXPECT_EQ(announcement->designer->nameLbl->text, "Orbital Strike");
+    announcement->Hide();
+    EXPECT_FALSE(announcement->Shown());
 }
 
 }  // namespace
