@@ -32,8 +32,10 @@
 #include "src/match/RandomBoard.h"
 #include "src/matchcontext/MatchContext.h"
 #include "src/presentation/CardDesignerManager.h"
+#include "src/match/TurnGraphServices.h"
 #include "src/presentation/InterruptionPanel.h"
 #include "src/presentation/MenuShell.h"
+#include "src/presentation/PhaseIndicator.h"
 #include "src/presentation/PresentationCardHooks.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -144,7 +146,13 @@ class SceneTurnHooks : public TurnActionHooks {
         : hud_(hud), scene_(scene), panels_(panels) {}
     void OpenTurnOrderPicker() override;
     void CloseTurnOrderPicker() override { hud_.HidePicker(); }
-    void StartTurnDisplay(bool localSide) override { hud_.SetTurn(localSide ? 1 : 2); }
+    void StartTurnDisplay(bool localSide) override {
+        hud_.SetTurn(localSide ? 1 : 2);
+        if (PhaseIndicator::instance) PhaseIndicator::instance->StartTurn(localSide);
+    }
+    void StartPhaseDisplay(int phase, bool localSide) override {
+        if (PhaseIndicator::instance) PhaseIndicator::instance->StartPhase(localSide, phase);
+    }
     // The opening redraw; the ready signal carries where its cards went.
     bool HasRedrawPanel() const override { return true; }
     bool RedrawersLoaded() const override { return true; }
@@ -363,6 +371,10 @@ void BuildMatchScene(Scene&) {
     MatchContextSettings settings;
     settings.graphFolder = MatchGraphFolder();
     MatchContext* match = MatchContext::Create(controller->Seams(*hub), std::move(settings));
+    PhaseIndicator::Create(&hud->gameObject());
+    TurnGraphServices::Get().lightPhase = [](int phase, bool localSide) {
+        if (PhaseIndicator::instance) PhaseIndicator::instance->ActivatePhase(localSide, phase);
+    };
     if (match->lesson) LessonBubble::Create();
     DrawBoard(*match->board, &controller->rowMarks());
     auto* arenas = match->gameObject().AddComponent<RandomBoard>();
