@@ -17,7 +17,9 @@
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
 #include "src/match/MatchHub.h"
+#include "src/presentation/MenuShell.h"
 #include "src/presentation/PlayAnnouncement.h"
+#include "src/presentation/RowSelectButtons.h"
 #include "src/services/localization/LocalizationManager.h"
 
 namespace kyx {
@@ -49,21 +51,8 @@ MatchFactionPanels* MatchFactionPanels::Create() {
     panels->message_ = UIFactory::CreateText(root, "LocalMessage", "", 22,
                                              {{0.5f, 0.5f}, {0, 120}, {700, 36}}, {1, 0.6f, 0.5f, 1});
 
-    // Row buttons: one per row 1..5, over the rows' places.
-    Image* rowBar =
-        UIFactory::CreateImage(root, "RowButtons", {0, 0, 0, 0.35f}, {{0.5f, 0.5f}, {0, -150}, {760, 60}});
-    panels->rows_ = &rowBar->gameObject();
-    for (int row = 1; row <= 5; ++row) {
-        Button* b =
-            UIFactory::CreateButton(panels->rows_, "Row" + std::to_string(row), "Row " + std::to_string(row),
-                                    {{0.5f, 0.5f}, {(row - 3) * 150.f, 0}, {136, 44}});
-        b->onClick.AddListener([panels, row] {
-            if (auto* choice = Current<SelectRow>()) choice->Select(row);
-            panels->CloseRowButtons();
-        });
-        panels->rowButtons_[static_cast<size_t>(row - 1)] = &b->gameObject();
-    }
-    panels->rows_->SetActive(false);
+    panels->rowSelect_ = RowSelectButtons::Create(root);
+    if (MenuManager::instance) MenuManager::instance->menus.push_back(panels->rowSelect_);
 
     // The opening redraw.
     Image* box = UIFactory::CreateImage(root, "RedrawPanel", kPanel, {{0.5f, 0.5f}, {0, 0}, {760, 300}});
@@ -95,7 +84,7 @@ bool MatchFactionPanels::RedrawOpen() const {
     return redraw_->activeSelf();
 }
 bool MatchFactionPanels::RowButtonsShown() const {
-    return rows_->activeSelf();
+    return rowSelect_->IsOpen();
 }
 const std::string& MatchFactionPanels::MessageText() const {
     return message_->text;
@@ -146,14 +135,11 @@ void MatchFactionPanels::ShowLocalMessage(const std::string& key) {
 }
 
 void MatchFactionPanels::OpenRowButtons(const std::vector<int>& rows) {
-    for (int row = 1; row <= 5; ++row)
-        rowButtons_[static_cast<size_t>(row - 1)]->SetActive(std::find(rows.begin(), rows.end(), row) !=
-                                                             rows.end());
-    rows_->SetActive(true);
+    rowSelect_->Open(rows);
 }
 
 void MatchFactionPanels::CloseRowButtons() {
-    rows_->SetActive(false);
+    rowSelect_->Close();
 }
 
 std::vector<Button*> MatchFactionPanels::OpenList(const std::string& title,

@@ -11,6 +11,7 @@
 #include "src/match/FactionHooks.h"
 
 class PlayAnnouncement;
+class RowSelectButtons;
 
 namespace kyx {
 
@@ -58,8 +59,7 @@ class MatchFactionPanels : public Component, public FactionHooks {
     std::array<Text*, 3> redrawNames_{};
     double redrawOpenedAt_ = -1;
     bool redrawDone_ = false;
-    GameObject* rows_ = nullptr;
-    std::array<GameObject*, 5> rowButtons_{};
+    RowSelectButtons* rowSelect_ = nullptr;
     GameObject* list_ = nullptr;
     Text* prompt_ = nullptr;
     Text* message_ = nullptr;
