@@ -48,7 +48,7 @@ class WebImage : public ::testing::Test {
         fs::remove_all(folder);
     }
     // The bound is only a safety limit: a loaded machine may take seconds to serve and decode.
-    bool Until(const std::function<bool()>& done) { return PumpUntil(engine, net, done, 60); }
+    bool Until(const std::function<bool()>& done) { return PumpUntil(engine, net, done); }
 
     fs::path folder;
     std::unique_ptr<DevServer> server;

@@ -43,7 +43,7 @@ using kyx::test::RecordingSocket;
 class LessonFlow : public test::RealClient {
   protected:
     void SetUp() override {
-        longestWait = 0.002;
+        longestWait = kFrameWait;
         DevServerOptions options;
         options.pastLessons = false;
         StartServer(options);
@@ -118,7 +118,7 @@ class LessonFlow : public test::RealClient {
     }
     // Confirms the dialog of that title once it is there.
     bool Confirm(const std::string& title) {
-        if (!Until([&] { return Dialog(title) != nullptr; }, 5)) return false;
+        if (!Until([&] { return Dialog(title) != nullptr; })) return false;
         Dialog(title)->Confirm();
         engine.RunFrames(1);
         return true;

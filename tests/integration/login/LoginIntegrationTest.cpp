@@ -44,7 +44,7 @@ class LoginFlows : public test::RealClient {
     void SetUp() override { Start({}); }
 
     void Start(DevServerOptions options) {
-        longestWait = 0.002;
+        longestWait = kFrameWait;
         StartServer(options);
         if (HasFatalFailure()) return;
         RegisterEmptyScenes({"MainMenuNew", "OnlineMatch", "EmptyScene"});

@@ -263,7 +263,8 @@ class WholeMatchThroughServer : public kyx::test::RealClient {
                    bobSide.game().round >= bobSide.game().RoundLimit() + 2 && !bobEnd.empty() &&
                    hub->currentMatch.experienceGained != 0;
         };
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        // Only a safety limit for a match that hangs: a loaded machine plays it in minutes.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(600);
         while (!finished() && std::chrono::steady_clock::now() < deadline) {
             Step(ann);
             Step(bobSide);

@@ -19,7 +19,7 @@ struct NetHarness {
     ~NetHarness() { engine.RemoveSystem(&net); }
 
     // Sends the request and pumps until it has completed.
-    bool Complete(const std::shared_ptr<WebRequest>& request, double wallSeconds = 4.0) {
+    bool Complete(const std::shared_ptr<WebRequest>& request, double wallSeconds = kHangSeconds) {
         request->Send();
         return PumpUntil(
             engine, net, [&] { return request->isDone(); }, wallSeconds);

@@ -240,8 +240,11 @@ TEST_F(SocketIOIntegration, ClientAndServerDisconnectsDoNotReconnect) {
 
 // Each of these runs its own server.
 TEST(SocketIOPing, ThePingsOfAFastServerAreAnswered) {
+    // Pings every 40 ms, but a late pong is still a pong: with a timeout as short as the interval,
+    // a busy machine that held either process back for 80 ms dropped the connection and its ack.
     DevServerOptions so;
     so.pingIntervalMs = 40;
+    so.pingTimeoutMs = 60000;
     DevServer server(so);
     ASSERT_TRUE(server.Start()) << server.error();
     NetHarness h;
@@ -250,13 +253,10 @@ TEST(SocketIOPing, ThePingsOfAFastServerAreAnswered) {
     SocketIO socket(server.socketUrl(), o);
     Recorder rec(socket);
     socket.Open();
-    // The server acks once it has had five pongs; a client that did not answer would be dropped
-    // after one ping interval plus the ping timeout.
+    // The server acks once it has had five pongs; a client that did not answer gets no ack.
     bool fivePongs = false;
     socket.Emit("test heartbeats", Json::array({5}), [&](const Json&) { fivePongs = true; });
-    // A busy machine may take seconds for them; the wait's bound only ends a hang.
-    ASSERT_TRUE(PumpUntil(
-        h.engine, h.net, [&] { return fivePongs; }, 30));
+    ASSERT_TRUE(PumpUntil(h.engine, h.net, [&] { return fivePongs; }));
     EXPECT_THAT(rec.events, ElementsAre("connect"));
 }
 
@@ -266,7 +266,8 @@ TEST(SocketIOReconnection, AServerRestartDrivesTheAttemptsAndTheReconnect) {
     NetHarness h;
     SocketIOOptions o;
     o.authToken = h.Register(server, "Bea");
-    o.reconnectionAttempts = 8;
+    // The link keeps trying until the server is back: a busy machine may take seconds to start it.
+    o.reconnectionAttempts = 1000;
     o.reconnectionDelay = 0.05;
     o.reconnectionDelayMax = 0.4;
     SocketIO socket(server.socketUrl(), o);

@@ -26,29 +26,31 @@ cleanup() {
 trap cleanup EXIT
 [ -n "${KYX_KEEP_REALWINDOW:-}" ] && trap 'for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done; echo "kept $work"' EXIT
 
-# A display nobody uses.
-display=""
-for n in $(seq 70 129); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || skip "no free X display number"
-Xvfb "$display" -screen 0 $((2 * width + 40))x$((height + 40))x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Every wait below is for a line the clients log or a file a program writes; its bound only ends a
+# run that hangs. The clients run on game time, which a loaded machine slows (a frame counts a third
+# of a second at most), so the bound is generous and the same for every wait.
+patience=120
+# A display nobody uses, which the X server picks itself: two runs at once that each looked for a
+# free number could both take the same one and drive each other's windows.
+Xvfb -displayfd 3 -screen 0 $((2 * width + 40))x$((height + 40))x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+for _ in $(seq $((patience * 10))); do
+  [ -s "$work/display" ] && break
+  kill -0 "${pids[0]}" 2>/dev/null || break
+  sleep 0.1
+done
+display=":$(head -n1 "$work/display" 2>/dev/null | tr -dc 0-9)"
+[ "$display" != ":" ] || skip "no X server could start ($(head -c 200 "$work/xvfb.log"))"
 DISPLAY="$display" xdotool getdisplaygeometry >/dev/null 2>&1 || skip "no X server could start ($(head -c 200 "$work/xvfb.log"))"
 export DISPLAY="$display"
 
 node "$source/tools/devserver" --port 0 --db "$work/server.sqlite" --content "$build/content" --named-guests --past-lessons >"$work/server.out" 2>"$work/server.log" &
 pids+=($!)
-for _ in $(seq 100); do grep -q "listening on port" "$work/server.out" && break; sleep 0.1; done
+for _ in $(seq $((patience * 10))); do grep -q "listening on port" "$work/server.out" && break; sleep 0.1; done
 port="$(sed -n 's/.*listening on port \([0-9]*\).*/\1/p' "$work/server.out")"
 [ -n "$port" ] || fail "the stand-in server did not start: $(cat "$work/server.log")"
 server="http://127.0.0.1:$port"
 
-# Every wait below is for a line the clients log; its bound only ends a run that hangs. The clients
-# run on game time, which a loaded machine slows (a frame counts a third of a second at most), so
-# the bound is generous and the same for every wait.
-patience=120
 # Waits up to $1 seconds for the pattern $3 in file $2.
 wait_for() {
   local seconds="$1" file="$2" pattern="$3"
@@ -66,6 +68,16 @@ wait_after() {
   return 1
 }
 lines() { wc -l <"$1"; }
+# Clicks until the pattern $5 shows in file $4: a click that lands before a busy client has made the
+# button ready is lost, so it is repeated, but only while nothing shows that one was taken.
+press() {  # window, x, y, file, pattern
+  local w="$1" x="$2" y="$3" file="$4" pattern="$5" try
+  for try in $(seq $((patience / 10))); do
+    click "$w" "$x" "$y"
+    wait_for 10 "$file" "$pattern" && return 0
+  done
+  return 1
+}
 
 declare -A window
 for n in 1 2; do
@@ -136,10 +148,16 @@ count_moves() { moves "$1" | wc -l; }
 for n in 1 2; do wait_for "$patience" "$work/client$n.log" "Loading scene MainMenuNew" || fail "client $n never reached the main menu"; done
 sleep 1
 shot menu
-# "Play" opens the play section, then "Casual match" on both.
-for n in 1 2; do click "${window[$n]}" $(canvas 640 346); sleep 1; done
+# "Play" opens the play section (its visit is recorded), then "Casual match" on both asks for a
+# room (the client logs the deck it sends). A second press of "Play" in the play section does
+# nothing, so it may be repeated.
+for n in 1 2; do
+  press "${window[$n]}" $(canvas 640 346) "$work/data$n/analytics.jsonl" '"screen_name":"Play"' || fail "client $n never opened the play section"
+done
 shot play-section
-for n in 1 2; do click "${window[$n]}" $(canvas 640 374); sleep 1; done
+for n in 1 2; do
+  press "${window[$n]}" $(canvas 640 374) "$work/client$n.log" "_cards is [0-9]+ long" || fail "client $n never asked for a room"
+done
 for n in 1 2; do wait_for "$patience" "$work/client$n.log" "Loading scene OnlineMatch" || fail "client $n never started the match"; done
 sleep 2
 shot match-start
@@ -150,8 +168,7 @@ for n in 1 2; do
 done
 sleep 0.5
 shot redraw
-for n in 1 2; do click "${window[$n]}" $(canvas 640 462); done
-for n in 1 2; do wait_for "$patience" "$work/client$n.log" "Redraw: " || fail "client $n did not confirm its redraw"; done
+for n in 1 2; do press "${window[$n]}" $(canvas 640 462) "$work/client$n.log" "Redraw: " || fail "client $n did not confirm its redraw"; done
 
 # The leader draw: its winner picks "I start".
 leader=""
@@ -244,17 +261,26 @@ card="$(to_screen -5 20)" away="$(to_screen 0 -30)"
 xdotool windowfocus --sync "${window[1]}" 2>/dev/null
 sleep 0.5
 table="$(middle)"
+# Waits until the middle's colour is (=) or is not (!=) the table's: the zoom is animated.
+middle_becomes() {
+  local want="$1" _
+  for _ in $(seq $((patience * 2))); do
+    if [ "$want" = "=" ]; then [ "$(middle)" = "$table" ] && return 0; else [ "$(middle)" != "$table" ] && return 0; fi
+    sleep 0.5
+  done
+  return 1
+}
 for closer in escape right left; do
-  xdotool mousemove --window "${window[1]}" $card; sleep 0.2; xdotool click 3; sleep 1.2
-  [ "$(middle)" != "$table" ] || fail "a right-click on a card did not zoom it (before $closer)"
+  xdotool mousemove --window "${window[1]}" $card; sleep 0.2; xdotool click 3
+  middle_becomes "!=" || fail "a right-click on a card did not zoom it (before $closer)"
+  sleep 1
   shot "zoom-$closer"
   case $closer in
     escape) xdotool key Escape ;;
     right) xdotool mousemove --window "${window[1]}" $away; sleep 0.2; xdotool click 3 ;;
     left) xdotool mousemove --window "${window[1]}" $away; sleep 0.2; xdotool click 1 ;;
   esac
-  sleep 1.2
-  [ "$(middle)" = "$table" ] || fail "the zoomed card stayed after $closer"
+  middle_becomes "=" || fail "the zoomed card stayed after $closer"
 done
 m1="$(moves 1)" m2="$(moves 2)"
 [ -n "$m1" ] || fail "no relayed moves"

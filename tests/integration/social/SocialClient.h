@@ -86,14 +86,20 @@ class Client {
         r->Send();
         return Until([&] { return r->isDone(); }) && r->text().find("token") != std::string::npos;
     }
+    // A form POST to the REST base with this client's session (after LogIn).
+    bool Post(const std::string& path, WebRequest::Fields fields) {
+        auto r = WebRequest::PostForm(link->databaseURL + path, std::move(fields));
+        r->Send();
+        return Until([&] { return r->isDone(); }) && r->succeeded();
+    }
     bool LogIn(const std::string& name) {
         screen_->SetInputFieldText("Username", name);
         screen_->SetInputFieldText("Password", "pw1234");
         screen_->Login();
         return Until([&] { return engine.activeSceneName() == "MainMenuNew"; });
     }
-    bool Until(const std::function<bool()>& done, double wallSeconds = 20) {
-        return PumpUntil(engine, net, done, wallSeconds, 0.002);
+    bool Until(const std::function<bool()>& done, double wallSeconds = kHangSeconds) {
+        return PumpUntil(engine, net, done, wallSeconds, kFrameWait);
     }
     bool InMatch() { return engine.activeSceneName() == "OnlineMatch" && !hub->communityDeck.empty(); }
     // Own deck, the opponent's deck and the community deck, each joined.

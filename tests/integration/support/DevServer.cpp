@@ -126,8 +126,9 @@ bool DevServer::Start() {
     if (options_.injectBadMoveAfter > 0)
         args.insert(args.end(), {"--inject-bad-move", std::to_string(options_.injectBadMoveAfter)});
     if (options_.pingIntervalMs > 0) {
+        const int timeout = options_.pingTimeoutMs > 0 ? options_.pingTimeoutMs : options_.pingIntervalMs;
         args.insert(args.end(), {"--ping-interval", std::to_string(options_.pingIntervalMs), "--ping-timeout",
-                                 std::to_string(options_.pingIntervalMs)});
+                                 std::to_string(timeout)});
     }
     if (options_.tls) {
         args.insert(args.end(), {"--tls-cert", certFile_, "--tls-key", keyFile_});
@@ -141,9 +142,10 @@ bool DevServer::Start() {
         stdoutFd_ = -1;
         return false;
     }
-    // The ready line: "devserver listening on port N".
+    // The ready line: "devserver listening on port N". Node starts slowly on a busy machine; the
+    // bound only ends a start that hangs.
     std::string line;
-    auto deadline = Clock::now() + std::chrono::seconds(15);
+    auto deadline = Clock::now() + std::chrono::seconds(120);
     while (line.find('\n') == std::string::npos) {
         double left = SecondsLeft(deadline);
         pollfd p{stdoutFd_, POLLIN, 0};

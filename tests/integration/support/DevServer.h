@@ -16,6 +16,7 @@ struct DevServerOptions {
     bool tls = false;          // serve https/wss with a fresh self-signed certificate for 127.0.0.1
     bool testHooks = true;     // the test-only endpoints and events
     int pingIntervalMs = 0;    // 0: the server's default
+    int pingTimeoutMs = 0;     // 0: the ping interval
     std::string contentDir;    // served under /content/ when set
     bool namedGuests = false;  // guests keep their generated name (no name choice), as ./play runs it
     // With the test hooks: one unreadable move after that many moves of a computer match.
@@ -62,8 +63,13 @@ class DevServer {
 
 // Runs engine frames until done() holds or wallSeconds of real time pass. Between frames it blocks
 // on the network layer's arrival notification, up to longestWait, instead of sleeping. Flows that
-// also wait on the virtual clock (the main-menu loader, the login watchdog) want a short one.
-bool PumpUntil(Engine& engine, NetSystem& net, const std::function<bool()>& done, double wallSeconds = 4.0,
-               double longestWait = 0.5);
+// also wait on the virtual clock (the main-menu loader, the login watchdog) want one frame's
+// length (kFrameWait): shorter, the client's clock outruns the server's, and its own timeouts
+// fire before a busy server could have answered. The default bound only ends a wait that hangs:
+// a busy machine may take many seconds for what takes milliseconds alone.
+inline constexpr double kFrameWait = 1.0 / 60;
+inline constexpr double kHangSeconds = 120;
+bool PumpUntil(Engine& engine, NetSystem& net, const std::function<bool()>& done,
+               double wallSeconds = kHangSeconds, double longestWait = 0.5);
 
 }  // namespace kyx

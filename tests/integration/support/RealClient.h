@@ -55,9 +55,9 @@ class RealClient : public ::testing::Test {
     static void RequestRoom(SocketIO& player, const std::string& name,
                             const std::string& roomType = "casual");
 
-    // Frames on the virtual clock until done holds or wallSeconds of real time pass, each frame
-    // waiting up to longestWait for network arrivals.
-    bool Until(const std::function<bool()>& done, double wallSeconds = 8.0);
+    // Frames on the virtual clock until done holds or wallSeconds of real time pass (a bound that
+    // only ends a hang), each frame waiting up to longestWait for network arrivals.
+    bool Until(const std::function<bool()>& done, double wallSeconds = kHangSeconds);
     double longestWait = 0.5;
     // Waits until the server has echoed the link's next event, so it has handled all sent before.
     bool Settle();
