@@ -326,7 +326,7 @@ void SocialLink::EndChallenge() {
 void SocialLink::InviteFriendToMatch(const std::string& playerName) {
     PlayerData* hub = Hub();
     if (!hub) return;
-    if (challenge_ == Challenge::accepted) {
+    if (challenge_ == Challenge::accepting || challenge_ == Challenge::accepted) {
         Debug::LogWarning("InviteFriendToMatch: a challenge is under way already");
         return;
     }
@@ -346,7 +346,7 @@ void SocialLink::AcceptFriendChallenge(const std::string& playerName) {
     if (link_) link_->CancelMatchMaking();
     hub->isHost = false;
     hub->tutorialNumber = -1;
-    challenge_ = Challenge::accepted;
+    challenge_ = Challenge::accepting;
     Emit("accept friend challenge", Json::array({playerName}));
 }
 
@@ -414,7 +414,8 @@ void SocialLink::OnFriendChallengeRequest(const Json& args) {
         Debug::LogWarning("\"friend challenge request\" not from a friend; dropped");
         return;
     }
-    if (challenge_ == Challenge::invited || challenge_ == Challenge::accepted) {
+    if (challenge_ == Challenge::invited || challenge_ == Challenge::accepting ||
+        challenge_ == Challenge::accepted) {
         Debug::LogWarning("\"friend challenge request\" while a challenge is under way; dropped");
         return;
     }
@@ -435,8 +436,8 @@ void SocialLink::OnFriendCantReceiveChallenges(const Json&) {
 }
 
 void SocialLink::OnFriendChallengeAccepted(const Json&) {
-    if (challenge_ != Challenge::invited) {
-        Debug::LogWarning("\"friend challenge accepted\" without an invitation; dropped");
+    if (challenge_ != Challenge::invited && challenge_ != Challenge::accepting) {
+        Debug::LogWarning("\"friend challenge accepted\" without an invitation or an acceptance; dropped");
         return;
     }
     Debug::Log("Entro aca 1");

@@ -46,8 +46,10 @@ class SocialLink : public Component {
     void JoinSyndicateChat(const std::string& syndicateName, int synId, const std::string& syndicateTag);
     void SendSyndicateMessage(const std::string& chatMessage);
 
-    // ---- Friend challenge: invited -> accepted -> one ready -> both ready -> match start
-    enum class Challenge { none, invited, challenged, accepted };
+    // ---- Friend challenge: invited or challenged -> (accepting) -> accepted -> one ready -> both
+    // ready -> match start. The challenged side reaches the deck choice only through the server's
+    // "friend challenge accepted", like the challenger.
+    enum class Challenge { none, invited, challenged, accepting, accepted };
     Challenge challenge() const { return challenge_; }
     // The other player of the challenge under way (empty when none).
     const std::string& challengePeer() const { return peer_; }

@@ -14,6 +14,7 @@ const profile = require('./rest/profile');
 const playerData = require('./rest/playerdata');
 const lessons = require('./rest/lessons');
 const friendLists = require('./rest/friendlists');
+const reports = require('./rest/reports');
 const errorLog = require('./rest/errorlog');
 const boards = require('./rest/boards');
 const testingRest = require('./rest/testing');
@@ -48,6 +49,7 @@ function createServer(options) {
   api.use(playerData.router(context));
   api.use(lessons.router(context));
   api.use(friendLists.router(context));
+  api.use(reports.router(context));
   api.use(errorLog.router(context));
   api.use(boards.router(context));
   app.use(API_BASE, api);

@@ -30,6 +30,7 @@ CREATE TABLE IF NOT EXISTS friendships (
 CREATE TABLE IF NOT EXISTS friend_requests (
   from_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
   to_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  created_at TEXT NOT NULL DEFAULT '',
   PRIMARY KEY (from_id, to_id)
 );
 CREATE TABLE IF NOT EXISTS syndicates (
@@ -41,6 +42,15 @@ CREATE TABLE IF NOT EXISTS syndicate_members (
   syndicate_id INTEGER NOT NULL REFERENCES syndicates(id) ON DELETE CASCADE,
   account_id INTEGER NOT NULL UNIQUE REFERENCES accounts(id) ON DELETE CASCADE,
   PRIMARY KEY (syndicate_id, account_id)
+);
+-- Player reports (rest/reports.js).
+CREATE TABLE IF NOT EXISTS reports (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  reporter_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  reported_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  reason TEXT NOT NULL,
+  commentary TEXT NOT NULL,
+  received_at INTEGER NOT NULL
 );
 CREATE TABLE IF NOT EXISTS error_reports (
   id INTEGER PRIMARY KEY AUTOINCREMENT,

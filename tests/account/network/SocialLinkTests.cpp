@@ -233,6 +233,11 @@ TEST_F(SocialTest, TheFriendLeavesTheQueueToAcceptAndChoosingSecondNeverStarts) 
     EXPECT_THAT(socket->EmittedEvents(), ElementsAre("cancel queue", "accept friend challenge"));
     EXPECT_FALSE(link->isInMatchmaking);
     EXPECT_FALSE(hub->isHost);
+    // The deck choice opens with the server's word, as on the challenger's side.
+    EXPECT_EQ(social->challenge(), SocialLink::Challenge::accepting);
+    EXPECT_THAT(screens.calls, ElementsAre("challenge from bob"));
+    Fire("friend challenge accepted");
+    EXPECT_THAT(screens.calls, ElementsAre("challenge from bob", "deck selector"));
 
     Fire("set friend ready", Json::parse(R"([{"name": "bob", "avatar": "3", "mmr": 950, "level": 4,
                                               "cards": "01-1-001", "communitySkins": ""}])"));

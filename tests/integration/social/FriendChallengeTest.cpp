@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,7 +41,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // Bob's whole run in the child process: "" when it went as it should, else what went wrong.
-std::string PlayBob(const DevServer& server, const std::filesystem::path& folder, FILE* toAnn) {
+std::string PlayBob(const DevServer& server, const std::filesystem::path& folder, int fromAnn, FILE* toAnn) {
     Client bob(server, folder);
     if (!bob.LogIn("Bob")) return "Bob never reached the main menu";
     if (!bob.Until([&] { return bob.screens.Saw("Ann listed online"); }))
@@ -55,6 +56,10 @@ std::string PlayBob(const DevServer& server, const std::filesystem::path& folder
     if (!bob.Until([&] { return bob.InMatch(); })) return "Bob never entered the match";
     std::fputs(("decks " + bob.Decks() + "\n").c_str(), toAnn);
     std::fflush(toAnn);
+    // Stay connected until Ann is in the match too: a player who leaves while the other still
+    // loads gives the match up, and Ann's start ends at the lost-opponent dialog.
+    char word = 0;
+    if (::read(fromAnn, &word, 1) != 1) return "Ann never finished";
     return "";
 }
 
@@ -72,15 +77,22 @@ class FriendChallenge : public ::testing::Test {
         std::filesystem::remove_all(folder);
     }
 
-    // Ann and Bob are friends already: asked and accepted through the server's own events.
+    // Ann and Bob are friends already: asked and answered over REST, each then told by its event.
     void MakeFriends(Client& ann) {
+        std::map<std::string, std::string> tokens;
         auto token = [&](const std::string& name) {
             auto r = WebRequest::PostForm(
                 server.apiBase() + "register",
                 {{"name", ""}, {"username", name}, {"mail", ""}, {"password", "pw1234"}});
             r->Send();
             EXPECT_TRUE(ann.Until([&] { return r->isDone(); }));
-            return nlohmann::json::parse(r->text())["token"].get<std::string>();
+            return tokens[name] = nlohmann::json::parse(r->text())["token"].get<std::string>();
+        };
+        auto post = [&](const std::string& as, const std::string& path, WebRequest::Fields fields) {
+            auto r = WebRequest::PostForm(server.apiBase() + path, std::move(fields));
+            r->SetHeader("Authorization", "Bearer " + tokens[as]);
+            r->Send();
+            return ann.Until([&] { return r->isDone(); }) && r->succeeded();
         };
         auto plain = [&](const std::string& name) {
             SocketIOOptions o;
@@ -96,9 +108,12 @@ class FriendChallenge : public ::testing::Test {
         bool asked = false, friends = false;
         bobSocket->On("other player added you", [&](const Json&, int64_t) { asked = true; });
         annSocket->On("new friendship", [&](const Json&, int64_t) { friends = true; });
+        ASSERT_TRUE(post("Ann", "addfriend", {{"username_a", "Bob"}, {"username_b", "Ann"}}));
         annSocket->Emit("send friend request",
                         Json::array({Json{{"friend", "Bob"}, {"localPlayer", "Ann"}}}));
         ASSERT_TRUE(ann.Until([&] { return asked; }));
+        ASSERT_TRUE(post("Bob", "respond_invitation",
+                         {{"username_a", "Bob"}, {"username_b", "Ann"}, {"accepted", "true"}}));
         bobSocket->Emit("accept friend", Json::array({Json{{"friend", "Ann"}, {"localPlayer", "Bob"}}}));
         ASSERT_TRUE(ann.Until([&] { return friends; }));
         annSocket->Close();
@@ -123,7 +138,7 @@ TEST_F(FriendChallenge, TwoFriendsSeeEachOtherComeOnlineChallengeGetReadyAndStar
         char word = 0;
         FILE* toAnn = ::fdopen(back[1], "w");
         std::string error =
-            ::read(go[0], &word, 1) == 1 ? PlayBob(server, folder / "bob", toAnn) : "no start";
+            ::read(go[0], &word, 1) == 1 ? PlayBob(server, folder / "bob", go[0], toAnn) : "no start";
         if (!error.empty()) std::fputs(("error " + error + "\n").c_str(), toAnn);
         std::fflush(toAnn);
         ::_exit(error.empty() ? 0 : 1);  // the parent's fixture owns the server
@@ -162,6 +177,7 @@ TEST_F(FriendChallenge, TwoFriendsSeeEachOtherComeOnlineChallengeGetReadyAndStar
     EXPECT_EQ(bobDecks[0], JoinList(ann.hub->oponentPlayer.cards, '/'));
     EXPECT_EQ(bobDecks[1], JoinList(ann.hub->localPlayer.cards, '/'));
     EXPECT_EQ(bobDecks[2], JoinList(ann.hub->communityDeck, '/'));
+    ASSERT_EQ(::write(go[1], "d", 1), 1);
     int status = 0;
     ASSERT_EQ(::waitpid(bobPid, &status, 0), bobPid);
     bobPid = -1;

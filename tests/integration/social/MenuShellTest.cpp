@@ -31,6 +31,9 @@ std::string PlayBob(const DevServer& server, const std::filesystem::path& folder
     std::fflush(toAnn);
     char word = 0;
     if (::read(fromAnn, &word, 1) != 1) return "no word from Ann";
+    // Recorded over REST first, then told over the socket, as the friends panel asks.
+    if (!bob.Post("addfriend", {{"username_a", "Ann"}, {"username_b", "Bob"}}))
+        return "the request was refused";
     bob.social->SendFriendRequest("Ann");
     // Stay online until Ann has seen it.
     if (::read(fromAnn, &word, 1) != 1) return "Ann never finished";

@@ -1,18 +1,117 @@
 'use strict';
-// The two friend loads the client waits for after login: the friends and the friend requests
-// waiting for an answer, as the friendship events of the socket (socket/social.js) recorded them.
+// Friends over REST: the two loads the client waits for after login (the friends, and the friend
+// requests waiting for an answer), the public record of a player by name, and the three changes a
+// player makes to its own friendships: asking, answering and ending one. These routes record; the
+// socket events that follow (socket/social.js) only notify, and only when the record agrees.
 const express = require('express');
+const { quote } = require('../logline');
 
-function router({ db, auth }) {
+// What anyone may see of another player.
+function publicRecord(row) {
+  return {
+    id: row.id, username: row.username, selected_avatar: row.selected_avatar, mmr: row.mmr, level: row.level,
+    experience: row.experience, syndicate_id: row.syndicate_id ?? 0,
+  };
+}
+
+// The changes recorded here and not yet told to the other player, as "kind\nplayer\nother" with
+// kind "request", "accept" or "delete": the socket event that follows each change notifies once.
+const noticesOf = new WeakMap();
+function notices(context) {
+  if (!noticesOf.has(context)) noticesOf.set(context, new Set());
+  return noticesOf.get(context);
+}
+const notice = (kind, player, other) => `${kind}\n${player}\n${other}`;
+
+function router(context) {
+  const { db, auth, log } = context;
   const r = express.Router();
-  const friends = db.prepare(`SELECT a.username, CAST(a.selected_avatar AS TEXT) AS selected_avatar
-    FROM friendships f JOIN accounts a ON a.id = f.friend_id WHERE f.account_id = ? ORDER BY a.username`);
-  const requests = db.prepare(`SELECT a.username, CAST(a.selected_avatar AS TEXT) AS selected_avatar
-    FROM friend_requests q JOIN accounts a ON a.id = q.from_id WHERE q.to_id = ? ORDER BY a.username`);
+  const q = {
+    friends: db.prepare(`SELECT a.username, CAST(a.selected_avatar AS TEXT) AS selected_avatar
+      FROM friendships f JOIN accounts a ON a.id = f.friend_id WHERE f.account_id = ? ORDER BY a.username`),
+    requests: db.prepare(`SELECT q.rowid AS id, me.username AS username_a, a.username AS username_b,
+      q.created_at AS start_date, 'pending' AS status, q.created_at AS last_update
+      FROM friend_requests q JOIN accounts a ON a.id = q.from_id JOIN accounts me ON me.id = q.to_id
+      WHERE q.to_id = ? ORDER BY q.rowid`),
+    byName: db.prepare('SELECT * FROM accounts WHERE username = ?'),
+    membership: db.prepare('SELECT syndicate_id FROM syndicate_members WHERE account_id = ?'),
+    friendship: db.prepare('SELECT 1 FROM friendships WHERE account_id = ? AND friend_id = ?'),
+    request: db.prepare('SELECT 1 FROM friend_requests WHERE from_id = ? AND to_id = ?'),
+    addRequest: db.prepare('INSERT INTO friend_requests (from_id, to_id, created_at) VALUES (?, ?, ?)'),
+    dropRequests: db.prepare('DELETE FROM friend_requests WHERE (from_id = ? AND to_id = ?) OR (from_id = ? AND to_id = ?)'),
+    addFriendship: db.prepare('INSERT OR IGNORE INTO friendships (account_id, friend_id) VALUES (?, ?), (?, ?)'),
+    dropFriendship: db.prepare('DELETE FROM friendships WHERE (account_id = ? AND friend_id = ?) OR (account_id = ? AND friend_id = ?)'),
+  };
   const list = (res, rows) => res.type('application/json').send(JSON.stringify(rows));
-  r.get('/get_all_friends/:username', auth.requireSelf, (req, res) => list(res, friends.all(req.account.id)));
-  r.get('/get_pending_invitations/:username', auth.requireSelf, (req, res) => list(res, requests.all(req.account.id)));
+  const field = (req, name) => (typeof req.body?.[name] === 'string' ? req.body[name] : '');
+  const refuse = (res, status, why) => res.status(status).type('text').send(`error: ${why}.`);
+  const now = () => new Date(auth.now ? auth.now() : Date.now()).toISOString().slice(0, 19).replace('T', ' ');
+
+  // A form field naming the local player must name the session's player.
+  const self = (req, res, fieldName, event) => {
+    if (field(req, fieldName).toLowerCase() === req.account.username.toLowerCase()) return true;
+    log(`refused ${quote(event)} from ${req.account.username}: it names another player`);
+    refuse(res, 403, 'forbidden: not your account');
+    return false;
+  };
+  const other = (req, fieldName) => q.byName.get(field(req, fieldName));
+
+  r.get('/get_all_friends/:username', auth.requireSelf, (req, res) => list(res, q.friends.all(req.account.id)));
+  r.get('/get_pending_invitations/:username', auth.requireSelf, (req, res) => list(res, q.requests.all(req.account.id)));
+
+  r.get('/users/:username', auth.requireAccount, (req, res) => {
+    const row = q.byName.get(req.params.username);
+    if (!row) return refuse(res, 404, 'no such player');
+    list(res, [publicRecord({ ...row, syndicate_id: q.membership.get(row.id)?.syndicate_id })]);
+  });
+
+  // username_a: the player asked; username_b: the one asking (the session's player).
+  r.post('/addfriend', auth.requireAccount, (req, res) => {
+    if (!self(req, res, 'username_b', 'addfriend')) return;
+    const me = req.account;
+    const them = other(req, 'username_a');
+    if (!them || them.id === me.id) return refuse(res, 404, 'no such player');
+    if (q.friendship.get(me.id, them.id)) return refuse(res, 409, 'already friends');
+    if (q.request.get(me.id, them.id) || q.request.get(them.id, me.id)) return refuse(res, 409, 'already asked');
+    q.addRequest.run(me.id, them.id, now());
+    notices(context).add(notice('request', me.username, them.username));
+    res.type('text').send('ok');
+  });
+
+  // username_a: the player answering (the session's); username_b: the one who asked.
+  r.post('/respond_invitation', auth.requireAccount, (req, res) => {
+    if (!self(req, res, 'username_a', 'respond_invitation')) return;
+    const me = req.account;
+    const asker = other(req, 'username_b');
+    const accepted = field(req, 'accepted');
+    if (!asker || !q.request.get(asker.id, me.id)) return refuse(res, 404, 'no such friend request');
+    if (accepted !== 'true' && accepted !== 'false') return refuse(res, 400, 'accepted is "true" or "false"');
+    db.transaction(() => {
+      q.dropRequests.run(me.id, asker.id, asker.id, me.id);
+      if (accepted === 'true') q.addFriendship.run(me.id, asker.id, asker.id, me.id);
+    })();
+    notices(context).delete(notice('request', asker.username, me.username));
+    if (accepted === 'true') notices(context).add(notice('accept', me.username, asker.username));
+    res.type('text').send('ok');
+  });
+
+  // username_a: the friend; username_b: the session's player. Turns down a request either way too.
+  r.post('/delete_friendship', auth.requireAccount, (req, res) => {
+    if (!self(req, res, 'username_b', 'delete_friendship')) return;
+    const me = req.account;
+    const them = other(req, 'username_a');
+    if (!them) return refuse(res, 404, 'no such player');
+    const wereFriends = Boolean(q.friendship.get(me.id, them.id));
+    db.transaction(() => {
+      q.dropFriendship.run(me.id, them.id, them.id, me.id);
+      q.dropRequests.run(me.id, them.id, them.id, me.id);
+    })();
+    for (const [a, b] of [[me, them], [them, me]]) notices(context).delete(notice('request', a.username, b.username));
+    if (wereFriends) notices(context).add(notice('delete', me.username, them.username));
+    res.type('text').send('ok');
+  });
+
   return r;
 }
 
-module.exports = { router };
+module.exports = { router, notices, notice };

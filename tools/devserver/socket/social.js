@@ -10,6 +10,7 @@ const path = require('node:path');
 const { quote } = require('../logline');
 const { stateFor } = require('./rooms');
 const { STARTER } = require('../rest/playerdata');
+const { notices: friendNotices, notice: friendNotice } = require('../rest/friendlists');
 
 const MAX_MESSAGE = 500;
 const MAX_NAMES = 500;
@@ -65,11 +66,6 @@ function sharedFor(context) {
       friends: db.prepare('SELECT a.username FROM friendships f JOIN accounts a ON a.id = f.friend_id WHERE f.account_id = ?'),
       friendByName: db.prepare(`SELECT a.id, a.username FROM friendships f JOIN accounts a ON a.id = f.friend_id
         WHERE f.account_id = ? AND a.username = ?`),
-      request: db.prepare('SELECT 1 FROM friend_requests WHERE from_id = ? AND to_id = ?'),
-      addRequest: db.prepare('INSERT OR IGNORE INTO friend_requests (from_id, to_id) VALUES (?, ?)'),
-      dropRequests: db.prepare('DELETE FROM friend_requests WHERE (from_id = ? AND to_id = ?) OR (from_id = ? AND to_id = ?)'),
-      addFriendship: db.prepare('INSERT OR IGNORE INTO friendships (account_id, friend_id) VALUES (?, ?), (?, ?)'),
-      dropFriendship: db.prepare('DELETE FROM friendships WHERE (account_id = ? AND friend_id = ?) OR (account_id = ? AND friend_id = ?)'),
       setAvatar: db.prepare('UPDATE accounts SET selected_avatar = ? WHERE id = ?'),
       membership: db.prepare(`SELECT s.id, s.name, s.tag FROM syndicate_members m JOIN syndicates s ON s.id = m.syndicate_id
         WHERE m.account_id = ?`),
@@ -142,43 +138,34 @@ function register(socket, context) {
     tellFriends('set other player avatar', name, avatar);
   });
 
-  // ---- Friend requests and friendships
-  socket.on('send friend request', (data) => {
-    if (!ownPayload('send friend request', data)) return;
+  // ---- Friend requests and friendships: recorded over REST (rest/friendlists.js); these events
+  // only tell the other player, once per recorded change.
+  const told = (event, kind, data) => {
+    if (!ownPayload(event, data)) return undefined;
     const other = q.byName.get(data.friend);
-    if (!other || other.id === account.id || friendNamed(other.username) || q.request.get(account.id, other.id)) {
-      log(`refused "send friend request" from ${name} to ${quote(data.friend)}: no such player, or already asked or friends`);
-      return;
+    if (!other || !friendNotices(context).delete(friendNotice(kind, name, other.username))) {
+      log(`refused ${quote(event)} from ${name} about ${quote(data.friend)}: nothing recorded to tell`);
+      return undefined;
     }
-    q.addRequest.run(account.id, other.id);
-    online(other.username)?.emit('other player added you', name);
+    return other;
+  };
+
+  socket.on('send friend request', (data) => {
+    const other = told('send friend request', 'request', data);
+    if (other) online(other.username)?.emit('other player added you', name);
   });
 
   socket.on('accept friend', (data) => {
-    if (!ownPayload('accept friend', data)) return;
-    const other = q.byName.get(data.friend);
-    if (!other || !q.request.get(other.id, account.id)) {
-      log(`refused "accept friend" from ${name}: ${quote(data.friend)} asked for no friendship`);
-      return;
-    }
-    db.transaction(() => {
-      q.dropRequests.run(account.id, other.id, other.id, account.id);
-      q.addFriendship.run(account.id, other.id, other.id, account.id);
-    })();
+    const other = told('accept friend', 'accept', data);
+    if (!other) return;
     const friend = online(other.username);
     friend?.emit('new friendship', name, 'true');
     if (friend) socket.emit('set other player status', other.username, statusOf(friend));
   });
 
-  // Ends a friendship, or turns down a request either way.
   socket.on('delete friend', (data) => {
-    if (!ownPayload('delete friend', data)) return;
-    const other = q.byName.get(data.friend);
-    if (!other) return;
-    const wereFriends = Boolean(friendNamed(other.username));
-    q.dropFriendship.run(account.id, other.id, other.id, account.id);
-    q.dropRequests.run(account.id, other.id, other.id, account.id);
-    if (wereFriends) online(other.username)?.emit('other player deleted you', name);
+    const other = told('delete friend', 'delete', data);
+    if (other) online(other.username)?.emit('other player deleted you', name);
   });
 
   // ---- Chat
@@ -264,7 +251,9 @@ function register(socket, context) {
     }
     c.accepted = true;
     leaveQueue(socket);
+    // Both sides open their deck choice on this word.
     challenger.emit('friend challenge accepted');
+    socket.emit('friend challenge accepted');
   });
 
   socket.on('decline friend challenge', (challengerName) => {

@@ -38,38 +38,85 @@ test('presence reaches friends only, and the status list answers in the order as
   assert.deepStrictEqual(await offline, ['Bob', 'Offline']);
 });
 
-test('friend requests: asked and accepted by the players themselves, each once', async (t) => {
+test('friend requests: recorded over REST by the players themselves, then told once over the socket', async (t) => {
   const s = await startServer();
   t.after(() => s.stop());
   const ann = await player(t, s, 'Ann');
   const bob = await player(t, s, 'Bob');
   const auth = (socket) => ({ authorization: `Bearer ${socket.token}` });
-  const friendsOf = async (user, socket) => JSON.parse(await (await fetch(s.base + `get_all_friends/${user}`, { headers: auth(socket) })).text());
+  const get = async (path, socket) => {
+    const res = await fetch(s.base + path, { headers: auth(socket) });
+    return { status: res.status, body: res.ok ? JSON.parse(await res.text()) : await res.text() };
+  };
+  const post = (path, socket, fields) => postForm(s.base + path, fields, auth(socket));
+  const friendsOf = async (user, socket) => (await get(`get_all_friends/${user}`, socket)).body;
 
-  ann.emit('send friend request', pair('Bob', 'Bob'));  // names another player as the sender
+  // Nothing recorded: the socket events tell nobody.
   ann.emit('send friend request', pair('Bob', 'Ann'));
-  ann.emit('send friend request', pair('Bob', 'Ann'));  // a duplicate
+  ann.emit('accept friend', pair('Bob', 'Ann'));
+  ann.emit('delete friend', pair('Bob', 'Ann'));
+  await settle(ann);
+
+  // Asking: only as oneself, only someone else who exists, once.
+  for (const [fields, status] of [
+    [{ username_a: 'Bob', username_b: 'Bob' }, 403],  // names another player as the one asking
+    [{ username_a: 'Nobody', username_b: 'Ann' }, 404],
+    [{ username_a: 'ann', username_b: 'Ann' }, 404],  // oneself
+  ]) assert.strictEqual((await post('addfriend', ann, fields)).status, status, JSON.stringify(fields));
+  assert.strictEqual((await post('addfriend', ann, { username_a: 'Bob', username_b: 'Ann' })).status, 200);
+  assert.strictEqual((await post('addfriend', ann, { username_a: 'Bob', username_b: 'Ann' })).status, 409);
+  assert.strictEqual((await post('addfriend', bob, { username_a: 'Ann', username_b: 'Bob' })).status, 409, 'asked the other way');
+  ann.emit('send friend request', pair('Bob', 'Ann'));
+  ann.emit('send friend request', pair('Bob', 'Ann'));  // told once only
   await settle(ann);
   await settle(bob);
   assert.deepStrictEqual(named(bob.seen, 'other player added you'), [['Ann']]);
-  const pending = await fetch(s.base + 'get_pending_invitations/Bob', { headers: auth(bob) });
-  assert.deepStrictEqual(JSON.parse(await pending.text()).map((f) => f.username), ['Ann']);
+  const [pending] = (await get('get_pending_invitations/Bob', bob)).body;
+  assert.deepStrictEqual({ ...pending, start_date: '', last_update: '' },
+    { id: pending.id, username_a: 'Bob', username_b: 'Ann', start_date: '', status: 'pending', last_update: '' });
+  assert.match(pending.start_date, /^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d$/);
+  assert.strictEqual((await get('get_pending_invitations/Bob', ann)).status, 403, 'only one\'s own list');
 
-  ann.emit('accept friend', pair('Bob', 'Ann'));  // Bob never asked Ann
-  await settle(ann);
+  // A player's public record: no mail, currencies or token.
+  const { body: [record] } = await get('users/bob', ann);
+  assert.deepStrictEqual(Object.keys(record).sort(), ['experience', 'id', 'level', 'mmr', 'selected_avatar', 'syndicate_id', 'username']);
+  assert.strictEqual(record.username, 'Bob');
+  assert.strictEqual((await get('users/Nobody', ann)).status, 404);
+
+  // Answering: only the asked player, only a request that exists.
+  assert.strictEqual((await post('respond_invitation', ann, { username_a: 'Ann', username_b: 'Bob', accepted: 'true' })).status, 404);
+  assert.strictEqual((await post('respond_invitation', bob, { username_a: 'Ann', username_b: 'Ann', accepted: 'true' })).status, 403);
+  assert.strictEqual((await post('respond_invitation', bob, { username_a: 'Bob', username_b: 'Ann', accepted: 'yes' })).status, 400);
   assert.deepStrictEqual(await friendsOf('Ann', ann), []);
-
+  assert.strictEqual((await post('respond_invitation', bob, { username_a: 'Bob', username_b: 'Ann', accepted: 'true' })).status, 200);
+  assert.deepStrictEqual(await friendsOf('Ann', ann), [{ username: 'Bob', selected_avatar: '0' }]);
+  assert.deepStrictEqual((await get('get_pending_invitations/Bob', bob)).body, []);
   const friendship = once(ann, 'new friendship');
   bob.emit('accept friend', pair('Ann', 'Bob'));
   assert.deepStrictEqual(await friendship, ['Bob', 'true']);
+  bob.emit('accept friend', pair('Ann', 'Bob'));
   await settle(bob);
+  await settle(ann);
+  assert.deepStrictEqual(named(ann.seen, 'new friendship'), [['Bob', 'true']], 'told once');
   assert.deepStrictEqual(named(bob.seen, 'set other player status'), [['Ann', 'Online']]);
-  assert.deepStrictEqual(await friendsOf('Ann', ann), [{ username: 'Bob', selected_avatar: '0' }]);
 
+  // Ending it: the record goes at once, the other player is told once.
+  assert.strictEqual((await post('delete_friendship', ann, { username_a: 'Bob', username_b: 'Bob' })).status, 403);
+  assert.strictEqual((await post('delete_friendship', ann, { username_a: 'Bob', username_b: 'Ann' })).status, 200);
+  assert.deepStrictEqual(await friendsOf('Bob', bob), []);
   const deleted = once(bob, 'other player deleted you');
   ann.emit('delete friend', pair('Bob', 'Ann'));
   assert.deepStrictEqual(await deleted, ['Ann']);
-  assert.deepStrictEqual(await friendsOf('Bob', bob), []);
+  ann.emit('delete friend', pair('Bob', 'Ann'));
+  await settle(ann);
+  await settle(bob);
+  assert.deepStrictEqual(named(bob.seen, 'other player deleted you'), [['Ann']]);
+
+  // A declined request leaves no friendship and can be asked again.
+  await post('addfriend', bob, { username_a: 'Ann', username_b: 'Bob' });
+  assert.strictEqual((await post('respond_invitation', ann, { username_a: 'Ann', username_b: 'Bob', accepted: 'false' })).status, 200);
+  assert.deepStrictEqual(await friendsOf('Ann', ann), []);
+  assert.strictEqual((await post('addfriend', bob, { username_a: 'Ann', username_b: 'Bob' })).status, 200);
 });
 
 test('chat: to friends and syndicate members, under the session name', async (t) => {
@@ -127,8 +174,9 @@ test('friend challenge: from the invitation to the room of the friend match', as
   cid.emit('accept friend challenge', 'Ann');  // not the invited player
   bob.emit('player requestRoom', { name: 'Bob', roomType: 'casual', cards: '03-1-001' });
   bob.emit('accept friend challenge', 'Ann');
-  await once(ann, 'friend challenge accepted');
+  await Promise.all([once(ann, 'friend challenge accepted'), once(bob, 'friend challenge accepted')]);
   assert.strictEqual(named(ann.seen, 'friend challenge accepted').length, 1);
+  assert.strictEqual(named(bob.seen, 'friend challenge accepted').length, 1);
 
   const deck = { avatar: '2', cards: '01-1-001/01-1-002', faction: 'veravudare', communitySkins: '' };
   ann.emit('start friend match');  // nobody is ready yet
@@ -242,4 +290,29 @@ test('shop: offer codes and currencies named like object properties are refused 
     tries.map(([code, type]) => `refused "buy item" "${code}" for "${type}" from Ann`));
   assert.deepStrictEqual(named(ann.seen, 'buy accepted'), []);
   assert.strictEqual(s.server.db.prepare("SELECT common_currency FROM accounts WHERE username = 'Ann'").get().common_currency, 500);
+});
+
+test('reportuser: stored for the session\'s player about another existing player, the comment bounded', async (t) => {
+  const s = await startServer();
+  t.after(() => s.stop());
+  const ann = await register(s, 'Ann');
+  await register(s, 'Bob');
+  const post = (fields, token = ann.token) => postForm(s.base + 'reportuser', fields, { authorization: `Bearer ${token}` });
+  const report = (extra) => ({ username: 'Ann', reported_user: 'Bob', reason: 'Cheating', commentary: '', ...extra });
+  for (const [fields, status] of [
+    [report({ username: 'Bob' }), 403],
+    [report({ reported_user: 'Nobody' }), 404],
+    [report({ reported_user: 'Ann' }), 404],
+    [report({ reason: '' }), 400],
+    [report({ commentary: 'x'.repeat(1001) }), 400],
+  ]) assert.strictEqual((await post(fields)).status, status, JSON.stringify(fields).slice(0, 80));
+  assert.strictEqual((await postForm(s.base + 'reportuser', report())).status, 401);
+  assert.strictEqual((await post(report())).status, 200, 'an empty comment is a report');
+  assert.strictEqual((await post(report({ commentary: '<b>rude</b>' }))).status, 200);
+  const rows = s.server.db.prepare(`SELECT a.username AS reporter, b.username AS reported, reason, commentary
+    FROM reports r JOIN accounts a ON a.id = r.reporter_id JOIN accounts b ON b.id = r.reported_id ORDER BY r.id`).all();
+  assert.deepStrictEqual(rows.map((r) => ({ ...r })), [
+    { reporter: 'Ann', reported: 'Bob', reason: 'Cheating', commentary: '' },
+    { reporter: 'Ann', reported: 'Bob', reason: 'Cheating', commentary: '<b>rude</b>' },
+  ]);
 });
