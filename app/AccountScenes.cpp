@@ -6,6 +6,7 @@
 #include "app/MatchScene.h"
 #include "app/StartupScene.h"
 #include "app/TestModeSetup.h"
+#include "src/recording/MatchRecorder.h"
 #include "src/community/NotificationManager.h"
 #include "src/community/SocialToasts.h"
 #include "src/menus/MenuDialogTemplates.h"
@@ -126,6 +127,17 @@ void CreateAppWideObjects(const AppOptions& options) {
     link->serverIP = link->liveServerIP;
     link->hooks.closeLoadingScreen = [] {
         if (DataBaseManager::instance) DataBaseManager::instance->CloseLoadingScreen();
+    };
+    // The record store outlives the match scenes whose records it saves.
+    GameObject* records = GameObject::Create("MatchRecorder");
+    GameObject::DontDestroyOnLoad(records);
+    records->AddComponent<MatchRecorder>();
+    link->hooks.recordSaved = [] {
+        const MatchRecorder* store = MatchRecorder::INS();
+        return !store || store->RecordSaved() || store->SaveSettled();
+    };
+    link->hooks.checkRecordsToSave = [] {
+        if (MatchRecorder* store = MatchRecorder::INS()) store->CheckRecordsToSave();
     };
     Matchmaking::Install(*link);
     ServerTimerEvents::Install(*link);

@@ -37,6 +37,7 @@
 #include "src/presentation/MenuShell.h"
 #include "src/presentation/PhaseIndicator.h"
 #include "src/presentation/PresentationCardHooks.h"
+#include "src/recording/MatchRecorderManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -203,6 +204,8 @@ class MatchController : public Component {
         if (MenuManager::instance) MenuManager::instance->menus.push_back(interruption);
         turnHooks_ = std::make_unique<SceneTurnHooks>(hud, *this, *panels_);
         boardHooks_ = std::make_unique<SceneBoardActionHooks>();
+        // Before the match's objects, so it is ready when they first report.
+        recorder_ = GameObject::Create("MatchRecorderManager")->AddComponent<MatchRecorderManager>();
         if (PlayerData::instance) PlayerData::instance->localPlayer.redrawCards.clear();
         // The other player's redraw, repeated on the local copy of its deck.
         if (Matchmaking::instance)
@@ -215,6 +218,8 @@ class MatchController : public Component {
             link_ = link;
             savedEndOfMatch_ = link->hooks.endOfMatch;
             savedShowEndPanel_ = link->hooks.showEndPanel;
+            savedSaveRecord_ = link->hooks.saveRecord;
+            link->hooks.saveRecord = [recorder = recorder_] { recorder->SaveRecord(); };
             link->hooks.endOfMatch = [this](GameResults r) { EndOfMatch(r); };
             link->hooks.showEndPanel = [this] {
                 if (PlayerData::instance) hud_->ShowRewards(PlayerData::instance->currentMatch);
@@ -265,6 +270,7 @@ class MatchController : public Component {
         MatchSeams seams{&hub, matchHooks_.get(), cardHooks_.get(), turnHooks_.get(), nullptr};
         seams.boardActions = boardHooks_.get();
         seams.factions = panels_;
+        seams.recorder = recorder_;
         return seams;
     }
 
@@ -277,6 +283,7 @@ class MatchController : public Component {
         if (link_ && NetworkManager::instance == link_) {
             link_->hooks.endOfMatch = savedEndOfMatch_;
             link_->hooks.showEndPanel = savedShowEndPanel_;
+            link_->hooks.saveRecord = savedSaveRecord_;
         }
     }
 
@@ -289,9 +296,11 @@ class MatchController : public Component {
     std::unique_ptr<SceneTurnHooks> turnHooks_;
     std::unique_ptr<SceneBoardActionHooks> boardHooks_;
     MatchFactionPanels* panels_ = nullptr;
+    MatchRecorderManager* recorder_ = nullptr;
     NetworkManager* link_ = nullptr;
     std::function<void(GameResults)> savedEndOfMatch_;
     std::function<void()> savedShowEndPanel_;
+    std::function<void()> savedSaveRecord_;
     bool ended_ = false;
     bool setupRefusalSent_ = false;
     int shownTurn_ = -1, shownMovements_ = -2;

@@ -347,6 +347,8 @@ bool DataBaseManager::OnAccountAnswer(const std::string& text, bool guest) {
             p.unlocked_decks.push_back(std::move(piece));
     hub->hasCompletedBasicTutorial = account->basic_tutorial_completed == 1;
     hub->hasCompletedAdvancedTutorial = account->advanced_tutorial_completed == 1;
+    // Records an earlier upload left behind go up for this player now.
+    if (link && link->hooks.checkRecordsToSave) link->hooks.checkRecordsToSave();
 
     if (!guest) {
         AnalyticsLog::Record("UserLogin", {{"secondsSinceStart", SecondsSinceStart()},

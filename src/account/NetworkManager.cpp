@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/Time.h"
 #include "engine/net/NetSystem.h"
 #include "engine/net/WebRequest.h"
 #include "src/account/BackendRequests.h"
@@ -31,6 +32,8 @@ namespace kyx {
 namespace {
 
 constexpr const char* kErrorTitle = "loc_tit_store_error";
+// The host's end panel waits this long at most for the record's upload.
+constexpr double kRecordSaveWaitSeconds = 15;
 
 void Alert(std::string_view key, KyxCallback callback = {}) {
     KyxAlertManager::CreateAlert(kErrorTitle, Localized(key), std::move(callback));
@@ -626,9 +629,12 @@ void NetworkManager::OnEndGame(const Json& args) {
 }
 
 Sequence NetworkManager::WaitForRecordToSave() {
-    co_await WaitUntil([this] {
+    // Bounded: an upload that never answers must not keep the end panel away.
+    const double giveUpAt = Time::unscaledTime() + kRecordSaveWaitSeconds;
+    co_await WaitUntil([this, giveUpAt] {
         PlayerData* hub = Hub();
-        return !hub || !hub->isHost || !hooks.recordSaved || hooks.recordSaved();
+        return !hub || !hub->isHost || !hooks.recordSaved || hooks.recordSaved() ||
+               Time::unscaledTime() >= giveUpAt;
     });
     if (hooks.showEndPanel)
         hooks.showEndPanel();

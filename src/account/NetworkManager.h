@@ -34,8 +34,10 @@ struct NetworkHooks {
     std::function<void(bool local)> surrenderBubble;
     // Writes and uploads the running match's record.
     std::function<void()> saveRecord;
-    // The record of the last match has been saved. Default: true.
+    // The record of the last match has been saved, or its save has ended without. Default: true.
     std::function<bool()> recordSaved;
+    // Sends the record files an earlier upload left behind; called after each login.
+    std::function<void()> checkRecordsToSave;
     // Shows the end-of-match panel. Default: an object "EndGameScreen" in the active scene.
     std::function<void()> showEndPanel;
     // Friend panels: close all (lost link), remove all (logout), reload the list (reconnection).

@@ -8,37 +8,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "src/actions/ActionRecording.h"
 #include "src/match/MatchTypes.h"
-
-// One recorded board change, as the recorder keeps it.
-struct BoardRecord {
-    enum class Kind {
-        CommKill,
-        CommRevive,
-        CommSwap,
-        CommDupe,
-        CommShuffle,
-        CommFreeze,
-        CommProtect,
-        CommValueAdd,
-        CommValueChange,
-        CommColor
-    };
-    Kind kind = Kind::CommKill;
-    int turn = 0;
-    std::string cardID;
-    std::string fatherID = "null";
-    std::string fatherOwner = "null";
-    int position = -1;
-    int swapPosition = -1;
-    bool swapWithAfterlife = false;
-    bool showPointAction = false;
-    int score = 0;
-    CardColors color = CardColors::none;
-    int killMode = 0;
-    int lecPosition = -1;
-    std::vector<std::string> ids;  // a shuffle's cards, in the order dealt
-};
 
 class BoardActionHooks {
   public:
@@ -69,7 +40,7 @@ class BoardActionHooks {
     // The faction card of the current test turn, or "NO CARD AVAILABLE".
     virtual void NoteTestFactionCard(const std::string&) {}
 
-    virtual void Record(const BoardRecord&) {}
+    virtual void Record(const BoardRecord& record) { ActionRecording::Get().Record(record); }
 
     static BoardActionHooks& Get() {
         static BoardActionHooks none;

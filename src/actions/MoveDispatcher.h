@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "src/actions/ActionRecording.h"
 #include "src/actions/MoveType.h"
 #include "src/actions/MoveWire.h"
 #include "src/match/KyXAction.h"
@@ -61,11 +62,19 @@ class MoveDispatcherHooks {
   public:
     virtual ~MoveDispatcherHooks() = default;
     using Stat = MatchStat;
-    virtual void IncrementMatchStat(Stat, const std::string& /*playerName*/) {}
-    virtual void RecordTurnEnd(int /*turn*/) {}
-    virtual void RecordMessage(int /*turn*/, const std::string& /*text*/, const std::string& /*sender*/) {}
-    virtual void RecordTimerAction(int /*order*/, const std::string& /*data*/) {}
-    virtual void RecordFactOnTop(int /*turn*/, const std::string& /*cardName*/) {}
+    virtual void IncrementMatchStat(Stat stat, const std::string& playerName) {
+        ActionRecording::Get().IncrementMatchStatFor(static_cast<int>(stat), playerName);
+    }
+    virtual void RecordTurnEnd(int turn) { ActionRecording::Get().RecordTurnEnd(turn); }
+    virtual void RecordMessage(int turn, const std::string& text, const std::string& sender) {
+        ActionRecording::Get().RecordMessage(turn, text, sender);
+    }
+    virtual void RecordTimerAction(int order, const std::string& data) {
+        ActionRecording::Get().RecordTimerAction(order, data);
+    }
+    virtual void RecordFactOnTop(int turn, const std::string& cardName) {
+        ActionRecording::Get().RecordFactOnTop(turn, cardName);
+    }
     virtual void ShowOpponentMessage(const std::string& /*text*/) {}
     virtual void HideFactionBubble(const std::string& /*cardId*/, const std::string& /*owner*/) {}
     virtual void SetBoardEffectMode(int /*mode*/) {}

@@ -16,6 +16,7 @@
 #include "src/match/InGameEvents.h"
 #include "src/match/LocalTimerManager.h"
 #include "src/match/MatchHub.h"
+#include "src/match/RoundEffectMode.h"
 #include "src/match/TurnGraphServices.h"
 
 using kyx::Debug;
@@ -64,6 +65,12 @@ void PutAt(FactionCard& card, kyx::Vector3 place) {
     card.transform().SetPosition(place);
 }
 
+// The round-effect steps of the match record, for the player on turn.
+void RecordRoundEffect(FactionRecordType type, const FactionRecord& record) {
+    GameManager* gm = GameManager::instance;
+    FactionHooks::Get().RecordFaction(type, gm ? gm->turn : 0, record);
+}
+
 }  // namespace
 
 // ---- placement
@@ -88,6 +95,9 @@ int AddRoundEffectAction::Setup() {
     // Looked up when it runs: the other client puts the played copy on the discard only when it
     // shows the play.
     card = FM() ? FM()->PlayedCopy(originalOwner, roundEffectCardID) : nullptr;
+    FactionRecord record{roundEffectCardID, currentOwner, originalOwner};
+    record.face = face;
+    RecordRoundEffect(FactionRecordType::REAdd, record);
     if (card && InGameEvents::instance) InGameEvents::instance->PlaceRoundEffectCard(LocalTurn(), card);
     if (card && REM()) REM()->AddRoundEffect(currentOwner, card, face);
     return 20;
@@ -177,6 +187,10 @@ void RemoveRECAction::CustomUpdate() {
     FactionCard& card = *cardToRemove;  // outlives this action, which leaving its list may free
     const RoundEffectMode list = REModeList;
     const int listRound = round;
+    FactionRecord record{card.cardID, card.currentOwner, card.owner};
+    record.reModeList = std::string(RoundEffectModeName(list));
+    record.reRound = listRound;
+    RecordRoundEffect(FactionRecordType::RERemove, record);
     RemoveActionFromList();
     if (RoundEffectManager* rem = REM())
         if (auto* pending = rem->PendingList(list, listRound))
@@ -225,6 +239,7 @@ void DestroyRECAction::CustomUpdate() {
 
 void DestroyRECAction::Destroy() {
     FactionCard* card = cardToRemove;  // leaving the list may free this action
+    RecordRoundEffect(FactionRecordType::REDestroy, {cardToRemoveID, cardToRemoveCurrentOwner});
     RemoveActionFromList();
     RoundEffectManager* rem = REM();
     if (!rem) return;
@@ -265,6 +280,7 @@ void RoundEffectRevealAction::CustomUpdate() {
         AssignOrigin();
         if (REM()) card = REM()->GetCardOnBoard(cardCurrentOwner, cardID);
         if (!card) return RemoveActionFromList();
+        RecordRoundEffect(FactionRecordType::REPlay, {cardID, cardCurrentOwner});
         for (FactionCard* other : REM()->RowOf(cardCurrentOwner))
             if (other != card && other->transform().position().z < card->transform().position().z)
                 cardsOnTopOfCard.push_back(other);
@@ -367,6 +383,11 @@ void GetNextActionFactionCardAction::CustomUpdate() {
     FactionManager* fm = FM();
     const std::string& owner = getFromOppHand ? HubOpponentName() : HubLocalName();
     const RoundEffectMode list = reListMode;
+    FactionRecord record;
+    record.cardToGetRarity = factionCardRarity;
+    record.reModeList = std::string(RoundEffectModeName(list));
+    record.getCardFromOppHand = getFromOppHand;
+    RecordRoundEffect(FactionRecordType::RENextCard, record);
     RemoveActionFromList();
     if (!fm || !REM()) return;
     auto& deck = fm->DeckOf(owner);

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "src/actions/ActionRecording.h"
 #include "src/match/MatchLesson.h"
 #include "src/match/MatchTypes.h"
 
@@ -40,11 +41,13 @@ class TurnActionHooks {
     virtual bool OpponentReady() const { return true; }
 
     // Recorder
-    virtual void RecordPhaseAction(int /*code*/, int /*turn*/) {}  // OvertimeStart 3
-    virtual void RecorderFirstPlayer(const std::string& /*name*/) {}
-    virtual void RecorderSetFactionDecks() {}
+    virtual void RecordPhaseAction(int code, int turn) {  // OvertimeStart 3
+        ActionRecording::Get().RecordPhaseAction(code, turn);
+    }
+    virtual void RecorderFirstPlayer(const std::string& name) { ActionRecording::Get().SetFirstPlayer(name); }
+    virtual void RecorderSetFactionDecks() { ActionRecording::Get().SetFactionDecks(); }
     virtual void ReplayTurnEnded(int /*newTurn*/) {}
-    virtual GameResults RecordedEndReason() const { return GameResults::Draw; }
+    virtual GameResults RecordedEndReason() const { return ActionRecording::Get().RecordedEndReason(); }
     virtual void ReplayEnded() {}  // hide the replay controls, time scale back to 1
 
     // Achievements and analytics

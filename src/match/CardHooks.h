@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "src/match/MatchRecording.h"
 #include "src/match/MatchTypes.h"
 
 class Card;
@@ -66,12 +67,17 @@ class CardHooks {
     virtual void PlayMenuSelectSound() {}
 
     // Recorder.
-    virtual bool RecorderExists() const { return false; }
-    virtual void RecordCommMove(const std::string& /*cardID*/, int /*row*/) {}
-    virtual void RecordCommDraw(const std::string& /*cardID*/, int /*row*/, bool /*plateau*/,
-                                bool /*visible*/) {}
+    virtual bool RecorderExists() const { return MatchRecording::Get().Exists(); }
+    virtual void RecordCommMove(const std::string& cardID, int row) {
+        MatchRecording::Get().RecordCommMove(cardID, row);
+    }
+    virtual void RecordCommDraw(const std::string& cardID, int row, bool plateau, bool visible) {
+        MatchRecording::Get().RecordCommDraw(cardID, row, plateau, visible);
+    }
     // stat: "CommMoves" or "CommAllied"; local: counted for the local player, else the opponent.
-    virtual void IncrementMatchStat(const std::string& /*stat*/, bool /*local*/) {}
+    virtual void IncrementMatchStat(const std::string& stat, bool local) {
+        MatchRecording::Get().IncrementMatchStat(stat, local);
+    }
 
     static CardHooks& Get() {
         static CardHooks none;

@@ -1,3 +1,4 @@
+#include "src/match/MatchRecording.h"
 #include "src/match/CardManager.h"
 
 #include <algorithm>
@@ -291,6 +292,7 @@ int CardManager::Player2Score() const {
 
 void CardManager::UpdateScoreUI() const {
     MatchHooks::Get().UpdateScoreUI(Player1Score(), Player2Score());
+    MatchRecording::Get().SetPlayerScores(Player1Score(), Player2Score());
 }
 
 // ---- Operations ----

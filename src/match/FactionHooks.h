@@ -7,27 +7,10 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "src/match/MatchRecording.h"
 
 class CommunityCard;
 class FactionCard;
-
-enum class FactionRecordType {
-    FactPlay,
-    FactDiscard,
-    FactDraw,
-    FactSpawn,
-    FactRemoveFromHand,
-    LECPlay,
-    LECDiscard
-};
-
-struct FactionRecord {
-    std::string cardID;
-    std::string cardOwner;
-    std::string originalOwner;
-    bool insertFromOpponent = false;
-    int lecRow = -1;  // a lasting effect's row
-};
 
 class FactionHooks {
   public:
@@ -47,7 +30,9 @@ class FactionHooks {
     virtual void ShowLastingEffectVFX(FactionCard&, int /*row*/) {}
     virtual void DestroyLastingEffectVFX(int /*row*/) {}
     virtual void UpdateDiscardCounts(int /*local*/, int /*opponent*/) {}
-    virtual void RecordFaction(FactionRecordType, int /*turn*/, const FactionRecord&) {}
+    virtual void RecordFaction(FactionRecordType type, int turn, const FactionRecord& record) {
+        MatchRecording::Get().RecordFaction(type, turn, record);
+    }
     // The choice panels of the selections.
     virtual void OpenRowButtons(const std::vector<int>& /*rows*/) {}
     virtual void CloseRowButtons() {}

@@ -1,3 +1,4 @@
+#include "src/match/MatchRecording.h"
 #include "src/match/LocalTimerManager.h"
 
 #include <algorithm>
@@ -275,6 +276,7 @@ void LocalTimerManager::TimerBankOut(int bank) {
     endedOnTime_ = true;
     const GameResults result = bank == 1 ? GameResults::TimeVictory : GameResults::TimeDefeat;
     if (HubReplaying() || !GameManager::instance || !TimerServices::Get().endMatchOnTime) return;
+    MatchRecording::Get().TimeBankOut();
     if (ActionPtr end = TimerServices::Get().endMatchOnTime(result))
         GameManager::instance->pendingActions.push_back(std::move(end));
 }

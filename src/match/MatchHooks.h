@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "src/match/MatchRecording.h"
 #include "src/match/MatchTypes.h"
 
 class CommunityCard;
@@ -40,16 +41,22 @@ class MatchHooks {
     virtual void BuildArena(const std::string& /*artName*/, const std::string& /*soundName*/) {}
 
     // Recorder
-    virtual void RecorderTick() {}
-    virtual bool RecorderIsRecording() const { return false; }
-    virtual void RecorderSetCommunityDeck(const std::vector<CommunityCard*>&) {}
-    virtual void RecorderSetFactionDecksFromRecord() {}
-    virtual void RecorderNotePicker(int /*picker*/) {}
-    virtual void RecorderTurnStart(int /*turn*/) {}
-    virtual void RecorderNewRound(int /*turn*/) {}
-    virtual void RecorderUIUpdateDraw(int /*turn*/, int /*drawIndex*/, int /*drawNumber*/) {}
-    virtual void RecorderEndMatch(GameResults, const std::string& /*winnerName*/) {}
-    virtual std::string RecorderFirstPlayerName() const { return {}; }
+    virtual void RecorderTick() { MatchRecording::Get().Tick(); }
+    virtual bool RecorderIsRecording() const { return MatchRecording::Get().IsRecording(); }
+    virtual void RecorderSetCommunityDeck(const std::vector<CommunityCard*>& deck) {
+        MatchRecording::Get().SetCommunityDeck(deck);
+    }
+    virtual void RecorderSetFactionDecksFromRecord() { MatchRecording::Get().SetFactionDecksFromRecord(); }
+    virtual void RecorderNotePicker(int picker) { MatchRecording::Get().NotePicker(picker); }
+    virtual void RecorderTurnStart(int turn) { MatchRecording::Get().TurnStart(turn); }
+    virtual void RecorderNewRound(int turn) { MatchRecording::Get().NewRound(turn); }
+    virtual void RecorderUIUpdateDraw(int turn, int drawIndex, int drawNumber) {
+        MatchRecording::Get().UIUpdateDraw(turn, drawIndex, drawNumber);
+    }
+    virtual void RecorderEndMatch(GameResults result, const std::string& winnerName) {
+        MatchRecording::Get().EndMatch(result, winnerName);
+    }
+    virtual std::string RecorderFirstPlayerName() const { return MatchRecording::Get().FirstPlayerName(); }
 
     // Missions service
     virtual void MissionsSubscribe() {}

@@ -1,3 +1,4 @@
+#include "src/match/MatchRecording.h"
 #include "src/match/RandomBoard.h"
 
 #include <algorithm>
@@ -43,6 +44,7 @@ void RandomBoard::InstantiateArena(int randomIndex) {
     if (randomIndex < 0 || static_cast<size_t>(randomIndex) >= tabletops.size())
         return Debug::LogError("Arena index " + std::to_string(randomIndex) + " names no arena; ignored");
     built_ = randomIndex;
+    MatchRecording::Get().SetArena(randomIndex);
     fallback_ = 0;
     const std::string& name = tabletops[static_cast<size_t>(randomIndex)].name;
     // A lesson may force the art of its arena; the sounds stay those of the drawn one.

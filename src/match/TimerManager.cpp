@@ -1,3 +1,4 @@
+#include "src/match/MatchRecording.h"
 #include "src/match/TimerManager.h"
 
 #include <algorithm>
@@ -121,6 +122,7 @@ void TimerManager::TimeBankOut(const std::string& playerName) {
     Debug::Log("Se le acabo el tiempo al jugador " + playerName + (mine ? ", o sea vos" : ", o sea el otro"));
     TimerServices& services = TimerServices::Get();
     if (!GameManager::instance || !services.endMatchOnTime) return;
+    MatchRecording::Get().TimeBankOut();
     if (ActionPtr end = services.endMatchOnTime(mine ? GameResults::TimeDefeat : GameResults::TimeVictory))
         GameManager::instance->pendingActions.push_back(std::move(end));
 }

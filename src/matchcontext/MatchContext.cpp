@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "src/actions/ActionFactories.h"
+#include "src/actions/ActionRecording.h"
 #include "src/actions/InterruptionActions.h"
 #include "src/actions/BoardActionHooks.h"
 #include "src/actions/MoveDispatcher.h"
@@ -81,6 +82,9 @@ MatchContext* MatchContext::Create(const MatchSeams& seams, MatchContextSettings
     // test replaced does not outlive its match.
     MoveDispatcher::ClearFactories();
     TurnGraphServices::Get() = TurnGraphServices{};
+    TurnGraphServices::Get().recordPhaseAction = [](int code, int turn) {
+        MatchRecording::Get().RecordPhaseAction(code, turn);
+    };
     InterruptionServices::Get() = InterruptionServices{};
     MatchLesson::Set(nullptr);  // a lesson's manager installs itself again
     RegisterActionFactories();
@@ -141,6 +145,8 @@ void MatchContext::InstallSeams() {
     MoveDispatcher::SetHooks(seams.dispatcher);
     BoardActionHooks::Set(seams.boardActions);
     FactionHooks::Set(seams.factions);
+    MatchRecording::Set(seams.recorder);
+    ActionRecording::Set(seams.recorder);
 }
 
 void MatchContext::Activate() {
@@ -166,4 +172,8 @@ void MatchContext::OnDestroy() {
     if (seams.dispatcher && &MoveDispatcher::Hooks() == seams.dispatcher) MoveDispatcher::SetHooks(nullptr);
     if (seams.boardActions && &BoardActionHooks::Get() == seams.boardActions) BoardActionHooks::Set(nullptr);
     if (seams.factions && &FactionHooks::Get() == seams.factions) FactionHooks::Set(nullptr);
+    if (seams.recorder && &ActionRecording::Get() == seams.recorder) {
+        ActionRecording::Set(nullptr);
+        MatchRecording::Set(nullptr);
+    }
 }

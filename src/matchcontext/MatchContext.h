@@ -3,7 +3,7 @@
 // flow managers, the turn graphs read from a folder, a random source seeded alike on both
 // clients), the start-of-match steps, the opponent's placeholder card, and every seam the match
 // reaches the rest of the client through: the hub, the match, card, turn, dispatcher,
-// board-action and faction hooks, the dispatcher's constructors, the card scripts and the turn
+// board-action and faction hooks, the recorder, the dispatcher's constructors, the card scripts and the turn
 // graph's makers. The client's match scene and every
 // test build their match with it; nothing else sets those seams.
 
@@ -15,6 +15,7 @@
 #include "engine/core/Object.h"
 
 class AIPlayerNew;
+class ActionRecording;
 namespace kyx {
 class TutorialManagerNew;
 }
@@ -46,6 +47,8 @@ struct MatchSeams {
     MoveDispatcherHooks* dispatcher = nullptr;
     BoardActionHooks* boardActions = nullptr;
     FactionHooks* factions = nullptr;
+    // The match recorder: every hook's recorder calls reach it.
+    ActionRecording* recorder = nullptr;
 };
 
 struct MatchContextSettings {

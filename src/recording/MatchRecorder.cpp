@@ -1,8 +1,251 @@
 #include "src/recording/MatchRecorder.h"
 
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/net/WebRequest.h"
+#include "src/account/BackendRequests.h"
 #include "src/account/PlayerData.h"
+#include "src/recording/RecordBinary.h"
+#include "src/recording/RecordFiles.h"
+#include "src/services/KyxAlertManager.h"
+#include "src/services/LoadingUI.h"
+#include "src/services/localization/LocalizationManager.h"
 
 namespace kyx {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string PersistentFolder() {
+    Engine* engine = Engine::Current();
+    return engine && !engine->persistentDataPath().empty() ? engine->persistentDataPath() : ".";
+}
+
+std::optional<std::string> ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void DeleteRecordFile(const fs::path& path, const std::string& name) {
+    std::error_code error;
+    if (!fs::remove(path, error) || error)
+        Debug::LogError("Error while trying to delete record " + name + ", " +
+                        (error ? error.message() : std::string("no such file")));
+}
+
+std::string StemOf(const std::string& fileName) {
+    constexpr std::string_view kExtension = ".replay";
+    if (fileName.size() >= kExtension.size() &&
+        fileName.compare(fileName.size() - kExtension.size(), kExtension.size(), kExtension) == 0)
+        return fileName.substr(0, fileName.size() - kExtension.size());
+    return fileName;
+}
+
+void LogUploadFailure(const WebRequest& request) {
+    Debug::LogError(std::to_string(request.responseCode()) + " - " + request.error());
+}
+
+}  // namespace
+
+void MatchRecorder::EnableLoadingScreen(const std::string& key) {
+    if (LoadingUI* overlay = LoadingUI::instance) overlay->OpenLoadingUI(Localized(key));
+}
+
+void MatchRecorder::DisableLoadingScreen() {
+    if (LoadingUI* overlay = LoadingUI::instance) overlay->CloseLoadingUI();
+}
+
+void MatchRecorder::CheckRecordsToSave() {
+    PlayerData* hub = PlayerData::instance;
+    recordsPath = PersistentFolder() + "/records/" + SafeName(hub ? hub->localPlayer.playerName : "player");
+    std::error_code error;
+    if (!fs::is_directory(recordsPath, error)) {
+        fs::create_directories(recordsPath, error);
+        Debug::Log("Directory does not exist, creating directory");
+        return;
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(recordsPath, error))
+        if (entry.is_regular_file(error) && entry.path().extension() == ".replay")
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    if (!names.empty()) StartSequence(LoadRecordAndSaveToDB(std::move(names)));
+}
+
+void MatchRecorder::SaveRecordToDB(RecordDataContainer record) {
+    ++savesRunning_;  // counted from the hand-over, so a wait started right after sees it
+    StartSequence(SaveRecordToDBRoutine(std::move(record)));
+}
+
+Sequence MatchRecorder::SaveRecordToDBRoutine(RecordDataContainer record) {
+    struct Settle {
+        int& running;
+        ~Settle() { --running; }
+    } settle{savesRunning_};
+    EnableLoadingScreen("loc_txt_recordmanagment_preparing");
+    co_await WaitForSeconds(0.3);
+    PlayerData* hub = PlayerData::instance;
+    if (!hub) {
+        DisableLoadingScreen();
+        Debug::LogError("Player Data is NULL!");
+        co_return;
+    }
+    recordSaved_ = false;
+    if (recordsPath.empty())
+        recordsPath = PersistentFolder() + "/records/" + SafeName(hub->localPlayer.playerName);
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const std::string fileName =
+        RecordFileName(hub->localPlayer.playerName, hub->oponentPlayer.playerName, local);
+    const fs::path path = fs::path(recordsPath) / fileName;
+    RecordMetadata metadata = RecordMetadata::Of(record);
+    std::string uploadText;
+    {
+        std::error_code ignored;
+        fs::create_directories(recordsPath, ignored);
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        file << RecordFileHeader(metadata);
+        try {
+            std::string body = WriteRecordBody(record);
+            file << body;
+            file.flush();
+            if (!file) throw RecordFormatError("the record file could not be written");
+            uploadText = UploadText(body);
+        } catch (const std::exception& error) {
+            Debug::LogError(std::string("Something went worng in the serialization process: ") +
+                            error.what());
+            KyxAlertManager::CreateErrorAlert(
+                std::string("Something went wrong while saving record\nError: ") + error.what());
+            uploadText = FailedBodyUploadText();
+        }
+    }
+    EnableLoadingScreen("loc_txt_recordmanagment_saving");
+    co_await NextFrame();
+    auto request = WebRequest::PostForm(BackendRequests::Url("gamesrecords/add"),
+                                        UploadForm(StemOf(fileName), metadata, uploadText));
+    co_await request->Send();
+    if (!request->succeeded()) {
+        LogUploadFailure(*request);
+    } else {
+        Debug::Log(std::to_string(request->responseCode()) + " - Record Uploaded to DataBase!");
+        recordSaved_ = true;
+        DeleteRecordFile(path, fileName);
+    }
+    DisableLoadingScreen();
+}
+
+Sequence MatchRecorder::LoadRecordAndSaveToDB(std::vector<std::string> recordsNames) {
+    for (const std::string& name : recordsNames) {
+        co_await NextFrame();
+        const fs::path path = fs::path(recordsPath) / name;
+        auto file = ReadFile(path);
+        if (!file) continue;
+        RecordFileHeaderInfo header = ReadRecordFileHeader(*file);
+        if (!header.isCorrectVersion || header.headerLength <= 0) continue;  // another version: kept
+        if (!header.metadata) {
+            DeleteRecordFile(path, name);
+            continue;
+        }
+        std::optional<RecordDataContainer> record = LoadRecord(name);
+        if (!record) continue;  // reported by LoadRecord; kept
+        std::string uploadText = UploadText(WriteRecordBody(*record));
+        co_await NextFrame();
+        auto request = WebRequest::PostForm(BackendRequests::Url("gamesrecords/add"),
+                                            UploadForm(StemOf(name), *header.metadata, uploadText));
+        co_await request->Send();
+        if (!request->succeeded()) {
+            LogUploadFailure(*request);
+            continue;
+        }
+        Debug::Log(std::to_string(request->responseCode()) + " - Record Uploaded to DataBase!");
+        DeleteRecordFile(path, name);
+    }
+}
+
+std::optional<RecordDataContainer> MatchRecorder::LoadRecord(const std::string& recordName) {
+    std::error_code error;
+    if (recordsPath.empty() || !fs::is_directory(recordsPath, error)) {
+        Debug::LogError("Records Directory doesn't exist!");
+        return std::nullopt;
+    }
+    // Only a name inside the folder: a name with a separator or ".." is not a record of it.
+    if (recordName.empty() || SafeName(StemOf(recordName)) != StemOf(recordName)) {
+        Debug::LogError("Record: " + recordName + " Doesn't Exist");
+        return std::nullopt;
+    }
+    const fs::path path = fs::path(recordsPath) / recordName;
+    auto file = ReadFile(path);
+    if (!file) {
+        DisableLoadingScreen();
+        Debug::LogError("Record: " + recordName + " Doesn't Exist");
+        return std::nullopt;
+    }
+    try {
+        RecordDataContainer record = ReadReleaseRecordFile(*file);
+        Debug::Log("Record " + recordName + " loaded");
+        return record;
+    } catch (const std::exception& failure) {
+        DisableLoadingScreen();
+        Debug::LogError(std::string("Record Load Error: ") + failure.what());
+        KyxAlertManager::CreateErrorAlert(Localized("loc_txt_recordmanagment_loaderror") + ": " +
+                                          failure.what());
+        return std::nullopt;
+    }
+}
+
+void MatchRecorder::RequestRecordMetaData(const std::string& userName, int recordsToLoad,
+                                          std::function<void(std::string)> callBackOnFinish) {
+    std::string url =
+        BackendRequests::Url("gamesrecords/get_records", userName) + "/" + std::to_string(recordsToLoad);
+    StartSequence(RequestRoutine(std::move(url), std::move(callBackOnFinish), [](std::string answer) {
+        return std::optional<std::string>(std::move(answer));
+    }));
+}
+
+void MatchRecorder::RequestRecordData(int recordID, std::function<void(std::string)> callBackOnFinish) {
+    std::string url = BackendRequests::Url("gamesrecords/gamemovements/" + std::to_string(recordID));
+    // The overlay stays for the caller, who reads the record next.
+    StartSequence(RequestRoutine(
+        std::move(url), std::move(callBackOnFinish),
+        [](const std::string& answer) {
+            auto moves = MovesFromAnswer(answer);
+            if (!moves) Debug::LogError("The record's moves answer holds no record");
+            return moves;
+        },
+        false));
+}
+
+Sequence MatchRecorder::RequestRoutine(std::string url, std::function<void(std::string)> done,
+                                       std::function<std::optional<std::string>(std::string)> read,
+                                       bool hideAfterAnswer) {
+    EnableLoadingScreen("loc_txt_recordmanagment_connecting");
+    co_await NextFrame();
+    auto request = WebRequest::Get(url);
+    co_await request->Send();
+    if (!request->succeeded()) {
+        Debug::LogError(request->error());
+        DisableLoadingScreen();
+        if (done) done({});
+        co_return;
+    }
+    EnableLoadingScreen("loc_txt_recordmanagment_gatheringdata");
+    co_await NextFrame();
+    // An answer that holds no record gives empty text, as a failure does.
+    std::optional<std::string> answer = read(request->TakeText());
+    if (done) done(answer ? std::move(*answer) : std::string());
+    if (hideAfterAnswer) DisableLoadingScreen();
+}
 
 void MatchRecorder::EnterReplay(const KyxPlayer& recordedPlayer) {
     PlayerData* hub = PlayerData::instance;

@@ -1,7 +1,17 @@
 #pragma once
-// The app-wide record player, reduced to holding the real local player aside during a replay.
+// The app-wide record store: writes each finished match record into a ".replay" file in the
+// player's records folder, uploads it and deletes the file once uploaded; files whose upload
+// failed go up after the player's next login. It lists a player's records and downloads one's
+// moves for the history, and holds the real local player aside during a replay.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "engine/core/Object.h"
+#include "engine/core/Sequence.h"
 #include "src/account/AccountRecords.h"
+#include "src/recording/RecordModel.h"
 
 namespace kyx {
 
@@ -10,7 +20,27 @@ class MatchRecorder : public Singleton<MatchRecorder> {
     static MatchRecorder* INS() { return instance; }
     void Awake() override { SingletonAwake(); }
 
+    std::string recordsPath;    // the logged-in player's records folder
     KyxPlayer localPlayerData;  // the real local player while a recorded one stands in
+
+    // False from the moment a save starts writing its file, true once its upload succeeded.
+    bool RecordSaved() const { return recordSaved_; }
+    // No save is writing or uploading: the last one has ended, whatever its upload did.
+    bool SaveSettled() const { return savesRunning_ == 0; }
+
+    // After a login: makes the player's folder, or sends the files left in it.
+    void CheckRecordsToSave();
+    // Writes the file, uploads the record, deletes the file once uploaded.
+    void SaveRecordToDB(RecordDataContainer record);
+
+    // The backend's record list of a player (a JSON array text; empty on failure).
+    void RequestRecordMetaData(const std::string& userName, int recordsToLoad,
+                               std::function<void(std::string)> callBackOnFinish);
+    // A record's Base64 body text (empty on failure).
+    void RequestRecordData(int recordID, std::function<void(std::string)> callBackOnFinish);
+
+    // A current release file of the folder; none (logged and shown) otherwise.
+    std::optional<RecordDataContainer> LoadRecord(const std::string& recordName);
 
     // The recorded player takes the local player's place for the replay.
     void EnterReplay(const KyxPlayer& recordedPlayer);
@@ -18,7 +48,18 @@ class MatchRecorder : public Singleton<MatchRecorder> {
     void LeaveReplay();
 
   private:
+    Sequence SaveRecordToDBRoutine(RecordDataContainer record);
+    Sequence LoadRecordAndSaveToDB(std::vector<std::string> recordsNames);
+    // A GET whose answer, read by read (none: no record), goes to done; empty text on a failure.
+    Sequence RequestRoutine(std::string url, std::function<void(std::string)> done,
+                            std::function<std::optional<std::string>(std::string)> read,
+                            bool hideAfterAnswer = true);
+    void EnableLoadingScreen(const std::string& key);
+    void DisableLoadingScreen();
+
     bool replaying_ = false;
+    bool recordSaved_ = false;
+    int savesRunning_ = 0;
 };
 
 }  // namespace kyx

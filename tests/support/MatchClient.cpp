@@ -63,9 +63,10 @@ void MatchClient::Build(std::unique_ptr<MatchSteps> standInSteps, bool ownEvents
     }
     settings.seed = config.seed;
     settings.ownEvents = ownEvents;
-    context = MatchContext::Create({installedHub, installedMatchHooks, &cardHooks, installedTurnHooks,
-                                    dispatcherHooks, boardActionHooks, &factionHooks},
-                                   std::move(settings));
+    MatchSeams seams{installedHub,    installedMatchHooks, &cardHooks,   installedTurnHooks,
+                     dispatcherHooks, boardActionHooks,    &factionHooks};
+    seams.recorder = recorder;
+    context = MatchContext::Create(seams, std::move(settings));
     context->game->initialCommunityCardsToDraw = config.initialCommunityCardsToDraw;
 }
 

@@ -16,6 +16,7 @@
 #include "src/match/MatchTypes.h"
 #include "tests/support/RecordingHooks.h"
 
+class ActionRecording;
 class BoardActionHooks;
 namespace kyx {
 class GameObject;
@@ -123,6 +124,8 @@ class MatchClient {
     // stand-ins when the config asks for them (ignored otherwise).
     void Build(std::unique_ptr<MatchSteps> standInSteps, bool ownEvents);
     void Build(bool ownEvents = true);
+    // A match recorder for this client's seams; set before Build.
+    ActionRecording* recorder = nullptr;
     bool built() const { return context != nullptr; }
     // Makes this client current: its seams and managers (its objects are the ones that tick).
     void Activate();

@@ -25,9 +25,14 @@ struct RecordingCardHooks : CardHooks {
     bool RecorderExists() const override { return true; }
     void ShowAreaParticles(int row) override { lit.push_back(row); }
     void ShowAreaHover(int row) override { hovered.push_back(row); }
-    void RecordCommMove(const std::string& id, int row) override { moves.emplace_back(id, row); }
+    // Kept here and passed on to the match's recorder, when one is installed.
+    void RecordCommMove(const std::string& id, int row) override {
+        moves.emplace_back(id, row);
+        CardHooks::RecordCommMove(id, row);
+    }
     void IncrementMatchStat(const std::string& stat, bool local) override {
         stats.push_back(stat + (local ? ":local" : ":opp"));
+        CardHooks::IncrementMatchStat(stat, local);
     }
     void ChangeRemainingMovements(int delta) override { movementsChanged += delta; }
     void CreateNextMovementUI(CardColors color, int count) override { markers.emplace_back(color, count); }

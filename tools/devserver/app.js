@@ -17,6 +17,7 @@ const friendLists = require('./rest/friendlists');
 const reports = require('./rest/reports');
 const errorLog = require('./rest/errorlog');
 const boards = require('./rest/boards');
+const gamesRecords = require('./rest/gamesrecords');
 const testingRest = require('./rest/testing');
 const emptyAnswers = require('./rest/emptyanswers');
 const hostileAnswers = require('./rest/hostileanswers');
@@ -35,6 +36,7 @@ function createServer(options) {
   const context = { db: database, auth, options: opts, log: opts.log };
   context.lessons = lessons.createLessons(database, { pastLessons: opts.pastLessons });
   context.grantStarterDeck = playerData.starterDeckGrant(database);
+  context.endedRooms = gamesRecords.createEndedRooms();
 
   const app = express();
   app.disable('x-powered-by');
@@ -52,6 +54,7 @@ function createServer(options) {
   api.use(reports.router(context));
   api.use(errorLog.router(context));
   api.use(boards.router(context));
+  api.use(gamesRecords.router(context));
   app.use(API_BASE, api);
   content.mount(app, opts);
   app.use((err, req, res, next) => {

@@ -3,6 +3,15 @@
 const Database = require('better-sqlite3');
 
 const schema = `
+-- The match records the hosts uploaded (rest/gamesrecords.js).
+CREATE TABLE IF NOT EXISTS game_records (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  record_name TEXT NOT NULL, first_player TEXT NOT NULL, second_player TEXT NOT NULL,
+  faction_number_fp INTEGER NOT NULL, faction_number_sp INTEGER NOT NULL, winner INTEGER NOT NULL,
+  points_fp INTEGER NOT NULL, points_sp INTEGER NOT NULL, game_number INTEGER NOT NULL,
+  game_type_number INTEGER NOT NULL, game_time INTEGER NOT NULL, record_version INTEGER NOT NULL,
+  game_movements TEXT NOT NULL, received_at INTEGER NOT NULL
+);
 CREATE TABLE IF NOT EXISTS accounts (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   username TEXT NOT NULL UNIQUE COLLATE NOCASE,

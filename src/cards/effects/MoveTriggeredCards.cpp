@@ -155,7 +155,7 @@ void Plus5Minus5::RowEffectMove() {
             if (!Affects(card->properties.cardColor) || HandledBy(*card)) continue;
             card->statusManager.Add<AddToValueStatus>(this, change);
             BoardRecord record;
-            record.kind = BoardRecord::Kind::CommValueAdd;
+            record.kind = BoardRecord::Kind::LECValue;
             record.turn = BoardActions::Turn();
             record.cardID = card->cardID;
             record.position = row;

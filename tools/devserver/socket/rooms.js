@@ -138,6 +138,11 @@ function stateFor(context) {
         state.setStatus(member, 'MatchEnded');
       }
     }
+    // The host may now upload this match's record, once.
+    const guest = room.members.find((member) => member !== room.host);
+    const guestName = guest ? guest.data.account.username : room.type === 'ai' ? MACHINE : undefined;
+    if (guestName)
+      context.endedRooms?.noteEnded(room.name, room.host.data.account.username.toLowerCase(), guestName.toLowerCase());
     log(`room ${room.name} ended: ${hostWord}`);
   };
 

@@ -1,0 +1,58 @@
+// The record of a whole match written as its body and read back, and a whole match with faction
+// cards played with both clients' recorders on (compare with BM_WholeMatchWithFactionCards).
+
+#include <benchmark/benchmark.h>
+
+#include "engine/core/Log.h"
+#include "src/match/GameManager.h"
+#include "src/recording/MatchRecorderManager.h"
+#include "src/recording/RecordModel.h"
+#include "tests/support/TwoClientMatch.h"
+
+namespace {
+
+kyx::MatchRecorderManager* RecorderFor(kyx::test::MatchClient& client) {
+    auto* recorder =
+        kyx::GameObject::Create("MatchRecorderManager")->AddComponent<kyx::MatchRecorderManager>();
+    recorder->hub = &client.hub;
+    client.recorder = recorder;
+    return recorder;
+}
+
+}  // namespace
+
+static void BM_RecordWriteRead(benchmark::State& state) {
+    kyx::Debug::SetTerminalEnabled(false);
+    kyx::test::TwoClientMatch match(kyx::test::FactionMatchConfig());
+    kyx::MatchRecorderManager* host = RecorderFor(match.host());
+    RecorderFor(match.guest());
+    if (!match.PlayUntilFinished() || !host->record || !host->record->matchActions) {
+        state.SkipWithError("the match did not finish with a record");
+        return;
+    }
+    const kyx::RecordDataContainer record = *host->record;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        std::string body = kyx::WriteRecordBody(record);
+        kyx::RecordDataContainer back = kyx::ReadRecordBody(body);
+        bytes = body.size();
+        benchmark::DoNotOptimize(back.matchActions->size());
+    }
+    state.counters["steps"] = static_cast<double>(record.matchActions->size());
+    state.counters["body_bytes"] = static_cast<double>(bytes);
+    kyx::Debug::SetTerminalEnabled(true);
+}
+BENCHMARK(BM_RecordWriteRead)->Unit(benchmark::kMicrosecond);
+
+static void BM_WholeMatchWithFactionCardsRecorded(benchmark::State& state) {
+    kyx::Debug::SetTerminalEnabled(false);
+    for (auto _ : state) {
+        kyx::test::TwoClientMatch match(kyx::test::FactionMatchConfig());
+        RecorderFor(match.host());
+        RecorderFor(match.guest());
+        if (!match.PlayUntilFinished()) state.SkipWithError("the match did not finish");
+        benchmark::DoNotOptimize(match.host().game().gameResult);
+    }
+    kyx::Debug::SetTerminalEnabled(true);
+}
+BENCHMARK(BM_WholeMatchWithFactionCardsRecorded)->Unit(benchmark::kMillisecond);

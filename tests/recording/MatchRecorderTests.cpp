@@ -1,0 +1,142 @@
+// The match recorder over whole matches of two headless clients: each records its own view, the
+// record is closed with its statistics and scores and reads back from its body; only the host
+// hands its record on; lessons record nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "src/match/CardManager.h"
+#include "src/match/GameManager.h"
+#include "src/match/MatchHub.h"
+#include "src/recording/MatchRecorder.h"
+#include "src/recording/MatchRecorderManager.h"
+#include "src/recording/RecordModel.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TwoClientMatch.h"
+
+namespace kyx {
+namespace {
+
+MatchRecorderManager* RecorderFor(test::MatchClient& client) {
+    auto* recorder = GameObject::Create("MatchRecorderManager")->AddComponent<MatchRecorderManager>();
+    recorder->hub = &client.hub;
+    client.recorder = recorder;
+    return recorder;
+}
+
+size_t CountOf(const RecordDataContainer& record, RecordActionType action, int turn = 0) {
+    return std::count_if(record.matchActions->begin(), record.matchActions->end(),
+                         [&](const RecordMatchAction& s) {
+                             return s.action == action && (turn == 0 || s.playerTurn == turn);
+                         });
+}
+
+TEST(MatchRecorder, EachClientRecordsItsViewOfAWholeMatchWithFactionCards) {
+    test::TwoClientMatch match(test::FactionMatchConfig());
+    MatchRecorderManager* host = RecorderFor(match.host());
+    MatchRecorderManager* guest = RecorderFor(match.guest());
+    ASSERT_TRUE(match.PlayUntilFinished());
+
+    for (MatchRecorderManager* recorder : {host, guest}) {
+        ASSERT_TRUE(recorder->record);
+        const RecordDataContainer& record = *recorder->record;
+        ASSERT_TRUE(record.matchActions);
+        EXPECT_TRUE(recorder->recordSaved);
+        EXPECT_EQ(record.matchActions->front().action, RecordActionType::TurnStart);
+        EXPECT_EQ(record.matchActions->back().action, RecordActionType::MatchEnd);
+        EXPECT_GT(CountOf(record, RecordActionType::FactPlay), 0u);
+        EXPECT_GT(CountOf(record, RecordActionType::FactDraw), 0u);
+        EXPECT_GT(CountOf(record, RecordActionType::CommMove), 0u);
+        EXPECT_GT(CountOf(record, RecordActionType::UIUpdateDraw), 0u);
+        // One score per turn end of each player; the total is the last.
+        for (int turn : {1, 2}) {
+            const RecordPlayerData& player = turn == 1 ? *record.LocalPlayerData : *record.OpponentPlayerData;
+            ASSERT_TRUE(player.scorePerRound);
+            EXPECT_EQ(player.scorePerRound->size(), CountOf(record, RecordActionType::TurnEnd, turn));
+            EXPECT_EQ(player.totalScore, player.scorePerRound->back());
+            ASSERT_TRUE(player.matchStats);
+            EXPECT_EQ(player.matchStats->size(), 16u);
+            EXPECT_GT((*player.matchStats)[0], 0);  // CommMoves
+        }
+        EXPECT_NE(record.LocalPlayerData->isFirst, record.OpponentPlayerData->isFirst);
+        EXPECT_NE(record.LocalPlayerData->isPicker, record.OpponentPlayerData->isPicker);
+        EXPECT_TRUE(record.communityDeck && !record.communityDeck->empty());
+        ASSERT_TRUE(record.LocalPlayerData->factionDeck);
+        EXPECT_FALSE(record.LocalPlayerData->factionDeck->empty());
+        RecordDataContainer back = ReadRecordBody(WriteRecordBody(record));
+        EXPECT_EQ(WriteRecordBody(back), WriteRecordBody(ReadRecordBody(WriteRecordBody(back))));
+        EXPECT_EQ(back.matchActions->size(), record.matchActions->size());
+    }
+    // Each side sees itself as the local player.
+    EXPECT_EQ(host->record->LocalPlayerData->playerName, guest->record->OpponentPlayerData->playerName);
+    EXPECT_EQ(host->record->LocalPlayerData->isFirst, guest->record->OpponentPlayerData->isFirst);
+    EXPECT_EQ(host->record->LocalPlayerData->totalScore, guest->record->OpponentPlayerData->totalScore);
+    EXPECT_EQ(CountOf(*host->record, RecordActionType::TurnEnd, 1),
+              CountOf(*guest->record, RecordActionType::TurnEnd, 2));
+}
+
+TEST(MatchRecorder, OnlyTheHostHandsItsRecordToTheStore) {
+    test::TwoClientMatch match(test::FactionMatchConfig());
+    auto* store = GameObject::Create("MatchRecorder")->AddComponent<MatchRecorder>();
+    test::LogCapture log;
+    MatchRecorderManager* host = RecorderFor(match.host());
+    MatchRecorderManager* guest = RecorderFor(match.guest());
+    ASSERT_TRUE(match.PlayUntilFinished());
+    EXPECT_TRUE(host->recordSaved);
+    EXPECT_TRUE(guest->recordSaved);  // settled without a hand-over
+    // A second save of the same match is refused.
+    host->SaveRecord();
+    // One save started; without the player data it ends after its first wait with its log line.
+    EXPECT_FALSE(store->SaveSettled());
+    match.engine().RunUntil([&] { return store->SaveSettled(); }, 5);
+    EXPECT_EQ(log.CountContaining("Player Data is NULL!"), 1u);
+}
+
+TEST(MatchRecorder, ALessonRecordsNothing) {
+    test::MatchConfig config = test::FactionMatchConfig();
+    test::TwoClientMatch match(config);
+    match.host().hub.lessonNumber = 0;
+    MatchRecorderManager* host = RecorderFor(match.host());
+    match.Tick();
+    EXPECT_EQ(host->recorderState, RecorderState::stop);
+    EXPECT_FALSE(host->record);
+    host->SaveRecord();
+    EXPECT_FALSE(host->recordSaved);
+}
+
+TEST(MatchRecorder, LongestAndShortestTurns) {
+    Engine engine{EngineOptions{}};
+    MatchRecorderManager& recorder = *GameObject::Create("Recorder")->AddComponent<MatchRecorderManager>();
+    recorder.record.emplace(RecordPlayerData("A", Factions::razorcorp, 0, 0, 0, 0, {}),
+                            RecordPlayerData("B", Factions::razorcorp, 0, 0, 0, 0, {}), TypeOfMatch::casual);
+    auto turnEnd = [&](int turn, int round, int seconds) {
+        RecordMatchAction step;
+        step.playerTurn = turn;
+        step.action = RecordActionType::TurnEnd;
+        step.round = round;
+        step.turnTime = seconds;
+        recorder.record->matchActionsList.push_back(step);
+    };
+    turnEnd(1, 1, 30);
+    turnEnd(1, 2, 45);
+    turnEnd(1, 3, 45);
+    turnEnd(1, 4, 20);
+    turnEnd(2, 2, 10);
+    EXPECT_EQ(recorder.GetLongestRound(1), (std::array<int, 2>{2, 45}));
+    EXPECT_EQ(recorder.GetShortestRound(1), (std::array<int, 2>{4, 20}));
+    // No round-1 turn end: the shortest stays round 1 with 0 seconds.
+    EXPECT_EQ(recorder.GetShortestRound(2), (std::array<int, 2>{1, 0}));
+    EXPECT_EQ(recorder.GetLongestRound(2), (std::array<int, 2>{2, 10}));
+
+    test::LogCapture log;
+    EXPECT_EQ(recorder.GetMatchStats(3), nullptr);
+    EXPECT_TRUE(log.Has("Unknow Player Turn", LogLevel::Error));
+    std::vector<int> stored =
+        MatchRecorderManager::StoredStats({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
+    EXPECT_EQ(stored, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 7, 11, 12, 13, 14, 15}));
+}
+
+}  // namespace
+}  // namespace kyx

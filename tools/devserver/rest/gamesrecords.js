@@ -1,0 +1,106 @@
+'use strict';
+// Match records: the host's upload of a finished match (POST gamesrecords/add), a player's record
+// list and one record's moves. An upload is taken only from the host of a room this server saw
+// end, once per room, with the other player of that room, its fields checked and its body bounded.
+const express = require('express');
+
+const MAX_MOVEMENTS = 512 * 1024;  // characters of the upload text
+const MAX_LISTED = 100;
+const KEPT_ENDED = 1000;           // ended rooms waiting for their record, oldest dropped first
+const RECORD_VERSION = 100;
+const NUMBER_FIELDS = {
+  faction_number_fp: [0, 3], faction_number_sp: [0, 3], winner: [0, 1], points_fp: [0, 10000],
+  points_sp: [0, 10000], game_number: [0, 6], game_type_number: [0, 3], game_time: [0, 86400],
+};
+const METADATA_COLUMNS = ['id', 'record_name', 'first_player', 'second_player', 'faction_number_fp',
+  'faction_number_sp', 'winner', 'points_fp', 'points_sp', 'game_number', 'game_type_number', 'game_time',
+  'record_version'];
+
+// The rooms that ended and may still get their record: the relay notes each room it finishes.
+function createEndedRooms() {
+  const ended = [];
+  return {
+    noteEnded(room, host, guest) {
+      ended.push({ room, host, guest, recorded: false });
+      if (ended.length > KEPT_ENDED) ended.shift();
+    },
+    // The oldest ended room of this host against that player without a record yet.
+    claim(host, guest) {
+      const found = ended.find((e) => !e.recorded && e.host === host && e.guest === guest);
+      if (found) found.recorded = true;
+      return found;
+    },
+  };
+}
+
+// The upload text: Base64 with "#" for "/", decoding to a body that opens with the first
+// player's name (its byte count, then its bytes), or the single byte 0xFF of a body that could
+// not be made.
+function bodyMatches(text, firstPlayer) {
+  if (text.length === 0 || text.length % 4 !== 0 || !/^[A-Za-z0-9+#]*={0,2}$/.test(text)) return false;
+  const body = Buffer.from(text.replace(/#/g, '/'), 'base64');
+  if (body.length === 1 && body[0] === 0xff) return true;
+  const name = Buffer.from(firstPlayer, 'utf8');
+  return body.length > name.length + 1 && name.length < 128 && body[0] === name.length &&
+    body.subarray(1, 1 + name.length).equals(name);
+}
+
+function router({ db, auth, log, endedRooms }) {
+  const insert = db.prepare(`INSERT INTO game_records (record_name, first_player, second_player, faction_number_fp,
+    faction_number_sp, winner, points_fp, points_sp, game_number, game_type_number, game_time, record_version,
+    game_movements, received_at) VALUES (@record_name, @first_player, @second_player, @faction_number_fp,
+    @faction_number_sp, @winner, @points_fp, @points_sp, @game_number, @game_type_number, @game_time,
+    @record_version, @game_movements, @received_at)`);
+  const listOf = db.prepare(`SELECT ${METADATA_COLUMNS.join(', ')} FROM game_records
+    WHERE first_player = ? COLLATE NOCASE OR second_player = ? COLLATE NOCASE ORDER BY id DESC LIMIT ?`);
+  const movesOf = db.prepare('SELECT game_movements FROM game_records WHERE id = ?');
+  const refuse = (res, status, why) => {
+    log(`refused a match record: ${why}`);
+    res.status(status).type('text').send(`error: ${why}.`);
+  };
+
+  const r = express.Router();
+  r.post('/gamesrecords/add', auth.requireAccount, (req, res) => {
+    const form = req.body || {};
+    const text = (name) => (typeof form[name] === 'string' ? form[name] : undefined);
+    const row = { received_at: Date.now(), record_version: RECORD_VERSION };
+    for (const name of ['record_name', 'first_player', 'second_player', 'game_movements']) {
+      row[name] = text(name);
+      if (row[name] === undefined) return refuse(res, 400, `no ${name}`);
+    }
+    for (const [name, [low, high]] of Object.entries(NUMBER_FIELDS)) {
+      const value = text(name);
+      if (value === undefined || !/^-?\d{1,6}$/.test(value) || +value < low || +value > high)
+        return refuse(res, 400, `${name} out of range`);
+      row[name] = +value;
+    }
+    if (text('record_version') !== String(RECORD_VERSION)) return refuse(res, 400, 'another record version');
+    if (!/^[A-Za-z0-9_-]{1,200}$/.test(row.record_name)) return refuse(res, 400, 'record_name is not a plain name');
+    if (row.game_movements.length > MAX_MOVEMENTS) return refuse(res, 413, 'game_movements too long');
+    const user = req.account.username;
+    if (row.first_player.toLowerCase() !== user.toLowerCase()) return refuse(res, 403, `${user} is not the first player`);
+    if (!bodyMatches(row.game_movements, row.first_player)) return refuse(res, 400, 'game_movements is not a record body');
+    if (!endedRooms.claim(user.toLowerCase(), row.second_player.toLowerCase()))
+      return refuse(res, 403, `no ended room of ${user} against that player waits for its record`);
+    const { lastInsertRowid } = insert.run(row);
+    log(`match record ${lastInsertRowid} of ${user} stored`);
+    res.type('text').send('ok');
+  });
+
+  r.get('/gamesrecords/get_records/:username/:count', auth.requireAccount, (req, res) => {
+    const count = /^\d{1,4}$/.test(req.params.count) ? Math.min(+req.params.count, MAX_LISTED) : 0;
+    if (count < 1) return res.status(400).type('text').send('error: invalid: count.');
+    const rows = listOf.all(req.params.username, req.params.username, count);
+    res.type('application/json').send(JSON.stringify(rows));
+  });
+
+  r.get('/gamesrecords/gamemovements/:id', auth.requireAccount, (req, res) => {
+    const row = /^\d{1,12}$/.test(req.params.id) ? movesOf.get(+req.params.id) : undefined;
+    if (!row) return res.status(404).type('text').send('error: no such record.');
+    res.type('application/json').send(JSON.stringify([{ game_movements: row.game_movements }]));
+  });
+
+  return r;
+}
+
+module.exports = { router, createEndedRooms, bodyMatches };

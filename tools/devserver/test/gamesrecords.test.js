@@ -1,0 +1,92 @@
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const { startServer } = require('../test-support/server');
+const { once, pair, settle } = require('../test-support/players');
+
+// The upload text of a body opening with the first player's name.
+function movements(name, rest = 'body') {
+  const body = Buffer.concat([Buffer.from([Buffer.byteLength(name)]), Buffer.from(name), Buffer.from(rest)]);
+  return body.toString('base64').replace(/\//g, '#');
+}
+
+function form(fields) {
+  const base = {
+    record_name: 'AnnvsBob_1_2_2026_10_00_00', first_player: 'Ann', second_player: 'Bob', faction_number_fp: '1',
+    faction_number_sp: '2', winner: '1', points_fp: '30', points_sp: '12', game_number: '0', game_type_number: '0',
+    game_time: '300', record_version: '100', game_movements: movements('Ann'),
+  };
+  return new URLSearchParams({ ...base, ...fields }).toString();
+}
+
+test('match records: only the host of an ended room uploads, once; list and moves', async (t) => {
+  const s = await startServer();
+  t.after(() => s.stop());
+  const { host, guest } = await pair(t, s, 'casual', ['Ann', 'Bob']);
+  const call = (socket, method, path, body) => fetch(s.base + path, {
+    method,
+    headers: { authorization: `Bearer ${socket.token}`, 'content-type': 'application/x-www-form-urlencoded' },
+    body,
+  });
+  const add = (socket, fields) => call(socket, 'POST', 'gamesrecords/add', form(fields));
+  const stored = () => s.server.db.prepare('SELECT COUNT(*) AS n FROM game_records').get().n;
+
+  await t.test('nothing is taken before the relay saw the room end', async () => {
+    assert.strictEqual((await add(host)).status, 403);
+    assert.strictEqual(stored(), 0);
+  });
+
+  const end = once(host, 'End Game');
+  host.emit('surrender');
+  await settle(host);
+  host.emit('end game', 'surrenderDefeat');
+  await end;
+
+  await t.test('forged, malformed and oversized uploads are refused', async () => {
+    for (const [socket, fields, status] of [
+      [guest, { first_player: 'Bob', second_player: 'Ann', game_movements: movements('Bob') }, 403],
+      [guest, {}, 403],
+      [host, { second_player: 'Cat' }, 403],
+      [host, { winner: '7' }, 400],
+      [host, { game_time: 'x' }, 400],
+      [host, { record_version: '99' }, 400],
+      [host, { record_name: '../../etc' }, 400],
+      [host, { game_movements: movements('Bob') }, 400],
+      [host, { game_movements: 'not base64!' }, 400],
+      [host, { game_movements: 'A'.repeat(600 * 1024) }, 413],
+    ]) assert.strictEqual((await add(socket, fields)).status, status, JSON.stringify(fields).slice(0, 80));
+    const noToken = await fetch(s.base + 'gamesrecords/add', { method: 'POST', body: form({}) });
+    assert.strictEqual(noToken.status, 401);
+    assert.strictEqual(stored(), 0);
+  });
+
+  await t.test('the host\'s upload is stored once; a second one for the same room is refused', async () => {
+    assert.strictEqual((await add(host)).status, 200);
+    assert.strictEqual((await add(host)).status, 403);
+    assert.strictEqual(stored(), 1);
+  });
+
+  await t.test('the list holds the summaries and the moves come back in their frame', async () => {
+    const list = await (await call(guest, 'GET', 'gamesrecords/get_records/Bob/10')).json();
+    assert.deepStrictEqual(Object.keys(list[0]), ['id', 'record_name', 'first_player', 'second_player',
+      'faction_number_fp', 'faction_number_sp', 'winner', 'points_fp', 'points_sp', 'game_number',
+      'game_type_number', 'game_time', 'record_version']);
+    assert.strictEqual(list[0].first_player, 'Ann');
+    assert.strictEqual(list[0].game_time, 300);
+    const moves = await (await call(guest, 'GET', `gamesrecords/gamemovements/${list[0].id}`)).text();
+    assert.strictEqual(moves, `[{"game_movements":"${movements('Ann')}"}]`);
+    assert.strictEqual((await call(guest, 'GET', 'gamesrecords/gamemovements/999')).status, 404);
+    assert.strictEqual((await call(guest, 'GET', 'gamesrecords/get_records/Bob/0')).status, 400);
+  });
+
+  await t.test('a body that could not be made is taken as the single byte 0xFF', async () => {
+    const second = await pair(t, s, 'casual', ['Dan', 'Eli']);
+    const done = once(second.host, 'End Game');
+    second.host.emit('surrender');
+    await settle(second.host);
+    second.host.emit('end game', 'surrenderDefeat');
+    await done;
+    const res = await add(second.host, { first_player: 'Dan', second_player: 'Eli', game_movements: '#w==' });
+    assert.strictEqual(res.status, 200);
+  });
+});
