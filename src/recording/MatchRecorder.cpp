@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string PersistentFolder() {
+std::string EnginePersistentFolder() {
     Engine* engine = Engine::Current();
     return engine && !engine->persistentDataPath().empty() ? engine->persistentDataPath() : ".";
 }
@@ -57,6 +57,10 @@ void LogUploadFailure(const WebRequest& request) {
 
 }  // namespace
 
+std::string MatchRecorder::RecordsRoot() const {
+    return persistentFolder.empty() ? EnginePersistentFolder() : persistentFolder;
+}
+
 void MatchRecorder::EnableLoadingScreen(const std::string& key) {
     if (LoadingUI* overlay = LoadingUI::instance) overlay->OpenLoadingUI(Localized(key));
 }
@@ -67,7 +71,7 @@ void MatchRecorder::DisableLoadingScreen() {
 
 void MatchRecorder::CheckRecordsToSave() {
     PlayerData* hub = PlayerData::instance;
-    recordsPath = PersistentFolder() + "/records/" + SafeName(hub ? hub->localPlayer.playerName : "player");
+    recordsPath = RecordsRoot() + "/records/" + SafeName(hub ? hub->localPlayer.playerName : "player");
     std::error_code error;
     if (!fs::is_directory(recordsPath, error)) {
         fs::create_directories(recordsPath, error);
@@ -102,7 +106,7 @@ Sequence MatchRecorder::SaveRecordToDBRoutine(RecordDataContainer record) {
     }
     recordSaved_ = false;
     if (recordsPath.empty())
-        recordsPath = PersistentFolder() + "/records/" + SafeName(hub->localPlayer.playerName);
+        recordsPath = RecordsRoot() + "/records/" + SafeName(hub->localPlayer.playerName);
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);

@@ -20,8 +20,9 @@ class MatchRecorder : public Singleton<MatchRecorder> {
     static MatchRecorder* INS() { return instance; }
     void Awake() override { SingletonAwake(); }
 
-    std::string recordsPath;    // the logged-in player's records folder
-    KyxPlayer localPlayerData;  // the real local player while a recorded one stands in
+    std::string recordsPath;       // the logged-in player's records folder
+    std::string persistentFolder;  // where "records" lives; empty: the engine's persistent data folder
+    KyxPlayer localPlayerData;     // the real local player while a recorded one stands in
 
     // False from the moment a save starts writing its file, true once its upload succeeded.
     bool RecordSaved() const { return recordSaved_; }
@@ -54,6 +55,7 @@ class MatchRecorder : public Singleton<MatchRecorder> {
     Sequence RequestRoutine(std::string url, std::function<void(std::string)> done,
                             std::function<std::optional<std::string>(std::string)> read,
                             bool hideAfterAnswer = true);
+    std::string RecordsRoot() const;
     void EnableLoadingScreen(const std::string& key);
     void DisableLoadingScreen();
 

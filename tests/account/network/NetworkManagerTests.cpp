@@ -408,6 +408,15 @@ TEST_F(LinkTest, EndGameStoresTheServerResultAndOpensThePanel) {
     saved = true;
     engine.RunFrames(1);
     EXPECT_TRUE(panelShown());
+
+    // A record that never settles holds the panel back 15 seconds at most.
+    saved = false;
+    GoTo("OnlineMatch");
+    socket->Fire("End Game", Json::array({R"({"mmr":5})"}));
+    engine.RunFor(14.5);
+    EXPECT_FALSE(panelShown());
+    engine.RunFor(1);
+    EXPECT_TRUE(panelShown());
 }
 
 TEST_F(LinkTest, MalformedEndOfMatchAnswersChangeNothing) {

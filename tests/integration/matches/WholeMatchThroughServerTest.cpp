@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -34,6 +35,10 @@
 #include "src/match/RoundEffectManager.h"
 #include "src/match/TurnGraph.h"
 #include "src/matchcontext/MatchContext.h"
+#include "src/recording/MatchRecorder.h"
+#include "src/recording/MatchRecorderManager.h"
+#include "src/recording/RecordFiles.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/BoardText.h"
 #include "tests/support/MatchClient.h"
 #include "tests/support/RecordingHooks.h"
@@ -244,6 +249,7 @@ class WholeMatchThroughServer : public kyx::test::RealClient {
         bobConfig.localFaction = config.opponentFaction;
         bobHub = std::make_unique<kyx::test::TestHub>(bobConfig);
         bobHub->onSend = [this](const std::string& wire) { bob->Emit("send action", Json::array({wire})); };
+        if (beforeBuild) beforeBuild();
 
         ann.turnHooks.opponentReady = false;
         bobSide.turnHooks.opponentReady = false;
@@ -315,6 +321,8 @@ class WholeMatchThroughServer : public kyx::test::RealClient {
     std::unique_ptr<kyx::test::TestHub> bobHub;
     int agreementChecks = 0;
     int bobIdleFromRound = 1000;
+    // Runs once both hubs exist, before either match is built.
+    std::function<void()> beforeBuild;
 };
 
 TEST_F(WholeMatchThroughServer, TwoClientsPlayEightRoundsToTheSameResult) {
@@ -583,6 +591,85 @@ TEST_F(WholeMatchThroughServer, TrapsMatchTrapsSpringOnTheOtherPlayersTurnAndMul
         EXPECT_TRUE(destroyed.count(card)) << card << " acted to its end";
     EXPECT_GE(agreementChecks, Delivered("InsertFactionCardAction") + Delivered("CommDragConsequence"))
         << "a check before every play and every drag";
+}
+
+// The host records the match and writes its file; the server's first upload answer is a failure,
+// so the end panel shows with the record still on disk; the sweep after the next login sends it
+// and deletes it. The guest's recorder hands nothing on.
+TEST_F(WholeMatchThroughServer,
+       RecordedMatchWithFactionCardsIsKeptWhenItsUploadFailsAndSentAfterTheNextLogin) {
+    MeetInARoom();
+    if (HasFatalFailure()) return;
+    auto* store = GameObject::Create("MatchRecorder")->AddComponent<kyx::MatchRecorder>();
+    store->persistentFolder = folder.string();
+    link->hooks.recordSaved = [store] { return store->RecordSaved() || store->SaveSettled(); };
+    link->hooks.checkRecordsToSave = [store] { store->CheckRecordsToSave(); };
+    bool endPanel = false;
+    link->hooks.showEndPanel = [&] { endPanel = true; };
+    auto recorderFor = [](Client& c, MatchHub& matchHub) {
+        auto* recorder =
+            GameObject::Create("MatchRecorderManager")->AddComponent<kyx::MatchRecorderManager>();
+        recorder->hub = &matchHub;
+        c.match->recorder = recorder;
+        return recorder;
+    };
+    kyx::MatchRecorderManager* annRecorder = recorderFor(ann, *hub);
+    kyx::MatchRecorderManager* bobRecorder = nullptr;
+    beforeBuild = [&] { bobRecorder = recorderFor(bobSide, *bobHub); };
+    auto failNext =
+        kyx::WebRequest::PostForm(server->apiBase() + "test-records/fail-next-add", {{"count", "1"}});
+    failNext->Send();
+    kyx::test::LogCapture log;
+    ASSERT_TRUE(Until([&] { return failNext->isDone(); }));
+    ASSERT_TRUE(failNext->succeeded()) << failNext->error();
+
+    ASSERT_TRUE(PlayWholeMatch(kyx::test::FactionMatchConfig()));
+    ASSERT_TRUE(Until([&] { return endPanel && store->SaveSettled(); }, 30));
+    EXPECT_FALSE(store->RecordSaved());
+    EXPECT_EQ(log.CountContaining("500 - "), 1u) << "one upload, the host's";
+    EXPECT_EQ(log.CountContaining("Record Uploaded to DataBase!"), 0u);
+    ASSERT_TRUE(bobRecorder && bobRecorder->recordSaved);
+    ASSERT_TRUE(annRecorder->record && annRecorder->record->matchActions);
+    EXPECT_EQ(annRecorder->record->LocalPlayerData->playerName, "Ann");
+    EXPECT_EQ(bobRecorder->record->LocalPlayerData->playerName, "Bob");
+
+    // The file reads back as the record in memory (lists it left out read back empty).
+    const std::filesystem::path records = folder / "records" / "Ann";
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(records)) files.push_back(entry.path());
+    ASSERT_EQ(files.size(), 1u);
+    const std::string name = files[0].filename().string();
+    EXPECT_EQ(name.rfind("AnnvsBob_", 0), 0u) << name;
+    std::ifstream in(files[0], std::ios::binary);
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    kyx::RecordDataContainer expected = *annRecorder->record;
+    expected.matchActionsList.clear();
+    for (kyx::RecordMatchAction& step : *expected.matchActions) {
+        if (!step.shuffleID) step.shuffleID.emplace();
+        if (!step.shuffleRow) step.shuffleRow.emplace();
+    }
+    for (auto* player : {&*expected.LocalPlayerData, &*expected.OpponentPlayerData})
+        if (!player->factionDeck) player->factionDeck.emplace();
+    EXPECT_EQ(kyx::ReadReleaseRecordFile(file), expected);
+
+    // The next login sends it, with its summary, and deletes the file.
+    link->hooks.checkRecordsToSave();
+    ASSERT_TRUE(Until([&] { return std::filesystem::is_empty(records); }, 30));
+    EXPECT_EQ(log.CountContaining("Record Uploaded to DataBase!"), 1u);
+    auto list = kyx::WebRequest::Get(server->apiBase() + "gamesrecords/get_records/Ann/10");
+    list->Send();
+    ASSERT_TRUE(Until([&] { return list->isDone(); }));
+    ASSERT_TRUE(list->succeeded()) << list->error();
+    Json rows = Json::parse(list->text(), nullptr, false);
+    ASSERT_TRUE(rows.is_array() && rows.size() == 1) << list->text();
+    const kyx::RecordMetadata meta = kyx::RecordMetadata::Of(expected);
+    EXPECT_EQ(rows[0]["record_name"], name.substr(0, name.size() - std::string(".replay").size()));
+    EXPECT_EQ(rows[0]["first_player"], "Ann");
+    EXPECT_EQ(rows[0]["second_player"], "Bob");
+    EXPECT_EQ(rows[0]["points_fp"], meta.points_fp);
+    EXPECT_EQ(rows[0]["points_sp"], meta.points_sp);
+    EXPECT_EQ(rows[0]["winner"], meta.winner);
+    EXPECT_EQ(rows[0]["game_time"], meta.game_time);
 }
 
 }  // namespace

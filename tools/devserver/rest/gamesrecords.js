@@ -45,7 +45,8 @@ function bodyMatches(text, firstPlayer) {
     body.subarray(1, 1 + name.length).equals(name);
 }
 
-function router({ db, auth, log, endedRooms }) {
+function router(context) {
+  const { db, auth, log, endedRooms } = context;
   const insert = db.prepare(`INSERT INTO game_records (record_name, first_player, second_player, faction_number_fp,
     faction_number_sp, winner, points_fp, points_sp, game_number, game_type_number, game_time, record_version,
     game_movements, received_at) VALUES (@record_name, @first_player, @second_player, @faction_number_fp,
@@ -60,7 +61,19 @@ function router({ db, auth, log, endedRooms }) {
   };
 
   const r = express.Router();
+  // Test hook: the next uploads answer 500, as a backend that fails would.
+  let failNext = 0;
+  if (context.options.testHooks) {
+    r.post('/test-records/fail-next-add', (req, res) => {
+      failNext = Math.min(Math.max(parseInt(req.body?.count, 10) || 1, 0), 100);
+      res.type('text').send('ok');
+    });
+  }
   r.post('/gamesrecords/add', auth.requireAccount, (req, res) => {
+    if (failNext > 0) {
+      failNext -= 1;
+      return res.status(500).type('text').send('error: request failed.');
+    }
     const form = req.body || {};
     const text = (name) => (typeof form[name] === 'string' ? form[name] : undefined);
     const row = { received_at: Date.now(), record_version: RECORD_VERSION };
