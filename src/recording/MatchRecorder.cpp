@@ -51,8 +51,10 @@ std::string StemOf(const std::string& fileName) {
     return fileName;
 }
 
+// A refused or failed upload is the server's answer, not a fault of this client: the file stays
+// and goes again after the next login.
 void LogUploadFailure(const WebRequest& request) {
-    Debug::LogError(std::to_string(request.responseCode()) + " - " + request.error());
+    Debug::LogWarning(std::to_string(request.responseCode()) + " - " + request.error());
 }
 
 }  // namespace

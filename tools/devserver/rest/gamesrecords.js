@@ -9,8 +9,8 @@ const MAX_LISTED = 100;
 const KEPT_ENDED = 1000;           // ended rooms waiting for their record, oldest dropped first
 const RECORD_VERSION = 100;
 const NUMBER_FIELDS = {
-  faction_number_fp: [0, 3], faction_number_sp: [0, 3], winner: [0, 1], points_fp: [0, 10000],
-  points_sp: [0, 10000], game_number: [0, 6], game_type_number: [0, 3], game_time: [0, 86400],
+  faction_number_fp: [0, 3], faction_number_sp: [0, 3], winner: [0, 1], points_fp: [-10000, 10000],
+  points_sp: [-10000, 10000], game_number: [0, 6], game_type_number: [0, 3], game_time: [0, 86400],
 };
 const METADATA_COLUMNS = ['id', 'record_name', 'first_player', 'second_player', 'faction_number_fp',
   'faction_number_sp', 'winner', 'points_fp', 'points_sp', 'game_number', 'game_type_number', 'game_time',
