@@ -247,7 +247,7 @@ void GameObject::ActivateComponents() {
         }
         if (c->enabled_ && !c->onEnableCalled_ && activeInHierarchy_) {
             c->onEnableCalled_ = true;
-            c->OnEnable();
+            if (c->hooks_ & Component::kOnEnable) c->OnEnable();
         }
         if (!c->started_) engine.QueueStart(c);
     }
@@ -257,10 +257,10 @@ void GameObject::DeactivateComponents() {
     Engine& engine = CurrentEngine();
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
-        engine.StopSequencesOf(c);
+        if (c->startedSequence_) engine.StopSequencesOf(c);
         if (c->onEnableCalled_) {
             c->onEnableCalled_ = false;
-            c->OnDisable();
+            if (c->hooks_ & Component::kOnDisable) c->OnDisable();
         }
     }
 }

@@ -64,22 +64,30 @@ class Component {
     void StopSequence(const SequenceHandle& handle) { handle.Stop(); }
     void StopAllSequences();
 
-    // The per-tick hooks a class declares: the loop calls only those, since the base hooks do
-    // nothing. Known from the class at AddComponent.
-    enum Hook : unsigned char { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
+    // The per-tick and switching hooks a class declares: the loop and switching objects on and off
+    // call only those, since the base hooks do nothing. Known from the class at AddComponent.
+    enum Hook : unsigned char {
+        kFixedUpdate = 1,
+        kUpdate = 2,
+        kLateUpdate = 4,
+        kOnEnable = 8,
+        kOnDisable = 16
+    };
     template <class T>
     static constexpr unsigned char HooksOf() {
         using Base = void (Component::*)();
         return (std::is_same_v<decltype(&T::FixedUpdate), Base> ? 0 : kFixedUpdate) |
                (std::is_same_v<decltype(&T::Update), Base> ? 0 : kUpdate) |
-               (std::is_same_v<decltype(&T::LateUpdate), Base> ? 0 : kLateUpdate);
+               (std::is_same_v<decltype(&T::LateUpdate), Base> ? 0 : kLateUpdate) |
+               (std::is_same_v<decltype(&T::OnEnable), Base> ? 0 : kOnEnable) |
+               (std::is_same_v<decltype(&T::OnDisable), Base> ? 0 : kOnDisable);
     }
 
   private:
     friend class GameObject;
     friend class Engine;
     GameObject* owner_ = nullptr;
-    unsigned char hooks_ = kFixedUpdate | kUpdate | kLateUpdate;
+    unsigned char hooks_ = kFixedUpdate | kUpdate | kLateUpdate | kOnEnable | kOnDisable;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

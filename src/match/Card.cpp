@@ -64,9 +64,12 @@ float EaseAngleTowards(float degrees, float target, float rate, float dt) {
     // At its target and in range the angle stays as it is (what the library calls below would
     // answer); a card at rest asks this on every frame.
     if (degrees == target && degrees >= 0 && degrees < 360) return degrees + 0.f;
-    float delta = std::remainder(target - degrees, 360.f);  // -180..180: the shorter way
+    // The library calls change nothing for a difference within half a turn and a result within
+    // one turn, which is nearly always; a card close to its target asks this on every frame.
+    float delta = target - degrees;
+    if (!(delta >= -180.f && delta <= 180.f)) delta = std::remainder(delta, 360.f);  // the shorter way
     float result = degrees + delta * std::min(1.f, rate * dt);
-    result = std::fmod(result, 360.f);
+    if (!(result > -360.f && result < 360.f)) result = std::fmod(result, 360.f);
     return result < 0 ? result + 360.f : result;
 }
 

@@ -39,11 +39,10 @@ size_t CommCardStatusManager::CountOf(StatusKind kind) const {
                                              [kind](const auto& s) { return s->Kind() == kind; }));
 }
 
-void CommCardStatusManager::MoveLastingEffectsLast() {
-    // Asked twice per card and frame, mostly of cards with no status at all.
-    if (statusList.size() < 2) return;
-    std::stable_partition(statusList.begin(), statusList.end(),
-                          [](const auto& s) { return !s->IsLastingEffectStatus(); });
+void CommCardStatusManager::PartitionLastingEffectsLast() {
+    const auto notLasting = [](const auto& s) { return !s->IsLastingEffectStatus(); };
+    if (std::is_partitioned(statusList.begin(), statusList.end(), notLasting)) return;
+    std::stable_partition(statusList.begin(), statusList.end(), notLasting);
 }
 
 void CommCardStatusManager::ModifyCardValue() {

@@ -147,9 +147,13 @@ class CommCardStatusManager {
 
     void UpdateStatus();
     void ModifyCardValue();
-    void MoveLastingEffectsLast();
+    // Asked twice per card and frame, mostly of cards with fewer than two statuses: inline.
+    void MoveLastingEffectsLast() {
+        if (statusList.size() >= 2) PartitionLastingEffectsLast();
+    }
     void UpdateCommunityCardSkin(const std::string& playerName);
     void Kill();
+    void PartitionLastingEffectsLast();
     void RemoveRECStatus(const FactionCard* roundEffectCard);
     void RemoveActiveDrawsStatus();
     void RemoveValueChangeLECStatus();

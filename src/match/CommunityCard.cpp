@@ -197,7 +197,8 @@ kyx::Sequence CommunityCard::BlinkClone() {
 }
 
 void CommunityCard::CustomUpdateAsync() {
-    debugText = DisplaySizeName(displaySize);
+    // Written only when it changes: most frames it does not.
+    if (const char* name = DisplaySizeName(displaySize); debugText != name) debugText = name;
     if (timerDustParticles > 0) {
         --timerDustParticles;
     } else if (timerDustParticles == 0) {
