@@ -10,6 +10,7 @@
 #include "engine/ui/UIFactory.h"
 #include "src/account/DataBaseManager.h"
 #include "app/DebugTools.h"
+#include "src/services/ClientVersion.h"
 #include "src/services/content/BundleWaiters.h"
 #include "src/services/audio/ButtonClickSound.h"
 #include "src/services/localization/LocalizedText.h"
@@ -137,8 +138,11 @@ void BuildLoginScene(Scene&) {
     for (GameObject* hidden : {reg, recover, loading, name}) hidden->SetActive(false);
 
     AddLoginDebugTools(root, screen);
-    UIFactory::CreateText(root, "Version", "v0.1", 14, {{1, 1}, {-20, -16}, {120, 20}, {1, 1}},
-                          {0.5f, 0.52f, 0.58f, 1}, TextAnchor::UpperRight);
+    // The same words and number as the settings show.
+    Text* version = UIFactory::CreateText(root, "Version", "", 14, {{1, 1}, {-20, -16}, {160, 20}, {1, 1}},
+                                          {0.5f, 0.52f, 0.58f, 1}, TextAnchor::UpperRight);
+    BindComposed(version, "loc_txt_settings_version",
+                 [](const std::string& words) { return words + " " + kClientVersion; });
 }
 
 }  // namespace kyx

@@ -36,7 +36,7 @@ constexpr const char* kErrorTitle = "loc_tit_store_error";
 constexpr double kRecordSaveWaitSeconds = 15;
 
 void Alert(std::string_view key, KyxCallback callback = {}) {
-    KyxAlertManager::CreateAlert(kErrorTitle, Localized(key), std::move(callback));
+    KyxAlertManager::CreateAlert(Localized(kErrorTitle), Localized(key), std::move(callback));
 }
 
 // The login screen's dialogs bring it back to its login panel once confirmed.
@@ -344,7 +344,7 @@ void NetworkManager::OnError(const SocketIOError& error) {
         std::string text = Localized("loc_txt_serverconnection_lost") + " " +
                            Localized("loc_txt_serverconnection_errorcode") + ": " +
                            SocketIOErrorKindName(error.kind);
-        KyxAlertManager::CreateAlert(kErrorTitle, text, [this] { Disconnect(); });
+        KyxAlertManager::CreateAlert(Localized(kErrorTitle), text, [this] { Disconnect(); });
         KyxAlertManager::CreateErrorAlert(CleanErrorString(error.message));
     }
 }

@@ -12,6 +12,7 @@
 #include "engine/core/Object.h"
 #include "src/account/ServerSocket.h"
 #include "src/match/MatchTypes.h"
+#include "src/services/ClientVersion.h"
 
 namespace kyx {
 
@@ -68,7 +69,7 @@ class NetworkManager : public Singleton<NetworkManager> {
     int reconnect_attempt = 0;
     std::unique_ptr<ServerSocket> manager;
     bool isConnected = false;
-    std::string localVersion = "60";
+    std::string localVersion = kClientVersion;
     bool errorLoading = false;
     bool isInMatchmaking = false;
     bool recordSaved = false;

@@ -150,6 +150,10 @@ const std::vector<CommunityCardValues>* TutorialManagerNew::StartingRow(int row)
     return &level_->startingRows[static_cast<size_t>(row)].communityDeck;
 }
 
+ActionPtr TutorialManagerNew::TextLine(int lesson, int line) const {
+    return std::make_shared<TutorialAction>(lesson, line);
+}
+
 bool TutorialManagerNew::CanPlayNow(const FactionCard& card) const {
     if (!level_) return true;
     const int round = GameManager::instance ? GameManager::instance->round : 0;

@@ -74,6 +74,7 @@ class TutorialManagerNew : public Component, public MatchLesson {
     void QueueAfterReady(ActionList& queue) override;
     void QueueBeforeInitialDraws(ActionList& queue) override;
     void HideText() override { DisableTutorialText(); }
+    ActionPtr TextLine(int lesson, int line) const override;
 
     TutorialLevel* Level() const { return level_; }
 

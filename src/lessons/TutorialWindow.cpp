@@ -10,6 +10,7 @@
 #include "src/account/PlayerData.h"
 #include "src/account/PlayerDataLoads.h"
 #include "src/lessons/LessonMap.h"
+#include "src/match/MatchTypes.h"
 #include "src/services/KyxAlertManager.h"
 #include "src/services/localization/LocalizationManager.h"
 
@@ -100,9 +101,10 @@ void TutorialWindow::OpenFactionSelect() {
 }
 
 void TutorialWindow::OpenFactionIntroduction(int faction) {
-    static constexpr const char* kNames[4] = {"alphaguard", "razorcorp", "shadowcell", "dawnlight"};
     if (faction < 0 || faction > 3) faction = 0;
-    const std::string title = ReplaceStar(Localized("loc_tlt_tutorial_factioninfo"), Upper(kNames[faction]));
+    // Named as the player knows it (faction 0 is "Veravudare"), never by its code name.
+    const std::string name(FactionWireText(static_cast<Factions>(faction)));
+    const std::string title = ReplaceStar(Localized("loc_tlt_tutorial_factioninfo"), Upper(name));
     static constexpr const char* kTexts[4] = {
         "loc_txt_tutorial_factioninfo1", "loc_txt_tutorial_factioninfo2", "loc_txt_tutorial_factioninfo3",
         "loc_txt_tutorial_factioninfo4"};

@@ -190,6 +190,10 @@ void FactionManager::AlignHands() {
 void FactionManager::AddToDiscard(FactionCard* card, const std::string& discardOwnerName) {
     if (!card || card->isCopy) return;
     DiscardOf(discardOwnerName).push_back(card);
+    // A local card resolved on the other player's turn stops the bubble clock there as well.
+    if (IsLocal(discardOwnerName) && LocalTimerManager::instance && !GameManager::LocalTurnNow())
+        LocalTimerManager::SendOrder(LocalTimerOrder::StopBubbleTimer,
+                                     card->cardID + "," + card->currentOwner);
     FactionHooks::Get().UpdateDiscardCounts(static_cast<int>(p1Discard.size()),
                                             static_cast<int>(p2Discard.size()));
 }

@@ -47,6 +47,9 @@ class MatchLesson {
     virtual void QueueBeforeInitialDraws(ActionList&) {}
     // A faction card leaves the hand to be played: the lesson bubble goes.
     virtual void HideText() {}
+    // The step that shows a line of a lesson's text, for a card that speaks while it is played in
+    // a lesson; null outside one.
+    virtual ActionPtr TextLine(int /*lesson*/, int /*line*/) const { return nullptr; }
 
     static MatchLesson& Get() {
         static MatchLesson none;

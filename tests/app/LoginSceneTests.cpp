@@ -173,3 +173,21 @@ TEST(MenuScreens, LocalisationSpanishFromThePanelChangesTheMainMenuAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The login screen names the version as the settings do, with the number the server link sends.
+TEST(LoginScene, ItShowsTheVersionTheSettingsShow) {
+    kyx::Engine engine;
+    auto* texts = GameObject::Create("LocalizationManager")->AddComponent<kyx::LocalizationManager>();
+    GameObject::DontDestroyOnLoad(&texts->gameObject());
+    texts->LoadLocalization(kyx::Languages::english);
+    engine.RegisterScene("Login", kyx::BuildLoginScene);
+    engine.LoadScene("Login");
+    engine.RunFrames(1);
+    GameObject* version = GameObject::Find("Version");
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version->GetComponent<kyx::Text>()->text, "Version 60");
+}
+
+}  // namespace

@@ -1,41 +1,69 @@
 'use strict';
-// node tools/devserver --port P --db FILE [--content DIR] [--client-version V] [--tls-cert F --tls-key F] [--test-hooks]
-//   [--ping-interval MS --ping-timeout MS] [--inject-bad-move N] [--named-guests] [--past-lessons]
+// node tools/devserver --port P --db FILE [options]; --help lists them.
 // Listens on 127.0.0.1 only and prints "devserver listening on port N" once ready.
 const { parseArgs } = require('node:util');
-const { createServer } = require('./app');
+
+const OPTIONS = {
+  port: { type: 'string', default: '0' },
+  db: { type: 'string' },
+  // The content host's folder (myVersion.txt and Android/<bundle>), served under /content/.
+  content: { type: 'string' },
+  'client-version': { type: 'string', default: '60' },
+  'tls-cert': { type: 'string' },
+  'tls-key': { type: 'string' },
+  'test-hooks': { type: 'boolean', default: false },
+  'ping-interval': { type: 'string' },
+  'ping-timeout': { type: 'string' },
+  quiet: { type: 'boolean', default: false },
+  // Guests keep their generated name instead of choosing one (local play).
+  'named-guests': { type: 'boolean', default: false },
+  // With --test-hooks: one unreadable move after this many relayed moves of a computer match.
+  'inject-bad-move': { type: 'string' },
+  // New accounts start past the lessons with the starter deck (tests, automated runs).
+  'past-lessons': { type: 'boolean', default: false },
+  help: { type: 'boolean', short: 'h', default: false },
+};
+
+const USAGE = `usage: node tools/devserver --port P --db FILE [options]
+  --port P                 the 127.0.0.1 port (0: any free one)
+  --db FILE                the SQLite database file
+  --content DIR            the content host's folder, served under /content/
+  --client-version V       the client version the "play" answer names (default 60)
+  --tls-cert F --tls-key F serve https and wss with this certificate
+  --test-hooks             the endpoints and events the tests drive
+  --ping-interval MS       the socket's heartbeat interval
+  --ping-timeout MS        the socket's heartbeat time-out
+  --inject-bad-move N      with --test-hooks: one unreadable move after N relayed moves
+  --named-guests           guests keep their generated name
+  --past-lessons           new accounts start past the lessons
+  --quiet                  no log lines
+  --help                   this text`;
 
 function main() {
-  const { values } = parseArgs({
-    options: {
-      port: { type: 'string', default: '0' },
-      db: { type: 'string' },
-      // The content host's folder (myVersion.txt and Android/<bundle>), served under /content/.
-      content: { type: 'string' },
-      'client-version': { type: 'string', default: '60' },
-      'tls-cert': { type: 'string' },
-      'tls-key': { type: 'string' },
-      'test-hooks': { type: 'boolean', default: false },
-      'ping-interval': { type: 'string' },
-      'ping-timeout': { type: 'string' },
-      quiet: { type: 'boolean', default: false },
-      // Guests keep their generated name instead of choosing one (local play).
-      'named-guests': { type: 'boolean', default: false },
-      // With --test-hooks: one unreadable move after this many relayed moves of a computer match.
-      'inject-bad-move': { type: 'string' },
-      // New accounts start past the lessons with the starter deck (tests, automated runs).
-      'past-lessons': { type: 'boolean', default: false },
-    },
-  });
+  let parsed;
+  try {
+    parsed = parseArgs({ options: OPTIONS });
+  } catch (err) {
+    // An unknown or malformed option: say which, never a stack trace.
+    console.error(`${err.message}\n${USAGE}`);
+    process.exit(2);
+  }
+  const { values } = parsed;
+  if (values.help) {
+    console.log(USAGE);
+    process.exit(0);
+  }
   const port = Number(values.port);
   if (!Number.isInteger(port) || port < 0 || port > 65535 || !values.db) {
-    console.error('usage: node tools/devserver --port P --db FILE');
+    console.error(USAGE);
     process.exit(2);
   }
   if (Boolean(values['tls-cert']) !== Boolean(values['tls-key'])) {
     console.error('--tls-cert and --tls-key go together');
     process.exit(2);
   }
+  // Loaded once the options are read, so --help and a bad option need none of its packages.
+  const { createServer } = require('./app');
   const log = values.quiet ? () => {} : (line) => console.error(`[devserver] ${line}`);
   const server = createServer({
     db: values.db, content: values.content, clientVersion: values['client-version'], tlsCert: values['tls-cert'], tlsKey: values['tls-key'],

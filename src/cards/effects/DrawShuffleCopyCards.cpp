@@ -5,6 +5,7 @@
 #include "src/actions/ShuffleSwapDupeActions.h"
 #include "src/actions/StatusActions.h"
 #include "src/match/CardManager.h"
+#include "src/match/CardHooks.h"
 #include "src/match/CommunityCard.h"
 #include "src/match/FactionCardScripts.h"
 
@@ -92,6 +93,8 @@ void BaitAndSwitch::StartTick() {
 
 bool BaitAndSwitch::Step(int stage) {
     if (CardManager::instance) CardManager::instance->StopShowingCard();
+    // The pick's backdrop goes with the pick.
+    CardHooks::Get().SetSelectingCardBackground(false);
     if (Opening(stage, 5)) return true;
     switch (stage) {
         case 3:

@@ -15,6 +15,7 @@
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
 #include "src/match/MatchHub.h"
+#include "src/match/RandomColorGenerator.h"
 
 namespace {
 
@@ -49,23 +50,17 @@ float Negotiator::ModifyContextValueOfCard(CommunityCard& card, float valueSoFar
 
 // ---- Scrambler
 
-void Scrambler::PreActivateActions(int) {
-    // Seeded by what both clients name alike: the match's seed, the card and who placed it.
-    GameManager* gm = GameManager::instance;
-    const uint64_t matchSeed = gm ? gm->random.seed() : 0;
-    uint64_t hash = 14695981039346656037ull;  // FNV-1a: the same on every build, unlike std::hash
-    for (unsigned char c : cardID + "/" + ownerName) hash = (hash ^ c) * 1099511628211ull;
-    colours_.Reseed(matchSeed ^ hash);
-}
-
 void Scrambler::RowEffectMove() {
     React(true, [this] {
         cardsOnRow = OwnRowCards();
+        if (!RandomColorGenerator::instance) return;
         for (CommunityCard* card : cardsOnRow) {
             if (HandledBy(*card)) continue;
+            // Both clients walk the shared colour sequence in step, so they draw the same colours.
             CardColors colour = card->properties.cardColor;
-            while (colour == card->properties.cardColor)
-                colour = static_cast<CardColors>(colours_.Range(0, 8));
+            for (int draws = 0; colour == card->properties.cardColor && draws < RandomColorGenerator::kLength;
+                 ++draws)
+                colour = static_cast<CardColors>(RandomColorGenerator::instance->NextColor());
             // No father: the new colour stays when the Scrambler goes.
             card->statusManager.Add<ColorChangeStatus>(nullptr, colour);
             card->statusManager.UpdateStatus();

@@ -5,7 +5,6 @@
 
 #include <vector>
 
-#include "engine/core/Random.h"
 #include "src/cards/effects/LastingEffectCard.h"
 
 class CommunityCard;
@@ -22,18 +21,14 @@ class Negotiator : public LastingEffectCard {
 };
 
 // 03-1-018 Scrambler: Lasting effect: cards moving here take new random colours.
-// Its colours come from a sequence seeded alike on both clients at placement, drawn in the same
-// order on both.
+// Its colours are the next ones of the match's shared colour sequence, drawn in the same order on
+// both clients.
 class Scrambler : public LastingEffectCard {
   public:
     std::vector<CommunityCard*> cardsOnRow;
-    void PreActivateActions(int row) override;
     void RowEffectMove() override;
     float ValueOnBoard() const override;
     float AIValue() const override { return 1000; }
-
-  private:
-    kyx::RandomSource colours_;
 };
 
 // 01-4-005 Undying Watch: Lasting effect: swaps with the afterlife when cards of its colour move here.

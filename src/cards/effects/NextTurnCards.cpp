@@ -4,6 +4,7 @@
 #include "src/match/CommunityCard.h"
 #include "src/match/FactionCardScripts.h"
 #include "src/match/FactionHooks.h"
+#include "src/match/MatchLesson.h"
 
 namespace {
 
@@ -22,6 +23,11 @@ bool RebexaRose::ChooseCardToMove() {
     else if (free.size() == 1)
         cardToMove = free.front();
     return !free.empty();
+}
+
+void RebexaRose::StartTick() {
+    if (MatchLesson::Get().Playing())
+        if (ActionPtr line = MatchLesson::Get().TextLine(4, 9)) Append(std::move(line));
 }
 
 bool RebexaRose::Step(int stage) {

@@ -19,6 +19,8 @@ class RebexaRose : public OneRoundCard {
     CommunityCard* cardToMove = nullptr;
 
   protected:
+    // In a lesson the card explains itself with its line of lesson 4.
+    void StartTick() override;
     bool Step(int stage) override;
     void MomentTick() override;
 

@@ -94,16 +94,23 @@ class WitnessProtection : public CardScript {
     }
 };
 
-// One movable inner card of its colour into the own allies row.
+// One movable inner card of its colour into the own allies row; offered only when one exists, since
+// the move is its whole effect.
 template <CardColors colour>
 class ColourMove : public CardScript {
   public:
     ColourMove() { stepCounter = 1; }
+    bool CanPlayRightNow() const override { return !Movable().empty(); }
 
   protected:
     bool Step(int) override {
-        OfferDrag(Candidates(CardFilter().InnerRows().Movable().Colour(colour)), {0}, false);
+        OfferDrag(Movable(), {0}, false);
         return true;
+    }
+
+  private:
+    std::vector<CommunityCard*> Movable() const {
+        return Candidates(CardFilter().InnerRows().Movable().Colour(colour));
     }
 };
 
@@ -116,10 +123,11 @@ class Ascension : public ColourMove<CardColors::brown> {};
 
 // 01-4-020 Loyal Trooper: Take an opponent recruit into your row 0; then you may send one of your cards to
 // the opponent's row 4.
-// A card of the opponent's rows 4 and 5 into the own row 0.
+// A card of the opponent's rows 4 and 5 into the own row 0; offered only when there is one to take.
 class TheAlliedSoldier : public CardScript {
   public:
     TheAlliedSoldier() { stepCounter = 1; }
+    bool CanPlayRightNow() const override { return !MovableIn({4, 5}).empty(); }
 
   protected:
     bool Step(int) override {

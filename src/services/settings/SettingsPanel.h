@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "src/services/ClientVersion.h"
 
 namespace kyx {
 
@@ -26,7 +27,7 @@ class SettingsPanel : public Singleton<SettingsPanel> {
     // What the account and match layers do for the panel's actions (set by the app).
     std::function<bool()> isReplaying;
     std::function<void()> stopReplay, surrender, logOut, closeMatchViewers, openGameRules, exitGame;
-    std::string appVersion = "60";
+    std::string appVersion = kClientVersion;
 
     bool isOpen = false;
     bool IsOpen() const { return isOpen; }

@@ -19,6 +19,7 @@
 #include "src/match/MatchSteps.h"
 #include "src/matchcontext/MatchContext.h"
 #include "src/services/KyxAlertManager.h"
+#include "src/services/localization/LocalizationManager.h"
 #include "tests/support/RecordingSocket.h"
 
 namespace kyx::test {
@@ -480,6 +481,25 @@ TEST_F(LinkTest, OpponentDropOutsideAMatchOnlyShowsTheDialog) {
     EXPECT_EQ(saves, 0);
     EXPECT_TRUE(socket->EmittedAs("end game").empty());
     EXPECT_THAT(Dialogs(), ElementsAre("loc_tit_store_error|loc_txt_match_oppdisconnect"));
+}
+
+// Every dialog of the link shows its title in the player's language, never the table key.
+TEST_F(LinkTest, DialogTitlesAreLocalized) {
+    auto* texts = GameObject::Create("LocalizationManager")->AddComponent<LocalizationManager>();
+    GameObject::DontDestroyOnLoad(&texts->gameObject());
+    texts->FillGeneralTable(R"({"items": [{"key": "loc_tit_store_error", "value": "Error"},
+        {"key": "loc_txt_match_oppdisconnect", "value": "Your opponent has left the match."},
+        {"key": "loc_txt_serverconnection_lost", "value": "The connection to the server was lost."}]})",
+                            "test");
+    texts->isReady = true;
+    Connect();
+    GoTo("MainMenuNew");
+    socket->Fire("other player disconnected");
+    EXPECT_THAT(Dialogs(), ElementsAre("Error|Your opponent has left the match."));
+    FirstDialog()->Confirm();
+    engine.RunFrames(1);
+    socket->Fire("real disconnect");
+    EXPECT_THAT(Dialogs(), ElementsAre("Error|The connection to the server was lost."));
 }
 
 TEST_F(LinkTest, EndGameReportsTheWordAndTheMatchEndedStatus) {

@@ -108,6 +108,22 @@ TEST(BaitAndSwitch, TheChosenCardIsCopiedOnceForEveryGrayCardAmongTheFiveDraws) 
     EXPECT_FALSE(Protected(s, "9"));
 }
 
+// The pick's backdrop is switched off again on the card's next step, whoever lit it meanwhile.
+TEST(BaitAndSwitch, TheSelectionBackdropGoesAfterThePick) {
+    RoundEffectScenario s = Dawnlight("04-1-028");
+    s.SetBoard("1: 9");
+    s.DrawNext({"5", "6", "8", "7", "15"});
+    s.Play("04-1-028");
+    ASSERT_FALSE(s.Offered().empty());
+    // The click that picks, and the pointer's release lighting the backdrop again after it.
+    s.match.With(s.host(), [&] {
+        s.Card("9")->OnClick();
+        s.host().cardHooks.SetSelectingCardBackground(true);
+    });
+    ASSERT_TRUE(s.Over());
+    EXPECT_FALSE(s.host().cardHooks.SelectingCardBackground());
+}
+
 // A deck of three cards without a gray one: three draws, no copy, and still the protection.
 TEST(BaitAndSwitch, DrawsNoMoreThanTheDeckHoldsAndWithoutGrayCardsCopiesNothing) {
     RoundEffectScenario s = Dawnlight("04-1-028");

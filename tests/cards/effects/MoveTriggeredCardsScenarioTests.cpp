@@ -11,6 +11,7 @@
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
 #include "src/match/LastingEffectBase.h"
+#include "src/match/RandomColorGenerator.h"
 #include "tests/cards/effects/LastingScenario.h"
 #include "tests/support/RecordingHooks.h"
 
@@ -56,6 +57,29 @@ TEST(Scrambler, EveryCardInItsRowGetsANewColourOnceAndTheSameOnBothClients) {
     s.MoveAndCheck("6", 4);
     EXPECT_NE(s->Card("6")->properties.cardColor, CardColors::orange);
     EXPECT_EQ(s->Card("9")->properties.cardColor, first) << "a changed card is left alone";
+}
+
+// The colours are the shared sequence's next ones, where both clients' generators stand.
+TEST(Scrambler, ItsColoursAreTheNextOnesOfTheSharedColourSequence) {
+    LastingScenario s({Lasting("Scrambler")}, "4: 9 2.1 3.1");
+    for (auto* client : {&s->host(), &s->guest()})
+        s->match.With(*client, [] { RandomColorGenerator::instance->SyncRandomColorGenerators(40, true); });
+    int index = 40;
+    std::vector<CardColors> expected;
+    for (CardColors before : {CardColors::blue, CardColors::black, CardColors::brown}) {
+        CardColors colour = before;
+        while (colour == before) {
+            colour = static_cast<CardColors>(RandomColorGenerator::listOfColors[static_cast<size_t>(index)]);
+            index = (index + RandomColorGenerator::kLength - 1) % RandomColorGenerator::kLength;
+        }
+        expected.push_back(colour);
+    }
+    s.Place(kFirst, 4);
+    int i = 0;
+    for (const char* card : {"9", "2.1", "3.1"})
+        EXPECT_EQ(s->Card(card)->properties.cardColor, expected[i++]) << card;
+    for (auto* client : {&s->host(), &s->guest()})
+        s->match.With(*client, [index] { EXPECT_EQ(RandomColorGenerator::instance->nextIndex, index); });
 }
 
 TEST(Scrambler, ItsWorthOnTheBoardByRound) {

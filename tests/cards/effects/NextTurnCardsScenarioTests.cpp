@@ -3,7 +3,10 @@
 // card n is worth n; the neutral row starts with cards 2, 3 and 4.
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
+#include "src/cards/effects/NextTurnCards.h"
 #include "src/match/CommunityCard.h"
+#include "src/match/MatchLesson.h"
 #include "tests/cards/effects/RoundEffectScenario.h"
 
 using effects_testing::RoundEffectScenario;
@@ -71,6 +74,40 @@ TEST(RebexaRose, WithNoFreeNeutralCardShufflesAndDragsNothingAtPlayOrAtTheTurnSt
     EXPECT_EQ(s.Table(), (Cards{kRebexaRose}));
     s.Enter(M::TurnEnd1);
     EXPECT_TRUE(s.Table().empty()) << "no drag at the turn end either: destroyed";
+}
+
+// Played in a lesson, the card first shows its line of lesson 4; outside a lesson it says nothing.
+TEST(RebexaRose, InALessonItShowsItsLineFirst) {
+    using Shown = std::vector<std::string>;
+    struct Line : KyXAction {
+        Line(std::shared_ptr<Shown> shown, std::string text)
+            : shown(std::move(shown)), text(std::move(text)) {}
+        std::shared_ptr<Shown> shown;
+        std::string text;
+        void CustomUpdate() override { shown->push_back(text); }
+    };
+    struct Lesson : MatchLesson {
+        std::shared_ptr<Shown> shown = std::make_shared<Shown>();
+        bool playing = true;
+        bool Playing() const override { return playing; }
+        ActionPtr TextLine(int lesson, int line) const override {
+            return std::make_shared<Line>(shown, std::to_string(lesson) + "/" + std::to_string(line));
+        }
+    };
+    // The match scene installs the lesson of its own manager: the card's first tick is run alone.
+    kyx::Engine engine;
+    for (bool playing : {true, false}) {
+        SCOPED_TRACE(playing);
+        Lesson lesson;
+        lesson.playing = playing;
+        MatchLesson::Set(&lesson);
+        auto* card = kyx::GameObject::Create("RebexaRose")->AddComponent<RebexaRose>();
+        card->CustomUpdate();
+        MatchLesson::Set(nullptr);
+        ASSERT_EQ(card->actions.size(), playing ? 1u : 0u);
+        if (playing) card->actions.front()->CustomUpdate();
+        EXPECT_EQ(*lesson.shown, playing ? Shown{"4/9"} : Shown{});
+    }
 }
 
 TEST(Resurrection, RevivesARandomDeadCardIntoTheChosenRowAtPlayAndAtTheTurnEnd) {

@@ -1,9 +1,13 @@
 // The faction manager's decks, draws, hand layout, discards and lookups, and the script registry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "src/account/Matchmaking.h"
 #include "src/match/FactionCard.h"
 #include "src/match/FactionManager.h"
+#include "src/match/GameManager.h"
 #include "tests/support/LogCapture.h"
 #include "tests/cards/faction/FactionWorld.h"
 
@@ -94,6 +98,31 @@ TEST(FactionDiscards, CopiesEnterNoDiscardAndLookupsFindTheLastCardAdded) {
     LogCapture logs;
     EXPECT_EQ(world.factions->GetFactionCardByID("Bob", "02-1-019"), nullptr);
     EXPECT_TRUE(logs.Has("Card not found: 02-1-019 in owner: Bob", LogLevel::Error));
+}
+
+// A local card discarded on the opponent's turn stops the bubble clock on the other client too.
+TEST(FactionDiscards, ALocalCardDiscardedOnTheOpponentsTurnSendsTheBubbleStop) {
+    struct Case {
+        int turn;
+        const char* discardOwner;
+        bool sent;
+    };
+    for (const Case& c : {Case{2, "Alice", true}, Case{1, "Alice", false}, Case{2, "Bob", false}}) {
+        SCOPED_TRACE(std::to_string(c.turn) + " " + c.discardOwner);
+        FactionWorld world;
+        FactionCard* card = world.GiveHand("02-1-019", c.discardOwner);
+        card->currentOwner = c.discardOwner;
+        world.game->turn = c.turn;
+        const size_t before = world.harness.SentStrings().size();
+        world.factions->AddToDiscard(card, c.discardOwner);
+        world.RunTicks(2);
+        const auto& sent = world.harness.SentStrings();
+        const std::string data = std::string("02-1-019,") + c.discardOwner;
+        const bool found =
+            std::any_of(sent.begin() + static_cast<long>(before), sent.end(),
+                        [&](const std::string& s) { return s.find(data) != std::string::npos; });
+        EXPECT_EQ(found, c.sent);
+    }
 }
 
 TEST(FactionScripts, AClassWithoutAScriptGivesAPlainCardThatCannotBePlayedReportedOnce) {

@@ -78,9 +78,33 @@ TEST(Promotion, CloakAndDaggerAndAscensionMoveACardOfTheirColourToRowZero) {
         s->Drop(c.offered.front(), 0);
         EXPECT_TRUE(s->Ends());
     }
-    auto s = ScenarioOf("Ascension", "1: 2.1 | 3: 11!f");
+}
+
+// A card whose whole effect is one move is not offered when nothing could make that move.
+TEST(MoveCards, ACardWithNothingToMoveIsNotPlayable) {
+    struct Case {
+        const char* className;
+        const char* board;
+        bool playable;
+    };
+    const Case cases[] = {
+        {"TheAlliedSoldier", "3: 2.1 | 4: 5", true},
+        {"TheAlliedSoldier", "3: 2.1 | 5: 6", true},
+        {"TheAlliedSoldier", "2: 5 | 3: 2.1", false},  // only the own recruits
+        {"TheAlliedSoldier", "4: 5!f | 5: 6!f", false},
+        {"Ascension", "1: 2.1 | 3: 3.1", true},
+        {"Ascension", "1: 2.1 | 3: 11!f", false},
+        {"Ascension", "0: 3.1", false},  // not in an inner row
+        {"Promotion", "3: 7.1", true},
+        {"CloakAndDagger", "3: 7.1", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Playable(c.className, c.board), c.playable) << c.className << " on " << c.board;
+    // Offered no more, it stays in the hand instead of being used up.
+    auto s = ScenarioOf("TheAlliedSoldier", "2: 5 | 3: 2.1");
     s->Play(kScriptedCardID);
-    EXPECT_TRUE(s->Ends()) << "no movable brown card: the card finishes without a move";
+    EXPECT_EQ(s->Playing(), nullptr);
+    EXPECT_TRUE(s->Agree("after the refused play"));
 }
 
 TEST(TheAlliedSoldier, AnOpponentCardOfRowsFourAndFiveToRowZero) {
