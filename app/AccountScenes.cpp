@@ -69,9 +69,11 @@ void CreateSettings(const AppOptions& options) {
     settings->setScreenMode = [windowGiven = options.windowSizeGiven](ScreenMode mode, bool fullscreen) {
         // Only a real window has a screen mode to change. A window size asked on the command line
         // holds for the run: only the player's own changes in the panel apply then.
-        if (windowGiven && !(SettingsPanel::instance && SettingsPanel::instance->isOpen)) return;
-        if (RenderSystem* r = RenderSystem::Current(); r && r->mode() == RenderMode::Window)
+        RenderSystem* r = RenderSystem::Current();
+        if (!r || r->mode() != RenderMode::Window) return fullscreen;
+        if (!windowGiven || (SettingsPanel::instance && SettingsPanel::instance->isOpen))
             r->SetResolution(mode.width, mode.height, fullscreen, mode.refreshRate);
+        return r->fullScreen();
     };
     settings->palette = [](CommunitySettings choice) {
         CardDesignerManager* table = CardDesignerManager::Instance();

@@ -177,15 +177,27 @@ void RenderSystem::SetResolution(int width, int height, bool fullScreen, int ref
     fullScreen_ = fullScreen;
     if (refreshRate > 0) refreshRate_ = refreshRate;
     if (mode_ == RenderMode::Window && window_) {
+        // Full screen takes the display's own mode: a mode switch can be refused, which left a
+        // window drawing a frame of the asked size, only part of it seen.
         SDL_SetWindowFullscreen(window_, 0);
-        SDL_SetWindowSize(window_, width, height);
-        if (fullScreen) {
-            SDL_DisplayMode want{0, width, height, refreshRate, nullptr}, got{};
-            if (SDL_GetClosestDisplayMode(SDL_GetWindowDisplayIndex(window_), &want, &got))
-                SDL_SetWindowDisplayMode(window_, &got);
-            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN);
+        SDL_Rect display{};
+        const bool bounds = SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) == 0;
+        if (fullScreen && bounds) {
+            // Covering the display by itself too: without a window manager the full-screen state
+            // alone never resizes the window.
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            SDL_SetWindowPosition(window_, display.x, display.y);
+            SDL_SetWindowSize(window_, display.w, display.h);
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        } else {
+            SDL_SetWindowBordered(window_, SDL_TRUE);
+            SDL_SetWindowSize(window_, width, height);
+            SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
         }
+        fullScreen_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
         SyncOutputSize();
+        Debug::Log("Screen mode: " + std::to_string(width_) + "x" + std::to_string(height_) +
+                   (fullScreen_ ? ", full screen" : ", in a window"));
         return;
     }
     width_ = width;

@@ -151,6 +151,59 @@ TextSettings WithBaseSize(TextSettings s, float size) {
     return s;
 }
 
+// A span in white, glyph by glyph: the library's own run writes each glyph's coverage over the
+// one before, so where glyphs touch ("tt", "rv") a faint edge punched dark specks into a solid
+// stroke. Here overlapping coverage keeps the stronger of the two.
+SDL_Surface* SpanSurface(FontFace& face, const std::string& text) {
+    const std::u32string glyphs = Utf8::Decode(text);
+    struct Placed {
+        SDL_Surface* surface;
+        int x;
+    };
+    std::vector<Placed> placed;
+    int pen = 0, width = 0, height = TTF_FontHeight(face.ttf());
+    for (char32_t c : glyphs) {
+        const std::string one = Utf8::Encode(std::u32string(1, c));
+        SDL_Surface* g = TTF_RenderUTF8_Blended(face.ttf(), one.c_str(), SDL_Color{255, 255, 255, 255});
+        int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+        TTF_GlyphMetrics32(face.ttf(), static_cast<Uint32>(c), &minx, &maxx, &miny, &maxy, &advance);
+        if (g) {
+            SDL_Surface* argb = SDL_ConvertSurfaceFormat(g, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(g);
+            // A glyph reaching left of its origin was drawn that much to the right.
+            if (argb) placed.push_back({argb, pen - std::max(0, -minx)});
+            if (argb) width = std::max(width, placed.back().x + argb->w);
+            if (argb) height = std::max(height, argb->h);
+        }
+        pen += face.Advance(c);
+    }
+    const int shift = placed.empty()
+                          ? 0
+                          : std::max(0, -std::min_element(placed.begin(), placed.end(), [](auto& a, auto& b) {
+                                             return a.x < b.x;
+                                         })->x);
+    SDL_Surface* out =
+        width > 0 ? SDL_CreateRGBSurfaceWithFormat(0, width + shift, height, 32, SDL_PIXELFORMAT_ARGB8888)
+                  : nullptr;
+    if (out) {
+        SDL_FillRect(out, nullptr, 0x00FFFFFFu);
+        for (const Placed& p : placed)
+            for (int y = 0; y < p.surface->h && y < out->h; ++y) {
+                const auto* from = reinterpret_cast<const Uint32*>(
+                    static_cast<const Uint8*>(p.surface->pixels) + y * p.surface->pitch);
+                auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+                for (int x = 0; x < p.surface->w; ++x) {
+                    const int at = p.x + shift + x;
+                    if (at < 0 || at >= out->w) continue;
+                    const Uint32 a = std::max(from[x] >> 24, to[at] >> 24);
+                    to[at] = (a << 24) | 0x00FFFFFFu;
+                }
+            }
+    }
+    for (const Placed& p : placed) SDL_FreeSurface(p.surface);
+    return out;
+}
+
 // Rendered line spans, white, tinted when drawn. Text drawn at ever new sizes (a card zooming in,
 // a window resized) makes new entries all the time, so the cache is held to a pixel budget: past
 // it, the least recently used half goes.
@@ -163,8 +216,7 @@ class SpanCache {
             it->second.used = clock_;
             return it->second.texture;
         }
-        SDL_Surface* s = TTF_RenderUTF8_Blended(face.ttf(), text.c_str(), SDL_Color{255, 255, 255, 255});
-        std::shared_ptr<Texture> texture = s ? std::make_shared<Texture>(s, text) : nullptr;
+        std::shared_ptr<Texture> texture = RenderTextSpan(face, text);
         size_t bytes = texture ? static_cast<size_t>(texture->width()) * texture->height() * 4 : 0;
         if (entries_.size() >= kLimit || bytes_ + bytes > kRenderedTextCacheBudget) Evict();
         entries_[key] = {texture, clock_, bytes};
@@ -205,6 +257,11 @@ SpanCache& Spans() {
     return cache;
 }
 }  // namespace
+
+std::shared_ptr<Texture> RenderTextSpan(FontFace& face, const std::string& text) {
+    SDL_Surface* s = SpanSurface(face, text);
+    return s ? std::make_shared<Texture>(s, text) : nullptr;
+}
 
 size_t RenderedTextCacheBytes() {
     return Spans().bytes();

@@ -12,7 +12,9 @@
 namespace kyx {
 
 struct FontAsset;
+class FontFace;
 class RenderContext;
+class Texture;
 
 enum class TextAnchor {
     UpperLeft,
@@ -63,6 +65,8 @@ struct TextLayout {
 TextLayout LayoutText(std::string_view text, const TextSettings& settings);
 // The size the text wants, in units: width unbounded (or wrapped at settings.width) and its height.
 Vector2 PreferredTextSize(std::string_view text, TextSettings settings);
+// One span of text in white, as it is drawn (the tint comes at the draw).
+std::shared_ptr<Texture> RenderTextSpan(FontFace& face, const std::string& text);
 // Rendered lines are kept for reuse within this many bytes of pixels.
 constexpr size_t kRenderedTextCacheBudget = 16u << 20;
 size_t RenderedTextCacheBytes();

@@ -413,7 +413,8 @@ void DataBaseManager::Register() {
     // One dialog at a time, and the form keeps what was typed so only the fault needs mending.
     std::vector<std::string> faults;
     if (confirmation != password) faults.push_back(Localized("loc_lnk_createaccount_passerror1"));
-    if (Utf8::Length(password) < 4) faults.push_back(Localized("loc_lnk_createaccount_passerror2"));
+    if (Utf8::Length(password) < kShortestPassword)
+        faults.push_back(Localized("loc_lnk_createaccount_passerror2"));
     if (Utf8::Length(username) < 3) faults.push_back(Localized("loc_lnk_createaccount_nameerror1"));
     // "Machine" names the computer opponent on the wire; no player may take it.
     if (HasSpecialChars(username) || username == "Machine")

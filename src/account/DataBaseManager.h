@@ -26,6 +26,8 @@ class DataBaseManager : public LoginScreenController {
     // The longest user name the server hands out (its generated guest names included): the user
     // name field takes at least this many characters.
     static constexpr int kLongestUserName = 32;
+    // One password rule for registration and for keeping a guest account (the stand-in server's too).
+    static constexpr size_t kShortestPassword = 6;
 
     // Panels of the screen (scene objects); any may be missing.
     GameObject* canvasNewOrReturning = nullptr;

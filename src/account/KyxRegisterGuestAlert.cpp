@@ -58,7 +58,7 @@ void KyxRegisterGuestAlert::Register() {
         SetErrorMessage(Localized("loc_lnk_createaccount_passerror1"));
         return;
     }
-    if (Utf8::Length(password) < 4) {
+    if (Utf8::Length(password) < DataBaseManager::kShortestPassword) {
         SetErrorMessage(Localized("loc_lnk_createaccount_passerror2"));
         return;
     }

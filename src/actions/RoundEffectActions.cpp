@@ -257,7 +257,11 @@ void DestroyRECAction::Destroy() {
     if (FM()) FM()->AddToDiscard(card, card->owner);
     rem->AlignRoundEffects();
     if (CardManager* board = CardManager::instance) board->UpdateScoreUI();
-    StopBubbleClock(*card);
+    // The discard of a local card has stopped its bubble clock already.
+    if (card->owner == HubLocalName())
+        Hooks().HideFactionBubble(*card);
+    else
+        StopBubbleClock(*card);
 }
 
 // ---- reveal

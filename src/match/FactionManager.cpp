@@ -191,7 +191,8 @@ void FactionManager::AddToDiscard(FactionCard* card, const std::string& discardO
     if (!card || card->isCopy) return;
     DiscardOf(discardOwnerName).push_back(card);
     // A local card resolved on the other player's turn stops the bubble clock there as well.
-    if (IsLocal(discardOwnerName) && LocalTimerManager::instance && !GameManager::LocalTurnNow())
+    if (IsLocal(discardOwnerName) && !card->BubbleTimerDisabled() && !HubReplaying() &&
+        LocalTimerManager::instance && !GameManager::LocalTurnNow())
         LocalTimerManager::SendOrder(LocalTimerOrder::StopBubbleTimer,
                                      card->cardID + "," + card->currentOwner);
     FactionHooks::Get().UpdateDiscardCounts(static_cast<int>(p1Discard.size()),

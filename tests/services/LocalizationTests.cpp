@@ -228,3 +228,45 @@ TEST_F(LocalizationTest, BoundTextWaitsForTheTablesAndFollowsEveryLoad) {
 }
 
 }  // namespace
+
+namespace {
+
+// The card rules and lesson lines we author name rows as the board labels them ("Your back row"),
+// never by number, and the board's rows lie side by side, not above and below the player.
+TEST(AuthoredTexts, RowsAreNamedAsTheBoardLabelsThem) {
+    struct Language {
+        const char* suffix;
+        std::regex numbered;  // a row named by its number
+        std::regex vertical;  // the board told as top and bottom, or towards the player
+    };
+    const Language languages[] = {
+        {"en", std::regex(R"(\brows? [0-9])"), std::regex(R"(\b(top|bottom)\b|closer to you)")},
+        {"sp", std::regex(R"(\bfilas? [0-9]|\ba la [0-9]\b|\bo [0-9]\b)"),
+         std::regex(R"(\b(arriba|abajo)\b|hacia ti\b|acerca una carta)")},
+        {"ru", std::regex("ряд[^ ]* [0-9]|[0-9]–[0-9]|или [0-9]"),
+         std::regex("наверху|внизу|ближе к себе|на один ряд ближе")},
+    };
+    auto read = [](const fs::path& path) { return Json::parse(std::ifstream(path)); };
+    for (const Language& language : languages) {
+        SCOPED_TRACE(language.suffix);
+        const std::string suffix = language.suffix;
+        for (const Json& card :
+             read(kSource / "assets/localization" / ("factionTexts_" + suffix + ".json"))["items"])
+            EXPECT_FALSE(std::regex_search(card["Rule"].get<std::string>(), language.numbered))
+                << card["CardID"] << ": " << card["Rule"];
+        for (const Json& line :
+             read(kSource / "assets/localization" / ("tutorialText_" + suffix + ".json"))["items"]) {
+            const std::string text = line["value"];
+            EXPECT_FALSE(std::regex_search(text, language.numbered)) << line["key"] << ": " << text;
+            if (text.find("row") != std::string::npos || text.find("fila") != std::string::npos ||
+                text.find("ряд") != std::string::npos)
+                EXPECT_FALSE(std::regex_search(text, language.vertical)) << line["key"] << ": " << text;
+        }
+    }
+    for (const Json& faction : read(kSource / "assets/data/faction_cards.json")["factions"])
+        for (const Json& card : faction["cards"])
+            EXPECT_FALSE(std::regex_search(card.value("rule", ""), languages[0].numbered))
+                << card["cardID"] << ": " << card.value("rule", "");
+}
+
+}  // namespace

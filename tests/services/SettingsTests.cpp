@@ -71,6 +71,29 @@ TEST_F(SettingsTest, FirstStartOnAComputerAndStoredValues) {
     EXPECT_EQ(SettingsManager::ResToString({1920, 1080, 60}), "1920x1080 60Hz");
 }
 
+// The video settings show the screen as it is: full screen only where the window became one.
+TEST_F(SettingsTest, FullScreenIsReportedAsTheWindowHasIt) {
+    for (bool screenTakesIt : {true, false}) {
+        SCOPED_TRACE(screenTakesIt);
+        GameObject* o = GameObject::Create("Settings");
+        settings = o->AddComponent<SettingsManager>();
+        settings->mobile = false;
+        std::vector<bool> asked;
+        settings->setScreenMode = [&](ScreenMode, bool fullscreen) {
+            asked.push_back(fullscreen);
+            return fullscreen && screenTakesIt;
+        };
+        engine.RunFrames(1);  // a first start asks for full screen
+        EXPECT_EQ(asked, std::vector<bool>{true});
+        EXPECT_EQ(settings->fullscreen, screenTakesIt);
+        settings->ChangedFullscreen(true);
+        EXPECT_EQ(settings->fullscreen, screenTakesIt);
+        GameObject::Destroy(o);
+        engine.RunFrames(1);
+        engine.store().DeleteAll();
+    }
+}
+
 TEST_F(SettingsTest, MuteTogglesRememberTheLevel) {
     Start(false);
     settings->ChangedMusicVolume(0.8f);

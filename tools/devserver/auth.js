@@ -46,6 +46,12 @@ const foldedName = (name) => [...name.normalize('NFKD').replace(/[\p{M}\p{Cf}]/g
 // Controls that reorder how a name is shown: "\u202eenihcaM" reads as "Machine".
 const BIDI_CONTROLS = /[\u061c\u200e\u200f\u202a-\u202e\u2066-\u2069]/;
 
+// One password rule for registration and for keeping a guest account: at least 6 characters.
+const SHORTEST_PASSWORD = 6;
+function validPassword(password) {
+  return typeof password === 'string' && [...password].length >= SHORTEST_PASSWORD;
+}
+
 // Player names: no "/" (the wire joins lists with it), no control characters, not blank, never
 // (in any spelling or look-alike letters) "Machine".
 function validPlayerName(name) {
@@ -107,6 +113,7 @@ function createAuth(db, { sessionLifetimeMs = SESSION_LIFETIME_MS, now = Date.no
     hashPassword,
     verifyPassword,
     validPlayerName,
+    validPassword,
     guestHash,
     now,
     // Failed logins per account and address together (one address cannot lock an account for
@@ -155,4 +162,4 @@ function createAuth(db, { sessionLifetimeMs = SESSION_LIFETIME_MS, now = Date.no
   return api;
 }
 
-module.exports = { createAuth, createThrottle, hashPassword, verifyPassword, validPlayerName };
+module.exports = { createAuth, createThrottle, hashPassword, verifyPassword, validPlayerName, validPassword, SHORTEST_PASSWORD };

@@ -334,7 +334,7 @@ void SettingsManager::UpdateEcoMode() {
 
 void SettingsManager::UpdateFullscreenAndResolution() {
     if (mobile || !setScreenMode) return;
-    setScreenMode(resolution, fullscreen);
+    fullscreen = setScreenMode(resolution, fullscreen);
 }
 
 std::array<Color, 8> SettingsManager::CurrentPalette() const {

@@ -54,7 +54,9 @@ class SettingsManager : public Singleton<SettingsManager> {
     std::function<void()> refreshCardTexts;
     std::function<std::vector<ScreenMode>()> screenModes;
     std::function<ScreenMode()> currentScreenMode;
-    std::function<void(ScreenMode, bool fullscreen)> setScreenMode;
+    // Applies the mode and answers whether the screen is full now: the settings show what the
+    // window does, not only what was asked.
+    std::function<bool(ScreenMode, bool fullscreen)> setScreenMode;
     // Called after a value changed from code, so the panel's controls can show it.
     std::function<void()> valuesChanged;
 

@@ -123,13 +123,13 @@ TEST_F(LoginScreen, RegistrationChecksOpenTheirDialogsInTurnAndSendNothing) {
         const char* confirm;
         std::vector<std::string> dialogs;
     } cases[] = {
-        {"Ann", "pass", "pass", {}},
-        {"Ann", "pas", "pas", {"loc_lnk_createaccount_passerror2"}},
-        {"An", "pass", "pass", {"loc_lnk_createaccount_nameerror1"}},
-        {"An", "pass", "other", {"loc_lnk_createaccount_passerror1", "loc_lnk_createaccount_nameerror1"}},
-        {"A n", "pass", "pass", {"loc_lnk_createaccount_nameerror2"}},
-        {"a/b", "pas", "pas", {"loc_lnk_createaccount_passerror2", "loc_lnk_createaccount_nameerror2"}},
-        {"Machine", "pass", "pass", {"loc_lnk_createaccount_nameerror2"}},
+        {"Ann", "passwd", "passwd", {}},
+        {"Ann", "passw", "passw", {"loc_lnk_createaccount_passerror2"}},
+        {"An", "passwd", "passwd", {"loc_lnk_createaccount_nameerror1"}},
+        {"An", "passwd", "other", {"loc_lnk_createaccount_passerror1", "loc_lnk_createaccount_nameerror1"}},
+        {"A n", "passwd", "passwd", {"loc_lnk_createaccount_nameerror2"}},
+        {"a/b", "passw", "passw", {"loc_lnk_createaccount_passerror2", "loc_lnk_createaccount_nameerror2"}},
+        {"Machine", "passwd", "passwd", {"loc_lnk_createaccount_nameerror2"}},
     };
     for (const Case& c : cases) {
         for (auto& root : engine.activeScene().roots())

@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/render/RenderContext.h"
+#include "engine/render/Texture.h"
 #include "engine/text/Font.h"
 #include "engine/text/TextLayout.h"
 
@@ -114,6 +116,30 @@ TEST(TextDrawing, RenderedLinesStayWithinTheirBudget) {
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(target);
+}
+
+}  // namespace
+
+namespace {
+
+// Touching glyphs keep their strokes whole: where the second "t" begins over the first one's
+// crossbar, the bar is at least as solid as the first "t" drawn alone.
+TEST(TextLayout, TouchingGlyphsLeaveNoSpecksInEachOther) {
+    auto font = FontLibrary::Get().DefaultFont();
+    for (int size : {14, 16, 20, 26}) {
+        SCOPED_TRACE(size);
+        FontFace* face = FontLibrary::Get().Face(*font, size, false, false);
+        ASSERT_NE(face, nullptr);
+        for (const char* pair : {"tt", "rv", "ff"}) {
+            SCOPED_TRACE(pair);
+            auto both = RenderTextSpan(*face, pair);
+            auto first = RenderTextSpan(*face, std::string(1, pair[0]));
+            ASSERT_TRUE(both && first);
+            for (int y = 0; y < first->height(); ++y)
+                for (int x = 0; x < std::min(first->width(), both->width()); ++x)
+                    EXPECT_GE(both->GetPixel(x, y).a + 0.01f, first->GetPixel(x, y).a) << x << "," << y;
+        }
+    }
 }
 
 }  // namespace

@@ -214,7 +214,12 @@ TEST_F(LoginFlows, AGuestChoosesANameUpgradesAndNextStartLogsInNormally) {
     auto* upgrade = GameObject::Create("AlertRegisterGuest")->AddComponent<KyxRegisterGuestAlert>();
     upgrade->credentials = credentials;
     upgrade->email = "gus@example.test";
-    upgrade->password1 = upgrade->password2 = "pw12";
+    // The registration's own rule: five characters are too few here as well.
+    upgrade->password1 = upgrade->password2 = "pw123";
+    upgrade->Register();
+    EXPECT_TRUE(upgrade->errorShown);
+    EXPECT_EQ(upgrade->errorMessage, "loc_lnk_createaccount_passerror2");
+    upgrade->password1 = upgrade->password2 = "pw1234";
     upgrade->Register();
     ASSERT_TRUE(Until([&] { return HasDialog("loc_not_registerguest_success"); }))
         << upgrade->errorMessage << " " << ::testing::PrintToString(Dialogs());
@@ -222,7 +227,7 @@ TEST_F(LoginFlows, AGuestChoosesANameUpgradesAndNextStartLogsInNormally) {
     EXPECT_EQ(engine.store().GetString("Username"), "Gus");
     EXPECT_FALSE(engine.store().HasKey("Guest_ID"));
     EXPECT_FALSE(credentials->Load("Guest_ID").has_value()) << "no longer a guest";
-    EXPECT_EQ(credentials->Load("Password").value_or(""), "pw12");
+    EXPECT_EQ(credentials->Load("Password").value_or(""), "pw1234");
 
     RestartClient();
     ASSERT_TRUE(Until([&] { return InMenu(); }));
@@ -281,7 +286,7 @@ TEST_F(LoginFlows, EmptyAnswersAreFailures) {
     auto* upgrade = GameObject::Create("AlertRegisterGuest")->AddComponent<KyxRegisterGuestAlert>();
     upgrade->credentials = credentials;
     upgrade->email = "gus@example.test";
-    upgrade->password1 = upgrade->password2 = "pw12";
+    upgrade->password1 = upgrade->password2 = "pw1234";
     upgrade->Register();
     ASSERT_TRUE(Until([&] { return !Dialogs().empty(); }));
     EXPECT_EQ(Dialogs(), std::vector<std::string>{"loc_txt_serverconnection_error"});

@@ -103,7 +103,7 @@ function router({ db, auth, log, lessons, options = {} }) {
     const mail = field(req, 'mail');
     const password = field(req, 'password');
     if (!auth.validPlayerName(username)) return res.type('text').send('error: invalid: user name not allowed.');
-    if (password.length < 4) return res.type('text').send('error: invalid: password too short.');
+    if (!auth.validPassword(password)) return res.type('text').send('error: invalid: password too short.');
     if (byName.get(username)) return res.type('text').send(`Duplicate entry '${username}' for key 'username'`);
     if (mail && byMail.get(mail)) return res.type('text').send(`Duplicate entry '${mail}' for key 'email'`);
     const hash = await auth.hashPassword(password);

@@ -41,7 +41,7 @@ function router({ db, auth, log }) {
     if (!account.guest_id || account.guest_id !== auth.guestHash(field(req, 'guest_id'))) {
       return res.status(403).type('text').send('error: forbidden: not this guest.');
     }
-    if (password.length < 4) return res.type('text').send('error: invalid: password too short.');
+    if (!auth.validPassword(password)) return res.type('text').send('error: invalid: password too short.');
     if (!/^[^@\s]+@[^@\s]+$/.test(mail)) return res.type('text').send('error: invalid: e-mail address.');
     if (byMail.get(mail)) return res.type('text').send(`Duplicate entry '${mail}' for key 'email'`);
     const hash = await auth.hashPassword(password);

@@ -64,15 +64,15 @@ test('account flows: recovery, guest name and guest upgrade', async (t) => {
     assert.strictEqual(await code('Machine'), '1');
     assert.strictEqual(await code('Gus'), '200');
     const wrongDevice = await postForm(s.base + 'create_account_from_guest',
-      { name: '', mail: 'gus@example.test', password: 'pw12', guest_id: 'device-9999' }, auth);
+      { name: '', mail: 'gus@example.test', password: 'pw1234', guest_id: 'device-9999' }, auth);
     assert.strictEqual(wrongDevice.status, 403);
     const dup = await postForm(s.base + 'create_account_from_guest',
-      { name: '', mail: 'ann@example.test', password: 'pw12', guest_id: 'device-0002' }, auth);
+      { name: '', mail: 'ann@example.test', password: 'pw1234', guest_id: 'device-0002' }, auth);
     assert.match(dup.text, /Duplicate entry .* for key 'email'/);
     const ok = await postForm(s.base + 'create_account_from_guest',
-      { name: '', mail: 'gus@example.test', password: 'pw12', guest_id: 'device-0002' }, auth);
+      { name: '', mail: 'gus@example.test', password: 'pw1234', guest_id: 'device-0002' }, auth);
     assert.ok(ok.text.length > 0 && !ok.text.includes('error'));
-    const login = JSON.parse((await postForm(s.base + 'login', { username: 'Gus', password: 'pw12' })).text)[0];
+    const login = JSON.parse((await postForm(s.base + 'login', { username: 'Gus', password: 'pw1234' })).text)[0];
     assert.strictEqual(login.id, guest.id);
   });
 });
