@@ -70,14 +70,17 @@ void GuestUpgradeDialog(GameObject& root) {
     auto* view = p->AddComponent<GuestUpgradeView>();
     view->alert = alert;
     view->error = UIFactory::CreateText(p, "ErrorMessage", "", 16, at(228, 24), {1, 0.4f, 0.4f, 1});
-    KeyButton(p, "RegisterButton", "loc_but_login_register", at(262))
-        ->onClick.AddListener([alert, pass1, pass2] {
-            alert->Register();
-            pass1->SetTextWithoutNotify("");
-            pass2->SetTextWithoutNotify("");
-        });
+    Button* registerButton = KeyButton(p, "RegisterButton", "loc_but_login_register", at(262));
+    registerButton->onClick.AddListener([alert, pass1, pass2] {
+        alert->Register();
+        pass1->SetTextWithoutNotify("");
+        pass2->SetTextWithoutNotify("");
+    });
     KeyButton(p, "CloseButton", "loc_but_close", at(316), {0.28f, 0.3f, 0.36f, 1})
         ->onClick.AddListener([alert] { alert->Close(); });
+    auto* keys = root.AddComponent<DialogKeys>();
+    keys->firstButton = registerButton;
+    keys->onEscape = [alert] { alert->Close(); };
 }
 
 }  // namespace

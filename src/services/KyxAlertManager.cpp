@@ -1,5 +1,6 @@
 #include "src/services/KyxAlertManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <type_traits>
@@ -10,6 +11,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIFactory.h"
 #include "src/services/localization/LocalizationManager.h"
@@ -71,10 +73,72 @@ Button* DialogButton(GameObject* panel, const std::string& name, const std::stri
     return b;
 }
 
+// The dialog's panel follows its texts: the title wraps, the panel grows up to the screen's height,
+// a long text shrinks down to its smallest size, and a text still too long scrolls between the
+// title and the buttons.
+class DialogTextFit : public Component {
+  public:
+    Text* title = nullptr;
+    Text* text = nullptr;
+    Vector2 baseSize;
+    float buttonsBand = 0;
+
+    void LateUpdate() override {
+        const std::string key = title->text + '\x1f' + text->text;
+        if (key == fitted_) return;
+        fitted_ = key;
+        const float width = baseSize.x - 60;
+        const float titleHeight = std::max(36.f, title->preferredHeight());
+        RectTransform::Of(&title->gameObject())->sizeDelta = {width, titleHeight};
+        const float textTop = kTop + titleHeight + kGap;
+        if (scroll_) {  // the content follows the text by itself
+            Place(&scroll_->gameObject(), textTop, {width + 16, Room(textTop, textTop + Full())});
+            return;
+        }
+        const float full = Full();
+        const float room = Room(textTop, full);
+        Place(&text->gameObject(), textTop, {width, room});
+        if (full <= room + 0.5f || text->Layout(1).height <= room + 0.5f) return;
+        // Even the smallest size overflows: the text scrolls at its full size.
+        scroll_ = UIFactory::CreateScrollView(&gameObject(), "DialogScroll", {{0.5f, 1}, {}, {}, {0.5f, 1}});
+        scroll_->movementType = ScrollRect::MovementType::Clamped;
+        scroll_->gameObject().GetComponent<Image>()->color = Color::Clear();
+        text->gameObject().SetParent(&scroll_->content->gameObject());
+        text->enableAutoSizing = false;
+        text->fontSize = text->fontSizeMax;
+        Place(&scroll_->gameObject(), textTop, {width + 16, room});
+    }
+
+  private:
+    static constexpr float kTop = 22, kGap = 12, kScreenHeight = 720, kScreenMargin = 30;
+    float Full() {
+        const float size = text->fontSize;
+        text->fontSize = text->fontSizeMax;
+        const float full = text->preferredHeight();
+        text->fontSize = size;
+        return full;
+    }
+    // The text's height once the panel has grown towards what it needs.
+    float Room(float textTop, float full) {
+        const float panel =
+            std::clamp(textTop + full + buttonsBand, baseSize.y, kScreenHeight - 2 * kScreenMargin);
+        RectTransform::Of(&gameObject())->sizeDelta = {baseSize.x, panel};
+        return panel - textTop - buttonsBand;
+    }
+    static void Place(GameObject* object, float top, Vector2 size) {
+        RectTransform* rect = RectTransform::Of(object);
+        rect->anchoredPosition = {0, -top};
+        rect->sizeDelta = size;
+    }
+    ScrollRect* scroll_ = nullptr;
+    std::string fitted_;
+};
+
 // The plain look every standard template shares: backdrop, a panel that scales open, title and
-// text, and the template's buttons, which call Close with true (confirm) or false (dismiss).
+// text, and the template's buttons, which call Close with true (confirm) or false (dismiss). Escape
+// dismisses a dialog with a dismiss button and confirms one with OK alone.
 template <class Alert>
-Alert* PlainDialog(GameObject& root, Buttons buttons, Vector2 panelSize = {560, 280}) {
+Alert* PlainDialog(GameObject& root, Buttons buttons, Vector2 panelSize = {560, 280}, bool fitTexts = true) {
     DialogCanvas(root);
     Image* black = UIFactory::CreateImage(&root, "Backdrop", {0, 0, 0, 0}, {{0.5f, 0.5f}, {}, {4000, 4000}});
     Image* panel = UIFactory::CreateImage(&root, "DialogPanel", {0.14f, 0.15f, 0.21f, 0.98f},
@@ -96,9 +160,19 @@ Alert* PlainDialog(GameObject& root, Buttons buttons, Vector2 panelSize = {560, 
     text->enableAutoSizing = true;
     text->fontSizeMin = 11;
     text->fontSizeMax = 20;
+    if (fitTexts) {
+        auto* fit = p->AddComponent<DialogTextFit>();
+        fit->title = alert->title->GetText();
+        fit->text = text;
+        fit->baseSize = panelSize;
+        fit->buttonsBand = buttons == Buttons::None ? 30.f : 80.f;
+    }
+    auto* keys = root.AddComponent<DialogKeys>();
     if (buttons == Buttons::None) return alert;
     Button* ok = DialogButton(p, "DialogOk", "loc_but_ok", buttons == Buttons::OkBack ? -120.f : 0.f, false);
     ok->onClick.AddListener([alert] { alert->Close(true); });
+    keys->firstButton = ok;
+    keys->onEscape = [alert, buttons] { alert->Close(buttons == Buttons::Ok); };
     if (buttons == Buttons::OkBack)
         DialogButton(p, "DialogBack", "loc_but_back", 120, true)->onClick.AddListener([alert] {
             alert->Close(false);
@@ -107,7 +181,7 @@ Alert* PlainDialog(GameObject& root, Buttons buttons, Vector2 panelSize = {560, 
 }
 
 void PlainInputDialog(GameObject& root) {
-    auto* alert = PlainDialog<KyxDefaultAlert>(root, Buttons::OkBack);
+    auto* alert = PlainDialog<KyxDefaultAlert>(root, Buttons::OkBack, {560, 280}, false);
     alert->inputField = UIFactory::CreateInputField(&alert->alert->gameObject(), "DialogInput", "",
                                                     {{0.5f, 0.5f}, {0, -10}, {460, 44}});
     auto* hint = alert->inputField->placeholder->gameObject().AddComponent<LocalizedText>();
@@ -116,7 +190,7 @@ void PlainInputDialog(GameObject& root) {
 }
 
 void PlainDropdownDialog(GameObject& root) {
-    auto* alert = PlainDialog<KyxDropDownAlert>(root, Buttons::OkBack);
+    auto* alert = PlainDialog<KyxDropDownAlert>(root, Buttons::OkBack, {560, 280}, false);
     alert->dropdown = UIFactory::CreateDropdown(&alert->alert->gameObject(), "DialogDropdown", {},
                                                 {{0.5f, 0.5f}, {0, -10}, {460, 44}});
 }
@@ -132,39 +206,51 @@ void PlainEulaDialog(GameObject& root) {
 void PlainStoryDialog(GameObject& root) {
     auto* alert = PlainDialog<FactionIntroductionAlert>(root, Buttons::Ok, {760, 440});
     alert->background = UIFactory::CreateImage(&alert->alert->gameObject(), "StoryPicture", {1, 1, 1, 0.25f},
-                                               {{0.5f, 0.5f}, {}, {760, 440}});
+                                               {{0.5f, 0.5f}, {}, {}});
+    RectTransform* picture = RectTransform::Of(&alert->background->gameObject());
+    picture->anchorMin = {0, 0};  // the whole panel, as it grows with the story
+    picture->anchorMax = {1, 1};
     alert->background->raycastTarget = false;
 }
 
 void PlainRewardDialog(GameObject& root) {
-    auto* alert = PlainDialog<KyxDefaultAlert>(root, Buttons::Ok, {560, 360});
+    auto* alert = PlainDialog<KyxDefaultAlert>(root, Buttons::Ok, {560, 360}, false);
     auto* switcher = root.AddComponent<GenericChangeIamge>();
     switcher->target = UIFactory::CreateImage(&alert->alert->gameObject(), "RewardPicture", {1, 1, 1, 1},
                                               {{0.5f, 0.5f}, {0, 10}, {110, 110}});
 }
 
-// The card lists drawn plainly: the title and one identifier a line; accept and close.
+// The card lists drawn plainly: the title (wrapped) and one card name a line, scrolling when the
+// list is longer than the panel; accept and close.
 class PlainCardListView : public Component {
   public:
     CardListShow* list = nullptr;
     Text* title = nullptr;
     Text* cards = nullptr;
     GameObject* panel = nullptr;
+    ScrollRect* scroll = nullptr;
     void Update() override {
         title->SetPlainText(list->titleText);
         std::string lines;
         for (const std::string& id : list->cardIds)
             lines += (lines.empty() ? "" : "\n") + KyxAlertManager::CardName(id);
         cards->SetPlainText(lines);
+        const float titleHeight = std::max(36.f, title->preferredHeight());
+        RectTransform::Of(&title->gameObject())->sizeDelta = {500, titleHeight};
+        RectTransform* box = RectTransform::Of(&scroll->gameObject());
+        const float top = 22 + titleHeight + 12;
+        box->anchoredPosition = {0, -top};
+        box->sizeDelta = {516, kPanelHeight - top - 80};
         panel->transform().localScale.y = list->listScale;
     }
+    static constexpr float kPanelHeight = 560;
 };
 
 void PlainCardListDialog(GameObject& root, bool accept) {
     DialogCanvas(root);
     UIFactory::CreateImage(&root, "Backdrop", {0, 0, 0, 0.55f}, {{0.5f, 0.5f}, {}, {4000, 4000}});
     Image* panel = UIFactory::CreateImage(&root, "DialogPanel", {0.14f, 0.15f, 0.21f, 0.98f},
-                                          {{0.5f, 0.5f}, {}, {560, 560}});
+                                          {{0.5f, 0.5f}, {}, {560, PlainCardListView::kPanelHeight}});
     GameObject* p = &panel->gameObject();
     auto* list = root.AddComponent<CardListShow>();
     auto* view = root.AddComponent<PlainCardListView>();
@@ -172,14 +258,21 @@ void PlainCardListDialog(GameObject& root, bool accept) {
     view->panel = p;
     view->title =
         UIFactory::CreateText(p, "DialogTitle", "", 26, {{0.5f, 1}, {0, -22}, {500, 36}, {0.5f, 1}});
-    view->cards = UIFactory::CreateText(p, "CardList", "", 16, {{0.5f, 1}, {0, -70}, {500, 400}, {0.5f, 1}});
-    if (accept)
-        DialogButton(p, "DialogOk", "loc_but_ok", -120, false)->onClick.AddListener([list] {
-            list->Accept();
-        });
-    DialogButton(p, "DialogBack", "loc_but_back", accept ? 120.f : 0.f, true)->onClick.AddListener([list] {
-        list->Close();
-    });
+    view->scroll =
+        UIFactory::CreateScrollView(p, "CardListScroll", {{0.5f, 1}, {0, -70}, {516, 410}, {0.5f, 1}});
+    view->scroll->movementType = ScrollRect::MovementType::Clamped;
+    view->scroll->gameObject().GetComponent<Image>()->color = Color::Clear();
+    view->cards = UIFactory::CreateText(&view->scroll->content->gameObject(), "CardList", "", 16, {});
+    auto* keys = root.AddComponent<DialogKeys>();
+    keys->onEscape = [list] { list->Close(); };
+    if (accept) {
+        Button* ok = DialogButton(p, "DialogOk", "loc_but_ok", -120, false);
+        ok->onClick.AddListener([list] { list->Accept(); });
+        keys->firstButton = ok;
+    }
+    Button* back = DialogButton(p, "DialogBack", "loc_but_back", accept ? 120.f : 0.f, true);
+    back->onClick.AddListener([list] { list->Close(); });
+    if (!accept) keys->firstButton = back;
 }
 
 void PlainTemplates() {

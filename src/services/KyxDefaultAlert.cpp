@@ -1,9 +1,12 @@
 #include "src/services/KyxDefaultAlert.h"
 
+#include "engine/core/Engine.h"
 #include "engine/input/EventSystem.h"
 #include "engine/tween/UITweens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "src/services/KyxAlertManager.h"
 #include "src/services/localization/LocalizedText.h"
 
@@ -139,6 +142,48 @@ void CardListShow::Close() {
     tween_ = Tweens::Value(&gameObject(), listScale, 0, 0.15f, [this](float v) { listScale = v; })
                  .SetEase(Ease::OutSine)
                  .OnComplete([this] { GameObject::Destroy(&gameObject()); });
+}
+
+bool DialogKeys::IsOpen() {
+    if (gameObject().destroyed() || !gameObject().activeInHierarchy()) return false;
+    if (auto* alert = gameObject().GetComponent<KyxDefaultAlert>()) return !alert->closing();
+    if (auto* list = gameObject().GetComponent<CardListShow>()) return list->open;
+    return true;
+}
+
+DialogKeys* DialogKeys::Top() {
+    Engine* engine = Engine::Current();
+    if (!engine) return nullptr;
+    DialogKeys* top = nullptr;
+    int topOrder = 0;
+    for (auto& root : engine->activeScene().roots()) {
+        auto* keys = root->GetComponent<DialogKeys>();
+        if (!keys || !keys->IsOpen()) continue;
+        auto* canvas = root->GetComponent<Canvas>();
+        const int order = canvas ? canvas->sortingOrder : 0;
+        if (!top || order >= topOrder) top = keys, topOrder = order;
+    }
+    return top;
+}
+
+namespace {
+bool Within(GameObject* object, GameObject* root) {
+    for (GameObject* o = object; o; o = o->parent())
+        if (o == root) return true;
+    return false;
+}
+}  // namespace
+
+void DialogKeys::LateUpdate() {
+    if (Top() != this) return;
+    EventSystem* events = EventSystem::current();
+    if (events && events->GetKeyDown(Keys::Escape) && onEscape) {
+        KyxCallback escape = onEscape;  // the answer may destroy this dialog
+        escape();
+        return;
+    }
+    if (events && !Within(events->currentSelectedGameObject(), &gameObject()))
+        events->SetSelectedGameObject(firstButton ? &firstButton->gameObject() : &gameObject());
 }
 
 void InstantiateAlert::GenerateAlert() {

@@ -16,6 +16,7 @@ namespace kyx {
 
 class Dropdown;
 class Image;
+class Selectable;
 class LocalizedText;
 struct Sprite;
 
@@ -116,6 +117,20 @@ class CardListShow : public Component {
 
   private:
     Tween tween_;
+};
+
+// A dialog's keys: while its dialog is the newest open one, the keyboard focus stays inside it
+// (on its first button, or on the dialog itself when it has none), so Return never presses a
+// button behind it, and Escape runs its escape answer.
+class DialogKeys : public Component {
+  public:
+    Selectable* firstButton = nullptr;
+    KyxCallback onEscape;
+
+    void LateUpdate() override;
+    bool IsOpen();
+    // The newest open dialog of the active scene: the one drawn on top.
+    static DialogKeys* Top();
 };
 
 // A button's companion that opens a dialog template with the template's own texts.

@@ -6,6 +6,8 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UIFactory.h"
 #include "src/account/KyxRegisterGuestAlert.h"
 #include "src/account/PlayerData.h"
 #include "src/menus/MenuDialogTemplates.h"
@@ -239,6 +241,108 @@ TEST_F(DialogService, TheCardListsShowTheirCardsAndAcceptAnswers) {
     EXPECT_EQ(accepted, 1);
     engine.RunFor(0.3);
     EXPECT_EQ(GameObject::Find("ConfirmDeckAlert"), nullptr);
+}
+
+// The keys answer the newest dialog, never a focused button behind it.
+TEST_F(DialogService, TheNewestDialogTakesReturnAndEscape) {
+    Canvas* menu = UIFactory::CreateCanvas("Menu", {1280, 720}, 0);
+    int behindPresses = 0, confirmed = 0;
+    Button* behind =
+        UIFactory::CreateButton(&menu->gameObject(), "Behind", "Skip", {{0.5f, 0.5f}, {}, {200, 44}});
+    behind->onClick.AddListener([&] { ++behindPresses; });
+    events.SetSelectedGameObject(&behind->gameObject());
+    auto press = [&](int key) {
+        events.InjectKeyDown(key);
+        events.InjectKeyUp(key);
+        engine.RunFor(0.3);
+    };
+    auto count = [&] { ++confirmed; };
+    KyxAlertManager::CreateConfirmationAlert("Skip", "Skip every lesson?", count);
+    engine.RunFor(0.3);
+    press(Keys::Return);
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_TRUE(KyxAlertManager::Shown().empty());
+
+    // Two dialogs: Escape dismisses the newer question, then closes the plain one as its OK does.
+    KyxDefaultAlert* first = KyxAlertManager::CreateAlert("Info", "First.", count);
+    KyxAlertManager::CreateConfirmationAlert("Sure?", "Second.", count);
+    engine.RunFor(0.3);
+    press(Keys::Escape);
+    EXPECT_EQ(confirmed, 1) << "dismissed without its answer";
+    ASSERT_EQ(KyxAlertManager::Shown(), std::vector<KyxDefaultAlert*>{first});
+    press(Keys::Escape);
+    EXPECT_EQ(confirmed, 2);
+    EXPECT_TRUE(KyxAlertManager::Shown().empty());
+
+    // A click on the backdrop leaves the keys with the dialog; Escape closes a card list.
+    KyxAlertManager::CreateAlert("Info", "Third.", count);
+    engine.RunFor(0.3);
+    events.InjectClick({40, 40});
+    engine.RunFrames(1);
+    press(Keys::Return);
+    EXPECT_EQ(confirmed, 3);
+    KyxAlertManager::CreateCardListShowAlert("Cards", {"01-1-005"});
+    engine.RunFor(0.3);
+    press(Keys::Escape);
+    EXPECT_EQ(GameObject::Find("CardListShowAlert"), nullptr);
+    EXPECT_EQ(behindPresses, 0) << "no key reached the button behind a dialog";
+}
+
+// The starter-deck list, the rules under a two-line title and a text far longer than the screen.
+TEST_F(DialogService, TextsStayInsideTheirPanelOrScroll) {
+    std::string rules, endless;
+    for (int i = 0; i < 14; ++i) rules += "Each side scores the values of the cards in its three rows. ";
+    for (int i = 0; i < 80; ++i) endless += "Line " + std::to_string(i) + "\n";
+    struct Case {
+        std::string title, text;
+        bool scrolls;
+    };
+    const Case cases[] = {
+        {"The rules of the match, which take more than one line as a title here", rules, false},
+        {"Long", endless, true},
+    };
+    auto rectOf = [](GameObject* root, const char* name) {
+        GameObject* o = root->FindChild(name);
+        EXPECT_NE(o, nullptr) << name;
+        return o ? RectTransform::Of(o)->CanvasRect() : Rect{};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        KyxDefaultAlert* alert = KyxAlertManager::CreateConfirmationAlert(c.title, c.text, [] {});
+        engine.RunFor(0.3);
+        GameObject* root = &alert->gameObject();
+        Rect panel = rectOf(root, "DialogPanel"), title = rectOf(root, "DialogTitle");
+        Rect ok = rectOf(root, "DialogOk");
+        GameObject* scroll = root->FindChild("DialogScroll");
+        EXPECT_EQ(scroll != nullptr, c.scrolls);
+        Rect box = rectOf(root, scroll ? "DialogScroll" : "DialogText");
+        EXPECT_GE(panel.y, 0.f);
+        EXPECT_LE(panel.y + panel.height, 720.f);
+        EXPECT_LE(box.y + box.height, title.y + 0.5f) << "text under the title";
+        EXPECT_GE(box.y + 0.5f, ok.y + ok.height) << "text above the buttons";
+        EXPECT_LE(title.y + title.height, panel.y + panel.height + 0.5f);
+        Text* titleText = alert->title->GetText();
+        EXPECT_GE(title.height + 0.5f, titleText->preferredHeight()) << "the whole title";
+        Text* text = alert->description->GetText();
+        EXPECT_LE(text->Layout(1).height, RectTransform::Of(&text->gameObject())->size().y + 0.5f)
+            << "the whole text in its box";
+        alert->Close(false);
+        engine.RunFor(0.3);
+    }
+
+    std::vector<std::string> deck;
+    for (int i = 1; i <= 40; ++i) deck.push_back("Starter card " + std::to_string(i));
+    KyxAlertManager::CreateConfirmDeckAlert("Your starter deck", deck, [] {});
+    engine.RunFor(0.3);
+    GameObject* root = GameObject::Find("ConfirmDeckAlert");
+    ASSERT_NE(root, nullptr);
+    Rect title = rectOf(root, "DialogTitle"), box = rectOf(root, "CardListScroll"),
+         ok = rectOf(root, "DialogOk");
+    EXPECT_LE(box.y + box.height, title.y + 0.5f);
+    EXPECT_GE(box.y + 0.5f, ok.y + ok.height);
+    Text* list = root->FindChild("CardList")->GetComponent<Text>();
+    EXPECT_GE(RectTransform::Of(&list->gameObject())->size().y + 0.5f, list->preferredHeight())
+        << "the whole list, scrolling in its box";
 }
 
 }  // namespace

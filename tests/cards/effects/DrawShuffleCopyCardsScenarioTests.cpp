@@ -120,7 +120,7 @@ TEST(BaitAndSwitch, TheSelectionBackdropGoesAfterThePick) {
         s.Card("9")->OnClick();
         s.host().cardHooks.SetSelectingCardBackground(true);
     });
-    ASSERT_TRUE(s.Over());
+    ASSERT_TRUE(s.Ends());
     EXPECT_FALSE(s.host().cardHooks.SelectingCardBackground());
 }
 
