@@ -379,6 +379,7 @@ void BuildMatchScene(Scene&) {
     if (!KYX_InputManager::instance) GameObject::Create("InputManager")->AddComponent<KYX_InputManager>();
     MatchContextSettings settings;
     settings.graphFolder = MatchGraphFolder();
+    settings.computerProfileFile = PlayerData::dataFolder + "/computer_profile.json";
     MatchContext* match = MatchContext::Create(controller->Seams(*hub), std::move(settings));
     PhaseIndicator::Create(&hud->gameObject());
     TurnGraphServices::Get().lightPhase = [](int phase, bool localSide) {

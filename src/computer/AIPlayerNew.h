@@ -7,18 +7,11 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "src/computer/ComputerProfile.h"
 #include "src/match/MatchTypes.h"
 
 class CommunityCard;
 class FactionCard;
-
-// The difficulty profile.
-struct AIData {
-    std::string name = "standard";
-    float securityFactor = 0.5f;     // extra weight of the loyalists and allies rows
-    float factionDrawFactor = 1.0f;  // worth of drawing a faction card
-    float randomnessFactor = 0.0f;   // bonus of every single movement
-};
 
 class AIPlayerNew : public kyx::Component {
   public:

@@ -119,7 +119,11 @@ MatchContext* MatchContext::Create(const MatchSeams& seams, MatchContextSettings
     // Before the flow manager, so the lesson's overrides hold from the first tick.
     context->lesson = kyx::TutorialManagerNew::CreateForMatch(*match);
     context->game = match->AddComponent<GameManager>();
-    if (seams.hub && seams.hub->OpponentIsAI()) context->computer = match->AddComponent<AIPlayerNew>();
+    if (seams.hub && seams.hub->OpponentIsAI()) {
+        context->computer = match->AddComponent<AIPlayerNew>();
+        if (!settings.computerProfileFile.empty())
+            context->computer->aiData = kyx::LoadComputerProfile(settings.computerProfileFile);
+    }
     context->game->SetSeed(settings.seed ? *settings.seed : MatchSeed(*seams.hub));
     context->game->steps = context->steps.get();
     context->game->turnGraph = context->turnGraph.get();

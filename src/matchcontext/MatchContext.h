@@ -60,6 +60,8 @@ struct MatchContextSettings {
     // Holds "standard_turn.json" and "game_end.json"; empty runs without turn graphs (tests that
     // queue their own steps).
     std::string graphFolder;
+    // The computer's difficulty profile ("computer_profile.json"); empty: the built-in profile.
+    std::string computerProfileFile;
     // The start-of-match steps; null: the turn family's.
     std::unique_ptr<MatchSteps> steps;
     // Empty: MatchSeed of the hub, the same on both clients.

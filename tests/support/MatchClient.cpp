@@ -61,6 +61,7 @@ void MatchClient::Build(std::unique_ptr<MatchSteps> standInSteps, bool ownEvents
             settings.steps = std::make_unique<MatchSteps>();
             break;
     }
+    settings.computerProfileFile = config.computerProfileFile;
     settings.seed = config.seed;
     settings.ownEvents = ownEvents;
     MatchSeams seams{installedHub,    installedMatchHooks, &cardHooks,   installedTurnHooks,

@@ -59,6 +59,8 @@ struct MatchConfig {
     MatchStepsKind steps = MatchStepsKind::StandIn;
     // The authored turn graphs of assets/data/turngraphs; off runs without graphs.
     bool turnGraphs = false;
+    // The computer's profile file; empty: the built-in profile.
+    std::string computerProfileFile;
     // Stand-in steps: the local player's turn-order choice when it wins the leader draw (true lets
     // the opponent start), and whether the opponent answers at once when it won the draw (false
     // leaves feeding its choice to the test).
