@@ -21,16 +21,18 @@ TEST(TutorialWindow, TheFactionDialogsNameTheFactionAsItsButtonDoes) {
                             "test");
     texts->isReady = true;
     auto* window = GameObject::Create("TutorialWindow")->AddComponent<TutorialWindow>();
+    engine.RunFrames(1);                                                  // started
+    for (auto& deck : window->starterDecks) deck.assign(20, "01-1-001");  // whole first decks
     const char* const names[4] = {"VERAVUDARE", "RAZORCORP", "SHADOWCELL", "DAWNLIGHT"};
     for (int faction = 0; faction < 4; ++faction) {
         window->OpenFactionIntroduction(faction);
         ASSERT_FALSE(KyxAlertManager::Shown().empty());
         KyxAlert* introduction = KyxAlertManager::Shown().back();
-        EXPECT_EQ(introduction->title, std::string(names[faction]) + " FACTION");
+        EXPECT_EQ(introduction->TitleShown(), std::string(names[faction]) + " FACTION");
         introduction->Confirm();
         ASSERT_FALSE(KyxAlertManager::Shown().empty());
         KyxAlert* deck = KyxAlertManager::Shown().back();
-        EXPECT_EQ(deck->title, std::string(names[faction]) + " STARTER DECK");
+        EXPECT_EQ(deck->TitleShown(), std::string(names[faction]) + " STARTER DECK");
         deck->Decline();
         engine.RunFrames(1);
     }
