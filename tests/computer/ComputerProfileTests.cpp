@@ -64,6 +64,7 @@ TEST(ComputerProfile, AMatchAgainstTheComputerPlaysWithTheFilesProfile) {
     MatchConfig config = ComputerMatchConfig();
     config.computerProfileFile = file;
     ComputerMatch match(config);
+    match.Start();
     AIPlayerNew* computer = match.client().context->computer;
     ASSERT_NE(computer, nullptr);
     EXPECT_EQ(computer->aiData.name, "careful");
