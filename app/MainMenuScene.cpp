@@ -1,5 +1,6 @@
 #include "app/MainMenuScene.h"
 
+#include "app/BoardScreens.h"
 #include "app/LessonScreens.h"
 #include "app/MenuButtons.h"
 
@@ -329,6 +330,7 @@ void BuildMainMenuScene(Scene&) {
     BuildPlaySection(&area->gameObject(), menu);
     GenericWindow* packOpener = BuildPackOpener(root, menu);
     BuildCounters(root, menu, packOpener);
+    BuildBoardScreens(root, menu);
     menu->panels[0]->SetActive(true);
 
     auto* options = GameObject::Create("OptionsLoader")->AddComponent<OptionsLoader>();

@@ -124,6 +124,10 @@ class GameObject {
     void SetParent(GameObject* newParent);
     const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
     GameObject* FindChild(std::string_view childName) const;  // direct children, then deeper
+    // The position among the parent's children (0 for a root object); layouts follow this order.
+    int SiblingIndex() const;
+    // Moves the object to that position among its siblings (clamped to the list).
+    void SetSiblingIndex(int index);
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {

@@ -1,5 +1,7 @@
 #include "src/community/GetDataToUI.h"
 
+#include "src/community/AvatarManager.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -160,12 +162,16 @@ void GetDataToUI::OnEnable() {
     if (LocalizationManager* texts = LocalizationManager::Instance(); texts && localizationSubscription_ < 0)
         localizationSubscription_ =
             texts->OnLoadLocalization.Subscribe([this] { UpdatePlayerLevelAchieve(); });
+    if (avatarSubscription_ < 0)
+        avatarSubscription_ = AvatarManager::OnAvatarChanged.AddListener([this] { UpdatePlayerAvatar(); });
 }
 
 void GetDataToUI::OnDisable() {
     if (LocalizationManager* texts = LocalizationManager::instance; texts && localizationSubscription_ >= 0)
         texts->OnLoadLocalization.Unsubscribe(localizationSubscription_);
     localizationSubscription_ = -1;
+    if (avatarSubscription_ >= 0) AvatarManager::OnAvatarChanged.RemoveListener(avatarSubscription_);
+    avatarSubscription_ = -1;
 }
 
 void GetDataToUI::Start() {

@@ -51,6 +51,7 @@ class GetDataToUI : public Component {
     const KyxPlayer* Chosen() const;
     void Write();
     int localizationSubscription_ = -1;
+    int avatarSubscription_ = -1;
 };
 
 }  // namespace kyx

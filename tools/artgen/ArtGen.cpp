@@ -324,8 +324,43 @@ int Fail(const std::string& why) {
 
 }  // namespace
 
+// The packed menu pictures: the avatar portraits (their order in the folder is their number), the
+// rank icons by tier and the reward rows' currency icons.
+bool DrawMenuPictures(const fs::path& assets) {
+    bool ok = true;
+    auto save = [&](const Picture& p, const fs::path& file) {
+        fs::create_directories(file.parent_path());
+        ok = p.SavePng(file) && ok;
+    };
+    const Rgb portraits[] = {{70, 110, 170}, {160, 70, 60},  {80, 140, 90},  {140, 100, 170},
+                             {190, 150, 60}, {60, 140, 150}, {150, 80, 120}, {100, 100, 110}};
+    for (int i = 0; i < 8; ++i) {
+        Picture p(96, 96);
+        const std::string name = "avatar_" + std::to_string(i);
+        DrawEmblem(p, name, portraits[i], Mix(portraits[i], Rgb{255, 235, 200}, 0.6f), true);
+        save(p, assets / "Avatars" / (name + ".png"));
+    }
+    const std::pair<const char*, Rgb> ranks[] = {
+        {"0_unranked", {90, 90, 96}}, {"1_bronze", {115, 94, 56}},      {"2_silver", {191, 191, 191}},
+        {"3_gold", {217, 181, 59}},   {"4_platinum", {115, 191, 217}},  {"5_diamond", {54, 120, 232}},
+        {"6_master", {255, 196, 28}}, {"7_grandmaster", {209, 41, 240}}};
+    for (const auto& [name, colour] : ranks) {
+        Picture p(64, 64);
+        DrawEmblem(p, name, Mix(colour, Rgb{0, 0, 0}, 0.4f), colour, true);
+        save(p, assets / "RankIcons" / (std::string(name) + ".png"));
+    }
+    const std::pair<const char*, Rgb> currencies[] = {
+        {"credits", {242, 193, 78}}, {"packs", {230, 89, 77}}, {"dna", {26, 128, 242}}};
+    for (const auto& [name, colour] : currencies) {
+        Picture p(64, 64);
+        DrawEmblem(p, std::string("reward_") + name, Mix(colour, Rgb{0, 0, 0}, 0.5f), colour, false);
+        save(p, assets / "RewardIcons" / (std::string(name) + ".png"));
+    }
+    return ok;
+}
+
 int main(int argc, char** argv) {
-    fs::path catalogue, out, factionArt, cardFaces;
+    fs::path catalogue, out, factionArt, cardFaces, menuPictures;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string option = argv[i];
         if (option == "--catalogue")
@@ -336,13 +371,21 @@ int main(int argc, char** argv) {
             factionArt = argv[i + 1];
         else if (option == "--card-faces")
             cardFaces = argv[i + 1];
+        else if (option == "--menu-pictures")
+            menuPictures = argv[i + 1];
         else
             return Fail("unknown option " + option);
     }
     if (!cardFaces.empty() && !DrawCardFaces(cardFaces)) return Fail("cannot write the card-face sprites");
-    if (catalogue.empty() && !cardFaces.empty() && out.empty() && factionArt.empty()) return 0;
+    if (!menuPictures.empty() && !DrawMenuPictures(menuPictures))
+        return Fail("cannot write the menu pictures");
+    if (catalogue.empty() && (!cardFaces.empty() || !menuPictures.empty()) && out.empty() &&
+        factionArt.empty())
+        return 0;
     if (catalogue.empty() || (out.empty() && factionArt.empty()))
-        return Fail("usage: kyx_artgen --catalogue DIR [--out DIR] [--faction-art DIR] [--card-faces DIR]");
+        return Fail(
+            "usage: kyx_artgen --catalogue DIR [--out DIR] [--faction-art DIR] [--card-faces DIR] "
+            "[--menu-pictures ASSETS]");
 
     nlohmann::json community, factions;
     try {
@@ -411,8 +454,10 @@ int main(int argc, char** argv) {
                           Tone{"match_lost", 0.6, 440, -220}})
         if (!WriteWav(staging / "sounds" / (std::string(t.name) + ".wav"), t.seconds, t.frequency, t.sweep))
             return Fail(std::string("cannot write ") + t.name);
-    const std::pair<const char*, Rgb> backgrounds[] = {{"Default", {40, 60, 110}},
-                                                       {"Nightcity", {30, 25, 60}}};
+    // By name, and by the number the backend gives each background.
+    const std::pair<const char*, Rgb> backgrounds[] = {
+        {"Default", {40, 60, 110}}, {"Nightcity", {30, 25, 60}}, {"0", {40, 60, 110}}, {"1", {30, 25, 60}},
+        {"2", {120, 90, 50}},       {"3", {40, 110, 70}},        {"4", {20, 30, 70}}};
     for (const auto& [name, colour] : backgrounds) {
         Picture p(480, 160);
         DrawEmblem(p, name, colour, Mix(colour, Rgb{240, 200, 90}, 0.6f), false);

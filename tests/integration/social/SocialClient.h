@@ -39,6 +39,9 @@ struct Screens : SocialListener {
         seen.push_back("challenge from " + name);
     }
     void OpenDeckSelector() override { seen.push_back("deck selector"); }
+    void SetFriendAvatar(const std::string& name, int avatar) override {
+        seen.push_back(name + " avatar " + std::to_string(avatar));
+    }
     bool Saw(const std::string& line) const {
         return std::find(seen.begin(), seen.end(), line) != seen.end();
     }

@@ -166,8 +166,8 @@ function router({ db, auth, log }) {
   return r;
 }
 
-// The test hooks' seeding: N accounts rated from topMmr down by mmrStep, news, announcements and
-// rewards, straight into the database.
+// The test hooks' seeding: N accounts rated from topMmr down by mmrStep, friendships, news,
+// announcements and rewards, straight into the database.
 function seeding(db) {
   db.exec(schema);
   const insertAccount = db.prepare(`INSERT INTO accounts (username, mmr, level, experience, selected_avatar, created_at)
@@ -176,6 +176,7 @@ function seeding(db) {
   const insertNews = db.prepare('INSERT INTO news (title, description, image_url, link, featured, main_color) VALUES (?, ?, ?, ?, ?, ?)');
   const insertAnnouncement = db.prepare('INSERT INTO announcements (date, title, text, active, importance) VALUES (?, ?, ?, ?, ?)');
   const insertReward = db.prepare('INSERT INTO rewards (account_id, title, description, type, code) VALUES (?, ?, ?, ?, ?)');
+  const insertFriendship = db.prepare('INSERT OR IGNORE INTO friendships (account_id, friend_id) VALUES (?, ?), (?, ?)');
   const text = (value) => (typeof value === 'string' ? value : '');
   const int = (value, fallback) => (Number.isSafeInteger(value) ? value : fallback);
   return {
@@ -192,6 +193,13 @@ function seeding(db) {
     }),
     announcements: db.transaction((items) => {
       for (const a of items) insertAnnouncement.run(text(a.date), text(a.title), text(a.text), int(a.active, 1), int(a.importance, 0));
+    }),
+    friends: db.transaction((a, b) => {
+      const first = accountId.get(a);
+      const second = accountId.get(b);
+      if (!first || !second || first.id === second.id) return false;
+      insertFriendship.run(first.id, second.id, second.id, first.id);
+      return true;
     }),
     // Rewards of unknown types are stored too, so that the client's handling of them can be shown.
     rewards: db.transaction((username, items) => {

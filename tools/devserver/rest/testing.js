@@ -64,6 +64,12 @@ function router({ auth, db }) {
       res.type('text').send('seeded');
     });
   }
+  // A friendship both ways: ["A", "B"].
+  r.post('/seed/friends', (req, res) => {
+    const body = jsonBody(req);
+    if (!Array.isArray(body) || body.length !== 2 || !seed.friends(body[0], body[1])) return res.status(400).send('bad pair');
+    res.type('text').send('seeded');
+  });
   r.post('/seed/rewards/:username', (req, res) => {
     const body = jsonBody(req);
     if (!Array.isArray(body)) return res.status(400).send('not an array');

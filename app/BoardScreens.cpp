@@ -1,0 +1,317 @@
+#include "app/BoardScreens.h"
+
+#include "app/MenuButtons.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UIFactory.h"
+#include "src/community/AvatarManager.h"
+#include "src/community/Leaderboard.h"
+#include "src/community/NewsSection.h"
+#include "src/community/ProfileBackgroundSelector.h"
+#include "src/community/RewardsManager.h"
+#include "src/menus/Menu.h"
+#include "src/menus/OpenURL.h"
+#include "src/menus/UIManagerMainMenu.h"
+#include "src/menus/Widgets.h"
+#include "src/services/content/AssetBundleManager.h"
+#include "src/services/content/LoadImageFromWeb.h"
+#include "src/services/localization/LocalizedText.h"
+
+namespace kyx {
+
+namespace {
+
+using UIFactory::Placement;
+
+const Color kPanel{0.12f, 0.13f, 0.18f, 0.94f};
+const Color kQuiet{0.28f, 0.3f, 0.36f, 1};
+const Color kMuted{0.75f, 0.77f, 0.82f, 1};
+constexpr int kLeaderboardRows = 100;
+
+Placement Top(float y, float w, float h) {
+    return {{0.5f, 1}, {0, -y}, {w, h}, {0.5f, 1}};
+}
+
+// A text that shows outside text as plain text.
+Text* Plain(GameObject* parent, const std::string& name, float size, const Placement& at,
+            Color color = Color::White(), TextAnchor anchor = TextAnchor::MiddleLeft) {
+    Text* text = UIFactory::CreateText(parent, name, "", size, at, color, anchor);
+    text->richText = false;
+    return text;
+}
+
+// ---- News and announcements, left and right of the home card
+
+SubSection* MakeNewsTile(GameObject* pivot) {
+    Image* back = UIFactory::CreateImage(pivot, "NewsTile", Color::White(), {{0.5f, 0.5f}, {}, {300, 64}});
+    GameObject* o = &back->gameObject();
+    auto* tile = o->AddComponent<SubSection>();
+    tile->buttonImage = back;
+    back->color = {0.2f, 0.22f, 0.3f, 1};
+    Image* picture = UIFactory::CreateImage(o, "Picture", {1, 1, 1, 0}, {{0, 0.5f}, {34, 0}, {56, 56}});
+    tile->image = picture->gameObject().AddComponent<LoadImageFromWeb>();
+    tile->image->image = picture;
+    tile->text = Plain(o, "Title", 16, {{0, 0.5f}, {182, 0}, {224, 56}});
+    tile->button = o->AddComponent<OpenURL>();
+    auto* press = o->AddComponent<Button>();
+    press->targetGraphic = back;
+    OpenURL* link = tile->button;
+    press->onClick.AddListener([link] { link->Open(); });
+    return tile;
+}
+
+void BuildNews(GameObject* root) {
+    Image* area =
+        UIFactory::CreateImage(root, "NewsSection", kPanel, {{0, 1}, {20, -110}, {320, 470}, {0, 1}});
+    GameObject* a = &area->gameObject();
+    a->AddComponent<CanvasGroup>();
+    auto* news = a->AddComponent<NewsSection>();
+    BindKey(UIFactory::CreateText(a, "NewsTitle", "", 22, Top(10, 300, 30)), "loc_tit_news", true);
+    Image* main = UIFactory::CreateImage(a, "MainNews", {0.2f, 0.22f, 0.3f, 1}, Top(48, 300, 180));
+    GameObject* m = &main->gameObject();
+    news->mainTile = m;
+    news->mainOutline = m->AddComponent<Outline>();
+    news->mainOutline->effectColor = {0.95f, 0.8f, 0.3f, 1};
+    news->mainOutline->effectDistance = {3, -3};
+    Image* picture = UIFactory::CreateImage(m, "Picture", {1, 1, 1, 0}, Top(6, 288, 130));
+    news->mainSectionImage = picture->gameObject().AddComponent<LoadImageFromWeb>();
+    news->mainSectionImage->image = picture;
+    news->mainSectionText =
+        Plain(m, "Title", 18, Top(140, 288, 34), Color::White(), TextAnchor::MiddleCenter);
+    news->mainSectionButton = m->AddComponent<OpenURL>();
+    auto* press = m->AddComponent<Button>();
+    press->targetGraphic = main;
+    OpenURL* link = news->mainSectionButton;
+    press->onClick.AddListener([link] { link->Open(); });
+    RectTransform* pivot = UIFactory::CreateRect(a, "SubPanels", Top(240, 300, 220));
+    auto* stack = pivot->gameObject().AddComponent<VerticalLayoutGroup>();
+    stack->spacing = 8;
+    stack->childControlHeight = false;
+    news->subPanelPivot = &pivot->gameObject();
+    news->subPanelObj = MakeNewsTile;
+    // Unseen until the news arrive and it fades in.
+    auto* group = a->GetComponent<CanvasGroup>();
+    group->alpha = 0;
+    group->interactable = group->blocksRaycasts = false;
+}
+
+AnnouncementElement* MakeAnnouncement(GameObject* pivot) {
+    Image* back =
+        UIFactory::CreateImage(pivot, "Announcement", {0.2f, 0.22f, 0.3f, 1}, {{0.5f, 0.5f}, {}, {280, 58}});
+    GameObject* o = &back->gameObject();
+    auto* entry = o->AddComponent<AnnouncementElement>();
+    entry->importance = UIFactory::CreateImage(o, "Importance", Color::White(), {{0, 0.5f}, {8, 0}, {8, 50}});
+    entry->header = Plain(o, "Header", 16, {{0, 1}, {150, -14}, {256, 22}});
+    entry->description = Plain(o, "Description", 13, {{0, 0}, {150, 16}, {256, 26}}, kMuted);
+    auto* press = o->AddComponent<Button>();
+    press->targetGraphic = back;
+    press->onClick.AddListener([entry] { entry->CreateBigAlert(); });
+    return entry;
+}
+
+void BuildAnnouncements(GameObject* root) {
+    RectTransform* holder =
+        UIFactory::CreateRect(root, "Announcements", {{1, 1}, {-20, -110}, {300, 300}, {1, 1}});
+    auto* manager = holder->gameObject().AddComponent<AnnouncementManager>();
+    // The area, its first child, shows only while there are announcements.
+    RectTransform* area = UIFactory::CreateRect(&holder->gameObject(), "AnnouncementsArea", Top(0, 300, 300));
+    manager->pivot = &area->gameObject();
+    Button* toggle = KeyButton(&area->gameObject(), "AnnouncementsButton", "loc_but_announcements",
+                               Top(0, 300, 40), {0.55f, 0.35f, 0.2f, 1});
+    toggle->onClick.AddListener([manager] { manager->SwitchAnnouncementsView(); });
+    Image* list = UIFactory::CreateImage(&area->gameObject(), "AnnouncementList", kPanel, Top(46, 300, 250));
+    auto* stack = list->gameObject().AddComponent<VerticalLayoutGroup>();
+    stack->spacing = 6;
+    stack->padding = {10, 10, 10, 10};
+    stack->childControlHeight = false;
+    manager->announcementPivot = &list->gameObject();
+    manager->announcementElement = MakeAnnouncement;
+    list->gameObject().SetActive(false);
+    area->gameObject().SetActive(false);
+}
+
+// ---- The leaderboard window
+
+LeaderboardPanel* MakeRow(GameObject* list, int i) {
+    Image* back = UIFactory::CreateImage(list, "Row" + std::to_string(i), {0.18f, 0.2f, 0.27f, 1},
+                                         {{0.5f, 1}, {}, {620, 44}});
+    GameObject* o = &back->gameObject();
+    auto* row = o->AddComponent<LeaderboardPanel>();
+    row->separator = UIFactory::CreateImage(o, "Separator", Color::White(), {{0, 0.5f}, {3, 0}, {6, 44}});
+    row->txtPosition = UIFactory::CreateText(o, "Position", "", 18, {{0, 0.5f}, {40, 0}, {50, 30}});
+    row->avatar = UIFactory::CreateImage(o, "Avatar", Color::White(), {{0, 0.5f}, {92, 0}, {36, 36}});
+    row->txtName = Plain(o, "Name", 18, {{0, 0.5f}, {230, 0}, {220, 30}});
+    RectTransform* ranked = UIFactory::CreateRect(o, "RankedPanel", {{1, 0.5f}, {-90, 0}, {170, 44}});
+    row->rankedPanel = &ranked->gameObject();
+    row->mmrContainer = UIFactory::CreateImage(row->rankedPanel, "MmrContainer", Color::White(),
+                                               {{0.5f, 0.5f}, {}, {160, 36}});
+    row->mmrIcon = UIFactory::CreateImage(&row->mmrContainer->gameObject(), "MmrIcon", Color::White(),
+                                          {{0, 0.5f}, {22, 0}, {30, 30}});
+    row->txtMmr = UIFactory::CreateText(&row->mmrContainer->gameObject(), "Mmr", "", 18,
+                                        {{0.5f, 0.5f}, {16, 0}, {100, 30}});
+    RectTransform* normal = UIFactory::CreateRect(o, "NormalPanel", {{1, 0.5f}, {-90, 0}, {170, 44}});
+    row->normalPanel = &normal->gameObject();
+    row->txtLevel = UIFactory::CreateText(row->normalPanel, "Level", "", 18, {{0.5f, 0.5f}, {}, {150, 30}});
+    auto* press = o->AddComponent<Button>();
+    press->targetGraphic = back;
+    press->onClick.AddListener([row] { row->OpenProfile(); });
+    o->SetActive(false);
+    return row;
+}
+
+GameObject* MakeSeparator(GameObject* list, const std::string& tier) {
+    Image* bar = UIFactory::CreateImage(list, tier + "Separator", TierColorsOf(tier).separator,
+                                        {{0.5f, 1}, {}, {620, 26}});
+    BindKey(UIFactory::CreateText(&bar->gameObject(), "Tier", "", 16, {{0.5f, 0.5f}, {}, {600, 24}},
+                                  {0.05f, 0.05f, 0.08f, 1}),
+            "loc_txt_rank_" + tier, true);
+    bar->gameObject().SetActive(false);
+    return &bar->gameObject();
+}
+
+Leaderboard* BuildLeaderboard(GameObject* root) {
+    // The screen component stays on an active holder, so its requests run while the window shows.
+    RectTransform* holder = UIFactory::Stretched(root, "LeaderboardScreen");
+    Image* screen = UIFactory::CreateImage(&holder->gameObject(), "Leaderboard", {0.08f, 0.09f, 0.13f, 0.98f},
+                                           {{0.5f, 0.5f}, {0, -30}, {700, 600}});
+    GameObject* s = &screen->gameObject();
+    screen->gameObject().AddComponent<CanvasGroup>();
+    auto* board = holder->gameObject().AddComponent<Leaderboard>();
+    board->screen = s;
+    board->header = BindKey(UIFactory::CreateText(s, "Header", "", 28, Top(14, 640, 40)),
+                            "loc_tlt_leadeboard_season", true);
+    ScrollRect* scroll = UIFactory::CreateScrollView(s, "List", Top(64, 660, 470));
+    board->scroll = scroll;
+    board->listRect = scroll->content;
+    GameObject* list = &scroll->content->gameObject();
+    if (auto* stack = list->GetComponent<VerticalLayoutGroup>()) stack->spacing = 4;
+    // The separators first, above the rows: each moves to just before its tier's first row.
+    board->grandMasterSeparator = MakeSeparator(list, "GrandMaster");
+    board->masterSeparator = MakeSeparator(list, "Master");
+    board->diamondSeparator = MakeSeparator(list, "Diamond");
+    board->platinumSeparator = MakeSeparator(list, "Platinum");
+    board->goldSeparator = MakeSeparator(list, "Gold");
+    board->silverSeparator = MakeSeparator(list, "Silver");
+    board->bronzeSeparator = MakeSeparator(list, "Bronze");
+    for (int i = 0; i < kLeaderboardRows; ++i) board->panels.push_back(MakeRow(list, i));
+    Text* loading = UIFactory::CreateText(s, "Loading", "", 24, {{0.5f, 0.5f}, {}, {400, 40}}, kMuted);
+    BindKey(loading, "loc_txt_loading");
+    board->loadingUI = &loading->gameObject();
+    Image* profile = UIFactory::CreateImage(s, "LeaderboardProfile", {0.14f, 0.15f, 0.21f, 1},
+                                            {{0.5f, 0.5f}, {}, {520, 300}});
+    profile->gameObject().AddComponent<CanvasGroup>();
+    board->profile = &profile->gameObject();
+    board->profileName =
+        Plain(board->profile, "ProfileName", 30, Top(40, 480, 44), Color::White(), TextAnchor::MiddleCenter);
+    KeyButton(board->profile, "CloseProfile", "loc_but_back", {{0.5f, 0}, {0, 24}, {200, 44}, {0.5f, 0}},
+              kQuiet)
+        ->onClick.AddListener([board] { board->CloseLeaderboard(); });
+    board->profile->SetActive(false);
+    KeyButton(s, "CloseLeaderboard", "loc_but_close", {{0.5f, 0}, {0, 14}, {220, 40}, {0.5f, 0}}, kQuiet)
+        ->onClick.AddListener([board] { board->CloseLeaderboard(); });
+    s->SetActive(false);
+    return board;
+}
+
+// ---- The avatar picker
+
+AvatarSelectorItem* MakeAvatarItem(GameObject* pivot) {
+    Image* frame = UIFactory::CreateImage(pivot, "AvatarItem", {0, 0, 0, 0}, {{0.5f, 0.5f}, {}, {84, 84}});
+    auto* item = frame->gameObject().AddComponent<AvatarSelectorItem>();
+    item->frame = frame;
+    item->image = UIFactory::CreateImage(&frame->gameObject(), "Portrait", Color::White(),
+                                         {{0.5f, 0.5f}, {}, {72, 72}});
+    auto* press = frame->gameObject().AddComponent<Button>();
+    press->targetGraphic = item->image;
+    press->onClick.AddListener([item] { item->SelectThisItem(); });
+    return item;
+}
+
+GenericWindow* BuildAvatarPicker(GameObject* root) {
+    Image* blocker =
+        UIFactory::CreateImage(root, "AvatarPickerBlocker", {0, 0, 0, 1}, {{0.5f, 0.5f}, {}, {4000, 4000}});
+    Image* window = UIFactory::CreateImage(root, "AvatarPicker", {0.14f, 0.15f, 0.21f, 0.98f},
+                                           {{0.5f, 0.5f}, {}, {520, 380}});
+    GameObject* w = &window->gameObject();
+    w->AddComponent<CanvasGroup>();
+    BindKey(UIFactory::CreateText(w, "Title", "", 26, Top(18, 480, 36)), "loc_tit_avatars", true);
+    RectTransform* grid = UIFactory::CreateRect(w, "Portraits", Top(64, 470, 200));
+    auto* layout = grid->gameObject().AddComponent<GridLayoutGroup>();
+    layout->cellSize = {84, 84};
+    layout->spacing = {10, 10};
+    auto* picker = w->AddComponent<AvatarManager>();
+    picker->spawnPivot = &grid->gameObject();
+    picker->pf_Avatar = MakeAvatarItem;
+    Button* confirm =
+        KeyButton(w, "ConfirmAvatar", "loc_but_ok", {{0.5f, 0}, {-120, 24}, {200, 44}, {0.5f, 0}});
+    confirm->onClick.AddListener([picker] { picker->ConfirmSelection(); });
+    // The cover over the confirm control while there is nothing to confirm.
+    Image* cover = UIFactory::CreateImage(w, "ConfirmCover", {0.14f, 0.15f, 0.21f, 0.7f},
+                                          {{0.5f, 0}, {-120, 24}, {204, 48}, {0.5f, 0}});
+    picker->blockBtn = &cover->gameObject();
+    auto* opener = w->AddComponent<GenericWindow>();
+    opener->canvasBlock = blocker;
+    blocker->gameObject().SetActive(false);
+    KeyButton(w, "CloseAvatars", "loc_but_close", {{0.5f, 0}, {120, 24}, {200, 44}, {0.5f, 0}}, kQuiet)
+        ->onClick.AddListener([opener] { opener->Close(); });
+    return opener;
+}
+
+// ---- The profile area's background and the two pickers' controls
+
+void BuildProfileControls(UIManagerMainMenu* menu, GenericWindow* avatars) {
+    if (menu->panels.size() < 4) return;
+    GameObject* card = menu->panels[3]->FindChild("Card");
+    if (!card) return;
+    Image* back =
+        UIFactory::CreateImage(card, "ProfileBackground", {0.16f, 0.2f, 0.3f, 1}, Top(70, 540, 240));
+    back->gameObject().SetSiblingIndex(0);
+    auto* view = back->gameObject().AddComponent<ProfileBackgroundView>();
+    view->picture = back;
+    view->SetDefaultBackground();
+    KeyButton(card, "AvatarButton", "loc_but_profile_avatar", {{0.5f, 0}, {-130, 24}, {240, 44}, {0.5f, 0}},
+              kQuiet)
+        ->onClick.AddListener([avatars] { avatars->Open(); });
+    KeyButton(card, "BackgroundButton", "loc_but_profile_background",
+              {{0.5f, 0}, {130, 24}, {240, 44}, {0.5f, 0}}, kQuiet)
+        ->onClick.AddListener([] { OpenProfileBackground::Open(); });
+}
+
+void BuildLeaderboardButtons(UIManagerMainMenu* menu, Leaderboard* board) {
+    GameObject* card = menu->panels.empty() ? nullptr : menu->panels[0]->FindChild("Card");
+    if (!card) return;
+    KeyButton(card, "RankedBoardButton", "loc_but_leaderboard_ranked",
+              {{0.5f, 0}, {-130, 24}, {240, 44}, {0.5f, 0}}, kQuiet)
+        ->onClick.AddListener([board] { board->OpenLeaderboard(true); });
+    KeyButton(card, "LevelBoardButton", "loc_but_leaderboard_level",
+              {{0.5f, 0}, {130, 24}, {240, 44}, {0.5f, 0}}, kQuiet)
+        ->onClick.AddListener([board] { board->OpenLeaderboard(false); });
+}
+
+}  // namespace
+
+void BuildBoardScreens(GameObject* root, UIManagerMainMenu* menu) {
+    RegisterProfileBackgroundTemplate();
+    ProfileBackgroundView::pictureOf = [](const std::string& number) {
+        if (!AssetBundleManager::instance) return std::shared_ptr<Sprite>();
+        // Profile backgrounds are bundle 3.
+        std::shared_ptr<Texture> texture = AssetBundleManager::instance->LoadTexture(3, number);
+        return texture ? Sprite::Create(std::move(texture)) : nullptr;
+    };
+    AvatarManager::RelayToServerLink();
+    BuildNews(root);
+    BuildAnnouncements(root);
+    Leaderboard* board = BuildLeaderboard(root);
+    GenericWindow* avatars = BuildAvatarPicker(root);
+    BuildProfileControls(menu, avatars);
+    BuildLeaderboardButtons(menu, board);
+    auto* rewards = GameObject::Create("RewardsManager", root)->AddComponent<RewardsManager>();
+    rewards->alertRewardObj = [] { return MakeRewardDialog(); };
+}
+
+}  // namespace kyx

@@ -1,0 +1,252 @@
+// The main menu's boards through the real stand-in server, two whole headless clients: Ann picks
+// an avatar and Bob's friend row shows it; Ann's background purchase is refused until the server
+// has credited her reward, then bought and set; her three pending rewards open three dialogs in
+// turn, each marked awarded once; with 10,000 seeded accounts the ranked board shows the right
+// tier separators; a news item with a link that is not a web address is not a link.
+//
+// This process is Ann; a forked child is Bob. They meet only through the server, and through two
+// pipes that say when Bob may start and what he saw.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/MainMenuScene.h"
+#include "engine/net/WebRequest.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Graphic.h"
+#include "src/community/AvatarManager.h"
+#include "src/community/Leaderboard.h"
+#include "src/community/NewsSection.h"
+#include "src/community/ProfileBackgroundSelector.h"
+#include "src/community/RewardsManager.h"
+#include "src/menus/OpenURL.h"
+#include "src/menus/UIManagerMainMenu.h"
+#include "src/services/content/LoadImageFromWeb.h"
+#include "src/services/KyxAlertManager.h"
+#include "src/services/KyxDefaultAlert.h"
+#include "src/services/localization/LocalizationManager.h"
+#include "tests/integration/social/SocialClient.h"
+
+namespace kyx::testing {
+namespace {
+
+// A client whose main menu is the program's own.
+struct MenuClient : Client {
+    MenuClient(const DevServer& server, const std::filesystem::path& folder) : Client(server, folder) {
+        Resources::SetRoot(std::string(KYX_SOURCE_DIR) + "/assets");
+        engine.RegisterScene("MainMenuNew", BuildMainMenuScene);
+        auto* texts = GameObject::Create("LocalizationManager")->AddComponent<LocalizationManager>();
+        GameObject::DontDestroyOnLoad(&texts->gameObject());
+        texts->LoadLocalization(Languages::english);
+    }
+};
+
+bool Post(Client& c, const std::string& url, const std::string& json) {
+    auto r = WebRequest::PostRaw(url, json, "application/json");
+    r->Send();
+    return c.Until([&] { return r->isDone(); }) && r->succeeded();
+}
+
+std::string Get(Client& c, const std::string& url) {
+    auto r = WebRequest::Get(url);
+    r->Send();
+    return c.Until([&] { return r->isDone(); }) && r->succeeded() ? r->text() : "error " + r->error();
+}
+
+std::string PlayBob(const DevServer& server, const std::filesystem::path& folder, FILE* toAnn) {
+    MenuClient bob(server, folder);
+    if (!bob.LogIn("Bob")) return "Bob never reached the main menu";
+    if (!bob.Until([&] { return bob.screens.Saw("Ann listed online"); }))
+        return "Bob does not see Ann online";
+    std::fputs("menu\n", toAnn);
+    std::fflush(toAnn);
+    if (!bob.Until([&] { return bob.screens.Saw("Ann avatar 3"); }))
+        return "Ann's avatar never reached Bob's row";
+    std::fputs("avatar 3\n", toAnn);
+    std::fflush(toAnn);
+    return "";
+}
+
+class LeaderboardsAndRewards : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() / ("boards-" + std::to_string(::getpid()));
+        ASSERT_TRUE(server.Start()) << server.error();
+    }
+    void TearDown() override {
+        if (bobPid > 0) {
+            ::kill(bobPid, SIGKILL);
+            ::waitpid(bobPid, nullptr, 0);
+        }
+        std::filesystem::remove_all(folder);
+    }
+    DevServer server;
+    std::filesystem::path folder;
+    pid_t bobPid = -1;
+};
+
+TEST_F(LeaderboardsAndRewards, AvatarBackgroundRewardsBoardAndNewsThroughTheServer) {
+    int go[2], back[2];
+    ASSERT_EQ(::pipe(go), 0);
+    ASSERT_EQ(::pipe(back), 0);
+    bobPid = ::fork();
+    ASSERT_GE(bobPid, 0);
+    if (bobPid == 0) {
+        ::close(go[1]);
+        ::close(back[0]);
+        char word = 0;
+        FILE* toAnn = ::fdopen(back[1], "w");
+        std::string error =
+            ::read(go[0], &word, 1) == 1 ? PlayBob(server, folder / "bob", toAnn) : "no start";
+        if (!error.empty()) std::fputs(("error " + error + "\n").c_str(), toAnn);
+        std::fflush(toAnn);
+        ::_exit(error.empty() ? 0 : 1);
+    }
+    ::close(go[0]);
+    ::close(back[1]);
+    FILE* fromBob = ::fdopen(back[0], "r");
+    auto readBob = [&] {
+        char line[1 << 12] = {};
+        std::string text = std::fgets(line, sizeof line, fromBob) ? line : "";
+        if (!text.empty() && text.back() == '\n') text.pop_back();
+        return text;
+    };
+
+    MenuClient ann(server, folder / "ann");
+    const std::string api = server.apiBase();
+    ASSERT_TRUE(ann.Register(server, "Ann"));
+    ASSERT_TRUE(ann.Register(server, "Bob"));
+    ASSERT_TRUE(Post(ann, api + "test/seed/friends", R"(["Ann", "Bob"])"));
+    ASSERT_TRUE(Post(ann, api + "test/seed/accounts", R"({"count": 10000, "topMmr": 3990, "mmrStep": 10})"));
+    ASSERT_TRUE(Post(ann, api + "test/seed/rewards/Ann",
+                     R"([{"title": "Credits", "description": "d", "type": "CREDIT", "code": "300"},
+                         {"title": "Packs", "description": "d", "type": "CARBON", "code": "2"},
+                         {"title": "Dna", "description": "d", "type": "DNA", "code": "5"}])"));
+    const nlohmann::json items =
+        nlohmann::json::array({{{"title", "Featured"},
+                                {"link", "https://example.test/a"},
+                                {"featured", true},
+                                {"image_url", server.origin() + "/apikyx/public/api/test/image.png"}},
+                               {{"title", "Sneaky"}, {"link", "javascript:alert(1)"}, {"image_url", ""}}});
+    ASSERT_TRUE(Post(ann, api + "test/seed/news", items.dump()));
+
+    ASSERT_TRUE(ann.LogIn("Ann"));
+
+    // ---- Three rewards, one dialog at a time, each marked once when closed.
+    std::vector<std::string> titles;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(ann.Until([&] {
+            auto shown = KyxAlertManager::Shown();
+            return shown.size() == 1 && shown[0]->gameObject().GetComponent<AlertGenericReward>();
+        })) << "reward dialog "
+            << i;
+        titles.push_back(KyxAlertManager::Shown()[0]->TitleShown());
+        KyxAlertManager::Shown()[0]->Close(true);
+        ASSERT_TRUE(ann.Until([&] { return KyxAlertManager::Shown().empty() || i < 2; }));
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"Credits", "Packs", "Dna"}));
+    ASSERT_TRUE(ann.Until([&] { return Get(ann, api + "pending_rewards/Ann") == "[]"; }))
+        << "all marked awarded";
+    EXPECT_TRUE(KyxAlertManager::Shown().empty());
+
+    // ---- News: the featured picture loads; the item with a non-web link is no link.
+    auto* news = ann.engine.FindObjectOfType<NewsSection>();
+    ASSERT_NE(news, nullptr);
+    ASSERT_TRUE(ann.Until([&] { return news->shown && news->mainSectionImage->imageLoaded; }));
+    EXPECT_EQ(news->mainSectionButton->UrlToOpen, "https://example.test/a");
+    ASSERT_EQ(news->subSections.size(), 1u);
+    EXPECT_EQ(news->subSections[0]->text->text, "Sneaky");
+    EXPECT_EQ(news->subSections[0]->button->UrlToOpen, "");
+
+    // ---- The ranked board over 10,000 accounts: each tier's bar right before its first row.
+    auto* board = ann.engine.FindObjectOfType<Leaderboard>();
+    ASSERT_NE(board, nullptr);
+    board->OpenLeaderboard(true);
+    ASSERT_TRUE(ann.Until([&] { return !board->Loading(); }));
+    ASSERT_TRUE(board->panels[99]->gameObject().activeSelf());
+    std::string previous;
+    int tiers = 0;
+    for (LeaderboardPanel* row : board->panels) {
+        const int mmr = std::stoi(row->txtMmr->text);
+        const std::string tier = PlayerData::GetRankString(mmr);
+        if (tier != previous) {
+            GameObject* bar = board->SeparatorOf(tier);
+            EXPECT_TRUE(bar->activeSelf()) << tier;
+            EXPECT_EQ(bar->SiblingIndex(), row->gameObject().SiblingIndex() - 1) << tier;
+            previous = tier;
+            ++tiers;
+        }
+    }
+    // Ratings 3990 down by 10, of accounts from level 10: grand master down into gold.
+    EXPECT_GE(tiers, 4);
+    EXPECT_FALSE(board->bronzeSeparator->activeSelf()) << "no row reaches bronze";
+    EXPECT_EQ(board->panels[0]->txtPosition->text, "1");
+    board->CloseLeaderboard();
+
+    // ---- Bob comes online; Ann's avatar reaches his friend row.
+    ASSERT_EQ(::write(go[1], "g", 1), 1);
+    ASSERT_EQ(readBob(), "menu");
+    auto* menu = ann.engine.FindObjectOfType<UIManagerMainMenu>();
+    menu->ChangeState(3);
+    GameObject::Find("AvatarButton")->GetComponent<Button>()->Press();
+    AvatarManager* picker = nullptr;
+    ASSERT_TRUE(ann.Until([&] {
+        return (picker = ann.engine.FindObjectOfType<AvatarManager>()) && !picker->avatarsItems.empty();
+    }));
+    picker->avatarsItems[3]->SelectThisItem();
+    picker->ConfirmSelection();
+    EXPECT_EQ(ann.hub->localPlayer.playerAvatar, 3);
+    EXPECT_EQ(readBob(), "avatar 3");
+
+    // ---- A background: refused by the server beyond its funds, bought at its price, then set.
+    ProfileBackgroundSelector* bg = OpenProfileBackground::Open();
+    ASSERT_NE(bg, nullptr);
+    ASSERT_TRUE(ann.Until([&] { return !bg->items.empty(); }));
+    auto item = [&](const std::string& number) {
+        for (auto* i : bg->items)
+            if (i->background->bg_number == number) return i;
+        return static_cast<ProfileBackgroundItem*>(nullptr);
+    };
+    auto buy = [&](ProfileBackgroundItem* target) {
+        target->SetSelected();
+        ASSERT_TRUE(ann.Until([&] { return KyxAlertManager::Shown().size() == 2; }))
+            << "the purchase confirmation";
+        KyxAlertManager::Shown().back()->Close(true);
+        ASSERT_TRUE(ann.Until([&] { return target->Buying(); }));
+        ASSERT_TRUE(ann.Until([&] { return !target->Buying(); }));
+    };
+    ProfileBackgroundItem* reactor = item("3");    // 600 credits; the server holds the reward's 300
+    ProfileBackgroundItem* nightCity = item("1");  // 300 credits
+    ASSERT_TRUE(reactor && nightCity);
+    ann.hub->localPlayer.common_currency = 600;  // the client's count: the server decides
+    buy(reactor);
+    EXPECT_FALSE(reactor->background->unlocked);
+    EXPECT_EQ(ann.hub->localPlayer.common_currency, 600);
+    EXPECT_EQ(Get(ann, api + "bg/unlocked_backgrounds/Ann"), "[]");
+
+    ann.hub->localPlayer.common_currency = 300;
+    buy(nightCity);
+    EXPECT_TRUE(nightCity->background->unlocked);
+    EXPECT_EQ(ann.hub->localPlayer.common_currency, 0);
+    EXPECT_EQ(bg->selectedBackground, "1") << "the bought background is chosen";
+    bg->SaveBackground();
+    auto* view = GameObject::Find("ProfileBackground")->GetComponent<ProfileBackgroundView>();
+    ASSERT_TRUE(ann.Until([&] { return view->selected_bg == "1"; }));
+    EXPECT_NE(Get(ann, api + "bg/unlocked_backgrounds/Ann").find("\"bg_number\":\"1\""), std::string::npos);
+
+    int status = 0;
+    ASSERT_EQ(::waitpid(bobPid, &status, 0), bobPid);
+    bobPid = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::fclose(fromBob);
+    ::close(go[1]);
+}
+
+}  // namespace
+}  // namespace kyx::testing
