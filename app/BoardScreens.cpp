@@ -164,12 +164,12 @@ LeaderboardPanel* MakeRow(GameObject* list, int i) {
     return row;
 }
 
-GameObject* MakeSeparator(GameObject* list, const std::string& tier) {
+GameObject* MakeSeparator(GameObject* list, const std::string& tier, const std::string& key) {
     Image* bar = UIFactory::CreateImage(list, tier + "Separator", TierColorsOf(tier).separator,
                                         {{0.5f, 1}, {}, {620, 26}});
     BindKey(UIFactory::CreateText(&bar->gameObject(), "Tier", "", 16, {{0.5f, 0.5f}, {}, {600, 24}},
                                   {0.05f, 0.05f, 0.08f, 1}),
-            "loc_txt_rank_" + tier, true);
+            key, true);
     bar->gameObject().SetActive(false);
     return &bar->gameObject();
 }
@@ -191,13 +191,13 @@ Leaderboard* BuildLeaderboard(GameObject* root) {
     GameObject* list = &scroll->content->gameObject();
     if (auto* stack = list->GetComponent<VerticalLayoutGroup>()) stack->spacing = 4;
     // The separators first, above the rows: each moves to just before its tier's first row.
-    board->grandMasterSeparator = MakeSeparator(list, "GrandMaster");
-    board->masterSeparator = MakeSeparator(list, "Master");
-    board->diamondSeparator = MakeSeparator(list, "Diamond");
-    board->platinumSeparator = MakeSeparator(list, "Platinum");
-    board->goldSeparator = MakeSeparator(list, "Gold");
-    board->silverSeparator = MakeSeparator(list, "Silver");
-    board->bronzeSeparator = MakeSeparator(list, "Bronze");
+    board->grandMasterSeparator = MakeSeparator(list, "GrandMaster", "loc_txt_rank_GrandMaster");
+    board->masterSeparator = MakeSeparator(list, "Master", "loc_txt_rank_Master");
+    board->diamondSeparator = MakeSeparator(list, "Diamond", "loc_txt_rank_Diamond");
+    board->platinumSeparator = MakeSeparator(list, "Platinum", "loc_txt_rank_Platinum");
+    board->goldSeparator = MakeSeparator(list, "Gold", "loc_txt_rank_Gold");
+    board->silverSeparator = MakeSeparator(list, "Silver", "loc_txt_rank_Silver");
+    board->bronzeSeparator = MakeSeparator(list, "Bronze", "loc_txt_rank_Bronze");
     for (int i = 0; i < kLeaderboardRows; ++i) board->panels.push_back(MakeRow(list, i));
     Text* loading = UIFactory::CreateText(s, "Loading", "", 24, {{0.5f, 0.5f}, {}, {400, 40}}, kMuted);
     BindKey(loading, "loc_txt_loading");
