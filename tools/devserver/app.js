@@ -18,6 +18,7 @@ const reports = require('./rest/reports');
 const errorLog = require('./rest/errorlog');
 const boards = require('./rest/boards');
 const gamesRecords = require('./rest/gamesrecords');
+const deckRules = require('./rest/deckrules');
 const testingRest = require('./rest/testing');
 const emptyAnswers = require('./rest/emptyanswers');
 const hostileAnswers = require('./rest/hostileanswers');
@@ -37,6 +38,8 @@ function createServer(options) {
   context.lessons = lessons.createLessons(database, { pastLessons: opts.pastLessons });
   context.grantStarterDeck = playerData.starterDeckGrant(database);
   context.endedRooms = gamesRecords.createEndedRooms();
+  context.seedStarterDecks = playerData.starterDeckSeed(database, context.lessons, context.grantStarterDeck);
+  context.deckRules = deckRules.createDeckRules(database, { seed: context.seedStarterDecks });
 
   const app = express();
   app.disable('x-powered-by');
@@ -45,10 +48,13 @@ function createServer(options) {
   if (opts.testHooks) api.use('/test', testingRest.router(context));
   if (opts.testHooks) api.use('/test-empty', emptyAnswers.router(context));
   if (opts.testHooks) api.use('/test-hostile', hostileAnswers.router(context));
+  // Single-value posts send their value as plain text; forms are parsed after them.
+  api.use(express.text({ type: 'text/plain', limit: '1mb' }));
   api.use(express.urlencoded({ extended: false, limit: '1mb' }));
   api.use(accounts.router(context));
   api.use(profile.router(context));
   api.use(playerData.router(context));
+  api.use(deckRules.router(context));
   api.use(lessons.router(context));
   api.use(friendLists.router(context));
   api.use(reports.router(context));

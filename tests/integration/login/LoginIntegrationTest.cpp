@@ -380,7 +380,7 @@ class TwoClients : public LoginFlows {
 
     void BobRequestsARoom() {
         Json request = {{"name", "Bob"},        {"roomType", "casual"}, {"avatar", "1"},
-                        {"mmr", 1000},          {"cards", bobDeck},     {"faction", "shadowcell"},
+                        {"mmr", 1000},          {"cards", bobDeck},     {"faction", "razorcorp"},
                         {"communitySkins", ""}, {"syndicateChat", ""},  {"syndicateID", 0},
                         {"syndicateTag", ""}};
         bob->Emit("player requestRoom", Json::array({request}));
@@ -404,7 +404,10 @@ class TwoClients : public LoginFlows {
     }
 
     std::unique_ptr<SocketIO> bob;
-    std::string bobDeck = "03-1-001/03-1-002/03-1-003/03-2-001";
+    std::string bobDeck =
+        "02-3-004/02-3-002/02-2-005/02-2-006/02-2-008/02-2-009/02-2-012/02-4-001/02-4-007/"
+        "02-4-010/02-4-019/02-4-022/02-1-002/02-1-003/02-1-004/02-1-006/02-1-011/02-1-015/"
+        "02-1-016/02-1-019";
     std::string bobRoom;
     Json bobCards;
     bool bobSawAnnLoaded = false;

@@ -103,7 +103,7 @@ class WholeMatchThroughServer : public kyx::test::RealClient {
 
         link->ConnectToServer();
         ASSERT_TRUE(Until([&] { return link->isConnected && menuLoaded; }));
-        link->JoinRoom({"01-1-001", "01-1-002"}, "casual");
+        link->JoinRoom(StarterDeck(), "casual");
         ASSERT_TRUE(Settle());
 
         bob = PlainPlayer("Bob");

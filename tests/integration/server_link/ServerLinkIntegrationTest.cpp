@@ -67,7 +67,7 @@ class ServerLink : public test::RealClient {
     void ConnectAnnIntoARoomWithBob(std::unique_ptr<SocketIO>& bob) {
         link->ConnectToServer();
         ASSERT_TRUE(Until([&] { return link->isConnected && mainMenuLoads == 1; }));
-        link->JoinRoom({"01-1-001", "01-1-002"}, "casual");
+        link->JoinRoom(StarterDeck(), "casual");
         // Once the server has echoed Ann's next event it has queued her: she waits and hosts.
         ASSERT_TRUE(Settle());
         bob = JoinBob();

@@ -82,9 +82,17 @@ std::unique_ptr<SocketIO> RealClient::PlainPlayer(const std::string& name) {
     return std::make_unique<SocketIO>(server->socketUrl(), o);
 }
 
+std::vector<std::string> RealClient::StarterDeck() {
+    return {"02-3-004", "02-3-002", "02-2-005", "02-2-006", "02-2-008", "02-2-009", "02-2-012",
+            "02-4-001", "02-4-007", "02-4-010", "02-4-019", "02-4-022", "02-1-002", "02-1-003",
+            "02-1-004", "02-1-006", "02-1-011", "02-1-015", "02-1-016", "02-1-019"};
+}
+
 void RealClient::RequestRoom(SocketIO& player, const std::string& name, const std::string& roomType) {
+    std::string cards;
+    for (const std::string& id : StarterDeck()) cards += (cards.empty() ? "" : "/") + id;
     Json request = {{"name", name},         {"roomType", roomType}, {"avatar", "1"},
-                    {"mmr", 1000},          {"cards", "02-1-001"},  {"faction", "razorcorp"},
+                    {"mmr", 1000},          {"cards", cards},       {"faction", "razorcorp"},
                     {"communitySkins", ""}, {"syndicateChat", ""},  {"syndicateID", 0},
                     {"syndicateTag", ""}};
     player.Emit("player requestRoom", Json::array({request}));

@@ -51,7 +51,10 @@ class RealClient : public ::testing::Test {
     // A second player on a plain socket signed in as a new account of that name; not yet opened,
     // so the test sets its handlers first.
     std::unique_ptr<SocketIO> PlainPlayer(const std::string& name);
-    // The room request a client sends, for a plain player with one faction card.
+    // The Razorcorp starter deck, which every new account past the lessons owns: the one deck the
+    // server takes into a room between two people.
+    static std::vector<std::string> StarterDeck();
+    // The room request a client sends, for a plain player with the starter deck.
     static void RequestRoom(SocketIO& player, const std::string& name,
                             const std::string& roomType = "casual");
 

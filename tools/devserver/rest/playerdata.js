@@ -31,7 +31,18 @@ function starterDeckGrant(db) {
   };
 }
 
-function router({ db, auth, lessons, grantStarterDeck }) {
+// Every unlocked faction has its starter deck the first time the account's data is read.
+function starterDeckSeed(db, lessons, grantStarterDeck) {
+  const unlocked = db.prepare('SELECT faction FROM unlocked_cards WHERE account_id = ?');
+  return db.transaction((accountId) => {
+    const owned = new Set(unlocked.all(accountId).map((u) => u.faction));
+    for (const faction of lessons.unlockedFactions(accountId)) {
+      if (!owned.has(faction) && Object.hasOwn(STARTER_DECKS, faction)) grantStarterDeck(accountId, faction, STARTER_DECKS[faction]);
+    }
+  });
+}
+
+function router({ db, auth, seedStarterDecks }) {
   const insertBg = db.prepare('INSERT OR IGNORE INTO backgrounds (bg_number, name, bg_default, rarity, available, price) VALUES (@bg_number, @name, @bg_default, @rarity, @available, @price)');
   for (const bg of BACKGROUNDS) insertBg.run(bg);
 
@@ -48,13 +59,7 @@ function router({ db, auth, lessons, grantStarterDeck }) {
     packs: db.prepare('SELECT id, random_cards FROM pending_packs WHERE account_id = ? ORDER BY id'),
   };
 
-  // Every unlocked faction has its starter deck the first time the account's data is read.
-  const seed = db.transaction((account) => {
-    const owned = new Set(q.unlocked.all(account.id).map((u) => u.faction));
-    for (const faction of lessons.unlockedFactions(account.id)) {
-      if (!owned.has(faction) && Object.hasOwn(STARTER_DECKS, faction)) grantStarterDeck(account.id, faction, STARTER_DECKS[faction]);
-    }
-  });
+  const seed = (account) => seedStarterDecks(account.id);
 
   const r = express.Router();
   // The user in the path must be the token's user; its starter decks are seeded first.
@@ -109,4 +114,4 @@ function router({ db, auth, lessons, grantStarterDeck }) {
   return r;
 }
 
-module.exports = { router, starterDeckGrant, STARTER, COUNTERS };
+module.exports = { router, starterDeckGrant, starterDeckSeed, STARTER, COUNTERS };

@@ -250,6 +250,13 @@ function register(socket, context) {
       return;
     }
     if (type === 'ai') return openAIRoom();
+    // A match between two people takes only a deck the account may play; a lesson's deck against
+    // the computer holds cards no player owns.
+    const verdict = context.deckRules.check(socket.data.account.id, context.deckRules.idsOf(text(data.cards), '/'), { complete: true });
+    if (!verdict.valid) {
+      log(`refused "player requestRoom" from ${name}: ${verdict.reason}`);
+      return;
+    }
     leaveQueue();
     const waiting = state.waiting.get(type);
     if (!waiting || !waiting.socket.connected || waiting.socket.data.account.id === socket.data.account.id) {

@@ -278,6 +278,11 @@ function register(socket, context) {
       log(`refused "send information to friend" from ${name}: no accepted challenge, or no deck`);
       return;
     }
+    const verdict = context.deckRules.check(account.id, context.deckRules.idsOf(cards, '/'), { complete: true });
+    if (!verdict.valid) {
+      log(`refused "send information to friend" from ${name}: ${verdict.reason}`);
+      return;
+    }
     c.decks.set(name, cards);
     // Name, avatar, rating and level are the account's, whatever the payload says.
     const me = q.account.get(account.id);

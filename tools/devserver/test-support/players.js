@@ -2,6 +2,7 @@
 // Signed-in players of the socket tests, what they receive, friendships and the pairing of two into a room.
 const { io: connect } = require('socket.io-client');
 const { postForm, guestLogin } = require('./server');
+const { STARTER_DECKS: STARTER } = require('../rest/lessons');
 
 function once(socket, event) {
   return new Promise((resolve) => socket.once(event, (...args) => resolve(args)));
@@ -52,9 +53,12 @@ function befriend(s, a, b) {
     SELECT x.id, y.id FROM accounts x, accounts y WHERE (x.username, y.username) IN ((?, ?), (?, ?))`).run(a, b, b, a);
 }
 
+// The Razorcorp starter deck, which every account past the lessons owns.
+const STARTER_CARDS = ['legendaries', 'epics', 'neutrals', 'actions'].map((f) => STARTER.razorcorp[f]).join(',').replaceAll(',', '/');
+
 function request(name, roomType, extra = {}) {
   return {
-    name, roomType, avatar: '3', mmr: 1000, cards: '01-1-001/01-1-002', faction: 'veravudare', communitySkins: '',
+    name, roomType, avatar: '3', mmr: 1000, cards: STARTER_CARDS, faction: 'razorcorp', communitySkins: '',
     syndicateChat: '', syndicateID: 0, syndicateTag: 'TG', ...extra,
   };
 }
@@ -73,4 +77,4 @@ async function pair(t, s, type = 'casual', names = ['Host', 'Guest']) {
   return { host, guest, hostSeen, guestSeen, joined: await joined, other: await other };
 }
 
-module.exports = { once, collect, named, settle, connectAs, register, guest, player, befriend, request, pair };
+module.exports = { once, collect, named, settle, connectAs, register, guest, player, befriend, request, pair, STARTER_CARDS };

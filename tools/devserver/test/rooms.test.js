@@ -5,7 +5,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const Database = require('better-sqlite3');
 const { startServer } = require('../test-support/server');
-const { once, collect, named, settle, player, befriend, request, pair } = require('../test-support/players');
+const { once, collect, named, settle, player, befriend, request, pair, STARTER_CARDS } = require('../test-support/players');
 
 // Both players end their eight rounds of two turns, each in its turn, then the game-end graph of
 // the first player ends the match.
@@ -28,7 +28,7 @@ test('rooms: pairing, relay, end of match and drops', async (t) => {
     const { joined, other } = await pair(t, s, 'casual', ['Ann', 'Bob']);
     assert.strictEqual(joined[0].name, 'Ann');
     assert.strictEqual(other[0].name, 'Bob');
-    assert.strictEqual(joined[0].cards, '01-1-001/01-1-002');
+    assert.strictEqual(joined[0].cards, STARTER_CARDS);
     assert.match(joined[1], /^room-\d+$/);
     assert.strictEqual(joined[1], other[1]);
   });

@@ -3,7 +3,7 @@ const test = require('node:test');
 const assert = require('node:assert');
 const { postForm, startServer } = require('../test-support/server');
 const { STARTER } = require('../rest/playerdata');
-const { once, collect, named, settle, connectAs, register, player: connected, befriend } = require('../test-support/players');
+const { once, collect, named, settle, connectAs, register, player: connected, befriend, STARTER_CARDS } = require('../test-support/players');
 
 async function player(t, s, username) {
   const socket = await connected(t, s, username);
@@ -178,15 +178,16 @@ test('friend challenge: from the invitation to the room of the friend match', as
   assert.strictEqual(named(ann.seen, 'friend challenge accepted').length, 1);
   assert.strictEqual(named(bob.seen, 'friend challenge accepted').length, 1);
 
-  const deck = { avatar: '2', cards: '01-1-001/01-1-002', faction: 'veravudare', communitySkins: '' };
+  const deck = { avatar: '2', cards: STARTER_CARDS, faction: 'razorcorp', communitySkins: '' };
   ann.emit('start friend match');  // nobody is ready yet
   ann.emit('send information to friend', { name: 'Ann', mmr: 1000, ...deck });
   const bobSees = await once(bob, 'set friend ready');
   assert.deepStrictEqual(bobSees[0].name, 'Ann');
   // Bob claims another name, avatar and rating; Ann sees his own.
-  bob.emit('send information to friend', { name: 'Zed', mmr: 9999, level: 99, ...deck, cards: '03-1-001/03-1-002' });
+  bob.emit('send information to friend', { name: 'Zed', mmr: 9999, level: 99, ...deck, cards: '02-1-001/02-1-002' });  // a deck Bob may not play
+  bob.emit('send information to friend', { name: 'Zed', mmr: 9999, level: 99, ...deck });
   const [annSees] = await once(ann, 'set friend ready');
-  assert.deepStrictEqual(annSees, { name: 'Bob', avatar: '6', mmr: 1234, level: 7, cards: '03-1-001/03-1-002', communitySkins: '' });
+  assert.deepStrictEqual(annSees, { name: 'Bob', avatar: '6', mmr: 1234, level: 7, cards: STARTER_CARDS, communitySkins: '' });
 
   const annStart = once(ann, 'start friend match');
   const bobStart = once(bob, 'start friend match');
