@@ -332,6 +332,8 @@ void RecordDataContainer::EndGame(int time, GameResults result, const std::strin
         LocalPlayerData->SetWinner(true);
     else if (OpponentPlayerData && winnerName == OpponentPlayerData->playerName)
         LocalPlayerData->SetWinner(false);
+    else if (result == GameResults::Draw)
+        Debug::LogWarning("Unknow Player Name");  // a draw names nobody: an expected end, not a fault
     else
         Debug::LogError("Unknow Player Name");
     if (LocalPlayerData) LocalPlayerData->SetScorePerRoundArray();

@@ -190,8 +190,12 @@ TEST(RecordBody, EndGameWithoutAKnownWinnerKeepsTheFlag) {
     test::LogCapture log;
     RecordDataContainer record(Player("P1"), Player("P2"), TypeOfMatch::ranked);
     record.EndGame(10, GameResults::Draw, "None");
-    EXPECT_TRUE(log.Has("Unknow Player Name", LogLevel::Error));
+    // A draw is a normal end: the test mode turns every error into a failure.
+    EXPECT_TRUE(log.Has("Unknow Player Name", LogLevel::Warning));
+    EXPECT_FALSE(log.Has("Unknow Player Name", LogLevel::Error));
     EXPECT_FALSE(record.LocalPlayerData->winner);
+    record.EndGame(10, GameResults::Defeat, "Somebody");
+    EXPECT_TRUE(log.Has("Unknow Player Name", LogLevel::Error));
     record.EndGame(10, GameResults::Defeat, "P2");
     EXPECT_FALSE(record.LocalPlayerData->winner);
     EXPECT_FALSE(record.OpponentPlayerData->winner);
