@@ -250,12 +250,13 @@ TEST(AuthoredTexts, RowsAreNamedAsTheBoardLabelsThem) {
     for (const Language& language : languages) {
         SCOPED_TRACE(language.suffix);
         const std::string suffix = language.suffix;
-        for (const Json& card :
-             read(kSource / "assets/localization" / ("factionTexts_" + suffix + ".json"))["items"])
+        // Held here: a range over a member of a temporary would outlive the temporary.
+        const Json cards = read(kSource / "assets/localization" / ("factionTexts_" + suffix + ".json"));
+        const Json lines = read(kSource / "assets/localization" / ("tutorialText_" + suffix + ".json"));
+        for (const Json& card : cards["items"])
             EXPECT_FALSE(std::regex_search(card["Rule"].get<std::string>(), language.numbered))
                 << card["CardID"] << ": " << card["Rule"];
-        for (const Json& line :
-             read(kSource / "assets/localization" / ("tutorialText_" + suffix + ".json"))["items"]) {
+        for (const Json& line : lines["items"]) {
             const std::string text = line["value"];
             EXPECT_FALSE(std::regex_search(text, language.numbered)) << line["key"] << ": " << text;
             if (text.find("row") != std::string::npos || text.find("fila") != std::string::npos ||
@@ -263,7 +264,8 @@ TEST(AuthoredTexts, RowsAreNamedAsTheBoardLabelsThem) {
                 EXPECT_FALSE(std::regex_search(text, language.vertical)) << line["key"] << ": " << text;
         }
     }
-    for (const Json& faction : read(kSource / "assets/data/faction_cards.json")["factions"])
+    const Json catalogue = read(kSource / "assets/data/faction_cards.json");
+    for (const Json& faction : catalogue["factions"])
         for (const Json& card : faction["cards"])
             EXPECT_FALSE(std::regex_search(card.value("rule", ""), languages[0].numbered))
                 << card["cardID"] << ": " << card.value("rule", "");
