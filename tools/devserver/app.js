@@ -19,6 +19,7 @@ const errorLog = require('./rest/errorlog');
 const boards = require('./rest/boards');
 const gamesRecords = require('./rest/gamesrecords');
 const deckRules = require('./rest/deckrules');
+const store = require('./rest/store');
 const testingRest = require('./rest/testing');
 const emptyAnswers = require('./rest/emptyanswers');
 const hostileAnswers = require('./rest/hostileanswers');
@@ -40,6 +41,7 @@ function createServer(options) {
   context.endedRooms = gamesRecords.createEndedRooms();
   context.seedStarterDecks = playerData.starterDeckSeed(database, context.lessons, context.grantStarterDeck);
   context.deckRules = deckRules.createDeckRules(database, { seed: context.seedStarterDecks });
+  context.store = store.createStore(context);
 
   const app = express();
   app.disable('x-powered-by');
@@ -61,6 +63,7 @@ function createServer(options) {
   api.use(errorLog.router(context));
   api.use(boards.router(context));
   api.use(gamesRecords.router(context));
+  api.use(store.router(context));
   app.use(API_BASE, api);
   content.mount(app, opts);
   app.use((err, req, res, next) => {

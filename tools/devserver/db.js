@@ -136,6 +136,10 @@ CREATE TABLE IF NOT EXISTS user_backgrounds (
   bg_number TEXT NOT NULL REFERENCES backgrounds(bg_number),
   PRIMARY KEY (account_id, bg_number)
 );
+CREATE TABLE IF NOT EXISTS account_packs (
+  account_id INTEGER PRIMARY KEY REFERENCES accounts(id) ON DELETE CASCADE,
+  packages INTEGER NOT NULL DEFAULT 0
+);
 CREATE TABLE IF NOT EXISTS pending_packs (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,

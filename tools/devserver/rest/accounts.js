@@ -8,7 +8,7 @@ const { quote } = require('../logline');
 const WRONG = 'wrong email or password';
 
 // progress: the account's lesson progress row.
-function accountRecord(row, token, progress) {
+function accountRecord(row, token, progress, packages) {
   return {
     id: row.id,
     username: row.username,
@@ -19,7 +19,7 @@ function accountRecord(row, token, progress) {
     experience: row.experience,
     common_currency: row.common_currency,
     premium_currency: row.premium_currency,
-    packages: 0,
+    packages,
     first_deck: progress.first_deck,
     unlocked_decks: progress.unlocked_decks,
     tutorial_completed: progress.tutorial_completed,
@@ -34,7 +34,7 @@ function accountRecord(row, token, progress) {
   };
 }
 
-function router({ db, auth, log, lessons, options = {} }) {
+function router({ db, auth, log, lessons, store, options = {} }) {
   const r = express.Router();
   const byName = db.prepare('SELECT * FROM accounts WHERE username = ?');
   const byMail = db.prepare('SELECT * FROM accounts WHERE mail = ?');
@@ -45,7 +45,7 @@ function router({ db, auth, log, lessons, options = {} }) {
   const setGuest = db.prepare('UPDATE accounts SET guest_id = ? WHERE id = ?');
 
   const field = (req, name) => (typeof req.body?.[name] === 'string' ? req.body[name] : '');
-  const answer = (res, row) => res.type('text').send(JSON.stringify([accountRecord(row, auth.issueToken(row.id), lessons.of(row.id))]));
+  const answer = (res, row) => res.type('text').send(JSON.stringify([accountRecord(row, auth.issueToken(row.id), lessons.of(row.id), store.packagesOf(row.id))]));
 
   // Too many failures for the account from this address, or for this address, make the next try
   // wait, right or wrong, without hashing. The try counts as a failure before the hash is awaited,

@@ -37,10 +37,6 @@ CREATE TABLE IF NOT EXISTS selected_backgrounds (
   account_id INTEGER PRIMARY KEY REFERENCES accounts(id) ON DELETE CASCADE,
   bg_number TEXT NOT NULL
 );
-CREATE TABLE IF NOT EXISTS account_packs (
-  account_id INTEGER PRIMARY KEY REFERENCES accounts(id) ON DELETE CASCADE,
-  packages INTEGER NOT NULL DEFAULT 0
-);
 -- The leaderboards sort by these.
 CREATE INDEX IF NOT EXISTS accounts_by_mmr ON accounts (mmr DESC, id);
 CREATE INDEX IF NOT EXISTS accounts_by_level ON accounts (level DESC, experience DESC, id);

@@ -89,7 +89,7 @@ function createDeckRules(db, { catalogueFile = DEFAULT_CATALOGUE, seed = () => {
     return text.split(separator);
   };
 
-  return { check, idsOf, cardOf, FIELDS, FACTION_PREFIX };
+  return { check, idsOf, cardOf, ownedBy, FIELDS, FACTION_PREFIX };
 }
 
 function router({ db, auth, deckRules, log }) {

@@ -5,6 +5,7 @@ const testing = require('./testing');
 const rooms = require('./rooms');
 const matchStart = require('./matchstart');
 const social = require('./social');
+const shop = require('./shop');
 const { guard } = require('./guard');
 
 // Connections one account may hold at once: a client has one, and a reconnection's new socket
@@ -43,6 +44,7 @@ function attach(io, context) {
     rooms.register(socket, context);
     matchStart.register(socket, context);
     social.register(socket, context);
+    shop.register(socket, context);
     if (context.options.testHooks) testing.register(socket, context);
   });
 }

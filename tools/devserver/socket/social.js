@@ -1,15 +1,11 @@
 'use strict';
-// The live side of the community and the shop: presence to friends, friend requests and
+// The live side of the community: presence to friends, friend requests and
 // friendships, private and syndicate chat, friend challenges up to the room of their match, the
-// activity meter, avatar changes, and in-game-currency purchases with the pack opening after them.
-// Who acts is always the session's player: a name in a payload is only checked against it. Who is
-// a friend, who belongs to a syndicate, what an offer costs, what a pack holds and what its
-// duplicates earn are the server's own records and sums.
-const fs = require('node:fs');
-const path = require('node:path');
+// activity meter and avatar changes. Who acts is always the session's player: a name in a payload
+// is only checked against it. Who is a friend and who belongs to a syndicate are the server's own
+// records.
 const { quote } = require('../logline');
 const { stateFor } = require('./rooms');
-const { STARTER } = require('../rest/playerdata');
 const { notices: friendNotices, notice: friendNotice } = require('../rest/friendlists');
 
 const MAX_MESSAGE = 500;
@@ -17,39 +13,11 @@ const MAX_NAMES = 500;
 const MAX_CARDS_TEXT = 2000;
 const MAX_AVATAR = 999;
 
-// What the shop sells for in-game currency: a pack of random cards. Maps, so that an offer code or
-// a currency named like an object's own property ("__proto__", "constructor") finds nothing.
-const OFFERS = new Map([['carbon_pack', { price: new Map([['CREDIT', 100], ['DNA', 20]]), cards: 5 }]]);
-const CURRENCY_COLUMN = { CREDIT: 'common_currency', DNA: 'premium_currency' };
-// By the rarity digit of a card id (1 action, 4 neutral, 2 epic, 3 legendary): the owned-cards
-// column and the crafting currency (DNA) a duplicate earns.
-const RARITY = {
-  1: { column: 'actions', duplicate: 5 }, 4: { column: 'neutrals', duplicate: 10 },
-  2: { column: 'epics', duplicate: 20 }, 3: { column: 'legendaries', duplicate: 100 },
-};
-const FACTION_OF = { '01': 'veravudare', '02': 'razorcorp', '03': 'shadowcell', '04': 'dawnlight' };
-const CARD_ID = /^0[1-4]-[1-4]-\d{3}$/;
-
-// The cards a pack may hold: every catalogue card a player may put in a deck.
-function packPool() {
-  try {
-    const file = path.join(__dirname, '..', '..', '..', 'assets', 'data', 'faction_cards.json');
-    const catalogue = JSON.parse(fs.readFileSync(file, 'utf8'));
-    const ids = catalogue.factions.flatMap((f) => f.cards)
-      .filter((c) => c.kind === 'faction' && !c.notInPlayerDecks && CARD_ID.test(c.cardID)).map((c) => c.cardID);
-    if (ids.length > 0) return ids;
-  } catch {
-    // The stand-in runs without the client's data too.
-  }
-  return [STARTER.legendaries, STARTER.epics, STARTER.neutrals, STARTER.actions].join(',').split(',');
-}
-
 const text = (value) => (typeof value === 'string' ? value : '');
 const smallInteger = (value, max) => {
   const n = typeof value === 'number' ? value : (/^\d{1,9}$/.test(text(value)) ? Number(value) : NaN);
   return Number.isSafeInteger(n) && n >= 0 && n <= max ? n : undefined;
 };
-const joined = (list) => list.filter(Boolean).join(',');
 
 // One per server: the prepared statements and the challenges under way (by each player's name).
 const shared = new WeakMap();
@@ -59,7 +27,6 @@ function sharedFor(context) {
   const { db } = context;
   s = {
     challenges: new Map(),
-    pool: packPool(),
     q: {
       account: db.prepare('SELECT * FROM accounts WHERE id = ?'),
       byName: db.prepare('SELECT id, username FROM accounts WHERE username = ?'),
@@ -69,18 +36,8 @@ function sharedFor(context) {
       setAvatar: db.prepare('UPDATE accounts SET selected_avatar = ? WHERE id = ?'),
       membership: db.prepare(`SELECT s.id, s.name, s.tag FROM syndicate_members m JOIN syndicates s ON s.id = m.syndicate_id
         WHERE m.account_id = ?`),
-      oldestPack: db.prepare('SELECT id, random_cards FROM pending_packs WHERE account_id = ? ORDER BY id LIMIT 1'),
-      addPack: db.prepare('INSERT INTO pending_packs (account_id, random_cards) VALUES (?, ?)'),
-      dropPack: db.prepare('DELETE FROM pending_packs WHERE id = ?'),
-      owned: db.prepare('SELECT * FROM unlocked_cards WHERE account_id = ?'),
-      ownedRow: db.prepare(`INSERT OR IGNORE INTO unlocked_cards (account_id, faction, last_update) VALUES (?, ?, ?)`),
-      addDna: db.prepare('UPDATE accounts SET premium_currency = premium_currency + ? WHERE id = ?'),
     },
   };
-  s.q.pay = Object.fromEntries(Object.entries(CURRENCY_COLUMN).map(([type, column]) => [type,
-    db.prepare(`UPDATE accounts SET ${column} = ${column} - ? WHERE id = ? AND ${column} >= ?`)]));
-  s.q.setOwned = Object.fromEntries(Object.values(RARITY).map(({ column }) => [column,
-    db.prepare(`UPDATE unlocked_cards SET ${column} = ?, last_update = ? WHERE account_id = ? AND faction = ?`)]));
   shared.set(context, s);
   return s;
 }
@@ -88,7 +45,7 @@ function sharedFor(context) {
 function register(socket, context) {
   const { db, log } = context;
   const rooms = stateFor(context);
-  const { challenges, q, pool } = sharedFor(context);
+  const { challenges, q } = sharedFor(context);
   const account = socket.data.account;
   const name = account.username;
 
@@ -312,75 +269,6 @@ function register(socket, context) {
     guest.emit('start friend match');
   });
 
-  // ---- Shop and pack opening
-  socket.on('buy item', (data) => {
-    const offer = OFFERS.get(text(data?.code));
-    const type = text(data?.type);
-    const price = offer?.price.get(type);
-    if (price === undefined) {
-      log(`refused "buy item" ${quote(data?.code)} for ${quote(data?.type)} from ${name}`);
-      return;
-    }
-    const paid = db.transaction(() => {
-      if (q.pay[type].run(price, account.id, price).changes !== 1) return false;
-      const cards = Array.from({ length: offer.cards }, () => pool[Math.floor(Math.random() * pool.length)]);
-      q.addPack.run(account.id, cards.join(','));
-      return true;
-    })();
-    if (!paid) {
-      log(`refused "buy item" ${quote(data.code)} from ${name}: not enough ${type}`);
-      return;
-    }
-    socket.emit('buy accepted');
-  });
-
-  // The client's count of its duplicates; the server makes its own when the pack is settled.
-  socket.on('duplicated card', (amount) => {
-    socket.data.duplicateClaim = smallInteger(amount, 1e6);
-  });
-
-  socket.on('unlock cards', (list) => {
-    const pack = q.oldestPack.get(account.id);
-    if (!pack) {
-      log(`refused "unlock cards" from ${name}: no pack was opened`);
-      return;
-    }
-    const settled = db.transaction(() => settlePack(pack));
-    const { added, earned } = settled();
-    const claimed = text(list).split(',').filter(Boolean).sort().join(',');
-    if (claimed !== [...added].sort().join(',') || socket.data.duplicateClaim !== earned) {
-      log(`pack of ${name} settled by the server (${added.length} new cards, ${earned} DNA), not as the client counted`);
-    }
-    socket.data.duplicateClaim = undefined;
-  });
-
-  // The pack's cards the player did not own become owned; every other copy earns its duplicate value.
-  function settlePack(pack) {
-    const rows = q.owned.all(account.id);
-    const owned = new Set(rows.flatMap((r) => Object.values(RARITY).flatMap(({ column }) => text(r[column]).split(','))));
-    const added = [];
-    let earned = 0;
-    for (const id of pack.random_cards.split(',').filter((c) => CARD_ID.test(c))) {
-      if (owned.has(id)) {
-        earned += RARITY[id[3]].duplicate;
-        continue;
-      }
-      owned.add(id);
-      added.push(id);
-    }
-    const now = new Date().toISOString();
-    for (const id of added) {
-      const faction = FACTION_OF[id.slice(0, 2)];
-      const { column } = RARITY[id[3]];
-      q.ownedRow.run(account.id, faction, now);
-      const row = q.owned.all(account.id).find((r) => r.faction === faction);
-      q.setOwned[column].run(joined([...text(row[column]).split(','), id]), now, account.id, faction);
-    }
-    q.addDna.run(earned, account.id);
-    q.dropPack.run(pack.id);
-    return { added, earned };
-  }
-
   socket.on('disconnect', () => {
     const c = challengeOf(name);
     if (c) {
@@ -393,4 +281,4 @@ function register(socket, context) {
   });
 }
 
-module.exports = { register, OFFERS, RARITY };
+module.exports = { register };

@@ -2,7 +2,6 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const { postForm, startServer } = require('../test-support/server');
-const { STARTER } = require('../rest/playerdata');
 const { once, collect, named, settle, connectAs, register, player: connected, befriend, STARTER_CARDS } = require('../test-support/players');
 
 async function player(t, s, username) {
@@ -239,58 +238,6 @@ test('friend challenge: declined, withdrawn, or ended by a drop', async (t) => {
   const dropped = once(bob, 'cancel friend challenge');
   ann.close();
   await dropped;
-});
-
-test('shop: the server prices the offer and settles the pack itself', async (t) => {
-  const s = await startServer();
-  t.after(() => s.stop());
-  const ann = await player(t, s, 'Ann');
-  const db = s.server.db;
-  const account = () => db.prepare("SELECT common_currency, premium_currency FROM accounts WHERE username = 'Ann'").get();
-  const packs = () => db.prepare("SELECT random_cards FROM pending_packs p JOIN accounts a ON a.id = p.account_id WHERE a.username = 'Ann'").all();
-
-  ann.emit('buy item', { code: 'carbon_pack', type: 'CREDIT' });  // no credits yet
-  ann.emit('buy item', { code: 'free_pack', type: 'CREDIT' });
-  await settle(ann);
-  assert.deepStrictEqual(named(ann.seen, 'buy accepted'), []);
-  assert.deepStrictEqual(packs(), []);
-
-  db.prepare("UPDATE accounts SET common_currency = 150 WHERE username = 'Ann'").run();
-  ann.emit('buy item', { code: 'carbon_pack', type: 'CREDIT' });
-  await once(ann, 'buy accepted');
-  assert.strictEqual(account().common_currency, 50);
-  assert.strictEqual(packs().length, 1);
-  assert.strictEqual(packs()[0].random_cards.split(',').length, 5);
-
-  // A pack of an owned legendary (100) and a new action card twice (the second copy 5).
-  await fetch(s.base + 'unlocked_cards/Ann', { headers: { authorization: `Bearer ${ann.token}` } });  // the starter cards
-  db.prepare("DELETE FROM pending_packs").run();
-  db.prepare("INSERT INTO pending_packs (account_id, random_cards) SELECT id, '02-3-004,01-1-001,01-1-001' FROM accounts WHERE username = 'Ann'").run();
-  ann.emit('duplicated card', 999);
-  ann.emit('unlock cards', '01-1-001,04-3-001');
-  await settle(ann);
-  assert.strictEqual(account().premium_currency, 105);
-  const owned = db.prepare("SELECT u.faction, u.actions, u.legendaries FROM unlocked_cards u JOIN accounts a ON a.id = u.account_id WHERE a.username = 'Ann' ORDER BY faction").all();
-  assert.deepStrictEqual(owned.map((r) => [r.faction, r.actions]), [['razorcorp', STARTER.actions], ['veravudare', '01-1-001']]);
-  assert.deepStrictEqual(packs(), []);
-  ann.emit('unlock cards', '01-1-001');  // no pack left to settle
-  await settle(ann);
-  assert.strictEqual(account().premium_currency, 105);
-});
-
-test('shop: offer codes and currencies named like object properties are refused like unknown ones', async (t) => {
-  const lines = [];
-  const s = await startServer({ log: (line) => lines.push(line) });
-  t.after(() => s.stop());
-  const ann = await player(t, s, 'Ann');
-  s.server.db.prepare("UPDATE accounts SET common_currency = 500 WHERE username = 'Ann'").run();
-  const tries = [['__proto__', 'CREDIT'], ['constructor', 'CREDIT'], ['carbon_pack', '__proto__'], ['carbon_pack', 'hasOwnProperty']];
-  for (const [code, type] of tries) ann.emit('buy item', { code, type });
-  await settle(ann);
-  assert.deepStrictEqual(lines.filter((l) => l.startsWith('refused "buy item"')),
-    tries.map(([code, type]) => `refused "buy item" "${code}" for "${type}" from Ann`));
-  assert.deepStrictEqual(named(ann.seen, 'buy accepted'), []);
-  assert.strictEqual(s.server.db.prepare("SELECT common_currency FROM accounts WHERE username = 'Ann'").get().common_currency, 500);
 });
 
 test('reportuser: stored for the session\'s player about another existing player, the comment bounded', async (t) => {
