@@ -118,6 +118,9 @@ void CreateAppWideObjects(const AppOptions& options) {
     art->SetActive(false);
     auto* artLoader = art->AddComponent<ArtLoaderManager>();
     if (!options.platform.empty()) artLoader->platform = options.platform;
+#if defined(KYX_VOICEOVER_DIR)
+    artLoader->renderedVoiceover = KYX_VOICEOVER_DIR;
+#endif
     art->SetActive(true);  // preloads on desktop platforms
     AssetBundleManager::SetContentBaseUrl(ContentBaseUrl(options));
     CreateSettings(options);

@@ -64,8 +64,7 @@ std::string Localized(const std::string& key, const std::string& replaceStar) {
     return text;
 }
 
-// The arenas: the table's backdrop; their sound loops come with the sounds bundle when it holds
-// them, else the built-in loops play.
+// The arenas: the table's backdrop; each has its own three loops in assets/sounds/.
 struct ArenaLook {
     const char* name;
     Color backdrop;
@@ -84,9 +83,12 @@ class SceneMatchHooks : public MatchHooks {
     void ShowTimerDesyncDialog(const std::string& text) override {
         KyxAlertManager::CreateTimerDesyncErrorAlert(text, {});
     }
-    void BuildArena(const std::string& artName, const std::string&) override {
+    // Each arena brings its own three loops: "<arena>1" low ambience, "2" music, "3" high ambience.
+    void BuildArena(const std::string& artName, const std::string& soundName) override {
         for (const ArenaLook& arena : kArenas)
             if (artName == arena.name && camera_) camera_->backgroundColor = arena.backdrop;
+        if (KyXSoundManager* sound = KyXSoundManager::instance)
+            sound->LoadArena(soundName + "1", soundName + "2", soundName + "3");
     }
     void UpdateScoreUI(int local, int opponent) override { hud_.SetScores(local, opponent); }
     bool IsAnyMenuOpen() const override {
@@ -325,11 +327,11 @@ std::string MatchGraphFolder() {
 
 namespace {
 
-// The arena's sound (its three loops, the effects, the music's state machine) and the options
-// button with surrender offered.
+// The match's sound (the effects and the music's state machine; the arena brings its loops when it
+// is built) and the options button with surrender offered.
 void MatchSoundAndOptions() {
     GameObject* sound = GameObject::Create("SoundManager");
-    KyXSoundManager::Create(sound)->LoadArena("arena_low", "match_music", "arena_high");
+    KyXSoundManager::Create(sound);
     sound->AddComponent<MusicManager>();
     auto* options = GameObject::Create("OptionsLoader")->AddComponent<OptionsLoader>();
     options->enableSurrender = true;

@@ -51,17 +51,26 @@ voice victory "Victory!" reverb 50
 voice defeat "Defeat." pitch -300 reverb 50
 voice tie "A draw." reverb 50
 
-# Loops: the arena's low and high ambience, the match music, the menu theme.
-clip arena_low   synth 8 brownnoise synth 8 sine amod 0.1 30 lowpass 400 fade q 0.5 8 0.5 gain -14
-clip arena_high  synth 8 pinknoise synth 8 sine amod 0.25 40 bandpass 900 400 fade q 0.5 8 0.5 gain -16
-notes=(A3 C4 E4 C4 F3 A3 C4 A3 C3 E3 G3 E3 G3 B3 D4 B3)
-parts=()
-for i in "${!notes[@]}"; do
-  sox -n "${rate[@]}" "$tmp/n$i.wav" synth 0.5 pluck "${notes[$i]}" fade q 0.005 0.5 0.3 gain -8
-  parts+=("$tmp/n$i.wav")
-done
-sox "${parts[@]}" "$tmp/match_music.wav" reverb 30
-sox "$tmp/match_music.wav" -C 3 "$out/match_music.ogg"
+# Loops, three per arena: "<arena>1" the low ambience, "<arena>2" the match music, "<arena>3" the
+# high ambience; each arena has its own pitch, colour of noise and melody.
+arena() {
+  local name=$1 noise=$2 hum=$3 band=$4; shift 4
+  clip "${name}1" synth 8 "$noise" synth 8 sine amod 0.1 "$hum" lowpass 400 fade q 0.5 8 0.5 gain -14
+  clip "${name}3" synth 8 pinknoise synth 8 sine amod 0.25 40 bandpass "$band" 400 fade q 0.5 8 0.5 gain -16
+  local parts=() i=0 note
+  for note in "$@"; do
+    sox -n "${rate[@]}" "$tmp/$name-n$i.wav" synth 0.5 pluck "$note" fade q 0.005 0.5 0.3 gain -8
+    parts+=("$tmp/$name-n$i.wav")
+    i=$((i + 1))
+  done
+  sox "${parts[@]}" "$tmp/${name}2.wav" reverb 30
+  sox "$tmp/${name}2.wav" -C 3 "$out/${name}2.ogg"
+}
+arena nightport brownnoise 30 900 A3 C4 E4 C4 F3 A3 C4 A3 C3 E3 G3 E3 G3 B3 D4 B3
+arena emberhall brownnoise 45 700 D3 F3 A3 F3 G3 A#3 D4 A#3 A2 C#3 E3 C#3 D3 F3 A3 D4
+arena greenvault pinknoise 24 1200 G3 B3 D4 B3 C4 E4 G4 E4 D4 F#4 A4 F#4 G3 D4 B3 G3
+
+# The menu theme.
 sox -n "${rate[@]}" "$tmp/t1.wav" synth 3 sine 220 fade q 0.8 3 0.8 gain -14
 sox -n "${rate[@]}" "$tmp/t2.wav" synth 3 sine 196 fade q 0.8 3 0.8 gain -14
 sox "$tmp/t1.wav" "$tmp/t2.wav" "$tmp/menu_theme.wav" reverb 60

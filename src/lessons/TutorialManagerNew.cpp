@@ -91,9 +91,9 @@ void TutorialManagerNew::EnableTutorialText(int lesson, int line) {
                (assignedText->canBeDismissed ? " with its skip button" : ""));
     shownText_ = LocalizationManager::instance ? LocalizationManager::instance->GetTutorialText(lesson, line)
                                                : LocalizationManager::CreateTutorialTextKey(lesson, line);
+    // A line without a clip still goes to the sound service, which stops the previous line's.
     if (KyXSoundManager::instance)
-        if (auto clip = ArtLoaderManager::GetTutorialVoiceover(lesson, line))
-            KyXSoundManager::instance->PlayVoiceover(clip);
+        KyXSoundManager::instance->PlayVoiceover(ArtLoaderManager::GetTutorialVoiceover(lesson, line));
 }
 
 void TutorialManagerNew::DisableTutorialText() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "src/menus/MuteOptions.h"
 #include "src/services/audio/KyXSoundManager.h"
 #include "src/services/settings/SettingsPanel.h"
 
@@ -40,6 +41,8 @@ void buttonClosePanel::ButtonPressed() {
 void buttonClosePanel::Start() {
     KyXButton::Start();
     if (isMainMenu || !updateSFX) return;
+    if (sfxOption) sfxOption->UpdateSfxSound();
+    if (musicOption) musicOption->UpdateMusicSound();
     ButtonPressed();
 }
 

@@ -7,6 +7,9 @@
 
 namespace kyx {
 
+class MuteMusicOption;
+class MuteSfxOption;
+
 class KyXButton : public Component,
                   public IPointerDownHandler,
                   public IPointerUpHandler,
@@ -37,12 +40,15 @@ class KyXButton : public Component,
     bool releasedHere_ = false;
 };
 
-// Closes its panel and clears menuOpen.
+// Closes its panel and clears menuOpen. Outside the main menu, with updateSFX set, it brings its two
+// legacy mute switches up to date when it starts, then presses itself.
 class buttonClosePanel : public KyXButton {
   public:
     GameObject* menuToClose = nullptr;
     bool isMainMenu = false;
     bool updateSFX = false;
+    MuteMusicOption* musicOption = nullptr;
+    MuteSfxOption* sfxOption = nullptr;
     void ButtonPressed() override;
     void Start() override;
 };

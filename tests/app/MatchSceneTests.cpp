@@ -46,6 +46,7 @@
 #include "src/match/RoundEffectManager.h"
 #include "src/computer/AIPlayerNew.h"
 #include "engine/audio/Audio.h"
+#include "src/match/RandomBoard.h"
 #include "src/services/audio/KyXSoundManager.h"
 #include "src/services/audio/MusicManager.h"
 #include "src/services/localization/LocalizationManager.h"
@@ -566,7 +567,10 @@ TEST_F(MatchSceneTest, LocalisationMatchPlaysItsMusicAndEffectsOnTheNullDevice) 
         const auto& log = audio->playLog();
         return std::find(log.begin(), log.end(), clip) != log.end();
     };
-    EXPECT_TRUE(heard("arena_low"));
+    ASSERT_TRUE(::RandomBoard::instance && ::RandomBoard::instance->Finished());
+    const std::string arena =
+        ::RandomBoard::instance->tabletops[size_t(::RandomBoard::instance->BuiltIndex())].name;
+    EXPECT_TRUE(heard(arena + "1")) << "the built arena's own low loop";
     EXPECT_TRUE(heard("cardDrawn")) << "the deal draws community cards";
     kyx::KyXSoundManager* sound = kyx::KyXSoundManager::instance;
     ASSERT_NE(sound, nullptr);
@@ -577,7 +581,7 @@ TEST_F(MatchSceneTest, LocalisationMatchPlaysItsMusicAndEffectsOnTheNullDevice) 
     kyx::MusicManager::instance->StartMediumMusic();
     kyx::MusicManager::instance->PlayVictory();
     engine->RunTicks(3);
-    EXPECT_TRUE(heard("match_music"));
+    EXPECT_TRUE(heard(arena + "2")) << "the built arena's own music";
     EXPECT_TRUE(heard("victory"));
 }
 

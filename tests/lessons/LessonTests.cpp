@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <unistd.h>
 
+#include <filesystem>
+
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "src/account/CatalogueLoader.h"
@@ -14,6 +18,8 @@
 #include "src/lessons/LessonActions.h"
 #include "src/lessons/TutorialData.h"
 #include "src/lessons/TutorialManagerNew.h"
+#include "src/services/audio/KyXSoundManager.h"
+#include "src/services/content/ArtLoaderManager.h"
 #include "tests/support/ComputerMatch.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScriptedPlayer.h"
@@ -271,4 +277,34 @@ TEST_F(LessonSteps, ACardShownForFiveSecondsOrUntilTheSkip) {
     lesson().SkipTutorialText();
     EXPECT_TRUE(board.G().empty());
     EXPECT_EQ(lesson().Highlighted(), "");
+}
+
+// A shown line speaks its voice-over clip; a line without one stops the clip before it instead of
+// letting it run on under the new text.
+TEST_F(LessonSteps, ALineSpeaksItsVoiceOverAndALineWithoutOneStopsThePrevious) {
+    namespace fs = std::filesystem;
+    const fs::path voices = fs::temp_directory_path() / ("kyx-lesson-voices-" + std::to_string(::getpid()));
+    fs::create_directories(voices / "en");
+    fs::copy_file(std::string(KYX_SOURCE_DIR) + "/assets/sounds/victory.ogg", voices / "en" / "000-001.ogg",
+                  fs::copy_options::overwrite_existing);
+    AudioSystem audio;
+    audio.Open(/*nullDevice=*/true);
+    KyXSoundManager* sound = KyXSoundManager::Create(GameObject::Create("Sound"));
+    GameObject* art = GameObject::Create("Art");
+    art->SetActive(false);
+    art->AddComponent<ArtLoaderManager>()->renderedVoiceover = voices.string();
+    art->SetActive(true);
+
+    board.Queue<TutorialAction>(0, 0);
+    board.Tick(3);
+    ASSERT_TRUE(lesson().TextShown());
+    ASSERT_TRUE(sound->voiceoverSource->clip);
+    EXPECT_EQ(sound->voiceoverSource->clip->name(), "000-001");
+    EXPECT_TRUE(sound->voiceoverSource->isPlaying());
+    lesson().SkipTutorialText();
+    board.Queue<TutorialAction>(0, 1);  // 000-002 has no clip
+    board.Tick(3);
+    ASSERT_EQ(lesson().ShownLine(), 1);
+    EXPECT_FALSE(sound->voiceoverSource->isPlaying());
+    fs::remove_all(voices);
 }

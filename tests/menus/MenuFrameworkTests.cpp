@@ -8,6 +8,10 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UIFactory.h"
 #include "src/menus/KyXButton.h"
+#include "engine/ui/Canvas.h"
+#include "src/services/settings/SettingsManager.h"
+#include "engine/audio/Audio.h"
+#include "src/menus/MuteOptions.h"
 #include "src/menus/Menu.h"
 #include "tests/support/LogCapture.h"
 
@@ -203,5 +207,64 @@ TEST_F(SceneButtons, TheOpenAndCloseButtonsSetTheMenuSwitch) {
     EXPECT_FALSE(KyXButton::menuOpen || menu->activeSelf());
 }
 
+// The legacy mute switches: they start from the settings' mutes, a mouse press inverts what they
+// show (the settings keep their volumes), and only the music switch mutes its two sources.
+TEST_F(SceneButtons, TheLegacyMuteSwitchesShowAndSwitchTheirMute) {
+    auto* settings = GameObject::Create("Settings")->AddComponent<SettingsManager>();
+    engine.RunFrames(1);  // the settings load their stored values when they start
+    settings->musicVolume = 0.5f;
+    settings->sfxVolume = 0.04f;  // under the mute threshold
+    auto* ambient = GameObject::Create("Ambient")->AddComponent<AudioSource>();
+    auto* music = GameObject::Create("Music")->AddComponent<AudioSource>();
+    auto option = [&](const char* name, Vector2 at) {
+        GameObject* o = GameObject::Create(name);
+        o->transform().localPosition = {at.x, at.y, 0};
+        o->AddComponent<BoxCollider2D>()->size = {1, 1};
+        return o;
+    };
+    Canvas* canvas = UIFactory::CreateCanvas("Labels", {1280, 720}, 0);
+    auto label = [&](const char* name) {
+        return UIFactory::CreateText(&canvas->gameObject(), name, "", 20, {});
+    };
+    auto* musicOption = option("MuteMusic", {-2, 2})->AddComponent<MuteMusicOption>();
+    musicOption->textMusic = label("MusicLabel");
+    musicOption->audio1 = ambient;
+    musicOption->audio2 = music;
+    auto* sfxOption = option("MuteSfx", {2, 2})->AddComponent<MuteSfxOption>();
+    sfxOption->textMusic = label("SfxLabel");
+    engine.RunFrames(1);
+    EXPECT_EQ(musicOption->textMusic->text, "Mute Music");
+    EXPECT_EQ(sfxOption->textMusic->text, "Unmute SFX") << "the effects start muted";
+    EXPECT_EQ(sfxOption->textMusic->color, (Color{1, 0.2f, 0.2f, 1}));
+
+    auto click = [&](Component* button) {
+        Vector2 at = EventSystem::WorldToScreen(button->transform().position());
+        events.InjectPointerMove(at);
+        events.InjectClick(at);
+        engine.RunFrames(1);
+    };
+    click(musicOption);
+    EXPECT_EQ(musicOption->textMusic->text, "Unmute Music");
+    EXPECT_EQ(musicOption->textMusic->color, (Color{1, 0.2f, 0.2f, 1}));
+    EXPECT_TRUE(ambient->mute && music->mute);
+    click(sfxOption);
+    EXPECT_EQ(sfxOption->textMusic->text, "Mute SFX");
+    EXPECT_EQ(sfxOption->textMusic->color, Color::White());
+    click(musicOption);
+    EXPECT_FALSE(ambient->mute || music->mute);
+    EXPECT_FLOAT_EQ(settings->musicVolume, 0.5f) << "the switch is not stored";
+    EXPECT_FLOAT_EQ(settings->sfxVolume, 0.04f);
+
+    // A close button outside the main menu brings both switches up to date when it starts.
+    musicOption->muted = true;
+    auto* closer = GameObject::Create("Close")->AddComponent<buttonClosePanel>();
+    closer->updateSFX = true;
+    closer->musicOption = musicOption;
+    closer->sfxOption = sfxOption;
+    musicOption->gameObject().SetActive(false);  // not its own frame update
+    engine.RunFrames(1);
+    EXPECT_EQ(musicOption->textMusic->text, "Unmute Music");
+    EXPECT_TRUE(ambient->mute);
+}
 }  // namespace
 }  // namespace kyx::testing

@@ -2,8 +2,12 @@
 // components, the art and voice names, and web pictures that fail.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Graphic.h"
@@ -14,6 +18,7 @@
 #include "src/services/content/AssetBundleVersions.h"
 #include "src/services/content/BundleWaiters.h"
 #include "src/services/content/LoadImageFromWeb.h"
+#include "src/services/settings/SettingsManager.h"
 #include "tests/support/LogCapture.h"
 
 namespace kyx::testing {
@@ -148,6 +153,46 @@ TEST(ArtLoader, FindsThePackedFactionArtPreloadedOrOnDemand) {
     EXPECT_GT(ArtLoaderManager::instance->factionCardsArt.size(), 100u);
     EXPECT_EQ(ArtLoaderManager::GetFactionCardArt("alphaguard", "action", "Field Medic"), onDemand);
     EXPECT_EQ(ArtLoaderManager::GetTutorialVoiceover(1, 0), nullptr);
+}
+
+// The build renders a clip for every lesson line in each of the three languages, and a lesson
+// line finds the clip of the settings' language.
+TEST(ArtLoader, TheRenderedVoiceOverSpeaksEveryLessonLineInTheSettingsLanguage) {
+    Engine engine;
+    Resources::SetRoot(std::string(KYX_SOURCE_DIR) + "/assets");
+    const std::string folder = KYX_VOICEOVER_DIR;
+    for (const char* language : {"en", "sp", "ru"}) {
+        std::string text;
+        ASSERT_TRUE(ReadFile(
+            std::string(KYX_SOURCE_DIR) + "/assets/localization/tutorialText_" + language + ".json", text));
+        const auto items = nlohmann::json::parse(text)["items"];
+        ASSERT_GT(items.size(), 20u);
+        for (const auto& item : items) {
+            std::string name = item["key"].get<std::string>();
+            name[3] = '-';
+            std::string clip;
+            EXPECT_TRUE(ReadFile(folder + "/" + language + "/" + name + ".ogg", clip))
+                << language << " " << name;
+            EXPECT_GT(OggVorbisLength(clip), 0.3) << language << " " << name;
+        }
+    }
+    auto* settings = GameObject::Create("Settings")->AddComponent<SettingsManager>();
+    GameObject* object = GameObject::Create("Art");
+    object->SetActive(false);
+    object->AddComponent<ArtLoaderManager>()->renderedVoiceover = folder;
+    object->SetActive(true);
+    std::string spanish, russian;
+    ASSERT_TRUE(ReadFile(folder + "/sp/002-003.ogg", spanish));
+    ASSERT_TRUE(ReadFile(folder + "/ru/002-003.ogg", russian));
+    settings->language = Languages::spanish;
+    auto clip = ArtLoaderManager::GetTutorialVoiceover(2, 2);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_DOUBLE_EQ(clip->length(), OggVorbisLength(spanish));
+    settings->language = Languages::russian;
+    clip = ArtLoaderManager::GetTutorialVoiceover(2, 2);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_DOUBLE_EQ(clip->length(), OggVorbisLength(russian));
+    EXPECT_EQ(ArtLoaderManager::GetTutorialVoiceover(2, 99), nullptr) << "no such line";
 }
 
 TEST(LoadImageFromWeb, AFailedPictureLeavesTheImageEmpty) {

@@ -39,7 +39,7 @@ class SoundTest : public ::testing::Test {
 
 TEST_F(SoundTest, CommittedClipsHaveTheirLengthsWithoutADevice) {
     std::string bytes;
-    ASSERT_TRUE(ReadFile(std::string(KYX_SOURCE_DIR) + "/assets/sounds/match_music.ogg", bytes));
+    ASSERT_TRUE(ReadFile(std::string(KYX_SOURCE_DIR) + "/assets/sounds/nightport2.ogg", bytes));
     EXPECT_NEAR(OggVorbisLength(bytes), 8.0, 0.01);
     EXPECT_NEAR(sound->cardSit->length(), 0.25, 0.01);
     EXPECT_EQ(OggVorbisLength("OggS not really"), 0);
@@ -80,7 +80,7 @@ TEST_F(SoundTest, BlasterPlaysEveryVariant) {
 }
 
 TEST_F(SoundTest, MusicStateMachine) {
-    sound->LoadArena("arena_low", "match_music", "arena_high");
+    sound->LoadArena("nightport1", "nightport2", "nightport3");
     auto* music = GameObject::Create("Music")->AddComponent<MusicManager>();
     engine.RunTicks(1);
     EXPECT_TRUE(sound->AmbientSource->isPlaying());

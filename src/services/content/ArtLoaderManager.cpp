@@ -10,6 +10,8 @@
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
+#include "src/services/localization/LocalizationManager.h"
+#include "src/services/settings/SettingsManager.h"
 
 namespace kyx {
 
@@ -121,8 +123,19 @@ std::shared_ptr<AudioClip> ArtLoaderManager::GetTutorialVoiceover(int lessonNumb
         }
     }
     Debug::Log("1-2. data not loaded, looking for file");
-    if (!Resources::Exists(path, AudioClip::Extensions())) return nullptr;
-    return Resources::Load<AudioClip>(path);
+    if (Resources::Exists(path, AudioClip::Extensions())) return Resources::Load<AudioClip>(path);
+    return instance ? instance->RenderedVoiceover(name) : nullptr;
+}
+
+std::shared_ptr<AudioClip> ArtLoaderManager::RenderedVoiceover(const std::string& name) const {
+    if (renderedVoiceover.empty()) return nullptr;
+    const int language =
+        SettingsManager::instance ? static_cast<int>(SettingsManager::instance->language) : 0;
+    const char* suffix = LocalizationManager::kSuffixes[language >= 0 && language < 3 ? language : 0];
+    const std::string file = renderedVoiceover + "/" + suffix + "/" + name + ".ogg";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
+    return AudioClip::LoadFile(file, kVoiceoverFolder + name);
 }
 
 }  // namespace kyx

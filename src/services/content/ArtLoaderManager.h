@@ -22,6 +22,9 @@ class ArtLoaderManager : public Singleton<ArtLoaderManager> {
     bool dataLoaded = false;
     std::vector<std::shared_ptr<Sprite>> factionCardsArt;
     std::vector<std::shared_ptr<AudioClip>> tutorialVoiceover;
+    // The lesson clips the build renders, by language: <folder>/<en|sp|ru>/<name>.ogg. Looked up
+    // after the packed ones, in the language of the settings.
+    std::string renderedVoiceover;
 
     void Awake() override;
     void LoadFactionCardsArt();
@@ -36,6 +39,9 @@ class ArtLoaderManager : public Singleton<ArtLoaderManager> {
     static std::shared_ptr<Sprite> GetFactionCardArt(std::string_view faction, std::string_view rarity,
                                                      std::string_view cardName);
     static std::shared_ptr<AudioClip> GetTutorialVoiceover(int lessonNumber, int textIndex);
+
+  private:
+    std::shared_ptr<AudioClip> RenderedVoiceover(const std::string& name) const;
 };
 
 }  // namespace kyx

@@ -1,0 +1,102 @@
+// The client's resident memory over ten computer matches in one process: the automated test mode
+// plays them back to back against the stand-in server, headless or in a real window (a display
+// must be set), and the resident size is read after the first and the tenth match.
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "tests/integration/support/DevServer.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+int CountOf(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// VmRSS of the process in megabytes, 0 once it has gone.
+double ResidentMegabytes(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    return 0;
+}
+
+// state.range(0): 0 headless, 1 a real window on $DISPLAY.
+void BM_TenMatchesResident(benchmark::State& state) {
+    const bool window = state.range(0) == 1;
+    if (window && !std::getenv("DISPLAY")) {
+        state.SkipWithError("the real-window run needs DISPLAY");
+        return;
+    }
+    fs::path folder = fs::temp_directory_path() / ("kyx-ten-matches-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "data");
+    kyx::DevServerOptions options;
+    options.contentDir = KYX_CONTENT_DIR;
+    options.namedGuests = true;
+    kyx::DevServer server(options);
+    if (!server.Start()) {
+        state.SkipWithError("the stand-in server did not start");
+        return;
+    }
+    const fs::path log = folder / "run.log";
+    const std::string cmd =
+        "KYX_CONFIG_DIR='" + (folder / "config").string() + "' exec '" + std::string(KYX_CLIENT) + "' " +
+        (window ? "--window-size 1280x720" : "--headless") + " --test-mode --loop --data-dir '" +
+        (folder / "data").string() + "' --socket-url '" + server.socketUrl() + "' --rest-url '" +
+        server.apiBase() + "' --content-url '" + server.contentUrl() + "' --log '" + log.string() +
+        "' > /dev/null 2>&1";
+    for (auto _ : state) {
+        const char* argv[] = {"/bin/sh", "-c", cmd.c_str(), nullptr};
+        pid_t pid = 0;
+        if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
+            state.SkipWithError("the client did not start");
+            break;
+        }
+        double first = 0, last = 0;
+        int ended = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(window ? 60 : 20);
+        while (ended < 10 && std::chrono::steady_clock::now() < deadline && ResidentMegabytes(pid) > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            const int now = CountOf(Read(log), "Test mode: match ended (");
+            if (now == ended) continue;
+            ended = now;
+            const double resident = ResidentMegabytes(pid);
+            if (ended == 1) first = resident;
+            last = resident;
+        }
+        ::kill(pid, SIGTERM);
+        ::waitpid(pid, nullptr, 0);
+        state.counters["matches"] = ended;
+        state.counters["rss_after_first_MB"] = first;
+        state.counters["rss_after_last_MB"] = last;
+        if (ended < 10) state.SkipWithError("fewer than ten matches ended");
+    }
+    fs::remove_all(folder);
+}
+BENCHMARK(BM_TenMatchesResident)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
