@@ -1,5 +1,5 @@
 // The record of a whole match written as its body and read back, and a whole match with faction
-// cards played with both clients' recorders on (compare with BM_WholeMatchWithFactionCards).
+// cards played with both clients' recorders on and off (the recorder's cost).
 
 #include <benchmark/benchmark.h>
 
@@ -44,15 +44,28 @@ static void BM_RecordWriteRead(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordWriteRead)->Unit(benchmark::kMicrosecond);
 
-static void BM_WholeMatchWithFactionCardsRecorded(benchmark::State& state) {
+// The same match with and without both recorders, in one program so that an interleaved run
+// (--benchmark_enable_random_interleaving) compares like with like.
+static void PlayFactionMatches(benchmark::State& state, bool recorded) {
     kyx::Debug::SetTerminalEnabled(false);
     for (auto _ : state) {
         kyx::test::TwoClientMatch match(kyx::test::FactionMatchConfig());
-        RecorderFor(match.host());
-        RecorderFor(match.guest());
+        if (recorded) {
+            RecorderFor(match.host());
+            RecorderFor(match.guest());
+        }
         if (!match.PlayUntilFinished()) state.SkipWithError("the match did not finish");
         benchmark::DoNotOptimize(match.host().game().gameResult);
     }
     kyx::Debug::SetTerminalEnabled(true);
 }
+
+static void BM_WholeMatchWithFactionCardsRecorded(benchmark::State& state) {
+    PlayFactionMatches(state, true);
+}
 BENCHMARK(BM_WholeMatchWithFactionCardsRecorded)->Unit(benchmark::kMillisecond);
+
+static void BM_WholeMatchWithFactionCardsUnrecorded(benchmark::State& state) {
+    PlayFactionMatches(state, false);
+}
+BENCHMARK(BM_WholeMatchWithFactionCardsUnrecorded)->Unit(benchmark::kMillisecond);

@@ -18,7 +18,8 @@ namespace kyx {
 namespace {
 
 constexpr int kTicksPerSecond = 50;
-constexpr int kTurnLengthRounds = 9;  // the default round limit of 8 and the game-end turn
+constexpr int kTurnLengthRounds = 9;         // the default round limit of 8 and the game-end turn
+constexpr size_t kStepsOfAWholeMatch = 256;  // a whole match records about 230 steps
 
 constexpr const char* kStatNames[kMatchStatCount] = {
     "CommMoves",    "CommKills",        "FactPlays",     "LECKilled",        "RevivedCards", "RERevealed",
@@ -129,6 +130,7 @@ void MatchRecorderManager::CreateRecord() {
     RecordPlayerData opponentData(opponent.playerName, opponentFaction, opponent.playerAvatar, opponent.level,
                                   opponent.mmr, opponent.experience, opponent.communitySkins);
     record.emplace(std::move(localData), std::move(opponentData), matchHub->CurrentMatchType());
+    record->matchActionsList.reserve(kStepsOfAWholeMatch);
     Debug::Log("Recorder Ready, Starting Recording");
 }
 
