@@ -448,6 +448,10 @@ void MatchRecorderManager::OnEndMatch(GameResults result, const std::string& win
     } else if (firstPlayerName == opponent.playerName) {
         local.SetFirst(false);
         opponent.SetFirst(true);
+    } else if (firstPlayerName.empty()) {
+        // Left before the turn order was chosen (a surrender at the redraw, a refused deck): nobody
+        // went first, which is no fault; the test mode would count an error as a failure.
+        Debug::LogWarning("No first player yet; both first-player flags stay unset");
     } else {
         Debug::LogError("Wrong Player Name");
     }

@@ -106,6 +106,24 @@ TEST(MatchRecorder, ALessonRecordsNothing) {
     EXPECT_FALSE(host->recordSaved);
 }
 
+// A match left before the turn order was chosen has no first player: not a wrong name.
+TEST(MatchRecorder, AMatchLeftBeforeTheTurnOrderNamesNoFirstPlayerWithoutAnError) {
+    test::TwoClientMatch match(test::FactionMatchConfig());
+    MatchRecorderManager* host = RecorderFor(match.host());
+    match.Tick();
+    ASSERT_TRUE(host->IsRecording());
+    test::LogCapture log;
+    host->OnEndMatch(GameResults::SurrenderDefeat, host->record->OpponentPlayerData->playerName);
+    EXPECT_EQ(log.CountContaining("Wrong Player Name"), 0u);
+    EXPECT_TRUE(log.Has("No first player yet; both first-player flags stay unset", LogLevel::Warning));
+    EXPECT_FALSE(host->record->LocalPlayerData->isFirst);
+    EXPECT_FALSE(host->record->OpponentPlayerData->isFirst);
+    // A name that is neither player still is.
+    host->firstPlayerName = "Somebody";
+    host->OnEndMatch(GameResults::SurrenderDefeat, host->record->OpponentPlayerData->playerName);
+    EXPECT_TRUE(log.Has("Wrong Player Name", LogLevel::Error));
+}
+
 TEST(MatchRecorder, LongestAndShortestTurns) {
     Engine engine{EngineOptions{}};
     MatchRecorderManager& recorder = *GameObject::Create("Recorder")->AddComponent<MatchRecorderManager>();
