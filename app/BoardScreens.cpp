@@ -52,11 +52,11 @@ SubSection* MakeNewsTile(GameObject* pivot) {
     GameObject* o = &back->gameObject();
     auto* tile = o->AddComponent<SubSection>();
     tile->buttonImage = back;
-    back->color = {0.2f, 0.22f, 0.3f, 1};
     Image* picture = UIFactory::CreateImage(o, "Picture", {1, 1, 1, 0}, {{0, 0.5f}, {34, 0}, {56, 56}});
     tile->image = picture->gameObject().AddComponent<LoadImageFromWeb>();
     tile->image->image = picture;
-    tile->text = Plain(o, "Title", 16, {{0, 0.5f}, {182, 0}, {224, 56}});
+    // The tile fades between white and grey as it is hovered: its title is dark.
+    tile->text = Plain(o, "Title", 16, {{0, 0.5f}, {182, 0}, {224, 56}}, {0.08f, 0.09f, 0.13f, 1});
     tile->button = o->AddComponent<OpenURL>();
     auto* press = o->AddComponent<Button>();
     press->targetGraphic = back;
@@ -177,19 +177,25 @@ GameObject* MakeSeparator(GameObject* list, const std::string& tier, const std::
 Leaderboard* BuildLeaderboard(GameObject* root) {
     // The screen component stays on an active holder, so its requests run while the window shows.
     RectTransform* holder = UIFactory::Stretched(root, "LeaderboardScreen");
-    Image* screen = UIFactory::CreateImage(&holder->gameObject(), "Leaderboard", {0.08f, 0.09f, 0.13f, 0.98f},
+    // A dim backdrop over the menu takes the clicks outside the window while it shows.
+    Image* backdrop = UIFactory::CreateImage(&holder->gameObject(), "LeaderboardBackdrop", {0, 0, 0, 0.55f},
+                                             {{0.5f, 0.5f}, {}, {4000, 4000}});
+    Image* window = UIFactory::CreateImage(&backdrop->gameObject(), "Leaderboard", {0.08f, 0.09f, 0.13f, 1},
                                            {{0.5f, 0.5f}, {0, -30}, {700, 600}});
-    GameObject* s = &screen->gameObject();
-    screen->gameObject().AddComponent<CanvasGroup>();
+    GameObject* s = &window->gameObject();
     auto* board = holder->gameObject().AddComponent<Leaderboard>();
-    board->screen = s;
+    board->screen = &backdrop->gameObject();
     board->header = BindKey(UIFactory::CreateText(s, "Header", "", 28, Top(14, 640, 40)),
                             "loc_tlt_leadeboard_season", true);
     ScrollRect* scroll = UIFactory::CreateScrollView(s, "List", Top(64, 660, 470));
     board->scroll = scroll;
     board->listRect = scroll->content;
     GameObject* list = &scroll->content->gameObject();
-    if (auto* stack = list->GetComponent<VerticalLayoutGroup>()) stack->spacing = 4;
+    // Rows and bars keep their own heights; the list grows past the view and scrolls.
+    if (auto* stack = list->GetComponent<VerticalLayoutGroup>()) {
+        stack->spacing = 4;
+        stack->childControlHeight = false;
+    }
     // The separators first, above the rows: each moves to just before its tier's first row.
     board->grandMasterSeparator = MakeSeparator(list, "GrandMaster", "loc_txt_rank_GrandMaster");
     board->masterSeparator = MakeSeparator(list, "Master", "loc_txt_rank_Master");
@@ -214,7 +220,7 @@ Leaderboard* BuildLeaderboard(GameObject* root) {
     board->profile->SetActive(false);
     KeyButton(s, "CloseLeaderboard", "loc_but_close", {{0.5f, 0}, {0, 14}, {220, 40}, {0.5f, 0}}, kQuiet)
         ->onClick.AddListener([board] { board->CloseLeaderboard(); });
-    s->SetActive(false);
+    board->screen->SetActive(false);
     return board;
 }
 

@@ -3,19 +3,14 @@
 // answer and its layout into the leaderboard's reused rows of the main menu.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
 
-#include "app/MainMenuScene.h"
+#include "bench/support/HeadlessMainMenu.h"
 #include "engine/core/Engine.h"
 #include "engine/net/NetSystem.h"
 #include "engine/net/WebRequest.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/resources/Resources.h"
-#include "src/account/PlayerData.h"
 #include "src/community/Leaderboard.h"
 #include "src/services/JsonHelper.h"
-#include "src/services/localization/LocalizationManager.h"
 #include "tests/integration/support/DevServer.h"
 
 namespace {
@@ -25,35 +20,47 @@ struct SeededServer {
     kyx::NetSystem net;
     kyx::Engine engine;
     std::string token;
+    std::string failure;  // what kept the server from being ready
     bool ok = false;
 
     SeededServer() {
         engine.AddSystem(&net);
-        if (!server.Start()) return;
+        if (!server.Start()) {
+            failure = server.error();
+            return;
+        }
         auto seed = kyx::WebRequest::PostRaw(server.apiBase() + "test/seed/accounts",
                                              R"({"count": 10000, "topMmr": 3990, "mmrStep": 10})",
                                              "application/json");
-        if (!Send(*seed)) return;
+        if (!Send(*seed, "seeding the accounts")) return;
         auto reg = kyx::WebRequest::PostForm(
             server.apiBase() + "register",
             {{"name", ""}, {"username", "Bench"}, {"mail", ""}, {"password", "pw1234"}});
-        if (!Send(*reg)) return;
-        auto record = nlohmann::json::parse(reg->text(), nullptr, false);
-        if (!record.is_array() || record.empty() || !record[0].contains("token")) return;
-        token = record[0]["token"].get<std::string>();
+        if (!Send(*reg, "registering")) return;
+        // The registration answers {"result": ..., "token": ...}.
+        auto answer = nlohmann::json::parse(reg->text(), nullptr, false);
+        if (!answer.is_object() || !answer.contains("token") || !answer["token"].is_string()) {
+            failure = "the registration answer holds no token";
+            return;
+        }
+        token = answer["token"].get<std::string>();
         ok = true;
     }
     ~SeededServer() { engine.RemoveSystem(&net); }
-    bool Send(kyx::WebRequest& request) {
+    bool Send(kyx::WebRequest& request, const std::string& what) {
         request.Send();
-        return kyx::PumpUntil(
-                   engine, net, [&] { return request.isDone(); }, 30, 0) &&
-               request.succeeded();
+        if (kyx::PumpUntil(
+                engine, net, [&] { return request.isDone(); }, 30, 0) &&
+            request.succeeded())
+            return true;
+        failure = what + ": " + std::to_string(request.responseCode()) + " " + request.error() + " " +
+                  request.text();
+        return false;
     }
     std::string Ranked() {
         auto request = kyx::WebRequest::Get(server.apiBase() + kyx::Leaderboard::kRankedPath);
         request->SetHeader("Authorization", "Bearer " + token);
-        return Send(*request) ? request->text() : std::string();
+        return Send(*request, "the ranked request") ? request->text() : std::string();
     }
 };
 
@@ -65,7 +72,7 @@ SeededServer& Server() {
 void BM_Leaderboard10k_Server(benchmark::State& state) {
     SeededServer& s = Server();
     if (!s.ok) {
-        state.SkipWithError(("no seeded stand-in server: " + s.server.error()).c_str());
+        state.SkipWithError(("no seeded stand-in server: " + s.failure).c_str());
         return;
     }
     for (auto _ : state) {
@@ -83,24 +90,9 @@ void BM_Leaderboard10k_Client(benchmark::State& state) {
         state.SkipWithError("no answer from the seeded stand-in server");
         return;
     }
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    kyx::Resources::SetRoot(std::string(KYX_SOURCE_DIR) + "/assets");
-    kyx::Engine engine;
-    kyx::RenderSystem render;
-    render.Open({kyx::RenderMode::Null, 1280, 720});
-    engine.AddSystem(&render);
-    auto* hub = kyx::GameObject::Create("PlayerData")->AddComponent<kyx::PlayerData>();
-    hub->localPlayer.playerName = "Bench";
-    hub->localPlayer.tutorial_completed = true;
-    kyx::GameObject::DontDestroyOnLoad(&hub->gameObject());
-    auto* texts = kyx::GameObject::Create("LocalizationManager")->AddComponent<kyx::LocalizationManager>();
-    kyx::GameObject::DontDestroyOnLoad(&texts->gameObject());
-    texts->LoadLocalization(kyx::Languages::english);
-    engine.RegisterScene("MainMenuNew", kyx::BuildMainMenuScene);
-    engine.LoadScene("MainMenuNew");
-    engine.RunFrames(2);
-    auto* board = engine.FindObjectOfType<kyx::Leaderboard>();
+    kyx::HeadlessMainMenu scene(kyx::RenderMode::Null, "Bench");
+    scene.Open();
+    auto* board = scene.engine.FindObjectOfType<kyx::Leaderboard>();
     if (!board) {
         state.SkipWithError("no leaderboard in the main menu");
         return;
@@ -111,7 +103,6 @@ void BM_Leaderboard10k_Client(benchmark::State& state) {
         board->ShowRanked(*rows);
     }
     state.counters["rows"] = static_cast<double>(board->panels.size());
-    engine.RemoveSystem(&render);
 }
 BENCHMARK(BM_Leaderboard10k_Client)->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { startServer } = require('../test-support/server');
+const { startServer, postForm } = require('../test-support/server');
 const { register } = require('../test-support/players');
 
 const tokenOf = async (s, username) => (await register(s, username)).token;
@@ -116,6 +116,8 @@ test('rewards: pending in order, marked and credited once by their owner', async
   assert.strictEqual((await post(s, `set_reward_awarded/${pending[0].id}`, ann, String(pending[0].id))).text, 'already awarded');
   const row = s.server.db.prepare("SELECT common_currency, premium_currency FROM accounts WHERE username = 'Ann'").get();
   assert.deepStrictEqual([row.common_currency, row.premium_currency], [250, 5]);
+  const login = JSON.parse((await postForm(s.base + 'login', { username: 'Ann', password: 'pw1234' })).text)[0];
+  assert.deepStrictEqual([login.common_currency, login.premium_currency, login.packages], [250, 5, 3]);
   assert.deepStrictEqual(await getJson(s, 'pending_rewards/Ann', ann), []);
   assert.strictEqual((await post(s, 'set_reward_awarded/99999', ann, '99999')).status, 404);
 });
