@@ -217,8 +217,9 @@ TEST_F(LeaderboardsAndRewards, AvatarBackgroundRewardsBoardAndNewsThroughTheServ
         target->SetSelected();
         ASSERT_TRUE(ann.Until([&] { return KyxAlertManager::Shown().size() == 2; }))
             << "the purchase confirmation";
+        // The confirmation starts the purchase at once; waiting for it to be seen under way could
+        // miss it when the answer comes within one frame.
         KyxAlertManager::Shown().back()->Close(true);
-        ASSERT_TRUE(ann.Until([&] { return target->Buying(); }));
         ASSERT_TRUE(ann.Until([&] { return !target->Buying(); }));
     };
     ProfileBackgroundItem* reactor = item("3");    // 600 credits; the server holds the reward's 300
