@@ -17,6 +17,9 @@ const friendLists = require('./rest/friendlists');
 const reports = require('./rest/reports');
 const errorLog = require('./rest/errorlog');
 const boards = require('./rest/boards');
+const syndicates = require('./rest/syndicates');
+const achievements = require('./rest/achievements');
+const missions = require('./rest/missions');
 const gamesRecords = require('./rest/gamesrecords');
 const deckRules = require('./rest/deckrules');
 const store = require('./rest/store');
@@ -39,6 +42,7 @@ function createServer(options) {
   context.lessons = lessons.createLessons(database, { pastLessons: opts.pastLessons });
   context.grantStarterDeck = playerData.starterDeckGrant(database);
   context.endedRooms = gamesRecords.createEndedRooms();
+  context.matchLedger = missions.createMatchLedger();
   context.seedStarterDecks = playerData.starterDeckSeed(database, context.lessons, context.grantStarterDeck);
   context.deckRules = deckRules.createDeckRules(database, { seed: context.seedStarterDecks });
   context.store = store.createStore(context);
@@ -62,6 +66,9 @@ function createServer(options) {
   api.use(reports.router(context));
   api.use(errorLog.router(context));
   api.use(boards.router(context));
+  api.use(syndicates.router(context));
+  api.use(achievements.router(context));
+  api.use(missions.router(context));
   api.use(gamesRecords.router(context));
   api.use(store.router(context));
   app.use(API_BASE, api);

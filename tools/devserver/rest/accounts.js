@@ -7,8 +7,8 @@ const { quote } = require('../logline');
 
 const WRONG = 'wrong email or password';
 
-// progress: the account's lesson progress row.
-function accountRecord(row, token, progress, packages) {
+// progress: the account's lesson progress row; syndicateId: its syndicate's, 0 for none.
+function accountRecord(row, token, progress, packages, syndicateId = 0) {
   return {
     id: row.id,
     username: row.username,
@@ -26,7 +26,7 @@ function accountRecord(row, token, progress, packages) {
     next_tutorial: progress.next_tutorial,
     basic_tutorial_completed: progress.basic_tutorial_completed,
     advanced_tutorial_completed: progress.advanced_tutorial_completed,
-    syndicate_id: 0,
+    syndicate_id: syndicateId,
     banned: row.banned === 1,
     banned_reason: row.banned_reason,
     defined_username: row.defined_username,
@@ -45,7 +45,9 @@ function router({ db, auth, log, lessons, store, options = {} }) {
   const setGuest = db.prepare('UPDATE accounts SET guest_id = ? WHERE id = ?');
 
   const field = (req, name) => (typeof req.body?.[name] === 'string' ? req.body[name] : '');
-  const answer = (res, row) => res.type('text').send(JSON.stringify([accountRecord(row, auth.issueToken(row.id), lessons.of(row.id), store.packagesOf(row.id))]));
+  const membership = db.prepare('SELECT syndicate_id FROM syndicate_members WHERE account_id = ?');
+  const answer = (res, row) => res.type('text').send(JSON.stringify([accountRecord(row, auth.issueToken(row.id), lessons.of(row.id),
+    store.packagesOf(row.id), membership.get(row.id)?.syndicate_id ?? 0)]));
 
   // Too many failures for the account from this address, or for this address, make the next try
   // wait, right or wrong, without hashing. The try counts as a failure before the hash is awaited,

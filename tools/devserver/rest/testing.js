@@ -3,6 +3,7 @@
 const express = require('express');
 const zlib = require('node:zlib');
 const boards = require('./boards');
+const missions = require('./missions');
 
 function crc32(buf) {
   let c = ~0;
@@ -40,6 +41,7 @@ function router({ auth, db }) {
   const r = express.Router();
   r.use(express.text({ type: '*/*', limit: '1mb' }));
   const seed = boards.seeding(db);
+  const seedMissions = missions.seeding(db);
   const jsonBody = (req) => {
     try {
       return JSON.parse(typeof req.body === 'string' ? req.body : '');
@@ -74,6 +76,15 @@ function router({ auth, db }) {
     const body = jsonBody(req);
     if (!Array.isArray(body)) return res.status(400).send('not an array');
     if (!seed.rewards(req.params.username, body)) return res.status(404).send('no such user');
+    res.type('text').send('seeded');
+  });
+
+  // Replaces a user's assigned missions (a JSON array of {code, rule, trigger, reward_type, reward,
+  // target, term, in_one_match, progress}).
+  r.post('/seed/missions/:username', (req, res) => {
+    const body = jsonBody(req);
+    if (!Array.isArray(body)) return res.status(400).send('not an array');
+    if (!seedMissions(req.params.username, body)) return res.status(404).send('no such user');
     res.type('text').send('seeded');
   });
 

@@ -133,6 +133,7 @@ function stateFor(context) {
       const gains = { ...REWARDS[outcomeOf(word)] };
       if (room.type !== 'ranked') gains.mmr = 0;
       reward(member.data.account, gains);
+      context.matchLedger?.noteEnded(room.name, room.type, member.data.account.id, outcomeOf(word));
       if (member.connected) {
         member.emit('End Game', JSON.stringify({ result: word, matchType: room.type, ...gains }));
         state.setStatus(member, 'MatchEnded');
