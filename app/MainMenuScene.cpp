@@ -3,6 +3,7 @@
 #include "app/BoardScreens.h"
 #include "app/LessonScreens.h"
 #include "app/MenuButtons.h"
+#include "app/ShopScreens.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -19,6 +20,7 @@
 #include "src/account/PlayerData.h"
 #include "src/community/GetDataToUI.h"
 #include "src/menus/Menu.h"
+#include "src/menus/OpenPackManager.h"
 #include "src/menus/UIManagerMainMenu.h"
 #include "src/services/DynamicGetDataToUI.h"
 #include "src/services/audio/KyXSoundManager.h"
@@ -255,7 +257,7 @@ void BuildTopBar(GameObject* root, UIManagerMainMenu* menu, PlayerData* hub) {
 }
 
 // The currency counters and the pack opener's button, bottom left.
-void BuildCounters(GameObject* root, UIManagerMainMenu* menu, GenericWindow* packOpener) {
+void BuildCounters(GameObject* root, UIManagerMainMenu* menu, OpenPackManager* packs) {
     Image* strip = UIFactory::CreateImage(root, "Counters", kPanel, {{0, 0}, {20, 20}, {330, 96}, {0, 0}});
     GameObject* s = &strip->gameObject();
     const char* const keys[] = {"loc_txt_menu_credits", "loc_txt_home_dna", "loc_txt_home_packs"};
@@ -275,30 +277,10 @@ void BuildCounters(GameObject* root, UIManagerMainMenu* menu, GenericWindow* pac
     Button* open = KeyButton(&holder->gameObject(), "OpenPackButton", "loc_but_home_openpack",
                              {{0.5f, 0.5f}, {}, {300, 28}}, kQuiet);
     holder->gameObject().AddComponent<DynamicGetDataToUI>()->dataToGet = "PacksButton";
-    open->onClick.AddListener([menu, packOpener] {
+    open->onClick.AddListener([menu, packs] {
         menu->OpenPackOpener();
-        packOpener->Open();
+        packs->OpenPackWindow();
     });
-}
-
-GenericWindow* BuildPackOpener(GameObject* root, UIManagerMainMenu* menu) {
-    Image* blocker =
-        UIFactory::CreateImage(root, "PackOpenerBlocker", {0, 0, 0, 1}, {{0.5f, 0.5f}, {}, {4000, 4000}});
-    Image* window = UIFactory::CreateImage(root, "PackOpener", {0.16f, 0.15f, 0.1f, 0.98f},
-                                           {{0.5f, 0.5f}, {}, {520, 320}});
-    window->gameObject().AddComponent<CanvasGroup>();
-    BindKey(UIFactory::CreateText(&window->gameObject(), "Title", "", 30, Top(24, 460, 44)),
-            "loc_tit_home_packopener", true);
-    auto* opener = window->gameObject().AddComponent<GenericWindow>();
-    opener->canvasBlock = blocker;
-    blocker->gameObject().SetActive(false);
-    KeyButton(&window->gameObject(), "ClosePackOpener", "loc_but_close",
-              {{0.5f, 0}, {0, 24}, {220, 44}, {0.5f, 0}}, kQuiet)
-        ->onClick.AddListener([menu, opener] {
-            menu->ClosePackOpener();
-            opener->Close();
-        });
-    return opener;
 }
 
 }  // namespace
@@ -326,11 +308,14 @@ void BuildMainMenuScene(Scene&) {
                  {"Syndicate", "loc_but_home_syndicate"}};
     for (auto& a : areas) menu->panels.push_back(AreaPanel(&area->gameObject(), a.name, a.title));
     BuildHome(menu->panels[0], menu, hub);
+    BuildShop(menu->panels[2]);
     BuildProfile(menu->panels[3]);
     BuildPlaySection(&area->gameObject(), menu);
-    GenericWindow* packOpener = BuildPackOpener(root, menu);
-    BuildCounters(root, menu, packOpener);
     BuildBoardScreens(root, menu);
+    // Built last of the menu's screens: the pack window covers them all while it is open.
+    OpenPackManager* packs = BuildPackWindow(root, menu);
+    BuildCounters(root, menu, packs);
+    packs->gameObject().SetSiblingIndex(static_cast<int>(root->children().size()) - 1);
     menu->panels[0]->SetActive(true);
 
     auto* options = GameObject::Create("OptionsLoader")->AddComponent<OptionsLoader>();

@@ -356,6 +356,17 @@ bool DrawMenuPictures(const fs::path& assets) {
         DrawEmblem(p, std::string("reward_") + name, Mix(colour, Rgb{0, 0, 0}, 0.5f), colour, false);
         save(p, assets / "RewardIcons" / (std::string(name) + ".png"));
     }
+    // The shop tiles' art, by the tile's index among the offers of its kind.
+    const Rgb packColours[] = {{230, 89, 77}, {214, 120, 50}, {200, 60, 120}, {150, 70, 200}, {90, 90, 220}};
+    for (int i = 0; i < 5; ++i) {
+        Picture pack(128, 128), credit(128, 128);
+        DrawEmblem(pack, "carbon_pack_" + std::to_string(i), Mix(packColours[i], Rgb{0, 0, 0}, 0.45f),
+                   packColours[i], false);
+        save(pack, assets / "Shop" / ("spr_CarbonPack" + std::to_string(i) + ".png"));
+        const Rgb gold = Mix(Rgb{242, 193, 78}, Rgb{255, 255, 255}, 0.1f * i);
+        DrawEmblem(credit, "credit_" + std::to_string(i), Mix(gold, Rgb{0, 0, 0}, 0.5f), gold, true);
+        save(credit, assets / "Shop" / ("spr_Credit" + std::to_string(i) + ".png"));
+    }
     return ok;
 }
 

@@ -31,21 +31,10 @@
 #include "src/services/KyxAlertManager.h"
 #include "src/services/KyxDefaultAlert.h"
 #include "src/services/localization/LocalizationManager.h"
-#include "tests/integration/social/SocialClient.h"
+#include "tests/integration/social/MenuClient.h"
 
 namespace kyx::testing {
 namespace {
-
-// A client whose main menu is the program's own.
-struct MenuClient : Client {
-    MenuClient(const DevServer& server, const std::filesystem::path& folder) : Client(server, folder) {
-        Resources::SetRoot(std::string(KYX_SOURCE_DIR) + "/assets");
-        engine.RegisterScene("MainMenuNew", BuildMainMenuScene);
-        auto* texts = GameObject::Create("LocalizationManager")->AddComponent<LocalizationManager>();
-        GameObject::DontDestroyOnLoad(&texts->gameObject());
-        texts->LoadLocalization(Languages::english);
-    }
-};
 
 bool Post(Client& c, const std::string& url, const std::string& json) {
     auto r = WebRequest::PostRaw(url, json, "application/json");

@@ -88,6 +88,18 @@ function router({ auth, db }) {
     res.type('text').send('seeded');
   });
 
+  // An account's credits, DNA and packs set as given: {"credits", "dna", "packages"}.
+  r.post('/seed/currency/:username', (req, res) => {
+    const body = jsonBody(req);
+    const count = (v) => (Number.isSafeInteger(v) && v >= 0 ? v : 0);
+    const account = db.prepare('SELECT id FROM accounts WHERE username = ?').get(req.params.username);
+    if (!account || !body || typeof body !== 'object') return res.status(404).send('no such user');
+    db.prepare('UPDATE accounts SET common_currency = ?, premium_currency = ? WHERE id = ?').run(count(body.credits), count(body.dna), account.id);
+    db.prepare(`INSERT INTO account_packs (account_id, packages) VALUES (?, ?)
+      ON CONFLICT (account_id) DO UPDATE SET packages = excluded.packages`).run(account.id, count(body.packages));
+    res.type('text').send('seeded');
+  });
+
   // Echoes what arrived: the raw path as sent, the decoded path parameter, the raw body.
   r.all('/echo/*rest', (req, res) => {
     const header = req.get('authorization') || '';
