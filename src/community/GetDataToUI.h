@@ -20,6 +20,7 @@ struct KyxProfile {
     int level = 0;
     int experience = 0;
     int mmr = 0;
+    std::string selected_bg = "-1";  // the chosen background; "-1" the default one
     // By mode (0 casual, 1 ranked) and faction number (0 to 3).
     std::array<std::array<int, 4>, 2> win{}, lose{}, tie{};
 };

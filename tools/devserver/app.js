@@ -21,6 +21,7 @@ const syndicates = require('./rest/syndicates');
 const achievements = require('./rest/achievements');
 const missions = require('./rest/missions');
 const gamesRecords = require('./rest/gamesrecords');
+const profileInfo = require('./rest/profileinfo');
 const deckRules = require('./rest/deckrules');
 const store = require('./rest/store');
 const testingRest = require('./rest/testing');
@@ -69,6 +70,7 @@ function createServer(options) {
   api.use(syndicates.router(context));
   api.use(achievements.router(context));
   api.use(missions.router(context));
+  api.use(profileInfo.router(context));
   api.use(gamesRecords.router(context));
   api.use(store.router(context));
   app.use(API_BASE, api);
