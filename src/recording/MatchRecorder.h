@@ -48,6 +48,10 @@ class MatchRecorder : public Singleton<MatchRecorder> {
     // Puts the real local player back, with a fresh current match and an empty opponent.
     void LeaveReplay();
 
+    // The loading overlay with a localised text, and its end.
+    void EnableLoadingScreen(const std::string& key);
+    void DisableLoadingScreen();
+
   private:
     Sequence SaveRecordToDBRoutine(RecordDataContainer record);
     Sequence LoadRecordAndSaveToDB(std::vector<std::string> recordsNames);
@@ -56,8 +60,6 @@ class MatchRecorder : public Singleton<MatchRecorder> {
                             std::function<std::optional<std::string>(std::string)> read,
                             bool hideAfterAnswer = true);
     std::string RecordsRoot() const;
-    void EnableLoadingScreen(const std::string& key);
-    void DisableLoadingScreen();
 
     bool replaying_ = false;
     bool recordSaved_ = false;

@@ -1,0 +1,246 @@
+#include "src/community/MatchHistorySection.h"
+
+#include <array>
+#include <charconv>
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "src/account/PlayerData.h"
+#include "src/community/ProfileSection.h"
+#include "src/recording/MatchRecorder.h"
+#include "src/recording/RecordBinary.h"
+#include "src/services/JsonHelper.h"
+#include "src/services/KyxAlertManager.h"
+#include "src/services/localization/LocalizationManager.h"
+
+namespace kyx {
+
+namespace {
+
+constexpr int kPageSize = 20;
+
+std::optional<int> Number(std::string_view text) {
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return value;
+}
+
+GameResults TurnedRoundResult(GameResults result) {
+    switch (result) {
+        case GameResults::Victory:
+            return GameResults::Defeat;
+        case GameResults::Defeat:
+            return GameResults::Victory;
+        case GameResults::TimeVictory:
+            return GameResults::TimeDefeat;
+        case GameResults::TimeDefeat:
+            return GameResults::TimeVictory;
+        case GameResults::SurrenderVictory:
+            return GameResults::SurrenderDefeat;
+        case GameResults::SurrenderDefeat:
+            return GameResults::SurrenderVictory;
+        default:
+            return GameResults::Draw;
+    }
+}
+
+std::string LostResultKey(GameResults result) {
+    switch (result) {
+        case GameResults::Defeat:
+            return "loc_txt_matchhistory_result2";
+        case GameResults::Draw:
+            return "loc_txt_matchhistory_result3";
+        case GameResults::TimeDefeat:
+            return "loc_txt_matchhistory_result6";
+        case GameResults::SurrenderDefeat:
+            return "loc_txt_matchhistory_result4";
+        default:
+            return {};
+    }
+}
+
+std::string MatchTypeKey(TypeOfMatch type) {
+    switch (type) {
+        case TypeOfMatch::casual:
+            return "loc_txt_matchhistory_matchtype4";
+        case TypeOfMatch::ranked:
+            return "loc_txt_matchhistory_matchtype1";
+        case TypeOfMatch::friendMatch:
+            return "loc_txt_matchhistory_matchtype3";
+        case TypeOfMatch::AI:
+            return "loc_txt_matchhistory_matchtype2";
+        default:
+            return {};
+    }
+}
+
+std::vector<int> ScoresWithAZeroInFront(const std::optional<RecordPlayerData>& player) {
+    std::vector<int> scores{0};
+    if (player && player->scorePerRound)
+        scores.insert(scores.end(), player->scorePerRound->begin(), player->scorePerRound->end());
+    return scores;
+}
+
+}  // namespace
+
+std::optional<RecordFileNameData> RecordFileNameData::Parse(std::string_view name) {
+    constexpr std::string_view kExtension = ".replay";
+    if (name.size() > kExtension.size() && name.substr(name.size() - kExtension.size()) == kExtension)
+        name.remove_suffix(kExtension.size());
+    // From the end: the players' part may hold "_" itself.
+    std::array<int, 6> numbers{};
+    for (int i = 5; i >= 0; --i) {
+        const size_t cut = name.rfind('_');
+        if (cut == std::string_view::npos) return std::nullopt;
+        auto value = Number(name.substr(cut + 1));
+        if (!value) return std::nullopt;
+        numbers[static_cast<size_t>(i)] = *value;
+        name = name.substr(0, cut);
+    }
+    RecordFileNameData parts;
+    parts.players = std::string(name);
+    parts.month = numbers[0];
+    parts.day = numbers[1];
+    parts.year = numbers[2];
+    parts.hour = numbers[3];
+    parts.minute = numbers[4];
+    parts.second = numbers[5];
+    return parts;
+}
+
+RecordMetadata TurnedRound(const RecordMetadata& m) {
+    RecordMetadata turned = m;
+    std::swap(turned.first_player, turned.second_player);
+    std::swap(turned.faction_number_fp, turned.faction_number_sp);
+    std::swap(turned.points_fp, turned.points_sp);
+    turned.winner = m.winner != 1 ? 1 : 0;
+    turned.game_number = TurnedRoundResult(m.game_number);
+    return turned;
+}
+
+std::string MonthName(int month) {
+    static constexpr const char* kMonths[12] = {
+        "loc_txt_matchhistory_date1",  "loc_txt_matchhistory_date2",  "loc_txt_matchhistory_date3",
+        "loc_txt_matchhistory_date4",  "loc_txt_matchhistory_date5",  "loc_txt_matchhistory_date6",
+        "loc_txt_matchhistory_date7",  "loc_txt_matchhistory_date8",  "loc_txt_matchhistory_date9",
+        "loc_txt_matchhistory_date10", "loc_txt_matchhistory_date11", "loc_txt_matchhistory_date12"};
+    if (month < 1 || month > 12) return {};
+    return Localized(kMonths[month - 1]);
+}
+
+MatchHistoryEntry MatchHistoryEntryOf(const RecordMetadata& metadata, int index, const std::string& viewer) {
+    MatchHistoryEntry entry;
+    entry.index = index;
+    // Always against the logged-in player, also on another player's profile.
+    entry.seen = metadata.first_player == viewer ? metadata : TurnedRound(metadata);
+    const RecordMetadata& m = entry.seen;
+    entry.won = m.winner == 1 && m.game_number != GameResults::Draw;
+    entry.resultKey = entry.won ? "loc_txt_matchhistory_result1" : LostResultKey(m.game_number);
+    entry.matchTypeKey = MatchTypeKey(m.game_type_number);
+    char duration[16];
+    std::snprintf(duration, sizeof duration, "%02d:%02d", m.game_time / 60, m.game_time % 60);
+    entry.duration = duration;
+    if (auto name = RecordFileNameData::Parse(m.record_name))
+        entry.dateText =
+            std::to_string(name->day) + " " + MonthName(name->month) + " " + std::to_string(name->year);
+    return entry;
+}
+
+MatchRecorder* MatchHistorySection::Store() {
+    if (!matchRecorder) matchRecorder = MatchRecorder::INS();
+    return matchRecorder;
+}
+
+void MatchHistorySection::Clear() {
+    entries.clear();
+    recordsToLoad.clear();
+    if (clearEntries) clearEntries();
+}
+
+void MatchHistorySection::Request() {
+    if (RecordsToLoadNumber <= 0) RecordsToLoadNumber = kPageSize;
+    MatchRecorder* store = Store();
+    if (!store) return Debug::LogWarning("No record store for the match history");
+    store->RequestRecordMetaData(ProfileSection::loadedProfileUserName, RecordsToLoadNumber,
+                                 [this](std::string text) { LoadMatchData(text); });
+}
+
+void MatchHistorySection::LoadMatchHistoryData() {
+    Clear();
+    Request();
+}
+
+void MatchHistorySection::LoadMoreRecords(float scrollPosition) {
+    if (scrollPosition <= 0.5f) Request();
+}
+
+void MatchHistorySection::ReloadRecordsPanels() {
+    Clear();
+    Request();
+}
+
+void MatchHistorySection::LoadMatchData(const std::string& text) {
+    MatchRecorder* store = Store();
+    if (!store || text.empty()) return;
+    store->EnableLoadingScreen("loc_txt_recordmanagment_gathering");
+    const auto list = JsonHelper::getJsonArray<nlohmann::json>(text);
+    if (!list) return store->DisableLoadingScreen();
+    const PlayerData* hub = PlayerData::instance;
+    const std::string viewer = hub ? hub->localPlayer.playerName : std::string();
+    for (const nlohmann::json& element : *list) {
+        auto metadata = RecordMetadata::FromJson(element.dump());
+        if (!metadata) {
+            Debug::LogWarning("A record of the list could not be read; left out");
+            continue;
+        }
+        int index = -2;
+        if (metadata->record_version == kRecordVersion) {
+            index = static_cast<int>(recordsToLoad.size());
+            recordsToLoad.push_back(metadata->id);
+        }
+        entries.push_back(MatchHistoryEntryOf(*metadata, index, viewer));
+        if (addEntry) addEntry(entries.back());
+    }
+    store->DisableLoadingScreen();
+}
+
+void MatchHistorySection::LoadMatchOverview(int indexToLoad) {
+    if (indexToLoad < 0 || indexToLoad >= static_cast<int>(recordsToLoad.size())) return;
+    MatchRecorder* store = Store();
+    if (!store) return;
+    const int id = recordsToLoad[static_cast<size_t>(indexToLoad)];
+    Debug::Log("Record ID: " + std::to_string(id));
+    store->RequestRecordData(id, [this](std::string text) { LoadRecordAndSetWindowGraph(text); });
+}
+
+void MatchHistorySection::Refused(const std::string& text) {
+    KyxAlertManager::CreateErrorAlert(text);
+    if (MatchRecorder* store = Store()) store->DisableLoadingScreen();
+}
+
+void MatchHistorySection::LoadRecordAndSetWindowGraph(const std::string& base64Text) {
+    MatchRecorder* store = Store();
+    if (!store || base64Text.empty()) return;
+    store->EnableLoadingScreen("loc_txt_recordmanagment_loading");
+    Debug::Log("Record Encoded Data: " + base64Text);
+    std::optional<std::string> body = BodyFromUploadText(base64Text);
+    if (!body) return Refused(Localized("loc_txt_recordmanagment_decordeerror") + ":\n" + "not Base64 text");
+    // The single byte 0xFF is what the host uploads for a record it could not write.
+    if (body->empty() || static_cast<unsigned char>(body->front()) == 0xFF)
+        return Refused("Record data is corrupted or null");
+    try {
+        loadedRecord = ReadRecordBody(*body);
+    } catch (const RecordFormatError& e) {
+        return Refused(Localized("loc_txt_recordmanagment_readerror") + ":\n" + e.what());
+    }
+    store->EnableLoadingScreen("loc_txt_recordmanagment_settingup");
+    const std::vector<int> local = ScoresWithAZeroInFront(loadedRecord->LocalPlayerData);
+    const std::vector<int> opponent = ScoresWithAZeroInFront(loadedRecord->OpponentPlayerData);
+    store->DisableLoadingScreen();
+    if (showOverview) showOverview(*loadedRecord, local, opponent);
+}
+
+}  // namespace kyx
