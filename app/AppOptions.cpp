@@ -9,6 +9,11 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& o, int& exitCode) {
     CLI::App app{"kyx: a two-player card game client"};
     app.add_flag("--headless", o.headless, "Run without a window on the virtual clock");
     app.add_option("--run-for", o.runFor, "End after this many seconds of game time (exit code 0)");
+    app.add_option("--run-until", o.runUntil,
+                   "End (exit code 0) once this text has been logged; given N times, once it has been "
+                   "logged N times; several texts: once each has been")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     app.add_option("--log", o.logFile, "Also write the debug log to this file");
     app.add_option("--data-dir", o.dataDir, "Folder for settings and local files");
     app.add_option("--platform", o.platform, "Development builds: report this platform name");

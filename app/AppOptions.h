@@ -7,7 +7,8 @@ namespace kyx {
 // What the command line asked of this run.
 struct AppOptions {
     bool headless = false;
-    double runFor = -1;  // game seconds; negative runs until quit
+    double runFor = -1;                 // game seconds; negative runs until quit
+    std::vector<std::string> runUntil;  // log texts that end the run once seen, each as often as listed
     std::string logFile;
     std::string dataDir;
     std::string platform;  // development override of the reported platform name

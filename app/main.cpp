@@ -4,6 +4,7 @@
 #include "app/AccountScenes.h"
 #include "app/AppOptions.h"
 #include "app/Presentation.h"
+#include "app/RunEnd.h"
 #include "engine/core/Engine.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
@@ -15,28 +16,14 @@
 
 using namespace kyx;
 
-namespace {
-
-// Ends a run after the asked game time, for scripted and headless runs.
-class RunTimer : public Component {
-  public:
-    explicit RunTimer(double seconds) : seconds_(seconds) {}
-    void Update() override {
-        if (Time::unscaledTime() >= seconds_) Engine::Current()->Quit(0);
-    }
-
-  private:
-    double seconds_;
-};
-
-}  // namespace
-
 int main(int argc, char** argv) {
     AppOptions options;
     int exitCode = 0;
     if (!ParseAppOptions(argc, argv, options, exitCode)) return exitCode;
     if (!options.logFile.empty() && !Debug::SetLogFile(options.logFile))
         Debug::LogError("Cannot open the log file " + options.logFile);
+    // Counted from here on, so that lines of the start-up count too.
+    auto runUntil = options.runUntil.empty() ? nullptr : std::make_shared<LoggedTexts>(options.runUntil);
 
     EngineOptions engineOptions;
     engineOptions.headless = options.headless;
@@ -62,6 +49,11 @@ int main(int argc, char** argv) {
         GameObject* timer = GameObject::Create("RunTimer");
         timer->AddComponent<RunTimer>(options.runFor);
         GameObject::DontDestroyOnLoad(timer);
+    }
+    if (runUntil) {
+        GameObject* watch = GameObject::Create("RunUntilLogged");
+        watch->AddComponent<RunUntilLogged>(runUntil);
+        GameObject::DontDestroyOnLoad(watch);
     }
     // The server link opened the start-up scene (content bundles, intro), which goes on to "Login".
     if (engine.activeSceneName() != "AssetBundlesLoadScene") engine.LoadScene("Login");

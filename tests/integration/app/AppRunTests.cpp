@@ -12,8 +12,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int RunClient(const std::string& args, const fs::path& workingDir = {}) {
-    std::string command = std::string(KYX_CLIENT) + " " + args + " > /dev/null 2>&1";
+int RunClient(const std::string& args, const fs::path& workingDir = {}, const std::string& prefix = {}) {
+    std::string command = prefix + std::string(KYX_CLIENT) + " " + args + " > /dev/null 2>&1";
     if (!workingDir.empty()) command = "cd '" + workingDir.string() + "' && " + command;
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -57,6 +57,20 @@ TEST_F(ClientRun, StartedFromAnotherFolderItFindsItsGameData) {
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.find("could not be read"), std::string::npos) << text;
     EXPECT_EQ(text.find("null faction card array"), std::string::npos) << text;
+}
+
+// A run that waits for a log line ends on it, with no time given; even a line of the start-up,
+// logged before the first frame, counts.
+TEST_F(ClientRun, ARunUntilALoggedLineEndsOnceItHasBeenLogged) {
+    fs::path log = dir / "run.log";
+    const std::string hangGuard = "timeout 120 ";
+    EXPECT_EQ(RunClient("--headless --data-dir " + dir.string() + " --log " + log.string() +
+                            " --run-until 'Loading scene AssetBundlesLoadScene'",
+                        {}, hangGuard),
+              0);
+    std::ifstream in(log);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Loading scene AssetBundlesLoadScene"), std::string::npos) << text;
 }
 
 TEST_F(ClientRun, BadOptionsStopWithAnError) {

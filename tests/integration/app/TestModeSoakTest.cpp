@@ -17,6 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A test-mode run that has not logged what it waits for by then is hung, not slow.
+constexpr int kRunHangSeconds = 1200;
+
 class TestModeSoak : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -39,16 +42,18 @@ class TestModeSoak : public ::testing::Test {
         server = std::make_unique<DevServer>(options);
         ASSERT_TRUE(server->Start()) << server->error();
     }
-    // One headless test-mode run of the client for that much game time; answers its log.
-    std::string RunTestMode(double seconds) {
+    // One headless test-mode run of the client until it has logged what `until` names; answers its
+    // log. The outer limit only ends a run that hangs.
+    std::string RunTestModeUntil(const std::vector<LoggedText>& until) {
         const fs::path log = folder / "run.log";
-        const std::string cmd =
-            "KYX_CONFIG_DIR='" + (folder / "config").string() + "' timeout 600 '" + std::string(KYX_CLIENT) +
-            "' --headless --test-mode --loop --cameras-off --data-dir '" + (folder / "data").string() +
-            "' --socket-url '" + server->socketUrl() + "' --rest-url '" + server->apiBase() +
-            "' --content-url '" + server->contentUrl() + "' --run-for " + std::to_string(seconds) +
-            " --log '" + log.string() + "' > /dev/null 2>&1";
-        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        std::string cmd = "KYX_CONFIG_DIR='" + (folder / "config").string() + "' timeout " +
+                          std::to_string(kRunHangSeconds) + " '" + std::string(KYX_CLIENT) +
+                          "' --headless --test-mode --loop --cameras-off --data-dir '" +
+                          (folder / "data").string() + "' --socket-url '" + server->socketUrl() +
+                          "' --rest-url '" + server->apiBase() + "' --content-url '" + server->contentUrl() +
+                          "' --log '" + log.string() + "'" + RunUntilOptions(until);
+        EXPECT_EQ(std::system((cmd + " > /dev/null 2>&1").c_str()), 0)
+            << "the run never logged what it waits for";
         return ReadWholeFile(log);
     }
     // Every failure's turn log, with its text for the failure message.
@@ -74,7 +79,9 @@ class TestModeSoak : public ::testing::Test {
 
 TEST_F(TestModeSoak, PlaysComputerMatchesBackToBackWithoutAFailureFile) {
     StartServer();
-    const std::string log = RunTestMode(330);
+    // The third match's start shows the way back to the menu after the second.
+    const std::string log =
+        RunTestModeUntil({{"Test mode: match ended", 2}, {"Test mode: computer match ", 3}});
     EXPECT_GE(CountOccurrences(log, "Test mode: match ended"), 2) << "computer matches back to back";
     EXPECT_GE(CountOccurrences(log, "Loading scene MainMenu\n"), 2) << "back to the menu after each";
     EXPECT_TRUE(FailureFiles().empty()) << Failures(log);
@@ -82,24 +89,25 @@ TEST_F(TestModeSoak, PlaysComputerMatchesBackToBackWithoutAFailureFile) {
 
 // A new account of a server that starts it before the lessons: the test mode skips them through
 // the lesson map, takes a first faction, and every computer match it starts ends with a result the
-// server records (the last one may be cut by the run's end).
+// server records.
 TEST_F(TestModeSoak, TestModeFreshAccountSkipsTheLessonsAndEveryMatchEndsWithARecordedResult) {
     StartServer(/*injectBadMoveAfter=*/0, /*pastLessons=*/false);
-    const std::string log = RunTestMode(330);
+    const std::string log =
+        RunTestModeUntil({{"Test mode: match ended", 2}, {"The server recorded the match: ", 2}});
     EXPECT_EQ(CountOccurrences(log, "Test mode: skipping the lessons"), 1);
     EXPECT_EQ(CountOccurrences(log, "Test mode: first faction "), 1);
     const int started = CountOccurrences(log, "Test mode: computer match ");
+    const int ended = CountOccurrences(log, "Test mode: match ended");
     const int recorded = CountOccurrences(log, "The server recorded the match: ");
-    EXPECT_GE(started, 2) << Failures(log);
-    EXPECT_GE(recorded + 1, started) << "every match but the one the run cut ends with a recorded result";
-    EXPECT_LE(recorded, started);
+    EXPECT_EQ(recorded, ended) << "every match that ended has a result the server recorded" << Failures(log);
+    EXPECT_LE(started, ended + 1) << "only the match after the last one may still be on";
     EXPECT_EQ(CountOccurrences(log, "Community deck refused"), 0);
     EXPECT_TRUE(FailureFiles().empty()) << Failures(log);
 }
 
 TEST_F(TestModeSoak, AnInjectedErrorWritesOneFailureFileAndSurrenders) {
     StartServer(/*injectBadMoveAfter=*/12);
-    const std::string log = RunTestMode(200);
+    const std::string log = RunTestModeUntil({{"Test mode: match ended", 1}});
     const auto files = FailureFiles();
     ASSERT_EQ(files.size(), 1u) << Failures(log);
     EXPECT_EQ(files[0].first.filename(), "JSON.txt");

@@ -18,6 +18,9 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
+const std::vector<LoggedText> kFiveDownloaded = {{" 1 downloaded", 5}};
+const char* const kNoConnectionDialog = "Dialog Alert: \"ERROR\": Could not connect to the server";
+
 class ContentStart : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -38,16 +41,18 @@ class ContentStart : public ::testing::Test {
         fs::remove_all(folder);
     }
 
-    // One headless run of the client; answers its log.
-    std::string RunClient(double seconds, const std::string& contentUrl = {}, const std::string& shot = {}) {
+    // One headless run of the client until it has logged what `until` names; answers its log. The
+    // outer limit only ends a run that hangs.
+    std::string RunClient(const std::vector<LoggedText>& until, const std::string& contentUrl = {},
+                          const std::string& shot = {}) {
         fs::path log = folder / ("run" + std::to_string(++runs) + ".log");
-        std::string cmd = "KYX_CONFIG_DIR='" + (folder / "config").string() + "' timeout 120 '" +
+        std::string cmd = "KYX_CONFIG_DIR='" + (folder / "config").string() + "' timeout 600 '" +
                           std::string(KYX_CLIENT) + "' --headless --data-dir '" + (folder / "data").string() +
                           "' --socket-url '" + server->socketUrl() + "' --rest-url '" + server->apiBase() +
                           "' --content-url '" + (contentUrl.empty() ? server->contentUrl() : contentUrl) +
-                          "' --run-for " + std::to_string(seconds) + " --log '" + log.string() + "'" +
+                          "' --log '" + log.string() + "'" + RunUntilOptions(until) +
                           (shot.empty() ? "" : " --screenshot '" + shot + "'") + " > /dev/null 2>&1";
-        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << "the run never logged what it waits for";
         return ReadWholeFile(log);
     }
     void SetVersions(const std::string& json) { std::ofstream(folder / "content" / "myVersion.txt") << json; }
@@ -65,7 +70,8 @@ class ContentStart : public ::testing::Test {
 };
 
 TEST_F(ContentStart, ColdThenWarmStart) {
-    std::string cold = RunClient(9, {}, ShotFolder() + "/startup-intro.png");
+    std::string cold = RunClient({{" 1 downloaded", 5}, {"Intro video: ended"}, {"Loading scene Login"}}, {},
+                                 ShotFolder() + "/startup-intro.png");
     EXPECT_EQ(CountOccurrences(cold, "Version: 1"), 5);
     EXPECT_EQ(CountOccurrences(cold, " 1 downloaded"), 5);
     EXPECT_THAT(cold, HasSubstr("Intro video: playing"));
@@ -76,7 +82,8 @@ TEST_F(ContentStart, ColdThenWarmStart) {
         EXPECT_TRUE(Cached(bundle, 1)) << bundle;
 
     // The intro was seen: the next start goes to the login at once, every bundle from the cache.
-    std::string warm = RunClient(2, {}, ShotFolder() + "/startup-login.png");
+    std::string warm = RunClient({{"Loading scene Login"}, {" 1 from the cache", 5}}, {},
+                                 ShotFolder() + "/startup-login.png");
     EXPECT_EQ(CountOccurrences(warm, " 1 from the cache"), 5);
     EXPECT_THAT(warm, Not(HasSubstr("downloaded")));
     EXPECT_THAT(warm, Not(HasSubstr("Intro video: playing")));
@@ -84,10 +91,10 @@ TEST_F(ContentStart, ColdThenWarmStart) {
 }
 
 TEST_F(ContentStart, ABumpedVersionDownloadsThatBundleAlone) {
-    RunClient(9);
+    RunClient(kFiveDownloaded);
     SetVersions(
         R"({"CommunityCardsArt":"1","FactionCardsArt":"1","Sounds":"2","ProfileBackgrounds":"1","LoadingScreens":"1"})");
-    std::string log = RunClient(2);
+    std::string log = RunClient({{"Bundle sounds 2 downloaded"}, {" from the cache", 4}});
     EXPECT_THAT(log, HasSubstr("Bundle sounds 2 downloaded"));
     EXPECT_EQ(CountOccurrences(log, " from the cache"), 4);
     EXPECT_TRUE(Cached("sounds", 2));
@@ -102,9 +109,10 @@ TEST_F(ContentStart, AContentHostThatIsDownShowsTheDialogAndRetries) {
     ASSERT_TRUE(dead.Start());
     std::string url = dead.contentUrl();
     dead.Kill();
-    std::string log = RunClient(15, url);
+    std::string log =
+        RunClient({{"www has an error", 4}, {"Loading scene Login"}, {kNoConnectionDialog, 2}}, url);
     EXPECT_EQ(CountOccurrences(log, "www has an error"), 4) << "at 0, 2, 6 and 14 s";
-    EXPECT_EQ(CountOccurrences(log, "Dialog Alert: \"ERROR\": Could not connect to the server"), 2);
+    EXPECT_EQ(CountOccurrences(log, kNoConnectionDialog), 2);
     EXPECT_THAT(log, HasSubstr("Error code: 0"));
     EXPECT_THAT(log, HasSubstr("Loading scene Login"));
     EXPECT_THAT(log, Not(HasSubstr("Version: ")));
@@ -113,18 +121,19 @@ TEST_F(ContentStart, AContentHostThatIsDownShowsTheDialogAndRetries) {
 TEST_F(ContentStart, ABadVersionFileIsANetworkErrorNotAStuckStart) {
     for (const std::string& body : {std::string("not json"), std::string(R"({"Sounds":"-1"})")}) {
         SetVersions(body);
-        std::string log = RunClient(1);
+        std::string log = RunClient({{"The content version file is not readable"}, {kNoConnectionDialog}});
         EXPECT_THAT(log, HasSubstr("The content version file is not readable")) << body;
-        EXPECT_THAT(log, HasSubstr("Dialog Alert: \"ERROR\": Could not connect to the server")) << body;
+        EXPECT_THAT(log, HasSubstr(kNoConnectionDialog)) << body;
     }
     // An error status from the host counts too.
-    std::string log = RunClient(1, server->origin() + "/content/missing/");
+    std::string log =
+        RunClient({{"www has an error"}, {"Error code: 404"}}, server->origin() + "/content/missing/");
     EXPECT_THAT(log, HasSubstr("www has an error HTTP 404"));
     EXPECT_THAT(log, HasSubstr("Error code: 404"));
 }
 
 TEST_F(ContentStart, ATransferCutShortIsDiscardedAndRetried) {
-    std::string log = RunClient(9, server->origin() + "/content-flaky/");
+    std::string log = RunClient(kFiveDownloaded, server->origin() + "/content-flaky/");
     EXPECT_EQ(CountOccurrences(log, "failed during its transfer"), 5);
     EXPECT_EQ(CountOccurrences(log, "Requesting the bundle"), 5);
     EXPECT_EQ(CountOccurrences(log, " 1 downloaded"), 5);

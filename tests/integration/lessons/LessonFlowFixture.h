@@ -96,9 +96,6 @@ class LessonFlow : public test::RealClient {
         screen->AcceptUsername();
     }
 
-    bool Until(const std::function<bool()>& done, double wallSeconds = 15) {
-        return RealClient::Until(done, wallSeconds);
-    }
     TutorialMenuScreen* LessonScreen() { return engine.FindObjectOfType<TutorialMenuScreen>(); }
     bool InMenu() { return engine.activeSceneName() == "MainMenuNew"; }
 

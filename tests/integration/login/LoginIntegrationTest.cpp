@@ -29,6 +29,7 @@
 #include "src/services/KyxAlertManager.h"
 #include "tests/integration/support/DevServer.h"
 #include "tests/integration/support/LoginScreen.h"
+#include "tests/integration/support/LogText.h"
 #include "tests/integration/support/RealClient.h"
 #include "tests/support/RecordingSocket.h"
 
@@ -73,11 +74,6 @@ class LoginFlows : public test::RealClient {
         engine.LoadScene("Login");
         engine.RunFrames(1);
         StartClient();
-    }
-
-    // Frames on the virtual clock, each waiting briefly for network arrivals.
-    bool Until(const std::function<bool()>& done, double wallSeconds = 15) {
-        return RealClient::Until(done, wallSeconds);
     }
 
     bool HasDialog(const std::string& text) {
@@ -481,14 +477,16 @@ class Screenshots : public LoginFlows {
         options.contentDir = std::string(KYX_BINARY_DIR) + "/content";
         Start(options);
     }
-    int RunClient(const std::string& dataDir, const std::string& png, double seconds,
+    // Runs the client until it loads that scene, and a picture of its last frame; the outer limit
+    // only ends a run that hangs.
+    int RunClient(const std::string& dataDir, const std::string& png, const std::string& scene,
                   const std::string& environment = {}) {
         std::string config = (folder / "config").string();
-        std::string cmd = environment + " KYX_CONFIG_DIR='" + config + "' timeout 120 '" +
+        std::string cmd = environment + " KYX_CONFIG_DIR='" + config + "' timeout 600 '" +
                           std::string(KYX_CLIENT) + "' --headless --data-dir '" + dataDir +
                           "' --socket-url '" + server->socketUrl() + "' --rest-url '" + server->apiBase() +
-                          "' --screenshot '" + png + "' --run-for " + std::to_string(seconds) + " --log '" +
-                          dataDir + "/client.log' > /dev/null 2>&1";
+                          "' --screenshot '" + png + "'" + RunUntilOptions({{"Loading scene " + scene}}) +
+                          " --log '" + dataDir + "/client.log' > /dev/null 2>&1";
         return std::system(cmd.c_str());
     }
     static std::string Read(const std::string& file) {
@@ -507,7 +505,7 @@ TEST_F(Screenshots, LocalisationRussianFirstStartShowsTheLoginInRussian) {
     std::string data = (folder / "data-russian").string();
     std::filesystem::create_directories(data);
     std::string png = ShotFolder() + "/login-russian.png";
-    ASSERT_EQ(RunClient(data, png, 6, "LANG=ru_RU.UTF-8 LANGUAGE= LC_ALL= LC_MESSAGES="), 0);
+    ASSERT_EQ(RunClient(data, png, "Login", "LANG=ru_RU.UTF-8 LANGUAGE= LC_ALL= LC_MESSAGES="), 0);
     std::string log = Read(data + "/client.log");
     EXPECT_THAT(log, ::testing::HasSubstr("Loading scene Login"));
     EXPECT_THAT(log, ::testing::Not(::testing::HasSubstr("Key not found")));
@@ -524,7 +522,7 @@ TEST_F(Screenshots, TheLoginScreenWithASavedName) {
     std::filesystem::create_directories(data);
     std::ofstream(data + "/settings.json") << R"({"Username": "Ann"})";
     std::string png = ShotFolder() + "/login-screen.png";
-    ASSERT_EQ(RunClient(data, png, 1), 0);
+    ASSERT_EQ(RunClient(data, png, "Login"), 0);
     EXPECT_GT(std::filesystem::file_size(png), 1000u);
     EXPECT_THAT(Read(data + "/client.log"), ::testing::Not(::testing::HasSubstr("MainMenuNew")));
 }
@@ -548,7 +546,7 @@ TEST_F(Screenshots, AFirstStartLogsInAsAGuestAndReachesTheMainMenu) {
     std::ofstream(data + "/device_id") << device;
     std::ofstream(data + "/settings.json") << R"({"Guest_ID": ")" << device << R"("})";
     std::string png = ShotFolder() + "/main-menu.png";
-    ASSERT_EQ(RunClient(data, png, 9), 0);
+    ASSERT_EQ(RunClient(data, png, "MainMenuNew"), 0);
     EXPECT_GT(std::filesystem::file_size(png), 1000u);
     EXPECT_THAT(Read(data + "/client.log"), ::testing::HasSubstr("Loading scene MainMenuNew"));
     EXPECT_FALSE(std::filesystem::exists(data + "/device_id"));

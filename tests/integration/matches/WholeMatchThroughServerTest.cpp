@@ -624,7 +624,7 @@ TEST_F(WholeMatchThroughServer,
     ASSERT_TRUE(failNext->succeeded()) << failNext->error();
 
     ASSERT_TRUE(PlayWholeMatch(kyx::test::FactionMatchConfig()));
-    ASSERT_TRUE(Until([&] { return endPanel && store->SaveSettled(); }, 30));
+    ASSERT_TRUE(Until([&] { return endPanel && store->SaveSettled(); }));
     EXPECT_FALSE(store->RecordSaved());
     EXPECT_EQ(log.CountContaining("500 - "), 1u) << "one upload, the host's";
     EXPECT_EQ(log.CountContaining("Record Uploaded to DataBase!"), 0u);
@@ -654,7 +654,7 @@ TEST_F(WholeMatchThroughServer,
 
     // The next login sends it, with its summary, and deletes the file.
     link->hooks.checkRecordsToSave();
-    ASSERT_TRUE(Until([&] { return std::filesystem::is_empty(records); }, 30));
+    ASSERT_TRUE(Until([&] { return std::filesystem::is_empty(records); }));
     EXPECT_EQ(log.CountContaining("Record Uploaded to DataBase!"), 1u);
     auto list = kyx::WebRequest::Get(server->apiBase() + "gamesrecords/get_records/Ann/10");
     list->Send();

@@ -135,8 +135,8 @@ TEST_F(WebRequestIntegration, TimeOutsAndTheDecodedSizeCapEndARequest) {
     EXPECT_THAT(stalled->error(), HasSubstr("Timeout"));
 
     auto bomb = WebRequest::Get(hostile + "gzip/x");  // 24 kB on the wire, 24 MB unpacked
-    bomb->SetTimeoutSeconds(30);                      // the server packs it first
-    ASSERT_TRUE(h_.Complete(bomb, 30));
+    bomb->SetTimeoutSeconds(kHangSeconds);            // the server packs it first, slowly when busy
+    ASSERT_TRUE(h_.Complete(bomb));
     EXPECT_FALSE(bomb->succeeded());
     EXPECT_EQ(bomb->error(), "answer larger than 1048576 bytes");
     EXPECT_TRUE(bomb->text().empty());
