@@ -6,10 +6,6 @@
 // pipes that say when Bob may start and what he ended with.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -33,6 +29,7 @@
 #include "src/account/SocialListener.h"
 #include "tests/integration/support/DevServer.h"
 #include "tests/integration/support/LoginScreen.h"
+#include "tests/integration/support/PeerProcess.h"
 #include "tests/integration/social/SocialClient.h"
 
 namespace kyx::testing {
@@ -40,26 +37,25 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Bob's whole run in the child process: "" when it went as it should, else what went wrong.
-std::string PlayBob(const DevServer& server, const std::filesystem::path& folder, int fromAnn, FILE* toAnn) {
+// Bob's whole run in the child process, from Ann's word to start: "" when it went as it should,
+// else what went wrong.
+std::string PlayBob(const DevServer& server, const std::filesystem::path& folder, PeerProcess::Parent& ann) {
+    if (!ann.AwaitWord()) return "no start";
     Client bob(server, folder);
     if (!bob.LogIn("Bob")) return "Bob never reached the main menu";
     if (!bob.Until([&] { return bob.screens.Saw("Ann listed online"); }))
         return "Bob's friend list does not show Ann online";
-    std::fputs("menu\n", toAnn);
-    std::fflush(toAnn);
+    ann.Tell("menu");
     if (!bob.Until([&] { return bob.screens.Saw("challenge from Ann"); })) return "no challenge reached Bob";
     bob.social->AcceptFriendChallenge("Ann");
     // Ann chose first: Bob takes her data, then chooses, and waits for her start.
     if (!bob.Until([&] { return bob.hub->oponentPlayer.isReady; })) return "Ann's deck never reached Bob";
     bob.social->ChooseFriendMatchDeck(0);
     if (!bob.Until([&] { return bob.InMatch(); })) return "Bob never entered the match";
-    std::fputs(("decks " + bob.Decks() + "\n").c_str(), toAnn);
-    std::fflush(toAnn);
+    ann.Tell("decks " + bob.Decks());
     // Stay connected until Ann is in the match too: a player who leaves while the other still
     // loads gives the match up, and Ann's start ends at the lost-opponent dialog.
-    char word = 0;
-    if (::read(fromAnn, &word, 1) != 1) return "Ann never finished";
+    if (!ann.AwaitWord()) return "Ann never finished";
     return "";
 }
 
@@ -69,13 +65,7 @@ class FriendChallenge : public ::testing::Test {
         folder = std::filesystem::temp_directory_path() / ("friend-challenge-" + std::to_string(::getpid()));
         ASSERT_TRUE(server.Start()) << server.error();
     }
-    void TearDown() override {
-        if (bobPid > 0) {
-            ::kill(bobPid, SIGKILL);
-            ::waitpid(bobPid, nullptr, 0);
-        }
-        std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
 
     // Ann and Bob are friends already: asked and answered over REST, each then told by its event.
     void MakeFriends(Client& ann) {
@@ -122,45 +112,21 @@ class FriendChallenge : public ::testing::Test {
 
     DevServer server;
     std::filesystem::path folder;
-    pid_t bobPid = -1;
 };
 
 TEST_F(FriendChallenge, TwoFriendsSeeEachOtherComeOnlineChallengeGetReadyAndStartOneMatch) {
     // Bob's process is made before any network thread exists here; it waits for the word to start.
-    int go[2], back[2];
-    ASSERT_EQ(::pipe(go), 0);
-    ASSERT_EQ(::pipe(back), 0);
-    bobPid = ::fork();
-    ASSERT_GE(bobPid, 0);
-    if (bobPid == 0) {
-        ::close(go[1]);
-        ::close(back[0]);
-        char word = 0;
-        FILE* toAnn = ::fdopen(back[1], "w");
-        std::string error =
-            ::read(go[0], &word, 1) == 1 ? PlayBob(server, folder / "bob", go[0], toAnn) : "no start";
-        if (!error.empty()) std::fputs(("error " + error + "\n").c_str(), toAnn);
-        std::fflush(toAnn);
-        ::_exit(error.empty() ? 0 : 1);  // the parent's fixture owns the server
-    }
-    ::close(go[0]);
-    ::close(back[1]);
-    FILE* fromBob = ::fdopen(back[0], "r");
-    auto readBob = [&] {
-        char line[1 << 16] = {};
-        std::string text = std::fgets(line, sizeof line, fromBob) ? line : "";
-        if (!text.empty() && text.back() == '\n') text.pop_back();
-        return text;
-    };
+    PeerProcess bob([&](PeerProcess::Parent& ann) { return PlayBob(server, folder / "bob", ann); });
+    ASSERT_TRUE(bob.started());
 
     Client ann(server, folder / "ann");
     MakeFriends(ann);
     ASSERT_TRUE(ann.LogIn("Ann"));
     ASSERT_TRUE(ann.Until([&] { return ann.screens.Saw("Bob listed offline"); })) << "Bob is not online yet";
 
-    ASSERT_EQ(::write(go[1], "g", 1), 1);
+    ASSERT_TRUE(bob.Say());
     ASSERT_TRUE(ann.Until([&] { return ann.screens.Saw("Bob online"); })) << "Ann never saw Bob come online";
-    ASSERT_EQ(readBob(), "menu");
+    ASSERT_EQ(bob.ReadLine(), "menu");
 
     ann.social->InviteFriendToMatch("Bob");
     ASSERT_TRUE(ann.Until([&] { return ann.screens.Saw("deck selector"); })) << "Bob never accepted";
@@ -170,20 +136,15 @@ TEST_F(FriendChallenge, TwoFriendsSeeEachOtherComeOnlineChallengeGetReadyAndStar
     EXPECT_EQ(ann.hub->currentMatch.type, TypeOfMatch::friendMatch);
 
     // Bob's view is Ann's with the two decks swapped.
-    std::string bobLine = readBob();
+    std::string bobLine = bob.ReadLine();
     ASSERT_EQ(bobLine.rfind("decks ", 0), 0u) << bobLine;
     std::vector<std::string> bobDecks = SplitText(bobLine.substr(6), '|');
     ASSERT_EQ(bobDecks.size(), 3u);
     EXPECT_EQ(bobDecks[0], JoinList(ann.hub->oponentPlayer.cards, '/'));
     EXPECT_EQ(bobDecks[1], JoinList(ann.hub->localPlayer.cards, '/'));
     EXPECT_EQ(bobDecks[2], JoinList(ann.hub->communityDeck, '/'));
-    ASSERT_EQ(::write(go[1], "d", 1), 1);
-    int status = 0;
-    ASSERT_EQ(::waitpid(bobPid, &status, 0), bobPid);
-    bobPid = -1;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    std::fclose(fromBob);
-    ::close(go[1]);
+    ASSERT_TRUE(bob.Say());
+    EXPECT_TRUE(bob.EndedWithoutError());
 }
 
 }  // namespace

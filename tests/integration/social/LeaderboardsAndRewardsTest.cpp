@@ -7,10 +7,6 @@
 // This process is Ann; a forked child is Bob. They meet only through the server, and through two
 // pipes that say when Bob may start and what he saw.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -32,6 +28,7 @@
 #include "src/services/KyxDefaultAlert.h"
 #include "src/services/localization/LocalizationManager.h"
 #include "tests/integration/social/MenuClient.h"
+#include "tests/integration/support/PeerProcess.h"
 
 namespace kyx::testing {
 namespace {
@@ -48,17 +45,16 @@ std::string Get(Client& c, const std::string& url) {
     return c.Until([&] { return r->isDone(); }) && r->succeeded() ? r->text() : "error " + r->error();
 }
 
-std::string PlayBob(const DevServer& server, const std::filesystem::path& folder, FILE* toAnn) {
+std::string PlayBob(const DevServer& server, const std::filesystem::path& folder, PeerProcess::Parent& ann) {
+    if (!ann.AwaitWord()) return "no start";
     MenuClient bob(server, folder);
     if (!bob.LogIn("Bob")) return "Bob never reached the main menu";
     if (!bob.Until([&] { return bob.screens.Saw("Ann listed online"); }))
         return "Bob does not see Ann online";
-    std::fputs("menu\n", toAnn);
-    std::fflush(toAnn);
+    ann.Tell("menu");
     if (!bob.Until([&] { return bob.screens.Saw("Ann avatar 3"); }))
         return "Ann's avatar never reached Bob's row";
-    std::fputs("avatar 3\n", toAnn);
-    std::fflush(toAnn);
+    ann.Tell("avatar 3");
     return "";
 }
 
@@ -68,44 +64,14 @@ class LeaderboardsAndRewards : public ::testing::Test {
         folder = std::filesystem::temp_directory_path() / ("boards-" + std::to_string(::getpid()));
         ASSERT_TRUE(server.Start()) << server.error();
     }
-    void TearDown() override {
-        if (bobPid > 0) {
-            ::kill(bobPid, SIGKILL);
-            ::waitpid(bobPid, nullptr, 0);
-        }
-        std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
     DevServer server;
     std::filesystem::path folder;
-    pid_t bobPid = -1;
 };
 
 TEST_F(LeaderboardsAndRewards, AvatarBackgroundRewardsBoardAndNewsThroughTheServer) {
-    int go[2], back[2];
-    ASSERT_EQ(::pipe(go), 0);
-    ASSERT_EQ(::pipe(back), 0);
-    bobPid = ::fork();
-    ASSERT_GE(bobPid, 0);
-    if (bobPid == 0) {
-        ::close(go[1]);
-        ::close(back[0]);
-        char word = 0;
-        FILE* toAnn = ::fdopen(back[1], "w");
-        std::string error =
-            ::read(go[0], &word, 1) == 1 ? PlayBob(server, folder / "bob", toAnn) : "no start";
-        if (!error.empty()) std::fputs(("error " + error + "\n").c_str(), toAnn);
-        std::fflush(toAnn);
-        ::_exit(error.empty() ? 0 : 1);
-    }
-    ::close(go[0]);
-    ::close(back[1]);
-    FILE* fromBob = ::fdopen(back[0], "r");
-    auto readBob = [&] {
-        char line[1 << 12] = {};
-        std::string text = std::fgets(line, sizeof line, fromBob) ? line : "";
-        if (!text.empty() && text.back() == '\n') text.pop_back();
-        return text;
-    };
+    PeerProcess bob([&](PeerProcess::Parent& ann) { return PlayBob(server, folder / "bob", ann); });
+    ASSERT_TRUE(bob.started());
 
     MenuClient ann(server, folder / "ann");
     const std::string api = server.apiBase();
@@ -179,8 +145,8 @@ TEST_F(LeaderboardsAndRewards, AvatarBackgroundRewardsBoardAndNewsThroughTheServ
     board->CloseLeaderboard();
 
     // ---- Bob comes online; Ann's avatar reaches his friend row.
-    ASSERT_EQ(::write(go[1], "g", 1), 1);
-    ASSERT_EQ(readBob(), "menu");
+    ASSERT_TRUE(bob.Say());
+    ASSERT_EQ(bob.ReadLine(), "menu");
     auto* menu = ann.engine.FindObjectOfType<UIManagerMainMenu>();
     menu->ChangeState(3);
     GameObject::Find("AvatarButton")->GetComponent<Button>()->Press();
@@ -191,7 +157,7 @@ TEST_F(LeaderboardsAndRewards, AvatarBackgroundRewardsBoardAndNewsThroughTheServ
     picker->avatarsItems[3]->SelectThisItem();
     picker->ConfirmSelection();
     EXPECT_EQ(ann.hub->localPlayer.playerAvatar, 3);
-    EXPECT_EQ(readBob(), "avatar 3");
+    EXPECT_EQ(bob.ReadLine(), "avatar 3");
 
     // ---- A background: refused by the server beyond its funds, bought at its price, then set.
     ProfileBackgroundSelector* bg = OpenProfileBackground::Open();
@@ -230,12 +196,7 @@ TEST_F(LeaderboardsAndRewards, AvatarBackgroundRewardsBoardAndNewsThroughTheServ
     ASSERT_TRUE(ann.Until([&] { return view->selected_bg == "1"; }));
     EXPECT_NE(Get(ann, api + "bg/unlocked_backgrounds/Ann").find("\"bg_number\":\"1\""), std::string::npos);
 
-    int status = 0;
-    ASSERT_EQ(::waitpid(bobPid, &status, 0), bobPid);
-    bobPid = -1;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    std::fclose(fromBob);
-    ::close(go[1]);
+    EXPECT_TRUE(bob.EndedWithoutError());
 }
 
 }  // namespace

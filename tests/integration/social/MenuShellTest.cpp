@@ -3,8 +3,6 @@
 // in and holds it; Ann's menu walks home, the play section, the profile and the pack opener with
 // their screen visits; an input dialog leaves what she typed in the stored answer.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "app/MainMenuScene.h"
 #include "engine/input/EventSystem.h"
@@ -19,24 +17,23 @@
 #include "src/services/localization/LocalizationManager.h"
 #include "src/services/localization/LocalizedText.h"
 #include "tests/integration/social/SocialClient.h"
+#include "tests/integration/support/PeerProcess.h"
 
 namespace kyx::testing {
 namespace {
 
 // Bob logs in, says so, and on the word asks Ann for her friendship.
-std::string PlayBob(const DevServer& server, const std::filesystem::path& folder, int fromAnn, FILE* toAnn) {
+std::string PlayBob(const DevServer& server, const std::filesystem::path& folder, PeerProcess::Parent& ann) {
     Client bob(server, folder);
     if (!bob.Register(server, "Bob") || !bob.LogIn("Bob")) return "Bob never reached the main menu";
-    std::fputs("menu\n", toAnn);
-    std::fflush(toAnn);
-    char word = 0;
-    if (::read(fromAnn, &word, 1) != 1) return "no word from Ann";
+    ann.Tell("menu");
+    if (!ann.AwaitWord()) return "no word from Ann";
     // Recorded over REST first, then told over the socket, as the friends panel asks.
     if (!bob.Post("addfriend", {{"username_a", "Ann"}, {"username_b", "Bob"}}))
         return "the request was refused";
     bob.social->SendFriendRequest("Ann");
     // Stay online until Ann has seen it.
-    if (::read(fromAnn, &word, 1) != 1) return "Ann never finished";
+    if (!ann.AwaitWord()) return "Ann never finished";
     return "";
 }
 
@@ -53,29 +50,8 @@ TEST(MenuShell, AFriendRequestToastsWhileTheMenuWalksItsAreasAndADialogKeepsTheT
     DevServer server;
     ASSERT_TRUE(server.Start()) << server.error();
     const auto folder = std::filesystem::temp_directory_path() / ("menu-shell-" + std::to_string(::getpid()));
-    int go[2], back[2];
-    ASSERT_EQ(::pipe(go), 0);
-    ASSERT_EQ(::pipe(back), 0);
-    const pid_t bobPid = ::fork();
-    ASSERT_GE(bobPid, 0);
-    if (bobPid == 0) {
-        ::close(go[1]);
-        ::close(back[0]);
-        FILE* toAnn = ::fdopen(back[1], "w");
-        std::string error = PlayBob(server, folder / "bob", go[0], toAnn);
-        if (!error.empty()) std::fputs(("error " + error + "\n").c_str(), toAnn);
-        std::fflush(toAnn);
-        ::_exit(error.empty() ? 0 : 1);
-    }
-    ::close(go[0]);
-    ::close(back[1]);
-    FILE* fromBob = ::fdopen(back[0], "r");
-    auto readBob = [&] {
-        char line[4096] = {};
-        std::string text = std::fgets(line, sizeof line, fromBob) ? line : "";
-        if (!text.empty() && text.back() == '\n') text.pop_back();
-        return text;
-    };
+    PeerProcess bob([&](PeerProcess::Parent& ann) { return PlayBob(server, folder / "bob", ann); });
+    ASSERT_TRUE(bob.started());
 
     {
         Client ann(server, folder / "ann");
@@ -94,10 +70,10 @@ TEST(MenuShell, AFriendRequestToastsWhileTheMenuWalksItsAreasAndADialogKeepsTheT
         UIManagerMainMenu* menu = nullptr;
         ASSERT_TRUE(
             ann.Until([&] { return (menu = ann.engine.FindObjectOfType<UIManagerMainMenu>()) != nullptr; }));
-        ASSERT_EQ(readBob(), "menu");
+        ASSERT_EQ(bob.ReadLine(), "menu");
 
         // The request reaches Ann's toast panel, slides in and holds its 80 ticks.
-        ASSERT_EQ(::write(go[1], "g", 1), 1);
+        ASSERT_TRUE(bob.Say());
         const std::string request = Localized("loc_not_notifyarea_newfriendreq");
         ASSERT_TRUE(ann.Until([&] { return !toasts->messages.empty(); })) << "no toast";
         EXPECT_EQ(toasts->messages.front().messageString, request);
@@ -141,12 +117,10 @@ TEST(MenuShell, AFriendRequestToastsWhileTheMenuWalksItsAreasAndADialogKeepsTheT
         EXPECT_EQ(answered, "Ironclad");
         EXPECT_EQ(KyxAlertManager::storedString, "Ironclad");
         ann.engine.RemoveSystem(&events);
-        ASSERT_EQ(::write(go[1], "d", 1), 1);
+        ASSERT_TRUE(bob.Say());
     }
-    EXPECT_EQ(readBob(), "");
-    int status = 0;
-    ::waitpid(bobPid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(bob.ReadLine(), "");
+    EXPECT_TRUE(bob.EndedWithoutError());
     std::filesystem::remove_all(folder);
 }
 
