@@ -1,6 +1,7 @@
 #include "app/MainMenuScene.h"
 
 #include "app/BoardScreens.h"
+#include "app/CollectionScreens.h"
 #include "app/LessonScreens.h"
 #include "app/MenuButtons.h"
 #include "app/ShopScreens.h"
@@ -308,6 +309,7 @@ void BuildMainMenuScene(Scene&) {
                  {"Syndicate", "loc_but_home_syndicate"}};
     for (auto& a : areas) menu->panels.push_back(AreaPanel(&area->gameObject(), a.name, a.title));
     BuildHome(menu->panels[0], menu, hub);
+    BuildCollection(menu->panels[1]);
     BuildShop(menu->panels[2]);
     BuildProfile(menu->panels[3]);
     BuildPlaySection(&area->gameObject(), menu);

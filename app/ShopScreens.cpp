@@ -1,5 +1,6 @@
 #include "app/ShopScreens.h"
 
+#include "app/CardFaces.h"
 #include "app/MenuButtons.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
@@ -10,14 +11,10 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIFactory.h"
 #include "src/account/PlayerData.h"
-#include "src/match/FactionCardData.h"
 #include "src/menus/OpenPackManager.h"
 #include "src/menus/StoreController.h"
 #include "src/menus/UIManagerMainMenu.h"
 #include "src/presentation/CardDesignerManager.h"
-#include "src/presentation/FactionCardDesigner.h"
-#include "src/presentation/FactionMiniList.h"
-#include "src/services/content/ArtLoaderManager.h"
 #include "src/services/localization/LocalizedText.h"
 
 namespace kyx {
@@ -73,52 +70,6 @@ GameObject* TilesRow(GameObject* page, const std::string& name) {
 
 // ---- The pack window
 
-// A revealed card's face: the match's canvas face filled from the catalogue entry, with a shine
-// overlay that the reveal raises.
-class CanvasPackFace : public PackCardFace {
-  public:
-    CanvasPackFace(FactionCardDesignerCanvas* canvas, Image* shine) : canvas_(canvas), shine_(shine) {}
-    void Show(const FactionCardData& card) override {
-        static const char* kArtFactions[] = {"alphaguard", "razorcorp", "shadowcell", "dawnlight"};
-        static const char* kRarities[] = {"action", "neutral", "epic", "legendary"};
-        const int f = static_cast<int>(card.faction), r = static_cast<int>(card.rarity);
-        canvas_->cardID = card.cardID;
-        if (canvas_->nameLbl) canvas_->nameLbl->SetPlainText(card.cardName);
-        if (canvas_->artworkSp && f >= 0 && f < 4 && r >= 0 && r < 4)
-            canvas_->artworkSp->sprite =
-                ArtLoaderManager::GetFactionCardArt(kArtFactions[f], kRarities[r], card.cardName);
-        if (canvas_->frameSp) canvas_->frameSp->color = FactionCardDesigner::FactionColor(card.faction);
-        CardDesignerManager* designs = CardDesignerManager::Instance();
-        if (canvas_->factionIconSp) {
-            auto icon = designs && f >= 0 && f < 4 ? designs->factionCards.factionIcon[static_cast<size_t>(f)]
-                                                   : nullptr;
-            canvas_->factionIconSp->sprite = icon;
-            canvas_->factionIconSp->gameObject().SetActive(icon != nullptr);
-        }
-        // Powers and the face-down marks belong to a card in play; the kind labels to its kind.
-        for (GameObject* power : canvas_->powerIcons)
-            if (power) power->SetActive(false);
-        for (Image* mark : {canvas_->faceDownIco, canvas_->overtimeIco})
-            if (mark) mark->gameObject().SetActive(false);
-        if (canvas_->roundEffectLabel)
-            canvas_->roundEffectLabel->SetActive(card.kind == FactionCardKind::roundEffect);
-        if (canvas_->lastingeffectLabel)
-            canvas_->lastingeffectLabel->SetActive(card.kind == FactionCardKind::lastingEffect);
-        canvas_->UpdateRuleAndLore();
-    }
-    void ShowDescription(bool show) override { canvas_->ShowDescription(show); }
-    bool Obscured() const override { return canvas_->obscure; }
-    void SetObscure(bool obscure) override { canvas_->obscure = obscure; }
-    void SetObscuringColor(Color color) override { canvas_->obscuredColor = color; }
-    void SetShine(float amount) override {
-        if (shine_) shine_->color.a = 0.12f * amount;
-    }
-
-  private:
-    FactionCardDesignerCanvas* canvas_;
-    Image* shine_;
-};
-
 const Vector2 kPackCardSize{170, 250};
 
 PackCard* MakePackCard(GameObject* parent) {
@@ -134,14 +85,9 @@ PackCard* MakePackCard(GameObject* parent) {
                                          {{0.5f, 0.5f}, {}, {kPackCardSize.x + 12, kPackCardSize.y + 12}});
     card->highlight = &mark->gameObject();
     card->highlight->SetActive(false);
-    auto* canvas =
-        FactionCardDesignerCanvas::Create(&art->gameObject(), "Front", {{0.5f, 0.5f}, {}, kPackCardSize});
-    canvas->mouseOverHighLight = false;
-    Image* shine = UIFactory::CreateImage(&canvas->gameObject(), "Shine", {1, 1, 1, 0},
-                                          {{0.5f, 0.5f}, {}, kPackCardSize});
-    card->cardFrontShiny = &canvas->gameObject();
+    card->face = MakeCanvasCardFace(&art->gameObject(), "Front", {{0.5f, 0.5f}, {}, kPackCardSize},
+                                    &card->cardFrontShiny);
     card->cardFrontShiny->SetActive(false);
-    card->face = std::make_unique<CanvasPackFace>(canvas, shine);
     card->cardBack =
         UIFactory::CreateImage(&art->gameObject(), "Back", Color::White(), {{0.5f, 0.5f}, {}, kPackCardSize});
     Image* duplicate = UIFactory::CreateImage(&art->gameObject(), "Duplicate", {0.05f, 0.3f, 0.7f, 0.92f},

@@ -75,12 +75,16 @@ void FactionCard::PlayFactionCard() {
     }
 }
 
-std::string FactionCard::Subtitle() const {
+std::string FactionCardSubtitle(Factions faction, Rarities rarity, FactionCardKind kind) {
     std::string kindText = kind == FactionCardKind::lastingEffect ? "Lasting Effect Card"
                            : kind == FactionCardKind::roundEffect || kind == FactionCardKind::interruption
                                ? "Round Effect Card"
                                : "Faction Card";
     return Capitalised(FactionWireText(faction)) + " " + Capitalised(RarityName(rarity)) + " " + kindText;
+}
+
+std::string FactionCard::Subtitle() const {
+    return FactionCardSubtitle(faction, rarity, kind);
 }
 
 bool FactionCard::ShowsPlayable() const {

@@ -21,3 +21,6 @@ struct FactionCardData {
     // Only the computer or a lesson plays it: it may not be put in a player's deck.
     bool notInPlayerDecks = false;
 };
+
+// The line under a card's name: its faction, rarity and kind ("Razorcorp Epic Faction Card").
+std::string FactionCardSubtitle(Factions faction, Rarities rarity, FactionCardKind kind);

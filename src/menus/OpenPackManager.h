@@ -15,8 +15,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Sequence.h"
 #include "engine/input/EventHandlers.h"
-
-struct FactionCardData;
+#include "src/menus/CardFace.h"
 
 namespace kyx {
 
@@ -34,24 +33,12 @@ struct CardsInPackResponse {
     std::string package;
 };
 
-// What a revealed card needs of the card-face painter; the app gives the match's canvas face.
-class PackCardFace {
-  public:
-    virtual ~PackCardFace() = default;
-    virtual void Show(const FactionCardData& card) = 0;
-    virtual void ShowDescription(bool show) = 0;
-    virtual bool Obscured() const = 0;
-    virtual void SetObscure(bool obscure) = 0;
-    virtual void SetObscuringColor(Color color) = 0;
-    virtual void SetShine(float amount) = 0;
-};
-
 // DNA a kept card pays when it is owned already, by its rarity (action, neutral, epic, legendary).
 int DuplicateDna(int rarity);
 
 class PackCard : public Component, public IPointerClickHandler {
   public:
-    std::unique_ptr<PackCardFace> face;
+    std::unique_ptr<CardFace> face;
     GameObject* cardFrontShiny = nullptr;
     Image* cardBack = nullptr;
     GameObject* particles = nullptr;

@@ -13,17 +13,20 @@ namespace kyx::testing {
 namespace {
 
 // A face that remembers what it was told.
-struct RecordedFace : PackCardFace {
+struct RecordedFace : CardFace {
     std::string shown;
     bool description = false, obscure = false;
     Color obscuring{};
-    float shine = 0;
+    float shine = 0, alpha = 1;
+    bool gray = false;
     void Show(const FactionCardData& card) override { shown = card.cardID; }
     void ShowDescription(bool show) override { description = show; }
     bool Obscured() const override { return obscure; }
     void SetObscure(bool o) override { obscure = o; }
     void SetObscuringColor(Color c) override { obscuring = c; }
     void SetShine(float amount) override { shine = amount; }
+    void SetGrayScale(bool g) override { gray = g; }
+    void SetAlpha(float a) override { alpha = a; }
 };
 
 class Packs : public MenuTest {

@@ -1,7 +1,8 @@
 // The shop and the pack window through the real stand-in server, with the program's own main
 // menu: Ann buys three packs with DNA (the server charges her and counts them), opens one and
 // keeps three, and the server's owned cards and DNA end exactly as her client counted them; a
-// forged unlock afterwards changes nothing on the server.
+// forged unlock afterwards changes nothing on the server; a missing legendary is crafted in the
+// collection with exactly its price and extracted again, each time as the server counts it.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include "engine/core/Strings.h"
 #include "engine/net/WebRequest.h"
 #include "engine/ui/Selectable.h"
+#include "src/menus/DeckCollection.h"
 #include "src/menus/OpenPackManager.h"
 #include "src/menus/StoreController.h"
 #include "src/menus/UIManagerMainMenu.h"
@@ -149,6 +151,40 @@ TEST_F(ShopAndPacks, BoughtWithDnaOpenedAndThreeKeptAsTheServerCountsThem) {
     ann.social->Unlisten(&meter);
     EXPECT_EQ(ann.ServerOwned(), ownedAfter);
     EXPECT_EQ(ann.Account("Ann").value("premium_currency", -1), account.value("premium_currency", -1));
+
+    // ---- The collection: a missing legendary crafted with exactly its price, then extracted.
+    auto seed400 = WebRequest::PostRaw(server.apiBase() + "test/seed/currency/Ann",
+                                       R"({"dna": 400, "packages": 2})", "application/json");
+    seed400->Send();
+    ASSERT_TRUE(ann.Until([&] { return seed400->isDone(); }) && seed400->succeeded());
+    ann.hub->localPlayer.premium_currency = 400;  // the client's count of the server's change
+    menu->ChangeState(1);
+    DeckCollection* collection = nullptr;
+    ASSERT_TRUE(ann.Until([&] {
+        collection = ann.engine.FindObjectOfType<DeckCollection>();
+        return collection && !collection->Loading() && !collection->allFactionCards.empty();
+    })) << "the first faction's grid";
+    CollectionsCard* missing = nullptr;
+    for (CollectionsCard* tile : collection->allFactionCards)
+        if (!tile->unlocked && tile->rarity == 3 && !ownedAfter.count(tile->cardID)) missing = tile;
+    ASSERT_NE(missing, nullptr);
+    const std::string crafted = missing->cardID;
+    collection->ShowHighLightCollection(missing);
+    ASSERT_TRUE(ann.Until([&] { return collection->showingHighlightCard; }));
+    collection->BuyOrDestroyCardConfirmation();
+    ASSERT_TRUE(
+        ann.Until([&] { return !collection->Requesting() && !collection->creatingOrDestroyingCard; }));
+    EXPECT_EQ(ann.hub->localPlayer.premium_currency, 0);
+    EXPECT_EQ(ann.Account("Ann").value("premium_currency", -1), 0);
+    EXPECT_TRUE(ann.ServerOwned().count(crafted));
+    collection->ShowHighLightCollection(missing);
+    ASSERT_TRUE(ann.Until([&] { return collection->showingHighlightCard; }));
+    collection->BuyOrDestroyCardConfirmation();
+    ASSERT_TRUE(
+        ann.Until([&] { return !collection->Requesting() && !collection->creatingOrDestroyingCard; }));
+    EXPECT_EQ(ann.hub->localPlayer.premium_currency, 100);
+    EXPECT_EQ(ann.Account("Ann").value("premium_currency", -1), 100);
+    EXPECT_FALSE(ann.ServerOwned().count(crafted));
 }
 
 }  // namespace
