@@ -61,11 +61,19 @@ void MakeGrid(ScrollRect* scroll) {
 }  // namespace
 
 void BuildCollection(GameObject* collectionArea) {
-    GameObject* card = collectionArea->FindChild("Card");
-    RectTransform::Of(card)->sizeDelta = {880, 560};
-    RectTransform::Of(card)->anchoredPosition = {170, -20};
-    if (GameObject* title = card->FindChild("Title")) title->SetActive(false);
+    // Its own window over the area (the area holds the deck list), opened by the cards button,
+    // which the open window covers.
+    auto* entry = collectionArea->AddComponent<OpenFactionCollections>();
+    KeyButton(collectionArea, "OpenCollectionButton", "loc_but_collection_cards",
+              {{1, 1}, {-150, -12}, {200, 36}, {1, 1}}, kQuiet)
+        ->onClick.AddListener([entry] { entry->OpenCollections(0); });
+    Image* window = UIFactory::CreateImage(collectionArea, "CollectionWindow", {0.12f, 0.13f, 0.18f, 0.98f},
+                                           {{0.5f, 0.5f}, {170, -20}, {880, 560}});
+    GameObject* card = &window->gameObject();
     auto* collection = card->AddComponent<DeckCollection>();
+    entry->deckCollection = collection;
+    KeyButton(card, "CloseCollection", "loc_but_back", {{1, 1}, {-212, -62}, {84, 32}, {1, 1}}, kQuiet)
+        ->onClick.AddListener([card] { card->SetActive(false); });
     collection->toast = [](const std::string& text) {
         if (NotificationManager::instance) NotificationManager::instance->CreateMessage(text);
     };
@@ -94,20 +102,20 @@ void BuildCollection(GameObject* collectionArea) {
                                    "loc_but_collection_epic", "loc_but_collection_action",
                                    "loc_but_collection_neutral"};
     for (int i = 0; i < 5; ++i) {
-        const Vector2 at{16.f + 120 * i, -62};
+        const Vector2 at{16.f + 110 * i, -62};
         KeyButton(card, std::string("Filter") + std::to_string(i), filters[i],
-                  {{0, 1}, at, {112, 32}, {0, 1}}, kQuiet)
+                  {{0, 1}, at, {104, 32}, {0, 1}}, kQuiet)
             ->onClick.AddListener([collection, i] { collection->ApplyFactionFilter(i); });
         collection->indicatorPlaces[static_cast<size_t>(i)] = {at.x, at.y - 34};
     }
-    collection->indicator = UIFactory::CreateImage(card, "FilterMarker", {0.95f, 0.8f, 0.3f, 1},
-                                                   {{0, 1}, collection->indicatorPlaces[0], {112, 3}, {0, 1}})
-                                ->rectTransform();
+    // The filter marker takes the shown faction's colour.
+    Image* marker = UIFactory::CreateImage(card, "FilterMarker", {0.95f, 0.8f, 0.3f, 1},
+                                           {{0, 1}, collection->indicatorPlaces[0], {104, 3}, {0, 1}});
+    collection->indicator = marker->rectTransform();
+    collection->backGradient = marker;
     Toggle* owned = UIFactory::CreateToggle(card, "OwnedOnly", Localized("loc_but_collection_owned"),
-                                            {{1, 1}, {-16, -62}, {200, 32}, {1, 1}});
+                                            {{1, 1}, {-16, -62}, {190, 32}, {1, 1}});
     owned->onValueChanged.AddListener([collection](bool on) { collection->SwitchShowingAvailable(on); });
-    collection->actionsTXT =
-        Plain(card, "FactionName", 16, {{1, 1}, {-230, -62}, {120, 32}, {1, 1}}, Color::White());
 
     ScrollRect* scroll =
         UIFactory::CreateScrollView(card, "CollectionGrid", {{0.5f, 0}, {0, 12}, {856, 446}, {0.5f, 0}});
@@ -176,6 +184,7 @@ void BuildCollection(GameObject* collectionArea) {
         &BindKey(Plain(i, "CantExtract", 14, {{0.5f, 0}, {0, 16}, {230, 44}, {0.5f, 0}}, kMuted),
                  "loc_txt_collection_cantextract")
              ->gameObject();
+    card->SetActive(false);
     collection->factionEmblem = [](int faction) -> std::shared_ptr<Sprite> {
         CardDesignerManager* designs = CardDesignerManager::Instance();
         if (!designs || faction < 0 || faction >= 4) return nullptr;

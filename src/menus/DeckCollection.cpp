@@ -458,4 +458,12 @@ void DeckCollection::CloseCollections() {
     ApplyFactionFilter(0);
 }
 
+// ---- OpenFactionCollections
+
+void OpenFactionCollections::OpenCollections(int faction) {
+    if (!deckCollection) return;
+    deckCollection->gameObject().SetActive(true);
+    deckCollection->LoadFactionCards(faction);
+}
+
 }  // namespace kyx

@@ -127,8 +127,7 @@ class DeckCollection : public Component {
     Text *cardInfoTitle = nullptr, *cardInfoRule = nullptr, *cardInfoLore = nullptr,
          *cardInfoSubtitle = nullptr;
 
-    // Shown, the collection opens on the first faction; hidden, it lets its grids go.
-    void OnEnable() override { OpenCollections(); }
+    // Hidden, the collection lets its grids go.
     void OnDisable() override;
     void OpenCollections();
     void LoadFactionCards(int faction);
@@ -158,6 +157,13 @@ class DeckCollection : public Component {
     void Lower();
     bool Shown(const CollectionsCard& tile) const;
     SequenceHandle loading_, request_;
+};
+
+// The deck section's entry to the collection: shows it on a faction.
+class OpenFactionCollections : public Component {
+  public:
+    DeckCollection* deckCollection = nullptr;
+    void OpenCollections(int faction);
 };
 
 }  // namespace kyx

@@ -159,6 +159,8 @@ TEST_F(ShopAndPacks, BoughtWithDnaOpenedAndThreeKeptAsTheServerCountsThem) {
     ASSERT_TRUE(ann.Until([&] { return seed400->isDone(); }) && seed400->succeeded());
     ann.hub->localPlayer.premium_currency = 400;  // the client's count of the server's change
     menu->ChangeState(1);
+    ann.engine.RunFrames(1);
+    GameObject::Find("OpenCollectionButton")->GetComponent<Button>()->Press();
     DeckCollection* collection = nullptr;
     ASSERT_TRUE(ann.Until([&] {
         collection = ann.engine.FindObjectOfType<DeckCollection>();
