@@ -5,78 +5,34 @@
 
 #include <string>
 
+#include "bench/support/BenchServer.h"
 #include "bench/support/HeadlessMainMenu.h"
-#include "engine/core/Engine.h"
-#include "engine/net/NetSystem.h"
-#include "engine/net/WebRequest.h"
 #include "src/community/Leaderboard.h"
 #include "src/services/JsonHelper.h"
-#include "tests/integration/support/DevServer.h"
 
 namespace {
 
-struct SeededServer {
-    kyx::DevServer server;
-    kyx::NetSystem net;
-    kyx::Engine engine;
-    std::string token;
-    std::string failure;  // what kept the server from being ready
-    bool ok = false;
-
-    SeededServer() {
-        engine.AddSystem(&net);
-        if (!server.Start()) {
-            failure = server.error();
-            return;
-        }
-        auto seed = kyx::WebRequest::PostRaw(server.apiBase() + "test/seed/accounts",
-                                             R"({"count": 10000, "topMmr": 3990, "mmrStep": 10})",
-                                             "application/json");
-        if (!Send(*seed, "seeding the accounts")) return;
-        auto reg = kyx::WebRequest::PostForm(
-            server.apiBase() + "register",
-            {{"name", ""}, {"username", "Bench"}, {"mail", ""}, {"password", "pw1234"}});
-        if (!Send(*reg, "registering")) return;
-        // The registration answers {"result": ..., "token": ...}.
-        auto answer = nlohmann::json::parse(reg->text(), nullptr, false);
-        if (!answer.is_object() || !answer.contains("token") || !answer["token"].is_string()) {
-            failure = "the registration answer holds no token";
-            return;
-        }
-        token = answer["token"].get<std::string>();
-        ok = true;
-    }
-    ~SeededServer() { engine.RemoveSystem(&net); }
-    bool Send(kyx::WebRequest& request, const std::string& what) {
-        request.Send();
-        if (kyx::PumpUntil(
-                engine, net, [&] { return request.isDone(); }, 30, 0) &&
-            request.succeeded())
-            return true;
-        failure = what + ": " + std::to_string(request.responseCode()) + " " + request.error() + " " +
-                  request.text();
-        return false;
-    }
-    std::string Ranked() {
-        auto request = kyx::WebRequest::Get(server.apiBase() + kyx::Leaderboard::kRankedPath);
-        request->SetHeader("Authorization", "Bearer " + token);
-        return Send(*request, "the ranked request") ? request->text() : std::string();
-    }
-};
-
-SeededServer& Server() {
-    static SeededServer s;
+// The server with 10,000 seeded accounts, made once for both benchmarks.
+kyx::BenchServer& Server() {
+    static kyx::BenchServer s;
+    static const bool seeded =
+        s.ok() && s.Seed("test/seed/accounts", R"({"count": 10000, "topMmr": 3990, "mmrStep": 10})");
+    (void)seeded;
     return s;
 }
 
+std::string Ranked(kyx::BenchServer& s) {
+    return s.Get(kyx::Leaderboard::kRankedPath);
+}
+
 void BM_Leaderboard10k_Server(benchmark::State& state) {
-    SeededServer& s = Server();
-    if (!s.ok) {
-        state.SkipWithError(("no seeded stand-in server: " + s.failure).c_str());
+    kyx::BenchServer& s = Server();
+    if (!s.ok()) {
+        state.SkipWithError(("no seeded stand-in server: " + s.failure()).c_str());
         return;
     }
     for (auto _ : state) {
-        std::string answer = s.Ranked();
+        std::string answer = Ranked(s);
         if (answer.empty()) state.SkipWithError("the ranked request failed");
         benchmark::DoNotOptimize(answer);
     }
@@ -84,8 +40,8 @@ void BM_Leaderboard10k_Server(benchmark::State& state) {
 BENCHMARK(BM_Leaderboard10k_Server)->Unit(benchmark::kMillisecond);
 
 void BM_Leaderboard10k_Client(benchmark::State& state) {
-    SeededServer& s = Server();
-    const std::string answer = s.ok ? s.Ranked() : std::string();
+    kyx::BenchServer& s = Server();
+    const std::string answer = s.ok() ? Ranked(s) : std::string();
     if (answer.empty()) {
         state.SkipWithError("no answer from the seeded stand-in server");
         return;
