@@ -5,12 +5,15 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UIFactory.h"
 #include "src/account/PlayerData.h"
+#include "src/account/Matchmaking.h"
+#include "src/account/NetworkManager.h"
 #include "src/account/SocialLink.h"
 #include "src/menus/StoreController.h"
 #include "src/services/KyxAlertManager.h"
 #include "src/services/KyxDefaultAlert.h"
 #include "src/services/localization/LocalizationManager.h"
 #include "tests/menus/MenuTestSupport.h"
+#include "tests/support/RecordingSocket.h"
 
 namespace kyx::testing {
 namespace {
@@ -146,6 +149,56 @@ TEST_F(Shop, TheHoverGrowsTheTileAndItsArtWithinTheirBounds) {
     EXPECT_FLOAT_EQ(tile->backgroundAlpha, 0.5f);
     EXPECT_FLOAT_EQ(tile->artScale, 1);
     EXPECT_FLOAT_EQ(tile->backgroundImage->color.a, 0.5f);
+}
+
+// The purchase over a scripted server link: "buy item" as the server reads it, the acceptance that
+// the link hands to the shop, and a wait that gives up when no acceptance comes.
+class ShopOverTheLink : public Shop {
+  protected:
+    void SetUp() override {
+        Shop::SetUp();
+        link = GameObject::Create("NetworkManager")->AddComponent<NetworkManager>();
+        link->socketFactory = [this](const std::string&) {
+            auto s = std::make_unique<kyx::test::RecordingSocket>();
+            socket = s.get();
+            return s;
+        };
+        link->serverIP = "http://127.0.0.1:1/socket.io/";
+        link->BuildConnection();
+        Matchmaking::Install(*link);
+        SocialLink::Install(*link);
+        link->ConnectToServer();
+        store->gameObject().SetActive(true);  // listens to the link; its offers request fails offline
+        engine.RunFrames(2);
+        store->FillNormalItems({{"CARBON_3", "3 CARBON PACKS", 3, 0, 30, 0}});
+        hub->localPlayer.premium_currency = 30;
+    }
+    NetworkManager* link = nullptr;
+    kyx::test::RecordingSocket* socket = nullptr;
+};
+
+TEST_F(ShopOverTheLink, TheAcceptanceAppliesThePendingPurchaseAndALateOneNothing) {
+    Tile(0)->ConfirmBuy();
+    auto buys = socket->EmittedAs("buy item");
+    ASSERT_EQ(buys.size(), 1u);
+    EXPECT_EQ(buys[0].args, ServerSocket::Json::parse(R"([{"code": "CARBON_3", "type": "DNA"}])"));
+    EXPECT_NE(store->canvasLoading, nullptr);
+    socket->Fire("buy accepted");
+    EXPECT_EQ(hub->localPlayer.packages, 3);
+    EXPECT_EQ(hub->localPlayer.premium_currency, 0);
+    EXPECT_EQ(store->canvasLoading, nullptr);
+
+    hub->localPlayer.premium_currency = 30;
+    Tile(0)->ConfirmBuy();
+    engine.RunFor(16);  // no acceptance within the wait
+    EXPECT_EQ(store->actualBuy, nullptr);
+    EXPECT_EQ(store->canvasLoading, nullptr);
+    auto shown = KyxAlertManager::Shown();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back()->DescriptionShown(), Localized("loc_not_store_buytimeout"));
+    socket->Fire("buy accepted");
+    EXPECT_EQ(hub->localPlayer.packages, 3);
+    EXPECT_EQ(hub->localPlayer.premium_currency, 30);
 }
 
 }  // namespace
