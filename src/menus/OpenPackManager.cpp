@@ -380,7 +380,10 @@ Sequence OpenPackManager::GetCardsInPack() {
     Debug::Log("Pack answer: " + request->text());
     auto answer = CutAnswer(request->text());
     if (!answer || answer->cards.empty()) {
+        // The server keeps the opened pack pending: the next start of the menu reopens it.
         Debug::LogError("Pack: the answer holds no card list");
+        KyxAlertManager::CreateAlert(Localized("loc_tit_store_error"),
+                                     Localized("loc_not_kyxalert_packError"), [this] { ClosePackWindow(); });
         co_return;
     }
     cardsStr = SplitText(answer->cards, ',');

@@ -22,6 +22,7 @@
 #include "src/menus/UIManagerMainMenu.h"
 #include "src/services/KyxAlertManager.h"
 #include "src/services/KyxDefaultAlert.h"
+#include "src/services/localization/LocalizationManager.h"
 #include "tests/integration/social/MenuClient.h"
 
 namespace kyx::testing {
@@ -187,6 +188,22 @@ TEST_F(ShopAndPacks, BoughtWithDnaOpenedAndThreeKeptAsTheServerCountsThem) {
     EXPECT_EQ(ann.hub->localPlayer.premium_currency, 100);
     EXPECT_EQ(ann.Account("Ann").value("premium_currency", -1), 100);
     EXPECT_FALSE(ann.ServerOwned().count(crafted));
+
+    // ---- A pack answer that is not the pack's record: the error dialog, and the window closes.
+    collection->gameObject().SetActive(false);
+    const std::string api = ann.link->databaseURL;
+    ann.link->databaseURL = api + "test/echo/";  // answers what it was sent, not a pack
+    menu->OpenPackOpener();
+    packs->OpenPackWindow();
+    ASSERT_TRUE(ann.Until([&] { return packs->ui->activeInHierarchy(); }));
+    packs->OpenPack(false);
+    ASSERT_TRUE(ann.Until([&] { return !packs->Requesting(); }));
+    auto shown = KyxAlertManager::Shown();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back()->DescriptionShown(), Localized("loc_not_kyxalert_packError"));
+    shown.back()->Close(true);
+    ASSERT_TRUE(ann.Until([&] { return !packs->windowIsOpen; }));
+    ann.link->databaseURL = api;
 }
 
 }  // namespace
