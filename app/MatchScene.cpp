@@ -8,7 +8,6 @@
 #include "app/LessonBubble.h"
 #include "app/MatchFactionPanels.h"
 #include "app/MatchClocks.h"
-#include "app/MatchHud.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "src/account/EndGameRecords.h"
@@ -36,7 +35,9 @@
 #include "src/presentation/InterruptionPanel.h"
 #include "src/presentation/MenuShell.h"
 #include "src/presentation/PhaseIndicator.h"
-#include "src/presentation/PresentationCardHooks.h"
+#include "src/presentation/hud/HudHooks.h"
+#include "src/presentation/hud/TurnOrderPicker.h"
+#include "src/presentation/hud/UIManager.h"
 #include "src/recording/MatchRecorderManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -57,13 +58,6 @@ namespace kyx {
 
 namespace {
 
-std::string Localized(const std::string& key, const std::string& replaceStar) {
-    std::string text = kyx::Localized(key);
-    if (auto star = text.find('*'); star != std::string::npos && !replaceStar.empty())
-        text.replace(star, 1, replaceStar);
-    return text;
-}
-
 // The arenas: the table's backdrop; each has its own three loops in assets/sounds/.
 struct ArenaLook {
     const char* name;
@@ -73,59 +67,6 @@ constexpr ArenaLook kArenas[] = {
     {"nightport", {0.05f, 0.06f, 0.1f, 1}},
     {"emberhall", {0.1f, 0.05f, 0.05f, 1}},
     {"greenvault", {0.04f, 0.09f, 0.06f, 1}},
-};
-
-class SceneMatchHooks : public MatchHooks {
-  public:
-    SceneMatchHooks(MatchHud& hud, Camera* camera) : hud_(hud), camera_(camera) {}
-    void ShowLocalMessage(const std::string& text) override { hud_.SetBanner(text); }
-    std::string LocalizedText(const std::string& key) const override { return kyx::Localized(key); }
-    void ShowTimerDesyncDialog(const std::string& text) override {
-        KyxAlertManager::CreateTimerDesyncErrorAlert(text, {});
-    }
-    // Each arena brings its own three loops: "<arena>1" low ambience, "2" music, "3" high ambience.
-    void BuildArena(const std::string& artName, const std::string& soundName) override {
-        for (const ArenaLook& arena : kArenas)
-            if (artName == arena.name && camera_) camera_->backgroundColor = arena.backdrop;
-        if (KyXSoundManager* sound = KyXSoundManager::instance)
-            sound->LoadArena(soundName + "1", soundName + "2", soundName + "3");
-    }
-    void UpdateScoreUI(int local, int opponent) override { hud_.SetScores(local, opponent); }
-    bool IsAnyMenuOpen() const override {
-        return MenuManager::instance && MenuManager::instance->isAnyMenuOpen();
-    }
-    void ShowTurnBanner(const std::string& key, const std::string& replaceStar) override {
-        hud_.SetBanner(Localized(key, replaceStar));
-    }
-    void UpdateRoundDisplay(int round) override {
-        hud_.SetRound(round, GameManager::instance ? GameManager::instance->RoundLimit() : 0);
-    }
-    void StartMediumMusic() override {
-        if (MusicManager::instance) MusicManager::instance->StartMediumMusic();
-    }
-    void StartHighAmbientMusic() override {
-        if (MusicManager::instance) MusicManager::instance->StartHighAmbient();
-    }
-    void PlayEndSting(GameResults result) override {
-        MusicManager* music = MusicManager::instance;
-        if (!music) return;
-        if (result == GameResults::Victory)
-            music->PlayVictory();
-        else if (result == GameResults::Defeat)
-            music->PlayDefeat();
-        else
-            music->PlayTie();
-    }
-    void PlayCardDrawnSound() override {
-        if (KyXSoundManager::instance) KyXSoundManager::instance->PlayCardDrawnSound();
-    }
-    void PlayCardUpSound() override {
-        if (KyXSoundManager::instance) KyXSoundManager::instance->PlayCardUpLightSound();
-    }
-
-  private:
-    MatchHud& hud_;
-    Camera* camera_;
 };
 
 // The test turn notes of the board-changing actions go to the test mode's log.
@@ -145,12 +86,20 @@ class SceneTurnHooks : public TurnActionHooks {
   public:
     // A won match outside the lessons may ask for a store rating.
     void RequestRating() override { RequestRatingManager::RequestRating(); }
-    SceneTurnHooks(MatchHud& hud, MatchController& scene, MatchFactionPanels& panels)
+    SceneTurnHooks(UIManager& hud, MatchController& scene, MatchFactionPanels& panels)
         : hud_(hud), scene_(scene), panels_(panels) {}
-    void OpenTurnOrderPicker() override;
-    void CloseTurnOrderPicker() override { hud_.HidePicker(); }
+    void OpenTurnOrderPicker() override {
+        if (TurnOrderPicker::instance) TurnOrderPicker::instance->OpenWindow();
+    }
+    void CloseTurnOrderPicker() override {
+        if (TurnOrderPicker::instance) TurnOrderPicker::instance->CloseWindow();
+    }
+    void MoveRoundIndicatorsToGameEnd() override { hud_.MoveRoundIndicatorsToGameEnd(); }
+    void AutomatedTurnEndCleanup() override { hud_.RemoveAllMovementUI(); }
+    // Whose turn it is the HUD reads itself each frame.
     void StartTurnDisplay(bool localSide) override {
-        hud_.SetTurn(localSide ? 1 : 2);
+        // A movement given up untouched leaves its marker: a new turn starts with none.
+        hud_.RemoveAllMovementUI();
         if (PhaseIndicator::instance) PhaseIndicator::instance->StartTurn(localSide);
     }
     void StartPhaseDisplay(int phase, bool localSide) override {
@@ -187,7 +136,7 @@ class SceneTurnHooks : public TurnActionHooks {
     }
 
   private:
-    MatchHud& hud_;
+    UIManager& hud_;
     MatchController& scene_;
     MatchFactionPanels& panels_;
 };
@@ -196,11 +145,17 @@ class SceneTurnHooks : public TurnActionHooks {
 // match to the server and keeps the HUD's turn and movements current.
 class MatchController : public Component {
   public:
-    void Setup(MatchHud& hud, Camera* camera) {
+    void Setup(UIManager& hud, Camera* camera) {
         hud_ = &hud;
-        matchHooks_ = std::make_unique<SceneMatchHooks>(hud, camera);
-        cardHooks_ = std::make_unique<PresentationCardHooks>();
-        cardHooks_->showMovementsLeft = [&hud](int count) { hud.SetMovementsLeft(count); };
+        matchHooks_ = std::make_unique<HudMatchHooks>();
+        // Each arena brings its own three loops: "<arena>1" low ambience, "2" music, "3" high ambience.
+        matchHooks_->buildArena = [camera](const std::string& artName, const std::string& soundName) {
+            for (const ArenaLook& arena : kArenas)
+                if (artName == arena.name && camera) camera->backgroundColor = arena.backdrop;
+            if (KyXSoundManager* sound = KyXSoundManager::instance)
+                sound->LoadArena(soundName + "1", soundName + "2", soundName + "3");
+        };
+        cardHooks_ = std::make_unique<HudCardHooks>();
         panels_ = MatchFactionPanels::Create();
         InterruptionPanel* interruption = InterruptionPanel::Create();
         if (MenuManager::instance) MenuManager::instance->menus.push_back(interruption);
@@ -232,12 +187,7 @@ class MatchController : public Component {
     void EndOfMatch(GameResults result) {
         if (ended_) return;
         ended_ = true;
-        hud_->ShowResult(result);
-        PlayerData* hub = PlayerData::instance;
-        // The host reports the result; the server answers both sides with their rewards.
-        if (link_ && hub && hub->isHost && !PlayerData::OnRecordMatch())
-            link_->EndGame(std::string(ResultWord(result)));
-        if (TestMode::instance) TestMode::instance->MatchEnded();
+        hud_->EndGame(result);
     }
 
     void Update() override {
@@ -254,18 +204,6 @@ class MatchController : public Component {
             }
             return;
         }
-        // A pick made without the picker's buttons (a time-out, a test) closes it too.
-        if (hud_->PickerShown() &&
-            (gm->pendingActions.empty() || !gm->pendingActions.front()->IsTurnOrderPickAction()))
-            hud_->HidePicker();
-        if (gm->turn != shownTurn_) hud_->SetTurn(shownTurn_ = gm->turn);
-        int movements = -1;
-        if (!gm->pendingActions.empty())
-            if (auto* move = dynamic_cast<CommDragConsequenceBase*>(gm->pendingActions.front().get()))
-                movements = move->remainingMovements;
-        if (movements != shownMovements_) hud_->SetMovementsLeft(shownMovements_ = movements);
-        KyXAction* current = gm->GetCurrentAction();
-        hud_->SetSkipShown(current && current->Skippable() && gm->IsLocalTurn());
     }
 
     MatchSeams Seams(MatchHub& hub) const {
@@ -292,9 +230,9 @@ class MatchController : public Component {
     const RowMarks& rowMarks() const { return cardHooks_->marks; }
 
   private:
-    MatchHud* hud_ = nullptr;
-    std::unique_ptr<SceneMatchHooks> matchHooks_;
-    std::unique_ptr<PresentationCardHooks> cardHooks_;
+    UIManager* hud_ = nullptr;
+    std::unique_ptr<HudMatchHooks> matchHooks_;
+    std::unique_ptr<HudCardHooks> cardHooks_;
     std::unique_ptr<SceneTurnHooks> turnHooks_;
     std::unique_ptr<SceneBoardActionHooks> boardHooks_;
     MatchFactionPanels* panels_ = nullptr;
@@ -305,15 +243,7 @@ class MatchController : public Component {
     std::function<void()> savedSaveRecord_;
     bool ended_ = false;
     bool setupRefusalSent_ = false;
-    int shownTurn_ = -1, shownMovements_ = -2;
 };
-
-void SceneTurnHooks::OpenTurnOrderPicker() {
-    Debug::Log("Turn order: choose who starts");
-    hud_.ShowPicker([](bool opponentStarts) {
-        if (GameManager::instance) GameManager::instance->PickTurnOrder(opponentStarts);
-    });
-}
 
 void SceneTurnHooks::StartEndGamePresentation(GameResults result) {
     scene_.EndOfMatch(result);
@@ -364,8 +294,8 @@ void BuildMatchScene(Scene&) {
     Camera* camera = CreateBoardCamera();
 
     PlayerData* hub = PlayerData::instance;
-    MatchHud* hud = MatchHud::Create(hub ? hub->localPlayer.playerName : "You",
-                                     hub ? hub->oponentPlayer.playerName : "Opponent");
+    UIManager* hud = UIManager::Create(hub ? hub->localPlayer.playerName : "You",
+                                       hub ? hub->oponentPlayer.playerName : "Opponent");
     if (!hub) {
         Debug::LogError("Match scene without player data: nothing to play");
         hud->ShowNotice(kyx::Localized("loc_txt_match_nomatch"));

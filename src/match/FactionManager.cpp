@@ -9,6 +9,7 @@
 #include "src/match/FactionHooks.h"
 #include "src/match/GameManager.h"
 #include "src/match/LocalTimerManager.h"
+#include "src/match/MatchHooks.h"
 #include "src/match/MatchHub.h"
 
 using kyx::Debug;
@@ -118,13 +119,13 @@ void FactionManager::FillFactionDecks() {
         card->position = deck2Position;
         p2factioncards.push_back(card);
     }
-    if (LocalTimerManager::instance) {
-        // The opponent's faction is that of its deck's first card.
-        const int opponent =
-            hub->OpponentFactionDeck().empty() ? 0 : FactionNumberOfID(hub->OpponentFactionDeck()[0]);
+    // The opponent's faction is that of its deck's first card.
+    const int opponent =
+        hub->OpponentFactionDeck().empty() ? 0 : FactionNumberOfID(hub->OpponentFactionDeck()[0]);
+    if (LocalTimerManager::instance)
         LocalTimerManager::instance->ColorizeTimeBanks(static_cast<int>(hub->LocalDeckFaction()),
                                                        opponent - 1);
-    }
+    MatchHooks::Get().ColorizeUI(opponent - 1);
 }
 
 FactionCard* FactionManager::DrawFaction(const std::string& deckOwner, const std::string& handOwner) {

@@ -32,6 +32,8 @@ class MatchHooks {
     virtual bool IsAnyMenuOpen() const { return false; }
     virtual void OpenSkipButton() {}
     virtual void CloseSkipButton() {}
+    // The HUD in both factions' colours, once the opponent's faction (0..3) is known.
+    virtual void ColorizeUI(int /*opponentFaction*/) {}
     // The local message bubble; the text of a localisation key (the key itself without tables).
     virtual void ShowLocalMessage(const std::string& /*text*/) {}
     virtual std::string LocalizedText(const std::string& key) const { return key; }

@@ -14,7 +14,6 @@
 #include "app/AppOptions.h"
 #include "app/BoardDrawing.h"
 #include "app/MatchClocks.h"
-#include "app/MatchHud.h"
 #include "app/MatchScene.h"
 #include "app/Presentation.h"
 #include "engine/core/Engine.h"
@@ -43,6 +42,8 @@
 #include "src/match/MatchHooks.h"
 #include "src/presentation/CommCardDesigner.h"
 #include "src/presentation/FactionCardDesigner.h"
+#include "src/presentation/hud/TurnOrderPicker.h"
+#include "src/presentation/hud/UIManager.h"
 #include "src/match/RoundEffectManager.h"
 #include "src/computer/AIPlayerNew.h"
 #include "engine/audio/Audio.h"
@@ -140,7 +141,8 @@ class MatchSceneTest : public ::testing::Test {
         return done();
     }
 
-    kyx::MatchHud* Hud() { return engine->FindObjectOfType<kyx::MatchHud>(); }
+    UIManager* Hud() { return engine->FindObjectOfType<UIManager>(); }
+    static bool PickerShown() { return TurnOrderPicker::instance && TurnOrderPicker::instance->IsOpen(); }
 
     std::string localName = "Ann", opponentName = "Bob";
     std::unique_ptr<kyx::Engine> engine;
@@ -158,13 +160,13 @@ class MatchSceneTest : public ::testing::Test {
 TEST_F(MatchSceneTest, MatchReachesRoundOneWithCardsDealtAndTheHudShowingIt) {
     MakeEngine();
     ASSERT_NE(GameManager::instance, nullptr);
-    kyx::MatchHud* hud = Hud();
+    UIManager* hud = Hud();
     ASSERT_NE(hud, nullptr);
     EXPECT_FALSE(hud->NoticeShown()) << hud->NoticeText();
 
     // The leader picks through the HUD's picker; Ann lets herself start when it is hers.
     ASSERT_TRUE(RunUntil([&] {
-        if (hud->PickerShown()) GameManager::instance->PickTurnOrder(false);
+        if (PickerShown()) GameManager::instance->PickTurnOrder(false);
         return GameManager::instance->round >= 1;
     }));
     // The turn graph's first steps put the round on the HUD.
@@ -211,7 +213,7 @@ TEST_F(MatchSceneTest, MatchReachesRoundOneWithCardsDealtAndTheHudShowingIt) {
     EXPECT_TRUE(left > 0 && left < 60) << clocks->RoundText();
 
     // The way back ends the match scene and takes its hooks with it.
-    kyx::MatchHud::BackToMenu();
+    UIManager::BackToMenu();
     engine->RunFrames(2);
     EXPECT_EQ(GameManager::instance, nullptr);
     EXPECT_FALSE(Installed<TurnActionHooks>());
@@ -222,7 +224,7 @@ TEST_F(MatchSceneTest, MatchReachesRoundOneWithCardsDealtAndTheHudShowingIt) {
     engine->LoadScene("OnlineMatch");
     ASSERT_NE(GameManager::instance, nullptr);
     ASSERT_TRUE(RunUntil([&] {
-        if (Hud()->PickerShown()) GameManager::instance->PickTurnOrder(false);
+        if (PickerShown()) GameManager::instance->PickTurnOrder(false);
         return GameManager::instance->round >= 1;
     }));
     EXPECT_EQ(CardManager::instance->cardsOnBoard[3].size(), 3u);
@@ -230,7 +232,7 @@ TEST_F(MatchSceneTest, MatchReachesRoundOneWithCardsDealtAndTheHudShowingIt) {
 
 TEST_F(MatchSceneTest, EndOfMatchShowsTheResultReportsItOnceAndTheServersAnswerFillsThePanel) {
     MakeEngine(false, TypeOfMatch::casual, /*withLink=*/true);
-    kyx::MatchHud* hud = Hud();
+    UIManager* hud = Hud();
     ASSERT_TRUE(RunUntil([&] { return Emitted("send ready") > 0; }));
     EXPECT_EQ(socket->emitted.back().args, Json::array({"0-1-2"}))
         << "the dealt hand kept: the identity redraw";
@@ -252,7 +254,7 @@ TEST_F(MatchSceneTest, EndOfMatchShowsTheResultReportsItOnceAndTheServersAnswerF
     link->hooks.showEndPanel();
     EXPECT_EQ(hud->RewardsText(), "Experience +80   Credits +25   Rating +0");
 
-    kyx::MatchHud::BackToMenu();
+    UIManager::BackToMenu();
     engine->RunFrames(2);
     EXPECT_FALSE(link->hooks.endOfMatch) << "the link's end of match goes back to its default";
     EXPECT_FALSE(link->hooks.showEndPanel);
@@ -264,9 +266,9 @@ TEST_F(MatchSceneTest, EndOfMatchShowsTheResultReportsItOnceAndTheServersAnswerF
 TEST_F(MatchSceneTest, AnAnswerBeforeTheEndStaysOnThePanelAndTheEndClearsTurnAndBanner) {
     MakeEngine(false, TypeOfMatch::casual, /*withLink=*/true);
     hub->isHost = false;
-    kyx::MatchHud* hud = Hud();
+    UIManager* hud = Hud();
     ASSERT_TRUE(RunUntil([&] {
-        if (hud->PickerShown()) GameManager::instance->PickTurnOrder(false);
+        if (PickerShown()) GameManager::instance->PickTurnOrder(false);
         return GameManager::instance->round >= 1 && !hud->TurnText().empty();
     }));
     MatchHooks::Get().ShowTurnBanner("loc_tlt_match_turn_overtime", "");
@@ -296,7 +298,7 @@ TEST_F(MatchSceneTest, ADragLightsTheRowTheCardMayGoToAndHoversItUnderTheCard) {
     CommunityCard* card = nullptr;
     ASSERT_TRUE(RunUntil([&] {
         GameManager& gm = *GameManager::instance;
-        if (Hud()->PickerShown()) gm.PickTurnOrder(false);
+        if (PickerShown()) gm.PickTurnOrder(false);
         auto* pick = gm.pendingActions.empty() ? nullptr
                                                : dynamic_cast<CommDragBase*>(gm.pendingActions.front().get());
         if (gm.turn == 1 && pick && pick->inProcess && !pick->possibleDrags.empty())
@@ -314,7 +316,10 @@ TEST_F(MatchSceneTest, ADragLightsTheRowTheCardMayGoToAndHoversItUnderTheCard) {
         kyx::Vector2 at = kyx::EventSystem::WorldToScreen({board.xPositions[size_t(r)], -22, 0});
         return render->ReadPixel(static_cast<int>(at.x), static_cast<int>(at.y));
     };
-    auto near = [](kyx::Color a, kyx::Color b) {
+    // The selection dimmer darkens the table behind the cards while a pick or drag waits.
+    auto near = [&](kyx::Color a, kyx::Color b) {
+        const float keep = 1 - Hud()->DimmerAlpha();
+        b = {b.r * keep, b.g * keep, b.b * keep, 1};
         return std::abs(a.r - b.r) < 0.03f && std::abs(a.g - b.g) < 0.03f && std::abs(a.b - b.b) < 0.03f;
     };
     engine->RunFrames(2);
@@ -326,7 +331,7 @@ TEST_F(MatchSceneTest, ADragLightsTheRowTheCardMayGoToAndHoversItUnderTheCard) {
     kyx::RowMarks lit;
     lit.Light(row);
     EXPECT_TRUE(near(bandPixel(row), kyx::RowColor(row, &lit))) << "the starting row is lit";
-    EXPECT_FALSE(near(kyx::RowColor(row, &lit), kyx::RowColor(row, nullptr)));
+    EXPECT_NE(kyx::RowColor(row, &lit), kyx::RowColor(row, nullptr));
     EXPECT_TRUE(near(bandPixel(3), kyx::RowColor(3, nullptr))) << "the neutral row is not a target";
 
     events->InjectPointerMove(kyx::EventSystem::WorldToScreen({centre, 10, 0}));
@@ -334,7 +339,7 @@ TEST_F(MatchSceneTest, ADragLightsTheRowTheCardMayGoToAndHoversItUnderTheCard) {
     kyx::RowMarks hovered = lit;
     hovered.hovered = row;
     EXPECT_TRUE(near(bandPixel(row), kyx::RowColor(row, &hovered))) << "hovered under the card";
-    EXPECT_FALSE(near(kyx::RowColor(row, &hovered), kyx::RowColor(row, &lit)));
+    EXPECT_NE(kyx::RowColor(row, &hovered), kyx::RowColor(row, &lit));
 
     card->OnReleaseDrag();
     engine->RunFrames(2);
@@ -349,12 +354,12 @@ TEST_F(MatchSceneTest, TheTableAndTheHudFitEveryWindowShapeWithTheLongestNames) 
     localName = "guest-0123456789abcdef0123-98765";
     opponentName = "guest-fedcba9876543210fedc-56789";
     MakeEngine(true);
-    kyx::MatchHud* hud = Hud();
+    UIManager* hud = Hud();
     kyx::RenderSystem* render = kyx::RenderSystem::Current();
     ASSERT_NE(render, nullptr);
     CardManager& board = *CardManager::instance;
     ASSERT_TRUE(RunUntil([&] {
-        return hud->PickerShown() || board.afterlifeCards.size() >= 2 || GameManager::instance->round >= 1;
+        return PickerShown() || board.afterlifeCards.size() >= 2 || GameManager::instance->round >= 1;
     }));
     engine->RunFrames(30);
     hud->SetTurn(2);
@@ -479,7 +484,7 @@ TEST_F(MatchSceneTest, TenMatchesInARowLeaveMemoryWhereTheFirstLeftIt) {
         }
         ASSERT_TRUE(RunUntil([&] {
             GameManager& gm = *GameManager::instance;
-            if (Hud()->PickerShown()) gm.PickTurnOrder(false);
+            if (PickerShown()) gm.PickTurnOrder(false);
             auto* pick = gm.pendingActions.empty()
                              ? nullptr
                              : dynamic_cast<CommDragBase*>(gm.pendingActions.front().get());
@@ -495,7 +500,7 @@ TEST_F(MatchSceneTest, TenMatchesInARowLeaveMemoryWhereTheFirstLeftIt) {
         TurnActionHooks::Get().StartEndGamePresentation(GameResults::Victory);
         link->hooks.showEndPanel();
         engine->RunFrames(10);
-        kyx::MatchHud::BackToMenu();
+        UIManager::BackToMenu();
         engine->RunFrames(5);
         ASSERT_EQ(GameManager::instance, nullptr);
         after.push_back(ResidentKb());
@@ -507,7 +512,7 @@ TEST_F(MatchSceneTest, TenMatchesInARowLeaveMemoryWhereTheFirstLeftIt) {
 TEST_F(MatchSceneTest, ADeckTheCatalogueDoesNotKnowEndsInANoticeWithTheWayBack) {
     MakeEngine();
     hub->communityDeck.front() = "99-9-9990";
-    kyx::MatchHud* hud = Hud();
+    UIManager* hud = Hud();
     ASSERT_TRUE(RunUntil([&] { return hud->NoticeShown(); }, 1000));
     EXPECT_NE(hud->NoticeText().find("could not start"), std::string::npos);
     EXPECT_TRUE(CardManager::instance->deckCards.empty());
@@ -518,7 +523,7 @@ TEST_F(MatchSceneTest, ADeckTheCatalogueDoesNotKnowEndsInANoticeWithTheWayBack) 
 TEST_F(MatchSceneTest, ARefusedDeckSurrendersSoTheServerAndTheOtherSideLearnIt) {
     MakeEngine(false, TypeOfMatch::casual, /*withLink=*/true);
     hub->communityDeck.front() = "99-9-9990";
-    kyx::MatchHud* hud = Hud();
+    UIManager* hud = Hud();
     ASSERT_TRUE(RunUntil([&] { return hud->NoticeShown(); }, 1000));
     engine->RunFrames(2);
     EXPECT_EQ(Emitted("surrender"), 1u);
@@ -544,7 +549,7 @@ TEST_F(MatchSceneTest, AgainstTheComputerTheComputerTakesItsTurnsThroughTheRelay
     // Whoever starts, the computer's starting card comes within its first turn.
     ASSERT_TRUE(RunUntil(
         [&] {
-            if (Hud()->PickerShown()) GameManager::instance->PickTurnOrder(true);
+            if (PickerShown()) GameManager::instance->PickTurnOrder(true);
             return sent("Ann/AIMovedCardAction/");
         },
         20000))
@@ -560,7 +565,7 @@ TEST_F(MatchSceneTest, LocalisationMatchPlaysItsMusicAndEffectsOnTheNullDevice) 
     ASSERT_NE(audio, nullptr);
     ASSERT_TRUE(audio->isNull());
     ASSERT_TRUE(RunUntil([&] {
-        if (Hud()->PickerShown()) GameManager::instance->PickTurnOrder(false);
+        if (PickerShown()) GameManager::instance->PickTurnOrder(false);
         return GameManager::instance->round >= 1;
     }));
     auto heard = [&](const std::string& clip) {
@@ -590,7 +595,7 @@ TEST_F(MatchSceneTest, LocalisationMatchPlaysItsMusicAndEffectsOnTheNullDevice) 
 TEST_F(MatchSceneTest, RoundEffectCardsAreDrawnOnTheTableFaceUpOrShowingTheirBacks) {
     MakeEngine(true);
     ASSERT_TRUE(RunUntil([&] {
-        if (Hud()->PickerShown()) GameManager::instance->PickTurnOrder(false);
+        if (PickerShown()) GameManager::instance->PickTurnOrder(false);
         return GameManager::instance->round >= 1;
     }));
     FactionManager& fm = *FactionManager::instance;
@@ -661,7 +666,7 @@ TEST_F(MatchSceneTest, RoundEffectCardsAreDrawnOnTheTableFaceUpOrShowingTheirBac
 TEST_F(MatchSceneTest, OffscreenPictureOfTheBoardInRoundOne) {
     MakeEngine(true);
     ASSERT_TRUE(RunUntil([&] {
-        if (Hud()->PickerShown()) GameManager::instance->PickTurnOrder(false);
+        if (PickerShown()) GameManager::instance->PickTurnOrder(false);
         return GameManager::instance->round >= 1;
     }));
     engine->RunFrames(30);
