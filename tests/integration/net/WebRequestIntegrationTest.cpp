@@ -144,6 +144,7 @@ TEST_F(WebRequestIntegration, TimeOutsAndTheDecodedSizeCapEndARequest) {
     // A request's own limit holds over the policy's.
     auto echo = WebRequest::Get(Test("echo/x"));
     echo->SetMaxBodyBytes(10);
+    echo->SetTimeoutSeconds(kHangSeconds);  // not the stall's half second: a busy server answers late
     ASSERT_TRUE(h_.Complete(echo));
     EXPECT_EQ(echo->error(), "answer larger than 10 bytes");
 }
