@@ -4,7 +4,7 @@
 
 #include "bench/support/HeadlessMainMenu.h"
 #include "src/account/PlayerData.h"
-#include "src/menus/Menu.h"
+#include "src/menus/OpenPackManager.h"
 #include "src/menus/UIManagerMainMenu.h"
 
 namespace {
@@ -22,7 +22,9 @@ void BM_MainMenuFrame(benchmark::State& state) {
     auto* menu = engine.FindObjectOfType<kyx::UIManagerMainMenu>();
     for (kyx::GameObject* panel : menu->panels) panel->SetActive(true);
     menu->playPanel->SetActive(true);
-    if (auto* opener = engine.FindObjectOfType<kyx::GenericWindow>()) opener->InstaOpen();
+    if (kyx::GameObject* packs = kyx::GameObject::Find("PackOpener")) {
+        if (auto* window = packs->GetComponent<kyx::OpenPackManager>()) window->OpenPackWindow();
+    }
     engine.RunFrames(30);  // caches warm
     for (auto _ : state) engine.RunFrames(1);
 }
