@@ -21,6 +21,8 @@ namespace {
 constexpr Color kLit{0.2f, 0.45f, 0.8f, 1};
 constexpr Color kHovered{0.3f, 0.62f, 0.95f, 1};
 constexpr Color kHoverEdge{0.8f, 0.92f, 1, 1};
+constexpr Color kTrigger{1, 0.85f, 0.3f, 1};
+constexpr Color kArrowGood{0.35f, 0.9f, 0.45f, 1}, kArrowBad{0.95f, 0.3f, 0.3f, 1};
 
 // The rows as bands across the table (local side, neutral row, opponent's side), the plateau,
 // the deck and the afterlife places, so a player sees where cards may go.
@@ -49,9 +51,10 @@ class BoardDrawing : public Renderer {
             if (marks && marks->hovered == static_cast<int>(r)) Outline(context, camera, band, kHoverEdge);
         }
         // The lasting-effect slots at the foot of rows 1, 2, 4 and 5.
+        // The lasting-effect slots at the foot of rows 1, 2, 4 and 5; a lit trigger glows.
         for (size_t r : {1u, 2u, 4u, 5u})
             Outline(context, camera, {board->xPositions[r] - 4.5f, board->rowEffectCardY - 5.5f, 9, 11},
-                    {0.55f, 0.6f, 0.75f, 1});
+                    marks && marks->trigger[r] ? kTrigger : Color{0.55f, 0.6f, 0.75f, 1});
         Vector3 p = board->plateauPosition;
         Fill(context, camera, {d.front(), kRowTop + 0.6f, d.back() - d.front(), p.y + 5.5f - kRowTop},
              {0.16f, 0.18f, 0.14f, 1});
@@ -80,6 +83,19 @@ class BoardDrawing : public Renderer {
             points.push_back(camera.WorldToScreenPoint(w));
         context.DrawPolyline(points, 2, color, true);
     }
+};
+
+// Over the cards: the drag arrow of the arrow modes, green where the card may go.
+class DragArrowDrawing : public Renderer {
+  public:
+    const RowMarks* marks = nullptr;
+    void Draw(RenderContext& context, const Camera& camera) override {
+        if (!marks || !marks->arrow.shown) return;
+        context.DrawPolyline(
+            {camera.WorldToScreenPoint(marks->arrow.start), camera.WorldToScreenPoint(marks->arrow.end)}, 4,
+            marks->arrow.good ? kArrowGood : kArrowBad, false);
+    }
+    Rect WorldBounds() const override { return {-70, -40, 140, 80}; }
 };
 
 WorldText* Label(const std::string& text, Vector3 at, float width, Color color = {0.85f, 0.87f, 0.92f, 1}) {
@@ -138,6 +154,9 @@ GameObject* DrawBoard(CardManager& board, const RowMarks* marks) {
     drawing->board = &board;
     drawing->marks = marks;
     drawing->sortingLayer = -2;
+    auto* arrow = GameObject::Create("DragArrow", o)->AddComponent<DragArrowDrawing>();
+    arrow->marks = marks;
+    arrow->sortingLayer = 5;
     const char* rowKeys[7] = {"loc_txt_match_row0", "loc_txt_match_row1", "loc_txt_match_row2",
                               "loc_txt_match_row3", "loc_txt_match_row4", "loc_txt_match_row5",
                               "loc_txt_match_row6"};

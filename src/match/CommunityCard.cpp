@@ -91,6 +91,17 @@ void CommunityCard::DisableButton() {
     if (genericButtonPivot) genericButtonPivot->SetActive(false);
 }
 
+void CommunityCard::ShowButtonIfOffered(const std::string& text) {
+    GameManager* gm = GameManager::instance;
+    KyXAction* current = gm ? gm->GetCurrentAction() : nullptr;
+    if (!current || current->TypeName() != "CommSelectAction") return;
+    if (std::find(gm->possiblePicks.begin(), gm->possiblePicks.end(), this) == gm->possiblePicks.end())
+        return;
+    buttonText = text;
+    buttonShown = true;
+    if (genericButtonPivot) genericButtonPivot->SetActive(true);
+}
+
 void CommunityCard::OnGenericButtonPressed() {
     if (MenuOpen()) return;
     CardHooks::Get().PlayMenuSelectSound();
@@ -208,6 +219,7 @@ void CommunityCard::CustomUpdateAsync() {
     CardManager* board = CardManager::instance;
     if (displaySize == DisplaySize::show) {
         if (board && !board->cardButtonOn) DisableButton();
+        if (board && board->cardButtonOn) ShowButtonIfOffered(board->cardButtonText);
     } else if (!castedDustParticles && board) {
         bool inAfterlife = std::find(board->afterlifeCards.begin(), board->afterlifeCards.end(), this) !=
                            board->afterlifeCards.end();

@@ -58,6 +58,8 @@ class CommunityCard : public Card {
     // The card's community draws are granted to the turn when it leaves its row with lit icons.
     void AddDrawsToCounter();
     void DisableButton();
+    // Shown big during a pick among community cards that offers this card: its choice button.
+    void ShowButtonIfOffered(const std::string& text);
     void OnGenericButtonPressed();
     void ShowBlinkTrail();
     void HideBlinkTrail();

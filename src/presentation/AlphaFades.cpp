@@ -45,64 +45,39 @@ void EasedAlphaFade::Update() {
     const float now = Now();
     distCovered = (now - startTime) * speed;
     fracJourney = finalAlpha > 0 ? std::clamp(distCovered / finalAlpha, 0.f, 1.f) : 1.f;
-    const float alpha = Alpha();
-    if (active) {
-        if (alpha != finalAlpha) {
-            // Restarts from 0 whatever the alpha was.
-            SetAlpha(Ease(0, finalAlpha, fracJourney));
-            if (activeRaycast) SetHits(true);
-        } else if (loop) {
-            active = false;
-            startTime = now;
-        }
-    } else {
-        if (alpha != 0) {
-            SetAlpha(Ease(finalAlpha, 0, fracJourney));
-            if (activeRaycast) SetHits(false);
-        } else if (loop) {
-            active = true;
-            startTime = now;
-        }
+    float& alpha = *alpha_;
+    const bool showing = active;
+    if (alpha != (showing ? finalAlpha : 0.f)) {
+        // Each way restarts from its own end, whatever the alpha was.
+        alpha = showing ? Ease(0, finalAlpha, fracJourney) : Ease(finalAlpha, 0, fracJourney);
+        if (activeRaycast && hits_) *hits_ = showing;
+    } else if (loop) {
+        active = !showing;
+        startTime = now;
     }
 }
 
 bool AlphaFade::TakeTarget() {
     if (!image) image = gameObject().GetComponent<kyx::Image>();
-    return image;
-}
-float AlphaFade::Alpha() const {
-    return image->color.a;
-}
-void AlphaFade::SetAlpha(float alpha) {
-    image->color.a = alpha;
-}
-void AlphaFade::SetHits(bool on) {
-    image->raycastTarget = on;
+    if (!image) return false;
+    alpha_ = &image->color.a;
+    hits_ = &image->raycastTarget;
+    return true;
 }
 
 bool AlphaFadeCanvasGroup::TakeTarget() {
     if (!canvasGroup) canvasGroup = gameObject().GetComponent<kyx::CanvasGroup>();
-    return canvasGroup;
-}
-float AlphaFadeCanvasGroup::Alpha() const {
-    return canvasGroup->alpha;
-}
-void AlphaFadeCanvasGroup::SetAlpha(float alpha) {
-    canvasGroup->alpha = alpha;
-}
-void AlphaFadeCanvasGroup::SetHits(bool on) {
-    canvasGroup->blocksRaycasts = on;
+    if (!canvasGroup) return false;
+    alpha_ = &canvasGroup->alpha;
+    hits_ = &canvasGroup->blocksRaycasts;
+    return true;
 }
 
 bool AlphaFadeSpriteRend::TakeTarget() {
     if (!image) image = gameObject().GetComponent<kyx::SpriteRenderer>();
-    return image;
-}
-float AlphaFadeSpriteRend::Alpha() const {
-    return image->color.a;
-}
-void AlphaFadeSpriteRend::SetAlpha(float alpha) {
-    image->color.a = alpha;
+    if (!image) return false;
+    alpha_ = &image->color.a;
+    return true;
 }
 
 // ---- tick fade

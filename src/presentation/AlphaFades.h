@@ -14,7 +14,8 @@ class Outline;
 class SpriteRenderer;
 }  // namespace kyx
 
-// The eased fade shared by the image, group and sprite forms.
+// The eased fade shared by the image, group and sprite forms. Each form only finds its target:
+// the alpha it fades and, where it has one, the switch for pointer hits.
 class EasedAlphaFade : public kyx::Component {
   public:
     float finalAlpha = 1;
@@ -33,10 +34,10 @@ class EasedAlphaFade : public kyx::Component {
     void Update() override;
 
   protected:
+    // Points alpha_ (and hits_) at the target's fields; false while there is no target.
     virtual bool TakeTarget() = 0;
-    virtual float Alpha() const = 0;
-    virtual void SetAlpha(float alpha) = 0;
-    virtual void SetHits(bool /*on*/) {}
+    float* alpha_ = nullptr;
+    bool* hits_ = nullptr;
 };
 
 // Alpha of a UI image, and whether it catches pointer hits.
@@ -46,9 +47,6 @@ class AlphaFade : public EasedAlphaFade {
 
   protected:
     bool TakeTarget() override;
-    float Alpha() const override;
-    void SetAlpha(float alpha) override;
-    void SetHits(bool on) override;
 };
 
 // Alpha of a UI group, and whether it blocks pointer hits.
@@ -58,20 +56,15 @@ class AlphaFadeCanvasGroup : public EasedAlphaFade {
 
   protected:
     bool TakeTarget() override;
-    float Alpha() const override;
-    void SetAlpha(float alpha) override;
-    void SetHits(bool on) override;
 };
 
-// Alpha of a sprite; no pulse, no pointer switch, no start option.
+// Alpha of a sprite; no pointer switch.
 class AlphaFadeSpriteRend : public EasedAlphaFade {
   public:
     kyx::SpriteRenderer* image = nullptr;
 
   protected:
     bool TakeTarget() override;
-    float Alpha() const override;
-    void SetAlpha(float alpha) override;
 };
 
 // A UI group faded in linear steps per fixed tick; the fade-in waits delayTurnOn ticks, and a

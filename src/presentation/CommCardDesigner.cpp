@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/Texture.h"
+#include "src/account/PlayerData.h"
 #include "src/match/CardHooks.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
@@ -238,6 +239,29 @@ void CommCardDesigner::UpdateArtWorkSprite() {
     if (communityCard) communityCard->properties.artwork = shownArtwork_;
 }
 
+void CommCardDesigner::UpdateSkin(const std::string& ownerName) {
+    kyx::PlayerData* players = kyx::PlayerData::instance;
+    if (!communityCard || !players) return;
+    const kyx::KyxPlayer& owner =
+        ownerName == players->localPlayer.playerName ? players->localPlayer : players->oponentPlayer;
+    const std::string& cardID = communityCard->properties.cardID;
+    auto found =
+        std::find_if(owner.communitySkins.begin(), owner.communitySkins.end(),
+                     [&](const std::string& id) { return !cardID.empty() && Contains(id, cardID.c_str()); });
+    if (found != owner.communitySkins.end() && *found != currentSkin) {
+        squareAspect.artworkFront = squareAspect.artwork;
+        squareAspect.artworkFront.shown = true;
+        const FaceImage skin{players->GetCommunitySprite(*found), nullptr, Color::White(), true};
+        squareAspect.artwork = bigAspect.artwork = allyAspect.artwork = skin;
+        shownArtwork_ = communityCard->properties.artwork = players->CommunitySpriteName(*found);
+        currentSkin = *found;
+        // The face takes the skin's name; the card keeps its catalogue name, which the match
+        // logs and the scripts compare.
+        bigAspect.cardName.text = players->GetCommunitySkin(*found).skinName;
+    }
+    communityCard->activeSkin = currentSkin;
+}
+
 void CommCardDesigner::SetHighlight(const std::string& name, bool active) {
     static const char* kNames[] = {"faction", "draws", "movements"};
     for (size_t i = 0; i < 3; ++i)
@@ -278,7 +302,13 @@ void CommCardDesigner::Update() {
     const CommunityCardValues& card = communityCard->properties;
     if (card.cardColor != shownColor_) {
         UpdateCardAndMovementColors();
-        UpdateArtWork();
+        // A skin's art is the skin's whatever the community.
+        if (currentSkin == card.cardID + "-0") UpdateArtWork();
+    }
+    const std::string& skinOwner = communityCard->statusManager.activeSkinOwner;
+    if (skinOwner != shownSkinOwner_) {
+        shownSkinOwner_ = skinOwner;
+        if (!skinOwner.empty()) UpdateSkin(skinOwner);
     }
     if (card.value != shownValue_) Value(card.value);
     if (communityCard->statusManager.activeDraws != shownActiveDraws_) {

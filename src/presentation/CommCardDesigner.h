@@ -68,6 +68,9 @@ class CommCardDesigner : public kyx::Renderer {
     void UpdateArtWork();
     void UpdateArtWorkSprite();
     void SetHighlight(const std::string& name, bool active);
+    // The skin of the player who owns the card's active skin: that player's first skin of this
+    // card, else the face keeps its art.
+    void UpdateSkin(const std::string& ownerName);
     void UpdateCardColor();
     void UpdateCommunityString();
     void UpdateStartPosString();
@@ -97,6 +100,7 @@ class CommCardDesigner : public kyx::Renderer {
     CardColors shownColor_ = CardColors::none;
     bool shownActiveDraws_ = false;
     std::string shownArtwork_;
+    std::string shownSkinOwner_;
 };
 
 // The community of a colour as used in art names ("" outside the eight colours).

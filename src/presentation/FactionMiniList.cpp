@@ -37,8 +37,9 @@ void Show(Image* image, const SpriteRef& sprite) {
     image->SetEnabled(sprite != nullptr);
 }
 
-// Moves an image's alpha towards target: up with factor 8, down with 12, switched off below 0.01.
-void FadeFeedback(Image* image, bool on, float target) {
+}  // namespace
+
+void MiniFeedback(Image* image, bool on, float target) {
     if (!image) return;
     if (on) {
         image->SetEnabled(true);
@@ -48,8 +49,6 @@ void FadeFeedback(Image* image, bool on, float target) {
     image->color.a += (0 - image->color.a) * Step(12);
     if (image->color.a < 0.01f) image->SetEnabled(false);
 }
-
-}  // namespace
 
 // ---- FactionCardDesignerCanvas
 
@@ -248,8 +247,8 @@ void FF_MiniDesigner::OnEnable() {
 void FF_MiniDesigner::Update() {
     const bool pinned = currentCard && miniList && miniList->HighlightedCard() == currentCard;
     const bool hovered = currentCard && miniList && miniList->HoveredCard() == currentCard;
-    FadeFeedback(outline, pinned, 1);
-    FadeFeedback(hoverIndicator, hovered, kHoverAlpha.a);
+    MiniFeedback(outline, pinned, 1);
+    MiniFeedback(hoverIndicator, hovered, kHoverAlpha.a);
 }
 
 void FF_MiniDesignerExtra::Wire() {

@@ -68,6 +68,10 @@ class FactionCardDesignerCanvas : public kyx::Component,
 
 class FactionMiniList;
 
+// The pinned and hovered feedback of a mini face: an image's alpha moves towards target while on
+// (factor 8), towards 0 while off (factor 12), and the image is switched off below 0.01.
+void MiniFeedback(kyx::Image* image, bool on, float target);
+
 class FF_MiniDesigner : public kyx::Component,
                         public kyx::IPointerEnterHandler,
                         public kyx::IPointerExitHandler {

@@ -50,12 +50,6 @@ float EaseOnTarget(const std::vector<Target>& list, int index, float start, floa
     return HandleEasing(target.easingType, target.easingProperty, start, final, t);
 }
 
-template <class List>
-int NextIndex(int index, const List& list) {
-    int next = index + 1;
-    return next >= static_cast<int>(list.size()) || next < 0 ? 0 : next;
-}
-
 }  // namespace
 
 float HandleEasing(EasingType type, EasingProperty property, float start, float final, float t) {
@@ -85,6 +79,35 @@ float HandleEasing(EasingType type, EasingProperty property, float start, float 
             return pick(Ease::InBack, Ease::OutBack, Ease::InOutBack);
     }
     return 0;
+}
+
+// ---- LegWalk
+
+void LegWalk::MoveToPoint(int _point) {
+    actualPosition = _point - 1;
+    MoveToNextPoint();
+}
+
+void LegWalk::NextLeg(int legs) {
+    startTime = Now();
+    const int next = actualPosition + 1;
+    actualPosition = next >= legs || next < 0 ? 0 : next;
+}
+
+void LegWalk::Progress(float now) {
+    distCovered = (now - startTime) * realSpeed;
+    fracJourney = Fraction(now, startTime, realSpeed, startDistance);
+}
+
+bool LegWalk::Arrive(float now, bool& arrived) {
+    arrived = true;
+    startCounter = now;
+    OnFinalPosition.Invoke(actualPosition);
+    return arrived;
+}
+
+void LegWalk::GoOnAfter(float now, float delay) {
+    if (autoGoToNextPoint && now - startCounter >= delay) MoveToNextPoint();
 }
 
 // ---- ObjectMovement
@@ -131,16 +154,10 @@ void ObjectMovement::BeginLeg() {
     realSpeed = target.speed * startDistance;
 }
 
-void ObjectMovement::MoveToPoint(int _point) {
-    actualPosition = _point - 1;
-    MoveToNextPoint();
-}
-
 void ObjectMovement::MoveToNextPoint() {
     if (objectPositions.empty()) return;
     finalPosition = false;
-    startTime = Now();
-    actualPosition = NextIndex(actualPosition, objectPositions);
+    NextLeg(static_cast<int>(objectPositions.size()));
     startPosition = CurrentPosition();
     const ObjectPosition& target = objectPositions[static_cast<size_t>(actualPosition)];
     startDistance = Distance(startPosition, target.finalPos);
@@ -162,8 +179,7 @@ void ObjectMovement::Update() {
     const ObjectPosition& target = objectPositions[static_cast<size_t>(
         std::clamp(actualPosition, 0, static_cast<int>(objectPositions.size()) - 1))];
     if (!finalPosition) {
-        distCovered = (now - startTime) * realSpeed;
-        fracJourney = Fraction(now, startTime, realSpeed, startDistance);
+        Progress(now);
         xPos = HandleEasing(startPosition.x, target.finalPos.x, fracJourney);
         yPos = HandleEasing(startPosition.y, target.finalPos.y, fracJourney);
         Vector3 current = CurrentPosition();
@@ -177,14 +193,9 @@ void ObjectMovement::Update() {
             SetCurrentPosition(target.warpToThisPosition ? target.finalPos : Vector3{xPos, yPos, current.z});
             return;
         }
-        finalPosition = true;
-        startCounter = now;
-        OnFinalPosition.Invoke(actualPosition);
-        // A listener may have started the next leg already.
-        if (!finalPosition) return;
+        if (!Arrive(now, finalPosition)) return;
     }
-    const ObjectPosition& resting = objectPositions[static_cast<size_t>(actualPosition)];
-    if (autoGoToNextPoint && now - startCounter >= static_cast<float>(resting.delay)) MoveToNextPoint();
+    GoOnAfter(now, static_cast<float>(objectPositions[static_cast<size_t>(actualPosition)].delay));
 }
 
 // ---- ObjectScaling
@@ -203,16 +214,10 @@ void ObjectScaling::Restart() {
     MoveToNextPoint();
 }
 
-void ObjectScaling::MoveToPoint(int _point) {
-    actualPosition = _point - 1;
-    MoveToNextPoint();
-}
-
 void ObjectScaling::MoveToNextPoint() {
     if (objectScales.empty()) return;
     finalScale = false;
-    startTime = Now();
-    actualPosition = NextIndex(actualPosition, objectScales);
+    NextLeg(static_cast<int>(objectScales.size()));
     startScale = transform().localScale;
     const ObjectScales& target = objectScales[static_cast<size_t>(actualPosition)];
     startDistance = Distance(startScale, target.finalScale);
@@ -232,8 +237,7 @@ void ObjectScaling::Update() {
     const float now = Now();
     const ObjectScales& target = objectScales[static_cast<size_t>(actualPosition)];
     if (!finalScale) {
-        distCovered = (now - startTime) * realSpeed;
-        fracJourney = Fraction(now, startTime, realSpeed, startDistance);
+        Progress(now);
         xPos = HandleEasing(startScale.x, target.finalScale.x, fracJourney);
         yPos = HandleEasing(startScale.y, target.finalScale.y, fracJourney);
         zPos = HandleEasing(startScale.z, target.finalScale.z, fracJourney);
@@ -241,11 +245,7 @@ void ObjectScaling::Update() {
             transform().localScale = target.warpToThisScale ? target.finalScale : Vector3{xPos, yPos, zPos};
             return;
         }
-        finalScale = true;
-        startCounter = now;
-        OnFinalPosition.Invoke(actualPosition);
-        if (!finalScale) return;
+        if (!Arrive(now, finalScale)) return;
     }
-    if (autoGoToNextPoint && now - startCounter >= objectScales[static_cast<size_t>(actualPosition)].delay)
-        MoveToNextPoint();
+    GoOnAfter(now, objectScales[static_cast<size_t>(actualPosition)].delay);
 }

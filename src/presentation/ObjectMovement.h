@@ -40,12 +40,11 @@ struct ObjectScales {
 
 using FinalPosition = kyx::UIEvent<int>;
 
-class ObjectMovement : public kyx::Component {
+// What the mover and the scaler share: which leg runs, its start, speed and progress, the rest
+// after arriving, and the event raised on each arrival.
+class LegWalk : public kyx::Component {
   public:
-    TransformType transformType = TransformType::sceneObject;
-    PositionType positionType = PositionType::localPosition;
     bool autoGoToNextPoint = true;
-    std::vector<ObjectPosition> objectPositions;
     int actualPosition = 0;
     float startCounter = 0;
     float realSpeed = 1;
@@ -54,12 +53,31 @@ class ObjectMovement : public kyx::Component {
     float distCovered = 0;
     float fracJourney = 0;
     float xPos = 0, yPos = 0;
-    bool finalPosition = false;
-    kyx::Vector3 startPosition;
     FinalPosition OnFinalPosition;
 
     void MoveToPoint(int _point);
-    void MoveToNextPoint();
+    virtual void MoveToNextPoint() = 0;
+
+  protected:
+    // Steps to the next leg of a list of that many (back to the first after the last).
+    void NextLeg(int legs);
+    // The leg's progress at now.
+    void Progress(float now);
+    // The leg ended: the arrival event; false when a listener has started another leg already.
+    bool Arrive(float now, bool& arrived);
+    // After the resting leg's delay, the next leg (when the walk goes on by itself).
+    void GoOnAfter(float now, float delay);
+};
+
+class ObjectMovement : public LegWalk {
+  public:
+    TransformType transformType = TransformType::sceneObject;
+    PositionType positionType = PositionType::localPosition;
+    std::vector<ObjectPosition> objectPositions;
+    bool finalPosition = false;
+    kyx::Vector3 startPosition;
+
+    void MoveToNextPoint() override;
     void AddCurrentPosition();
     float HandleEasing(float _start, float _final, float _t) const;
     int GetCurrentPosition() const { return actualPosition; }
@@ -78,25 +96,15 @@ class ObjectMovement : public kyx::Component {
     bool started_ = false;
 };
 
-class ObjectScaling : public kyx::Component {
+class ObjectScaling : public LegWalk {
   public:
     TransformType transformType = TransformType::sceneObject;
-    bool autoGoToNextPoint = true;
     std::vector<ObjectScales> objectScales;
-    int actualPosition = 0;
-    float startCounter = 0;
-    float realSpeed = 1;
-    float startDistance = 0;
-    float startTime = 0;
-    float distCovered = 0;
-    float fracJourney = 0;
-    float xPos = 0, yPos = 0, zPos = 0;
+    float zPos = 0;
     bool finalScale = false;
     kyx::Vector3 startScale;
-    FinalPosition OnFinalPosition;
 
-    void MoveToPoint(int _point);
-    void MoveToNextPoint();
+    void MoveToNextPoint() override;
     void AddCurrentPosition();
     float HandleEasing(float _start, float _final, float _t) const;
 

@@ -1,6 +1,8 @@
 #include "src/presentation/PresentationCardHooks.h"
 
+#include "src/account/PlayerData.h"
 #include "src/match/CommunityCard.h"
+#include "src/presentation/CommCanvasFaces.h"
 #include "src/presentation/CommCardDesigner.h"
 #include "src/presentation/FactionCardDesigner.h"
 #include "src/presentation/MenuShell.h"
@@ -16,6 +18,7 @@ void Sound(void (kyx::KyXSoundManager::*play)()) {
 
 void PresentationCardHooks::DressCommunityCard(CommunityCard& card) {
     CommCardDesigner::Dress(card);
+    if (!card.genericButtonPivot) GenericCardButton::Create(card);
 }
 
 void PresentationCardHooks::DressFactionCard(FactionCard& card) {
@@ -24,6 +27,18 @@ void PresentationCardHooks::DressFactionCard(FactionCard& card) {
 
 void PresentationCardHooks::CreateNextMovementUI(CardColors, int count) {
     if (showMovementsLeft) showMovementsLeft(count);
+}
+
+void PresentationCardHooks::ChangeRemainingMovements(int delta) {
+    if (changeRemainingMovements) changeRemainingMovements(delta);
+}
+
+void PresentationCardHooks::RemoveLastMovementUI() {
+    if (removeLastMovementUI) removeLastMovementUI();
+}
+
+bool PresentationCardHooks::IsPC() const {
+    return kyx::PlayerData::PC();
 }
 
 bool PresentationCardHooks::IsAnyMenuOpen() const {
