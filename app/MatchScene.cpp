@@ -30,6 +30,7 @@
 #include "src/match/MatchHooks.h"
 #include "src/match/RandomBoard.h"
 #include "src/matchcontext/MatchContext.h"
+#include "src/presentation/BoardProps.h"
 #include "src/presentation/CardDesignerManager.h"
 #include "src/match/TurnGraphServices.h"
 #include "src/presentation/InterruptionPanel.h"
@@ -319,6 +320,9 @@ void BuildMatchScene(Scene&) {
     };
     if (match->lesson) LessonBubble::Create();
     DrawBoard(*match->board, &controller->rowMarks());
+    // The board's props beside the deck: the console, and over it the computer's indicator.
+    ConsoleController::Create({-60, -29, 0}, camera);
+    if (hub->OpponentIsAI()) ComputerController::Create({-60, 22, 0}, camera);
     auto* arenas = match->gameObject().AddComponent<RandomBoard>();
     for (const ArenaLook& arena : kArenas) arenas->tabletops.push_back({arena.name, true});
     arenas->random.Reseed(match->game->random.seed() ^ 0x6172656e61ull);

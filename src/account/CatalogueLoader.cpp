@@ -175,6 +175,18 @@ bool CatalogueLoader::ReadFactionCards(std::string_view text, const std::string&
                 else
                     r.Fail("\"settings\" is not an object");
             }
+            if (r.error.empty() && entry.contains("factionPowers")) {
+                const json& powers = entry["factionPowers"];
+                if (!powers.is_array()) r.Fail("\"factionPowers\" is not a list");
+                for (size_t k = 0; r.error.empty() && powers.is_array() && k < powers.size(); ++k) {
+                    auto power = powers[k].is_string() ? ParseFactionPower(powers[k].get<std::string>())
+                                                       : std::nullopt;
+                    if (power)
+                        card->factionPowers.push_back(*power);
+                    else
+                        r.Fail("unknown power " + powers[k].dump() + " in \"factionPowers\"");
+                }
+            }
             if (r.error.empty() && entry.contains("notInPlayerDecks")) {
                 if (entry["notInPlayerDecks"].is_boolean())
                     card->notInPlayerDecks = entry["notInPlayerDecks"].get<bool>();

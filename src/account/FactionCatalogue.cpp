@@ -35,6 +35,16 @@ std::optional<FactionCardKind> ParseFactionCardKind(std::string_view text) {
     return std::nullopt;
 }
 
+std::optional<FactionPower> ParseFactionPower(std::string_view text) {
+    static constexpr std::string_view kNames[kFactionPowerCount] = {
+        "none",   "afterlife",   "remove",        "alteration", "freeze",     "kill",    "valuechange",
+        "spy",    "protection",  "lastingeffect", "move",       "draw",       "copycat", "reveal",
+        "gamble", "roundeffect", "swap",          "bonusplay",  "instantplay"};
+    for (int i = 0; i < kFactionPowerCount; ++i)
+        if (kNames[i] == text) return static_cast<FactionPower>(i);
+    return std::nullopt;
+}
+
 std::optional<CardColors> ParseCardColor(std::string_view text) {
     return CardColorFromName(text);
 }

@@ -46,6 +46,8 @@ std::string_view FactionCardKindName(FactionCardKind kind);
 std::optional<Factions> ParseFactionCodeName(std::string_view text);
 std::optional<Rarities> ParseRarity(std::string_view text);
 std::optional<FactionCardKind> ParseFactionCardKind(std::string_view text);
+// "kill", "draw", ...: the power names as the catalogue writes them.
+std::optional<FactionPower> ParseFactionPower(std::string_view text);
 std::optional<CardColors> ParseCardColor(std::string_view text);  // the eight colours, not "none"
 // A faction as the backend writes it; anything unexpected reads as alphaguard.
 Factions FactionFromWireText(std::string_view text);

@@ -25,6 +25,7 @@ class FactionCard : public Card {
     FactionCardKind kind = FactionCardKind::faction;
     std::string rule;
     Place place = Place::board;
+    std::vector<FactionPower> factionPowers;
     // The catalogue class has a script; a card without one shows but cannot be played.
     bool hasScript = true;
 

@@ -52,6 +52,7 @@ FactionCard* FactionCardScripts::Create(const FactionCardData& data, kyx::GameOb
     card->kind = data.kind;
     card->rule = data.rule;
     card->place = PlaceOf(data.kind);
+    card->factionPowers = data.factionPowers;
     if (card->hasScript) card->ApplySettings(data.settings);
     return card;
 }

@@ -8,6 +8,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "src/match/FactionCardData.h"
 #include "src/match/MatchTypes.h"
 
 namespace kyx {
@@ -26,8 +27,8 @@ struct FactionCardDesignerManager {
     SpriteRef dawnActionFrame, dawnEpicFrame, dawnLegendaryFrame;
     SpriteRef neutralPowerIcon, epicPowerIcon, legendaryPowerIcon;
     SpriteRef alphaPowerIcon, razorPowerIcon, shadowPowerIcon, dawnPowerIcon;
-    std::array<SpriteRef, 16> powerIcons;            // by FactionPower
-    std::array<SpriteRef, 4> factionIcon, cardback;  // by Factions
+    std::array<SpriteRef, kFactionPowerCount> powerIcons;  // by FactionPower
+    std::array<SpriteRef, 4> factionIcon, cardback;        // by Factions
 };
 
 class CardDesignerManager : public kyx::Singleton<CardDesignerManager> {

@@ -88,20 +88,41 @@ void FactionCardDesigner::AssignCard(FactionCard& card) {
     builtFace_ = card.facePlayed;
 }
 
-// The match's cards carry no power list yet: every slot stays hidden.
-void FactionCardDesigner::AssignPowerIcons(FactionCard&) {
+std::vector<FactionPower> PowersShown(const FactionCard& card, bool worldFace, size_t slots) {
+    std::vector<FactionPower> shown;
+    for (FactionPower power : card.factionPowers) {
+        if (shown.size() >= slots) break;
+        if (power == FactionPower::none || power == FactionPower::roundeffect) continue;
+        if (worldFace && power == FactionPower::lastingeffect) continue;
+        shown.push_back(power);
+    }
+    return shown;
+}
+
+void FactionCardDesigner::AssignPowerIcons(FactionCard& card) {
     powerSlotShown.fill(false);
     powerIconsSp.fill(nullptr);
+    CardDesignerManager* table = CardDesignerManager::Instance();
+    const std::vector<FactionPower> shown = PowersShown(card, true, kPowerSlots);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        powerSlotShown[i] = true;
+        if (table) powerIconsSp[i] = table->factionCards.powerIcons[static_cast<size_t>(shown[i])];
+    }
 }
 
 SpecialLabels SpecialLabelsOf(const FactionCard& card) {
     const auto* roundCard = dynamic_cast<const RoundEffectCard*>(&card);
     const auto* interruption = dynamic_cast<const InterruptionRFX*>(&card);
+    auto has = [&card](FactionPower power) {
+        return std::find(card.factionPowers.begin(), card.factionPowers.end(), power) !=
+               card.factionPowers.end();
+    };
     SpecialLabels labels;
-    labels.roundEffect =
-        roundCard || card.kind == FactionCardKind::roundEffect || card.kind == FactionCardKind::interruption;
-    labels.lasting =
-        dynamic_cast<const LastingEffectCard*>(&card) || card.kind == FactionCardKind::lastingEffect;
+    labels.roundEffect = has(FactionPower::roundeffect) || roundCard ||
+                         card.kind == FactionCardKind::roundEffect ||
+                         card.kind == FactionCardKind::interruption;
+    labels.lasting = has(FactionPower::lastingeffect) || dynamic_cast<const LastingEffectCard*>(&card) ||
+                     card.kind == FactionCardKind::lastingEffect;
     const Color dim = FactionCardDesigner::kDimIcon;
     labels.faceDown = labels.roundEffect && roundCard && card.facePlayed == Face::down ? Color::White() : dim;
     labels.overtime = labels.roundEffect && interruption && interruption->EndOfGame ? Color::White() : dim;

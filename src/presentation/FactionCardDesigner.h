@@ -5,6 +5,7 @@
 // built again each time the card is shown.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/render/Renderer.h"
 #include "src/match/MatchTypes.h"
@@ -26,6 +27,10 @@ struct SpecialLabels {
     kyx::Color faceDown, overtime;
 };
 SpecialLabels SpecialLabelsOf(const FactionCard& card);
+
+// The powers a face shows an icon for, in the card's order, at most slots of them: none and
+// round effect never have one, and the world face shows no lasting-effect icon (its label says it).
+std::vector<FactionPower> PowersShown(const FactionCard& card, bool worldFace, size_t slots);
 
 class FactionCardDesigner : public kyx::Renderer {
   public:

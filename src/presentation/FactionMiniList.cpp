@@ -140,10 +140,15 @@ void FactionCardDesignerCanvas::AssignCard(FactionCard& card) {
     if (descriptionText && descriptionText->text.empty()) descriptionText->SetPlainText(card.rule);
 }
 
-// The match's cards carry no power list: every slot is hidden.
-void FactionCardDesignerCanvas::AssignPowerIcons(FactionCard&) {
-    for (GameObject* slot : powerIcons)
-        if (slot) slot->SetActive(false);
+void FactionCardDesignerCanvas::AssignPowerIcons(FactionCard& card) {
+    CardDesignerManager* table = CardDesignerManager::Instance();
+    const std::vector<FactionPower> shown = PowersShown(card, false, kPowerSlots);
+    for (size_t i = 0; i < kPowerSlots; ++i) {
+        if (!powerIcons[i]) continue;
+        powerIcons[i]->SetActive(i < shown.size());
+        if (i < shown.size() && powerIconsSp[i] && table)
+            powerIconsSp[i]->sprite = table->factionCards.powerIcons[static_cast<size_t>(shown[i])];
+    }
 }
 
 void FactionCardDesignerCanvas::AssignSpecialLabels(FactionCard& card) {

@@ -30,6 +30,10 @@ TEST(CatalogueLoading, BadFactionCardsAreRefusedWithTheirReason) {
          "\"settings\" is not an object"},
         {R"({"cardID":"01-1-002","className":"Rabbit","cardName":"N","faction":"alphaguard","rarity":"action","kind":"faction","rule":"r","notInPlayerDecks":"yes"})",
          "\"notInPlayerDecks\" is not true or false"},
+        {R"({"cardID":"01-1-002","className":"Rabbit","cardName":"N","faction":"alphaguard","rarity":"action","kind":"faction","rule":"r","factionPowers":["kill","sparkle"]})",
+         "unknown power \"sparkle\" in \"factionPowers\""},
+        {R"({"cardID":"01-1-002","className":"Rabbit","cardName":"N","faction":"alphaguard","rarity":"action","kind":"faction","rule":"r","factionPowers":"kill"})",
+         "\"factionPowers\" is not a list"},
     };
     for (auto& c : cases) {
         std::string text = std::string(R"({"factions":[{"faction":"alphaguard","cards":[)") + kGoodCard +

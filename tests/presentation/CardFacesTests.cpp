@@ -20,7 +20,9 @@
 #include "src/presentation/CommunityNameTextColorizer.h"
 #include "src/services/localization/LocalizationManager.h"
 #include "engine/text/Font.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "src/presentation/FactionMiniList.h"
 #include "src/services/settings/SettingsManager.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MatchHarness.h"
@@ -253,6 +255,43 @@ TEST_F(CardFaces, FactionFacesTakeTheFramesOfTheirRarityAndFactionAndShowTheirLa
     first.faction = static_cast<Factions>(7);
     faces[0].first->AssignCard(first);
     EXPECT_EQ(faces[0].first->frameSp->name, faces[0].second);
+}
+
+TEST_F(CardFaces, PowerIconsFollowTheCardsPowersWithTheLastingEffectOnlyOnTheCanvasFace) {
+    FactionCardDesigner* world = HandCard(Factions::alphaguard, Rarities::epic, "Three Powers");
+    ASSERT_TRUE(world);
+    FactionCard& card = *world->factionCard;
+    card.factionPowers = {FactionPower::kill, FactionPower::lastingeffect, FactionPower::roundeffect,
+                          FactionPower::draw};
+    b.engine().RunFrames(2);
+    ASSERT_TRUE(table->factionCards.powerIcons[5]) << "the power icons were not drawn into the build";
+    auto names = [](const auto& sprites, const auto& shown) {
+        std::vector<std::string> out;
+        for (size_t i = 0; i < sprites.size(); ++i)
+            if (shown(i)) out.push_back(sprites[i] ? sprites[i]->name : "none");
+        return out;
+    };
+    EXPECT_EQ(names(world->powerIconsSp, [&](size_t i) { return world->powerSlotShown[i]; }),
+              (std::vector<std::string>{"power_5", "power_11"}));
+    EXPECT_TRUE(world->lastingeffectLabel);
+
+    kyx::Canvas* canvas = kyx::UIFactory::CreateCanvas("Faces");
+    auto* face =
+        FactionCardDesignerCanvas::Create(&canvas->gameObject(), "Face", {{0.5f, 0.5f}, {0, 0}, {240, 340}});
+    face->AssignCard(card);
+    std::vector<SpriteRef> canvasSprites;
+    for (size_t i = 0; i < FactionCardDesignerCanvas::kPowerSlots; ++i)
+        canvasSprites.push_back(face->powerIcons[i]->activeSelf() ? face->powerIconsSp[i]->sprite : nullptr);
+    EXPECT_EQ(names(canvasSprites, [&](size_t i) { return canvasSprites[i] != nullptr; }),
+              (std::vector<std::string>{"power_5", "power_9", "power_11"}));
+    EXPECT_EQ(face->powerIconFramesSp[0]->sprite, table->factionCards.epicPowerIcon);
+
+    // More powers than slots: the rest are not shown.
+    card.factionPowers = {FactionPower::move, FactionPower::swap, FactionPower::freeze, FactionPower::spy};
+    face->AssignCard(card);
+    EXPECT_TRUE(face->powerIcons[2]->activeSelf());
+    EXPECT_EQ(face->powerIconsSp[2]->sprite, table->factionCards.powerIcons[4]);
+    EXPECT_EQ(PowersShown(card, true, 3).size(), 3u);
 }
 
 }  // namespace

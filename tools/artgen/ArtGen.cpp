@@ -249,7 +249,7 @@ bool DrawCardFaces(const fs::path& dir) {
         power.Ring(10, 10, 9, 3, ring);
         save(power, std::string("powerframe_") + rarity);
     }
-    for (int power = 1; power < 16; ++power) {
+    for (int power = 1; power < 19; ++power) {
         Picture icon(16, 16);
         DrawEmblem(icon, "power_" + std::to_string(power), Rgb{30, 30, 36}, Rgb{240, 240, 240}, false);
         save(icon, "power_" + std::to_string(power));
