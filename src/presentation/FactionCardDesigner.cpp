@@ -286,6 +286,8 @@ void FactionCardDesigner::Draw(kyx::RenderContext& context, const kyx::Camera& c
         face.Picture(powerIconFramesSp[i].get(), slot, Color::White());
         face.Picture(powerIconsSp[i].get(), slot, Color::White());
     }
+    // The rule starts under the icons.
+    if (powerSlotShown[0]) top += icon + border / 2;
     if (roundEffectLabel || lastingeffectLabel) {
         face.Text(roundEffectLabel ? "Round effect" : "Lasting effect", {panel.x, top, panel.width, line},
                   line * 0.62f, true, {0.95f, 0.85f, 0.45f, 1}, false);
