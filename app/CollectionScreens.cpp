@@ -14,6 +14,7 @@
 #include "src/match/CommunityCardValues.h"
 #include "src/menus/DeckCollection.h"
 #include "src/presentation/CardDesignerManager.h"
+#include "src/presentation/CommCanvasFaces.h"
 #include "src/services/localization/LocalizationManager.h"
 #include "src/services/localization/LocalizedText.h"
 
@@ -124,16 +125,8 @@ void BuildCollection(GameObject* collectionArea) {
     collection->cardSelectorPivot = &scroll->content->gameObject();
     collection->tileTemplate = MakeTile;
     collection->communityCard = [](GameObject* parent, const CommunityCardValues& values) -> GameObject* {
-        CardDesignerManager* designs = CardDesignerManager::Ensure();
-        const int colour = static_cast<int>(values.cardColor);
-        const Color tint =
-            IsCommunityColor(values.cardColor) ? designs->CommColors()[static_cast<size_t>(colour)] : kQuiet;
-        Image* face = UIFactory::CreateImage(parent, "CommunityFace", tint, {{0.5f, 0.5f}, {}, kTileSize});
-        Plain(&face->gameObject(), "Value", 34, Top(10, 100, 44), Color::White())->text =
-            std::to_string(values.value);
-        Text* name = Plain(&face->gameObject(), "Name", 13, {{0.5f, 0}, {0, 10}, {104, 60}, {0.5f, 0}},
-                           Color::White());
-        name->text = values.cardName;
+        auto* face = CanvasCommCardDesigner::Create(parent, "CommunityFace", {{0.5f, 0.5f}, {}, kTileSize});
+        face->BuildCard(values);
         return &face->gameObject();
     };
     collection->loadingScreen =
