@@ -6,20 +6,15 @@
 #include "app/BoardDrawing.h"
 #include "app/DebugPanels.h"
 #include "app/LessonBubble.h"
-#include "app/MatchFactionPanels.h"
 #include "app/MatchClocks.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "src/account/EndGameRecords.h"
 #include "src/account/Matchmaking.h"
 #include "src/account/NetworkManager.h"
 #include "src/account/PlayerData.h"
 #include "src/actions/BoardActionHooks.h"
 #include "src/actions/ColorSequenceStart.h"
 #include "src/actions/TurnActionHooks.h"
-#include "src/community/RequestRatingManager.h"
-#include "src/account/AnalyticsLog.h"
-#include "src/lessons/LessonProgress.h"
 #include "src/lessons/TutorialManagerNew.h"
 #include "src/match/CardHooks.h"
 #include "src/match/CardManager.h"
@@ -36,8 +31,9 @@
 #include "src/presentation/InterruptionPanel.h"
 #include "src/presentation/MenuShell.h"
 #include "src/presentation/PhaseIndicator.h"
+#include "src/presentation/hud/HudFactionHooks.h"
 #include "src/presentation/hud/HudHooks.h"
-#include "src/presentation/hud/TurnOrderPicker.h"
+#include "src/presentation/hud/HudTurnHooks.h"
 #include "src/presentation/hud/UIManager.h"
 #include "src/recording/MatchRecorderManager.h"
 #include "engine/ui/Canvas.h"
@@ -48,7 +44,6 @@
 #include "engine/render/Camera.h"
 #include "src/services/KyxAlertManager.h"
 #include "src/services/audio/ButtonClickSound.h"
-#include "src/services/debug/TestMode.h"
 #include "src/services/audio/KyXSoundManager.h"
 #include "src/services/audio/MusicManager.h"
 #include "src/services/localization/LocalizationManager.h"
@@ -70,78 +65,6 @@ constexpr ArenaLook kArenas[] = {
     {"greenvault", {0.04f, 0.09f, 0.06f, 1}},
 };
 
-// The test turn notes of the board-changing actions go to the test mode's log.
-class SceneBoardActionHooks : public BoardActionHooks {
-  public:
-    void NoteTestTurnAction(const std::string& text) override {
-        if (TestMode::instance) TestMode::instance->NoteFactionAction(text);
-    }
-    void NoteTestFactionCard(const std::string& name) override {
-        if (TestMode::instance) TestMode::instance->NoteFactionCard(name);
-    }
-};
-
-class MatchController;
-
-class SceneTurnHooks : public TurnActionHooks {
-  public:
-    // A won match outside the lessons may ask for a store rating.
-    void RequestRating() override { RequestRatingManager::RequestRating(); }
-    SceneTurnHooks(UIManager& hud, MatchController& scene, MatchFactionPanels& panels)
-        : hud_(hud), scene_(scene), panels_(panels) {}
-    void OpenTurnOrderPicker() override {
-        if (TurnOrderPicker::instance) TurnOrderPicker::instance->OpenWindow();
-    }
-    void CloseTurnOrderPicker() override {
-        if (TurnOrderPicker::instance) TurnOrderPicker::instance->CloseWindow();
-    }
-    void MoveRoundIndicatorsToGameEnd() override { hud_.MoveRoundIndicatorsToGameEnd(); }
-    void AutomatedTurnEndCleanup() override { hud_.RemoveAllMovementUI(); }
-    // Whose turn it is the HUD reads itself each frame.
-    void StartTurnDisplay(bool localSide) override {
-        // A movement given up untouched leaves its marker: a new turn starts with none.
-        hud_.RemoveAllMovementUI();
-        if (PhaseIndicator::instance) PhaseIndicator::instance->StartTurn(localSide);
-    }
-    void StartPhaseDisplay(int phase, bool localSide) override {
-        if (PhaseIndicator::instance) PhaseIndicator::instance->StartPhase(localSide, phase);
-    }
-    // The opening redraw; the ready signal carries where its cards went.
-    bool HasRedrawPanel() const override { return true; }
-    bool RedrawersLoaded() const override { return true; }
-    void OpenRedrawPanel() override { panels_.OpenRedraw(); }
-    void ConfirmRedraw() override { panels_.ConfirmRedraw(); }
-    void SendReady() override {
-        PlayerData* hub = PlayerData::instance;
-        if (hub) hub->localPlayer.isReady = true;
-        std::string places =
-            hub && !hub->localPlayer.redrawCards.empty() ? hub->localPlayer.redrawCards : "0-1-2";
-        if (Matchmaking::instance) Matchmaking::instance->PlayerIsReady(places);
-    }
-    bool OpponentReady() const override {
-        return PlayerData::instance && PlayerData::instance->oponentPlayer.isReady;
-    }
-    void StartEndGamePresentation(GameResults result) override;
-    void LessonCompleted() override {
-        AnalyticsLog::Record("TutorialComplete", {{"tutorialId", LessonTitle()},
-                                                  {"tutorialNumber", double(LessonNumber())},
-                                                  {"secondsSinceStart", SecondsSinceStart()}});
-    }
-    void AnalyticsEvent(const std::string& name, const AnalyticsData& data) override {
-        AnalyticsLog::Record(name, data);
-    }
-    void SaveLessonProgress() override {
-        const TutorialManagerNew* lesson = TutorialManagerNew::instance;
-        if (lesson && lesson->Level())
-            LessonProgress::Save(lesson->Number(), lesson->Level()->finishTutorial);
-    }
-
-  private:
-    UIManager& hud_;
-    MatchController& scene_;
-    MatchFactionPanels& panels_;
-};
-
 // Owns the hooks of the running match (the match context installs them); links the end of the
 // match to the server and keeps the HUD's turn and movements current.
 class MatchController : public Component {
@@ -157,11 +80,13 @@ class MatchController : public Component {
                 sound->LoadArena(soundName + "1", soundName + "2", soundName + "3");
         };
         cardHooks_ = std::make_unique<HudCardHooks>();
-        panels_ = MatchFactionPanels::Create();
+        panels_ = HudFactionHooks::Create();
         InterruptionPanel* interruption = InterruptionPanel::Create();
         if (MenuManager::instance) MenuManager::instance->menus.push_back(interruption);
-        turnHooks_ = std::make_unique<SceneTurnHooks>(hud, *this, *panels_);
-        boardHooks_ = std::make_unique<SceneBoardActionHooks>();
+        turnHooks_ = std::make_unique<HudTurnHooks>();
+        turnHooks_->endOfMatch = [this](GameResults result) { EndOfMatch(result); };
+        dispatcherHooks_ = std::make_unique<HudDispatcherHooks>();
+        boardHooks_ = std::make_unique<HudBoardActionHooks>();
         // Before the match's objects, so it is ready when they first report.
         recorder_ = GameObject::Create("MatchRecorderManager")->AddComponent<MatchRecorderManager>();
         if (PlayerData::instance) PlayerData::instance->localPlayer.redrawCards.clear();
@@ -208,7 +133,7 @@ class MatchController : public Component {
     }
 
     MatchSeams Seams(MatchHub& hub) const {
-        MatchSeams seams{&hub, matchHooks_.get(), cardHooks_.get(), turnHooks_.get(), nullptr};
+        MatchSeams seams{&hub, matchHooks_.get(), cardHooks_.get(), turnHooks_.get(), dispatcherHooks_.get()};
         seams.boardActions = boardHooks_.get();
         seams.factions = panels_;
         seams.recorder = recorder_;
@@ -234,9 +159,10 @@ class MatchController : public Component {
     UIManager* hud_ = nullptr;
     std::unique_ptr<HudMatchHooks> matchHooks_;
     std::unique_ptr<HudCardHooks> cardHooks_;
-    std::unique_ptr<SceneTurnHooks> turnHooks_;
-    std::unique_ptr<SceneBoardActionHooks> boardHooks_;
-    MatchFactionPanels* panels_ = nullptr;
+    std::unique_ptr<HudTurnHooks> turnHooks_;
+    std::unique_ptr<HudDispatcherHooks> dispatcherHooks_;
+    std::unique_ptr<HudBoardActionHooks> boardHooks_;
+    HudFactionHooks* panels_ = nullptr;
     MatchRecorderManager* recorder_ = nullptr;
     NetworkManager* link_ = nullptr;
     std::function<void(GameResults)> savedEndOfMatch_;
@@ -245,10 +171,6 @@ class MatchController : public Component {
     bool ended_ = false;
     bool setupRefusalSent_ = false;
 };
-
-void SceneTurnHooks::StartEndGamePresentation(GameResults result) {
-    scene_.EndOfMatch(result);
-}
 
 }  // namespace
 
@@ -315,6 +237,11 @@ void BuildMatchScene(Scene&) {
     settings.computerProfileFile = PlayerData::dataFolder + "/computer_profile.json";
     MatchContext* match = MatchContext::Create(controller->Seams(*hub), std::move(settings));
     PhaseIndicator::Create(&hud->gameObject());
+    // The starting card's movements: a marker each, on the client of the player who moves them.
+    TurnGraphServices::Get().nextMovementPrompt = [](int color, int movements) {
+        if (GameManager::LocalTurnNow())
+            CardHooks::Get().CreateNextMovementUI(static_cast<CardColors>(color), movements);
+    };
     TurnGraphServices::Get().lightPhase = [](int phase, bool localSide) {
         if (PhaseIndicator::instance) PhaseIndicator::instance->ActivatePhase(localSide, phase);
     };

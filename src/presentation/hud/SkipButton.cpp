@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -51,6 +52,7 @@ void SkipButton::OnDestroy() {
 }
 
 void SkipButton::OpenMenu() {
+    kyx::Debug::Log("Skip button: in");
     if (childObj) childObj->SetActive(true);
     state = MenuStates::opening;
     open = false;

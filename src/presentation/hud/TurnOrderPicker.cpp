@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/text/Utf8.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -183,6 +184,15 @@ void TurnOrderPicker::Colorize(int opponentFaction) {
     };
     tint(iconImage1, static_cast<int>(hub->LocalDeckFaction()));
     tint(iconImage2, opponentFaction);
-    p1NameText->SetPlainText(hub->localPlayer.playerName);
-    p2NameText->SetPlainText(hub->oponentPlayer.playerName);
+    // Names are outside text: fitted to their place with an ellipsis.
+    auto fit = [](kyx::Text* label, const std::string& name) {
+        label->SetPlainText(name);
+        std::u32string codes = kyx::Utf8::Decode(name);
+        while (codes.size() > 1 && label->preferredWidth() > 216) {
+            codes.pop_back();
+            label->SetPlainText(kyx::Utf8::Encode(codes) + "\u2026");
+        }
+    };
+    fit(p1NameText, hub->localPlayer.playerName);
+    fit(p2NameText, hub->oponentPlayer.playerName);
 }

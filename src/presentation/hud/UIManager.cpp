@@ -23,6 +23,7 @@
 #include "src/match/GameManager.h"
 #include "src/match/MatchRecording.h"
 #include "src/presentation/PhaseIndicator.h"
+#include "src/presentation/hud/FactionBubble.h"
 #include "src/presentation/hud/NextMovement.h"
 #include "src/presentation/hud/SkipButton.h"
 #include "src/presentation/hud/TurnOrderPicker.h"
@@ -248,6 +249,7 @@ UIManager* UIManager::Create(const std::string& localName, const std::string& op
         ring->gameObject().SetActive(false);
     }
 
+    FactionBubble::Create(root);
     TurnOrderPicker::Create(root);
     SkipButton::Create(root);
 
@@ -468,6 +470,11 @@ void UIManager::UpdateActionText(const std::string& text, Color color) {
     txtAction_->color = color;
 }
 
+void UIManager::SetHint(const std::string& text) {
+    hint_ = text;
+    if (nextMovesItemArray_.empty() && !over_) UpdateActionText(text);
+}
+
 void UIManager::CreateNextMovementUI(CardColors color, int count) {
     UpdateActionText("Make your moves");
     NextMovement* marker = NextMovement::Create(nextMoves_);
@@ -490,7 +497,7 @@ void UIManager::RemoveLastMovementUI() {
     nextMovesItemArray_.erase(nextMovesItemArray_.begin());
     front->state = NextMovement::Leaving;
     AlignNextMovementUI();
-    if (nextMovesItemArray_.empty()) UpdateActionText("");
+    if (nextMovesItemArray_.empty()) UpdateActionText(hint_);
 }
 
 void UIManager::RemoveAllMovementUI() {
@@ -508,6 +515,8 @@ void UIManager::ChangeRemainingMovements(int value) {
     }
     count += value;
     front->txtMovements->SetPlainText(std::to_string(count));
+    kyx::Debug::Log(count == 0 ? std::string("Movement marker: gone")
+                               : "Movement marker: counts " + std::to_string(count));
     if (count == 0) RemoveLastMovementUI();
 }
 
@@ -605,6 +614,10 @@ void UIManager::ShowLocalMessage(const std::string& text) {
     messageUntil_ = kyx::Time::unscaledTime() + 2.5;
 }
 
+void UIManager::ShowOpponentMessage(const std::string& text) {
+    ShowLocalMessage(opponentName_ + ": " + text);
+}
+
 void UIManager::EndGame(GameResults result) {
     kyx::PlayerData* hub = kyx::PlayerData::instance;
     if (hub) {
@@ -612,8 +625,9 @@ void UIManager::EndGame(GameResults result) {
         hub->localPlayer.hasLoaded = false;
         hub->localPlayer.isReady = false;
     }
-    UpdateActionText("");
+    hint_.clear();
     RemoveAllMovementUI();
+    UpdateActionText("");
     selectingCardBackground = false;
     over_ = true;
     SetTurn(0);
@@ -726,4 +740,17 @@ void UIManager::Update() {
         waitingForOpponent_->alpha =
             Towards(waitingForOpponent_->alpha, hub && hub->isWaitingForPlayer && !over_ ? 1.f : 0.f, 5 * t);
     if (!message_->text.empty() && kyx::Time::unscaledTime() >= messageUntil_) message_->SetPlainText("");
+    // The lesson's pointer: the element its step points at.
+    const kyx::TutorialManagerNew* lesson = kyx::TutorialManagerNew::instance;
+    const std::string pointed = lesson ? lesson->Highlighted() : std::string();
+    if (pointed != pointed_) {
+        // An unknown element is the lesson manager's to report.
+        auto known = [&](const std::string& name) {
+            return std::any_of(highlights_.begin(), highlights_.end(),
+                               [&](const Highlight& h) { return name == h.name; });
+        };
+        if (known(pointed_)) SetHighlight(pointed_, false);
+        if (known(pointed)) SetHighlight(pointed, true);
+        pointed_ = pointed;
+    }
 }

@@ -53,6 +53,9 @@ class UIManager : public kyx::Component {
 
     // ---- Action line and movement markers
     void UpdateActionText(const std::string& text, kyx::Color color = kyx::Color::White());
+    // What the card in play waits for (a pick's text); the line shows it while no marker counts
+    // moves.
+    void SetHint(const std::string& text);
     void CreateNextMovementUI(CardColors color, int count);
     void AlignNextMovementUI();
     void RemoveLastMovementUI();
@@ -76,6 +79,8 @@ class UIManager : public kyx::Component {
     // 1: the local player's turn, 2: the opponent's, else nobody's yet.
     void SetTurn(int turn);
     void ShowLocalMessage(const std::string& text);
+    // An in-match message from the opponent, under its name.
+    void ShowOpponentMessage(const std::string& text);
     // Closes the match on the HUD: the waiting flags off, the result shown; the host reports the
     // result once. Later turns and banners show nothing.
     void EndGame(GameResults result);
@@ -143,6 +148,7 @@ class UIManager : public kyx::Component {
     std::vector<AnimatedSprite> animatedSprites_;
     std::vector<Highlight> highlights_;
     kyx::Text* message_ = nullptr;
+    std::string hint_, pointed_;
     double messageUntil_ = 0;
     kyx::Text *result_ = nullptr, *rewards_ = nullptr, *notice_ = nullptr;
     kyx::GameObject *endPanel_ = nullptr, *noticePanel_ = nullptr;

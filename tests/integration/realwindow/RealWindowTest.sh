@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The client in real windows with a real mouse: an X server (Xvfb), the stand-in server and two
 # clients; xdotool moves, presses and releases the pointer as a player's mouse would, through
-# matchmaking, the opening redraw, the leader draw, each side's starting card, its movements and
-# its faction play (a card dragged from the hand onto the board). Both clients must log
+# matchmaking, the opening redraw (a card marked and confirmed), the leader draw on the picker, the
+# turn banner, each side's starting card, its movements (the marker counting down) and its faction
+# play (a card dragged from the hand onto the board and its bubble hidden on both sides, or the
+# skip button once it has slid in). Both clients must log
 # the same relayed moves in the same order. Screenshots go to OUT_DIR.
 #   RealWindowTest.sh CLIENT SOURCE_DIR BUILD_DIR OUT_DIR [WIDTHxHEIGHT]
 # Exits 77 (skipped) with a clear line where no X server can start.
@@ -162,13 +164,16 @@ for n in 1 2; do wait_for "$patience" "$work/client$n.log" "Loading scene Online
 sleep 2
 shot match-start
 
-# The opening redraw: each side keeps its first three cards.
+# The opening redraw: each side marks its middle card with the mouse (a second click would
+# unmark it, so the mark is waited for), then confirms; the middle card goes back into the deck.
 for n in 1 2; do
   wait_for "$patience" "$work/client$n.log" "Redraw on offer" || fail "client $n offered no redraw"
 done
 sleep 0.5
+for n in 1 2; do press "${window[$n]}" $(canvas 640 348) "$work/client$n.log" "Redraw mark: 1 on" || fail "client $n could not mark a card"; done
+sleep 0.5
 shot redraw
-for n in 1 2; do press "${window[$n]}" $(canvas 640 462) "$work/client$n.log" "Redraw: " || fail "client $n did not confirm its redraw"; done
+for n in 1 2; do press "${window[$n]}" $(canvas 640 510) "$work/client$n.log" "Redraw: 0-[0-9]+-2" || fail "client $n did not confirm its redraw"; done
 
 # The leader draw: its winner picks "I start".
 leader=""
@@ -181,6 +186,10 @@ done
 sleep 1
 shot leader-draw
 click "${window[$leader]}" $(canvas 510 619)
+wait_for "$patience" "$work/client$leader.log" "Trying to pick self!" || fail "the leader's click did not reach the picker"
+# The turn banner, mid-way through its frames.
+sleep 0.6
+shot banner
 
 # Each side in turn: the starting card to its row, then whatever movement it brings.
 played=0
@@ -219,6 +228,8 @@ for turn in 1 2; do
     shot "turn$turn-movement"
     drag "${window[$side]}" $(to_screen "$mx" "$my") $(to_screen "$tx" "$ty") "turn$turn-moving"
     wait_for "$patience" "$work/client$side.log" "Relayed move: [^/]+/[A-Za-z]+/.*$mid" || fail "turn $turn: the movement of $mid was not relayed"
+    # The drop used a movement: the front marker counted down (or went at 0).
+    wait_after "$patience" "$work/client$side.log" "$mark" "Movement marker: (counts [0-9-]+|gone)" >/dev/null || fail "turn $turn: the movement marker did not count down"
     sleep 1
     shot "turn$turn-moved"
   fi
@@ -230,6 +241,7 @@ for turn in 1 2; do
     sleep 1
     shot "turn$turn-faction"
     if ! echo "$fline" | grep -qE '02-1-01[19] at'; then
+      wait_for "$patience" "$work/client$side.log" "Skip button: in" || fail "turn $turn: the skip button did not slide in"
       click "${window[$side]}" $(canvas 86 650)
       wait_for "$patience" "$work/client$side.log" "FactPlayAction: skipped" || fail "turn $turn: the skip did not pass the faction play"
       played=$side
@@ -240,6 +252,10 @@ for turn in 1 2; do
     drag "${window[$side]}" $(to_screen "$(awk -v x="$fx" 'BEGIN { print x - 4 }')" "$fy") $(to_screen 0 2) "turn$turn-faction-holding"
     for n in 1 2; do
       wait_for "$patience" "$work/client$n.log" "Relayed move: [^/]+/InsertFactionCardAction/$fid/" || fail "turn $turn: client $n did not see the play of $fid"
+    done
+    # The played card's bubble is hidden on both sides through the relay once the card is done.
+    for n in 1 2; do
+      wait_for "$patience" "$work/client$n.log" "Relayed move: [^/]+/HideFactionBubble/$fid/" || fail "turn $turn: client $n saw no HideFactionBubble for $fid"
     done
     sleep 4
     shot "turn$turn-faction-played"

@@ -7,13 +7,22 @@
 
 #include "engine/core/Engine.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UIFactory.h"
 #include "src/account/NetworkManager.h"
 #include "src/account/PlayerData.h"
 #include "src/actions/EndMatchActions.h"
 #include "src/actions/TurnActions.h"
+#include "src/actions/SelectionActions.h"
+#include "src/match/FactionCard.h"
+#include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
 #include "src/match/MatchHub.h"
+#include "src/presentation/FactionMiniList.h"
+#include "src/presentation/hud/FactionBubble.h"
+#include "src/presentation/hud/FactionCardRedrawer.h"
+#include "src/presentation/hud/FactionCardScrollView.h"
 #include "src/presentation/hud/NextMovement.h"
 #include "src/presentation/hud/SkipButton.h"
 #include "src/presentation/hud/TurnOrderPicker.h"
@@ -42,6 +51,22 @@ class MatchScreen : public ::testing::Test {
     }
 
     ~MatchScreen() override { kyx::Resources::SetRoot(""); }
+    // A local deck of n named cards ("c0", "c1", ...) and a hand of the given ids for each player.
+    FactionManager* MakeFactions(int deckSize, std::vector<std::string> localHand = {},
+                                 std::vector<std::string> opponentHand = {}) {
+        auto* fm = GameObject::Create("FactionManager")->AddComponent<FactionManager>();
+        engine.RunFrames(1);
+        auto make = [](const std::string& id, const std::string& owner) {
+            auto* card = GameObject::Create(id)->AddComponent<FactionCard>();
+            card->cardID = card->cardName = id;
+            card->owner = card->currentOwner = owner;
+            return card;
+        };
+        for (int i = 0; i < deckSize; ++i) fm->P1FactionDeck.push_back(make("c" + std::to_string(i), "Ann"));
+        for (const auto& id : localHand) fm->P1Hand.push_back(make(id, "Ann"));
+        for (const auto& id : opponentHand) fm->P2Hand.push_back(make(id, "Bob"));
+        return fm;
+    }
 
     kyx::Engine engine;
     kyx::PlayerData* hub = nullptr;
@@ -254,6 +279,175 @@ TEST_F(MatchScreen, AnUnknownLessonPointerIsLoggedAndTheKnownOnesSwitch) {
     EXPECT_FALSE(hud->HighlightShown("score2"));
     EXPECT_FALSE(hud->SetHighlight("deck", true));
     EXPECT_TRUE(log.Has("Name of highlight does not exist: deck", kyx::LogLevel::Error));
+}
+
+// The local player's card shows on the left, another owner's on the right; hiding an older
+// card's id leaves the bubble; the rule peeks in and goes, and a click brings it back fully.
+TEST_F(MatchScreen, TheBubbleShowsOnItsOwnersSideAndHidesOnlyForItsCard) {
+    MatchHub::Set(hub);
+    FactionBubble* bubble = FactionBubble::instance;
+    ASSERT_NE(bubble, nullptr);
+    FactionManager* fm = MakeFactions(0, {"mine"}, {"theirs"});
+    bubble->ShowAssignCard(*fm->P2Hand[0]);
+    EXPECT_EQ(bubble->bubbleSide, FactionBubble::Side::Right);
+    bubble->ShowAssignCard(*fm->P1Hand[0]);
+    EXPECT_EQ(bubble->bubbleSide, FactionBubble::Side::Left);
+    engine.RunFor(0.5);
+    EXPECT_FLOAT_EQ(bubble->Alpha(), 1);
+    bubble->Hide("theirs");  // no longer shown: ignored
+    engine.RunFor(0.5);
+    EXPECT_FLOAT_EQ(bubble->Alpha(), 1);
+    engine.RunFor(1.5);
+    EXPECT_TRUE(bubble->RuleShown()) << "the rule peeks in";
+    engine.RunFor(6);
+    EXPECT_FALSE(bubble->RuleShown()) << "and goes again";
+    bubble->ToggleRule();
+    engine.RunFor(0.5);
+    EXPECT_TRUE(bubble->RuleShown());
+    bubble->Hide("mine");
+    engine.RunFor(0.5);
+    EXPECT_FLOAT_EQ(bubble->Alpha(), 0);
+
+    std::vector<std::string> sent;
+    hub->actionSender = [&](const std::string& wire) { sent.push_back(wire); };
+    FactionBubble::RequestHide("mine", "Ann");
+    EXPECT_EQ(sent, (std::vector<std::string>{"Ann/HideFactionBubble/mine/Ann"}));
+    MatchHub::Set(nullptr);
+}
+
+// Three offered ids in six slots: slots 0..2 in the ids' order, the rest hidden with empty ids; the
+// opponent's hand is read from the opponent's cards. Opening again while open slides out and in
+// with the second list; a press hands the slot's id to the waiting choice.
+TEST_F(MatchScreen, TheHandPanelFillsItsSlotsInOrderAndSlidesOutAndInForANewList) {
+    MatchHub::Set(hub);
+    FactionCardScrollView* view = FactionCardScrollView::Create(&hud->gameObject());
+    engine.RunFrames(1);
+    MakeFactions(0, {"a", "b", "c", "d"}, {"x", "y"});
+    view->OpenHand("Ann", {"c", "a", "d"}, true, "Take");
+    EXPECT_EQ(view->cardIDs, (std::vector<std::string>{"c", "a", "d", "", "", ""}));
+    EXPECT_EQ(view->showing, FactionCardScrollView::Showing::hand1);
+    EXPECT_EQ(view->designers[0]->nameLbl->text, "c");
+    EXPECT_FALSE(view->designers[3]->gameObject().parent()->activeSelf());
+    EXPECT_EQ(view->buttonTexts[1]->text, "Take");
+    engine.RunFor(2);
+    ASSERT_EQ(view->state, MenuStates::open);
+
+    view->OpenHand("Bob", {"y"}, true, "Take");
+    EXPECT_EQ(view->showing, FactionCardScrollView::Showing::hand2);
+    EXPECT_EQ(view->cardIDs[0], "y");
+    std::vector<MenuStates> seen;
+    for (int i = 0; i < 300; ++i) {
+        engine.RunFrames(1);
+        if (seen.empty() || seen.back() != view->state) seen.push_back(view->state);
+    }
+    EXPECT_EQ(seen, (std::vector<MenuStates>{MenuStates::closing, MenuStates::closed, MenuStates::opening,
+                                             MenuStates::open}));
+
+    auto choice = std::make_shared<SelectFromHand>("Bob", std::vector<std::string>{"y"}, "Take");
+    choice->inProcess = true;
+    gm->active = false;
+    gm->pendingActions.push_back(choice);
+    view->PressedCardButton(0);
+    ASSERT_NE(choice->selectedCard, nullptr);
+    EXPECT_EQ(choice->selectedCard->cardID, "y");
+    view->Reopen();  // open: nothing
+    EXPECT_FALSE(view->open);
+    MatchHub::Set(nullptr);
+}
+
+// The exchange and the hand-off on fixed ticks. Nothing marked: the text is 0-1-2, the counter
+// jumps to 95 on the first tick and the hand-off starts on the sixth. Card 1 marked: it leaves
+// for 24 ticks, comes back as the deck's former fourth card, is home at tick 49; the hand-off
+// starts at 100, the cards fly one after another and at 200 the redraw step ends.
+TEST_F(MatchScreen, TheRedrawExchangesTheMarkedCardsAndHandsOffOnFixedTicks) {
+    for (bool markOne : {false, true}) {
+        SCOPED_TRACE(markOne ? "card 1 marked" : "none marked");
+        FactionManager* fm = MakeFactions(20);
+        auto* root = &kyx::UIFactory::CreateCanvas("Panels")->gameObject();
+        FactionCardRedrawer* redraw = FactionCardRedrawer::Create(root);
+        gm->active = false;
+        auto step = std::make_shared<RedrawAction>();
+        step->inProcess = true;
+        gm->pendingActions.push_back(step);
+        engine.RunFrames(1);
+        redraw->OpenPanel();
+        EXPECT_FLOAT_EQ(redraw->BarScale(), 1);
+        if (markOne) {
+            redraw->ChangeStatus(1);
+            redraw->ChangeStatus(0);
+            redraw->ChangeStatus(2);  // a third mark is refused
+            redraw->ChangeStatus(0);  // unmarked again
+            EXPECT_EQ(redraw->changeCounter, 1);
+        }
+        FactionCard* fourth = fm->P1FactionDeck[3];
+        redraw->ConfirmRedraw();
+        redraw->ConfirmRedraw();  // once only
+        const std::string text = hub->localPlayer.redrawCards;
+        engine.RunTicks(1);
+        ASSERT_EQ(redraw->state, MenuStates::loading);
+        EXPECT_EQ(redraw->loadingCounter, 0);
+        if (!markOne) {
+            EXPECT_EQ(text, "0-1-2");
+            engine.RunTicks(1);
+            EXPECT_EQ(redraw->loadingCounter, 95);
+            engine.RunTicks(4);
+            EXPECT_EQ(redraw->state, MenuStates::loading);
+            engine.RunTicks(1);
+            EXPECT_EQ(redraw->state, MenuStates::unloading);
+        } else {
+            ASSERT_EQ(text.substr(0, 2), "0-");
+            const int k = std::stoi(text.substr(2, text.find('-', 2) - 2));
+            EXPECT_TRUE(k >= 4 && k < 18) << text;
+            EXPECT_EQ(text.substr(text.rfind('-')), "-2");
+            EXPECT_EQ(fm->P1FactionDeck[1], fourth) << "the former fourth card fills the slot";
+            const kyx::Vector2 home = redraw->cardInPos[1], out = redraw->cardOutPos[1];
+            engine.RunTicks(12);
+            EXPECT_NEAR(redraw->CardPosition(1).y, home.y + (out.y - home.y) * 12 / 25.f, 0.01f);
+            EXPECT_EQ(redraw->CardPosition(0).y, redraw->cardInPos[0].y) << "kept cards stay";
+            engine.RunTicks(13);
+            EXPECT_EQ(redraw->CardPosition(1).y, out.y);
+            EXPECT_EQ(redraw->cards[1]->nameLbl->text, fourth->cardName);
+            engine.RunTicks(24);
+            EXPECT_EQ(redraw->CardPosition(1).y, home.y);
+            engine.RunTicks(50);
+            EXPECT_EQ(redraw->state, MenuStates::loading);
+            engine.RunTicks(1);
+            EXPECT_EQ(redraw->state, MenuStates::unloading);
+        }
+        // The hand-off: card 0 flies first, card 1 from the 130th count, card 2 from the 160th.
+        engine.RunTicks(20);
+        EXPECT_NE(redraw->CardPosition(0), redraw->cardInPos[0]);
+        EXPECT_EQ(redraw->CardPosition(1), redraw->cardInPos[1]);
+        engine.RunTicks(130 - redraw->loadingCounter);
+        EXPECT_NE(redraw->CardPosition(1), redraw->cardInPos[1]);
+        EXPECT_EQ(redraw->CardPosition(2), redraw->cardInPos[2]);
+        engine.RunTicks(199 - redraw->loadingCounter);
+        EXPECT_EQ(FactionCardRedrawer::instance, redraw);
+        EXPECT_FALSE(gm->pendingActions.empty());
+        engine.RunTicks(1);
+        engine.RunFrames(1);
+        EXPECT_EQ(FactionCardRedrawer::instance, nullptr);
+        EXPECT_TRUE(gm->pendingActions.empty()) << "the redraw step has ended";
+        GameObject::Destroy(&fm->gameObject());
+        engine.RunFrames(1);
+    }
+}
+
+// The countdown: full for the first second, and at 31 s the marks stand confirmed.
+TEST_F(MatchScreen, TheRedrawConfirmsItselfAfterThirtyOneSeconds) {
+    MakeFactions(10);
+    FactionCardRedrawer* redraw =
+        FactionCardRedrawer::Create(&kyx::UIFactory::CreateCanvas("Panels")->gameObject());
+    engine.RunFrames(1);
+    redraw->OpenPanel();
+    engine.RunTicks(50);
+    EXPECT_FLOAT_EQ(redraw->BarScale(), 1);
+    engine.RunTicks(750);
+    EXPECT_NEAR(redraw->BarScale(), 0.5f, 0.01f);
+    EXPECT_FALSE(redraw->Confirmed());
+    engine.RunTicks(750);
+    EXPECT_TRUE(redraw->Confirmed());
+    EXPECT_EQ(hub->localPlayer.redrawCards, "0-1-2");
 }
 
 }  // namespace

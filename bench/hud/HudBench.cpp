@@ -1,0 +1,109 @@
+// The match screen: the HUD's own work of one frame (its components' frame and tick updates with
+// a banner running, three movement markers, the bubble, the picker and the skip button), and a
+// whole rendered frame of a dealt board with its card faces and the HUD at 1280x720.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "src/match/CommunityCard.h"
+#include "src/match/FactionCard.h"
+#include "src/match/FactionManager.h"
+#include "src/presentation/CardDesignerManager.h"
+#include "src/presentation/CommCardDesigner.h"
+#include "src/presentation/FactionCardDesigner.h"
+#include "src/presentation/hud/FactionBubble.h"
+#include "src/presentation/hud/NextMovement.h"
+#include "src/presentation/hud/SkipButton.h"
+#include "src/presentation/hud/TurnOrderPicker.h"
+#include "src/presentation/hud/UIManager.h"
+#include "tests/support/MatchHarness.h"
+
+namespace {
+
+struct HudFixture {
+    HudFixture() {
+        CardDesignerManager::spriteFolder = KYX_CARD_FACES_DIR;
+        CardDesignerManager::Ensure();
+        const CardColors colours[] = {CardColors::blue,  CardColors::black, CardColors::brown,
+                                      CardColors::green, CardColors::red,   CardColors::orange,
+                                      CardColors::gray,  CardColors::purple};
+        for (int i = 0; faces < 40 && i < 400; ++i) {
+            CommunityCard* card = board.Deal(i % 7, colours[i % 8]);
+            if (!card) continue;
+            card->RefreshCard();
+            CommCardDesigner::Dress(*card);
+            ++faces;
+        }
+        for (int i = 0; i < 16; ++i) {
+            auto* card = kyx::GameObject::Create("Faction")->AddComponent<FactionCard>();
+            card->faction = static_cast<Factions>(i % 4);
+            card->rarity = static_cast<Rarities>(i / 4);
+            card->cardName = "Card " + std::to_string(i);
+            card->rule = "Kill a card of value 3 or less in a row of your side.";
+            (i < 8 ? FactionManager::instance->P1Hand : FactionManager::instance->P2Hand).push_back(card);
+            FactionCardDesigner::Dress(*card);
+        }
+        FactionManager::instance->AlignHands();
+        hud = UIManager::Create("Alice", "Bob");
+        board.engine().RunFrames(2);
+        hud->CreateNextMovementUI(CardColors::red, 2);
+        hud->CreateNextMovementUI(CardColors::blue, 1);
+        hud->CreateNextMovementUI(CardColors::green, -1);
+        hud->selectingCardBackground = true;
+        FactionBubble::instance->ShowAssignCard(*FactionManager::instance->P1Hand.front());
+        SkipButton::instance->OpenButton();
+    }
+    // The banner is kept running: it restarts before it would end.
+    void KeepBanner() {
+        if (hud->yourTurnCounter > 90) hud->YourTurnSprt("Your turn");
+    }
+    kyx::test::CardBoard board;
+    UIManager* hud = nullptr;
+    int faces = 0;
+};
+
+void BM_HudFrame(benchmark::State& state) {
+    HudFixture f;
+    std::vector<NextMovement*> markers = f.hud->Markers();
+    f.hud->YourTurnSprt("Your turn");
+    for (auto _ : state) {
+        f.KeepBanner();
+        f.hud->FixedUpdate();
+        f.hud->Update();
+        for (NextMovement* m : markers) m->Update();
+        FactionBubble::instance->Update();
+        TurnOrderPicker::instance->Update();
+        SkipButton::instance->Update();
+        benchmark::DoNotOptimize(f.hud->DimmerAlpha());
+    }
+}
+BENCHMARK(BM_HudFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_MatchFrameWithHud(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    HudFixture f;
+    kyx::RenderSystem render;
+    if (!render.Open({kyx::RenderMode::Offscreen, 1280, 720})) {
+        state.SkipWithError("no offscreen surface");
+        return;
+    }
+    f.board.engine().AddSystem(&render);
+    kyx::GameObject* eye = kyx::GameObject::Create("Main Camera");
+    eye->transform().localPosition = {0, 8, 0};
+    eye->AddComponent<kyx::Camera>()->orthographicSize = 30;
+    f.hud->YourTurnSprt("Your turn");
+    f.board.engine().RunFrames(60);
+    for (auto _ : state) {
+        f.KeepBanner();
+        f.board.engine().RunFrames(1);
+    }
+    state.counters["faces"] = f.faces + 16;
+    f.board.engine().RemoveSystem(&render);
+}
+BENCHMARK(BM_MatchFrameWithHud)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,148 @@
+#include "src/presentation/hud/FactionBubble.h"
+
+#include "engine/core/Time.h"
+#include "engine/tween/UITweens.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UIFactory.h"
+#include "src/actions/MoveEncoders.h"
+#include "src/match/FactionCard.h"
+#include "src/match/MatchHub.h"
+#include "src/presentation/FactionCardDesigner.h"
+#include "src/services/content/ArtLoaderManager.h"
+
+using kyx::Color;
+namespace ui = kyx::UIFactory;
+
+namespace {
+
+constexpr Color kPanel{0.1f, 0.11f, 0.16f, 0.94f};
+constexpr const char* kArtFactions[] = {"alphaguard", "razorcorp", "shadowcell", "dawnlight"};
+// The rule peek: in after the bubble's fade, 1 s in, 4 s shown, 1 s out, 1 s before it is put away.
+constexpr double kPeekIn = 1, kPeekHold = 4, kPeekOut = 1, kPeekRest = 1;
+
+}  // namespace
+
+FactionBubble* FactionBubble::Create(kyx::GameObject* parent) {
+    kyx::Image* box =
+        ui::CreateImage(parent, "FactionBubble", kPanel, {{0, 1}, {15, kTop}, {300, 84}, {0, 1}});
+    kyx::GameObject* root = &box->gameObject();
+    kyx::Image* art =
+        ui::CreateImage(root, "FactionImg", Color::White(), {{0, 0.5f}, {8, 0}, {68, 68}, {0, 0.5f}});
+    art->raycastTarget = false;
+    ui::CreateText(root, "NameText", "", 18, {{0, 1}, {84, -8}, {208, 28}, {0, 1}}, Color::White(),
+                   kyx::TextAnchor::MiddleLeft);
+    kyx::Image* ring =
+        ui::CreateImage(root, "TimerRing", {1, 0.86f, 0.45f, 1}, {{1, 0}, {-8, 8}, {24, 24}, {1, 0}});
+    ring->raycastTarget = false;
+    ui::CreateText(&ring->gameObject(), "TimerTxt", "", 12, {{0.5f, 0.5f}, {0, 0}, {24, 24}});
+    kyx::Image* rule = ui::CreateImage(root, "RulePanel", kPanel, {{0, 0}, {0, -4}, {300, 96}, {0, 1}});
+    rule->raycastTarget = false;
+    ui::CreateText(&rule->gameObject(), "RuleText", "", 15, {{0.5f, 0.5f}, {0, 0}, {284, 88}},
+                   {0.85f, 0.87f, 0.92f, 1});
+    rule->gameObject().AddComponent<kyx::CanvasGroup>()->alpha = 0;
+    auto* group = root->AddComponent<kyx::CanvasGroup>();
+    group->alpha = 0;
+    auto* bubble = root->AddComponent<FactionBubble>();
+    // The whole bubble is the click that toggles the rule.
+    auto* button = root->AddComponent<kyx::Button>();
+    button->targetGraphic = box;
+    button->onClick.AddListener([bubble] { bubble->ToggleRule(); });
+    return bubble;
+}
+
+void FactionBubble::Awake() {
+    instance = this;
+    kyx::GameObject& root = gameObject();
+    group = root.GetComponent<kyx::CanvasGroup>();
+    rectTransform = root.GetComponent<kyx::RectTransform>();
+    auto find = [&](const char* name) { return root.FindChild(name); };
+    if (auto* o = find("FactionImg")) factionImg = o->GetComponent<kyx::Image>();
+    if (auto* o = find("NameText")) nameText1 = o->GetComponent<kyx::Text>();
+    if (auto* o = find("TimerRing")) timerRing = o->GetComponent<kyx::Image>();
+    if (auto* o = find("TimerTxt")) timerTxt = o->GetComponent<kyx::Text>();
+    ruleGameObj = find("RulePanel");
+    if (ruleGameObj) {
+        ruleGroup = ruleGameObj->GetComponent<kyx::CanvasGroup>();
+        if (auto* o = ruleGameObj->FindChild("RuleText")) ruleText1 = o->GetComponent<kyx::Text>();
+        ruleGameObj->SetActive(false);
+    }
+    if (group) group->alpha = 0;
+}
+
+void FactionBubble::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void FactionBubble::ShowAssignCard(FactionCard& card) {
+    const bool local = card.currentOwner == HubLocalName();
+    bubbleSide = local ? Side::Left : Side::Right;
+    const kyx::Vector2 corner = local ? kyx::Vector2{0, 1} : kyx::Vector2{1, 1};
+    rectTransform->anchorMin = rectTransform->anchorMax = rectTransform->pivot = corner;
+    rectTransform->anchoredPosition = {local ? 15.f : -15.f, kTop};
+    if (group) kyx::Tweens::Fade(group, 1, animationTime);
+    const int f = static_cast<int>(card.faction);
+    if (factionImg) {
+        factionImg->sprite = f >= 0 && f < 4 ? kyx::ArtLoaderManager::GetFactionCardArt(
+                                                   kArtFactions[f], RarityName(card.rarity), card.cardName)
+                                             : nullptr;
+        factionImg->color =
+            factionImg->sprite ? Color::White() : FactionCardDesigner::FactionColor(card.faction);
+    }
+    if (timerRing) timerRing->fillAmount = 1;
+    if (timerTxt) timerTxt->gameObject().SetActive(false);
+    assignedID = card.cardID;
+    if (nameText1) nameText1->SetPlainText(card.cardName);
+    if (ruleText1) ruleText1->SetPlainText(card.rule);
+    peekFrom_ = ruleGameObj && ruleGroup ? kyx::Time::time() : -1;
+}
+
+void FactionBubble::Hide(const std::string& cardID) {
+    if (cardID != assignedID || !group) return;
+    kyx::Tweens::Fade(group, 0, animationTime);
+}
+
+void FactionBubble::RequestHide(const std::string& cardID, const std::string& owner) {
+    MatchHub* hub = MatchHub::Get();
+    if (!hub) return;
+    hub->SendAction(MoveWire::HideFactionBubble(hub->LocalPlayerName(), cardID, owner));
+}
+
+void FactionBubble::ToggleRule() {
+    if (!ruleGameObj || !ruleGroup) return;
+    peekFrom_ = -1;  // the player's click takes over from the peek
+    const bool in = ruleGroup->alpha == 1;
+    kyx::Tweens::Fade(ruleGroup, in ? 0.f : 1.f, animationTime);
+    ruleGameObj->SetActive(!ruleGameObj->activeSelf());
+}
+
+float FactionBubble::Alpha() const {
+    return group ? group->alpha : 0;
+}
+
+bool FactionBubble::RuleShown() const {
+    return ruleGameObj && ruleGameObj->activeSelf() && ruleGroup && ruleGroup->alpha > 0;
+}
+
+void FactionBubble::Update() {
+    // Faded out, it leaves the pointer to what lies under it.
+    if (group) group->blocksRaycasts = group->alpha > 0.5f;
+    if (peekFrom_ < 0) return;
+    const double t = kyx::Time::time() - peekFrom_ - animationTime;
+    if (t < 0) return;
+    if (t < kPeekIn) {
+        if (!ruleGameObj->activeSelf()) ruleGameObj->SetActive(true);
+        ruleGroup->alpha = static_cast<float>(t / kPeekIn);
+    } else if (t < kPeekIn + kPeekHold) {
+        ruleGroup->alpha = 1;
+    } else if (t < kPeekIn + kPeekHold + kPeekOut) {
+        ruleGroup->alpha = static_cast<float>(1 - (t - kPeekIn - kPeekHold) / kPeekOut);
+    } else if (t < kPeekIn + kPeekHold + kPeekOut + kPeekRest) {
+        ruleGroup->alpha = 0;
+    } else {
+        ruleGameObj->SetActive(false);
+        peekFrom_ = -1;
+    }
+}

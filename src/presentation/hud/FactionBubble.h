@@ -1,0 +1,53 @@
+#pragma once
+// The speech bubble of the faction or round-effect card just played, on its owner's side: art,
+// name and rule, with the rule panel peeking in for a few seconds (a click toggles it). Either
+// client may ask both to hide it through the relay.
+#include <string>
+
+#include "engine/core/Object.h"
+
+class FactionCard;
+
+namespace kyx {
+class CanvasGroup;
+class Image;
+class RectTransform;
+class Text;
+}  // namespace kyx
+
+class FactionBubble : public kyx::Component {
+  public:
+    enum class Side { Left = 0, Right = 1 };
+    static inline FactionBubble* instance = nullptr;
+    static constexpr float kTop = -96;  // below the top bar and the round marks
+    static FactionBubble* Create(kyx::GameObject* parent);
+
+    Side bubbleSide = Side::Left;
+    float animationTime = 0.3f;
+    std::string assignedID;
+    kyx::CanvasGroup* group = nullptr;
+    kyx::RectTransform* rectTransform = nullptr;
+    kyx::Image* factionImg = nullptr;
+    kyx::Image* timerRing = nullptr;
+    kyx::Text* timerTxt = nullptr;
+    kyx::GameObject* ruleGameObj = nullptr;
+    kyx::CanvasGroup* ruleGroup = nullptr;
+    kyx::Text *nameText1 = nullptr, *ruleText1 = nullptr;
+
+    void ShowAssignCard(FactionCard& card);
+    // Fades out when it shows that card; an older card's id does nothing.
+    void Hide(const std::string& cardID);
+    // Asks both clients (through the relay) to hide the bubble of that card.
+    static void RequestHide(const std::string& cardID, const std::string& owner);
+    // The click: the rule panel fully in, or out when it is fully in.
+    void ToggleRule();
+    float Alpha() const;
+    bool RuleShown() const;
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+  private:
+    double peekFrom_ = -1;  // when the rule peek started; -1: none runs
+};

@@ -1,0 +1,180 @@
+#include "src/presentation/hud/FactionCardScrollView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UIFactory.h"
+#include "src/actions/SelectionActions.h"
+#include "src/match/FactionCard.h"
+#include "src/match/FactionManager.h"
+#include "src/match/GameManager.h"
+#include "src/match/MatchHub.h"
+#include "src/presentation/FactionMiniList.h"
+#include "src/services/audio/KyXSoundManager.h"
+#include "src/services/localization/LocalizationManager.h"
+
+using kyx::Color;
+namespace ui = kyx::UIFactory;
+
+namespace {
+
+constexpr float kSlotWidth = 150, kSlotGap = 8;
+
+kyx::Vector2 Towards(kyx::Vector2 from, kyx::Vector2 to, float factor) {
+    factor = std::min(factor, 1.f);
+    return {from.x + (to.x - from.x) * factor, from.y + (to.y - from.y) * factor};
+}
+
+float Distance(kyx::Vector2 a, kyx::Vector2 b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+}  // namespace
+
+FactionCardScrollView* FactionCardScrollView::Create(kyx::GameObject* parent) {
+    const float width = kSlots * (kSlotWidth + kSlotGap) + 24;
+    kyx::Image* panel = ui::CreateImage(parent, "FactionCardScrollView", {0.08f, 0.09f, 0.13f, 0.94f},
+                                        {{0.5f, 0}, {0, openY}, {width, 300}, {0.5f, 0}});
+    kyx::GameObject* root = &panel->gameObject();
+    root->SetActive(false);
+    kyx::GameObject* viewport =
+        &ui::CreateRect(root, "Viewport", {{0.5f, 0.5f}, {0, 0}, {width, 300}})->gameObject();
+    auto* view = root->AddComponent<FactionCardScrollView>();
+    for (size_t i = 0; i < kSlots; ++i) {
+        const float x = 12 + static_cast<float>(i) * (kSlotWidth + kSlotGap);
+        kyx::GameObject* slot = &ui::CreateRect(viewport, "CanvasFactionCard" + std::to_string(i),
+                                                {{0, 0}, {x, 8}, {kSlotWidth, 284}, {0, 0}})
+                                     ->gameObject();
+        auto* face = FactionCardDesignerCanvas::Create(slot, "Face",
+                                                       {{0.5f, 1}, {0, 0}, {kSlotWidth, 220}, {0.5f, 1}});
+        kyx::Button* button =
+            ui::CreateButton(slot, "Button", "", {{0.5f, 0}, {0, 4}, {kSlotWidth - 10, 44}, {0.5f, 0}});
+        button->onClick.AddListener([view, i] { view->PressedCardButton(i); });
+        view->designers.push_back(face);
+        view->buttons.push_back(button);
+        view->buttonTexts.push_back(button->gameObject().GetComponentInChildren<kyx::Text>());
+    }
+    view->cardIDs.resize(kSlots);
+    kyx::Button* reopen = ui::CreateButton(parent, "ReopenHand", kyx::Localized("loc_but_match_showhand"),
+                                           {{1, 0}, {-16, 48}, {180, 44}, {1, 0}});
+    reopen->onClick.AddListener([view] { view->Reopen(); });
+    view->reopenButton = &reopen->gameObject();
+    view->reopenButton->SetActive(false);
+    root->SetActive(true);
+    return view;
+}
+
+void FactionCardScrollView::Awake() {
+    instance = this;
+    rect = gameObject().GetComponent<kyx::RectTransform>();
+    closedPosition = {rect->anchoredPosition.x, closedY};
+    openPosition = {rect->anchoredPosition.x, openY};
+    rect->anchoredPosition = closedPosition;
+    viewport = gameObject().children().empty() ? nullptr : gameObject().children().front().get();
+    if (viewport) viewport->SetActive(false);
+}
+
+void FactionCardScrollView::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void FactionCardScrollView::OpenHand(const std::string& handOwner,
+                                     const std::vector<std::string>& pickableIDs, bool buttonActive,
+                                     const std::string& buttonText) {
+    if (state == MenuStates::opening || state == MenuStates::open)
+        close = true;  // out and in with the new cards
+    open = true;
+    FactionManager* fm = FactionManager::instance;
+    const bool local = handOwner == HubLocalName();
+    showing = local ? Showing::hand1 : Showing::hand2;
+    size_t slot = 0;
+    for (const std::string& id : pickableIDs) {
+        if (slot >= kSlots) break;
+        FactionCard* card = fm ? fm->FindInHand(handOwner, id) : nullptr;
+        if (!card) {
+            // The step offers only cards of that hand: one that is not there has no slot.
+            kyx::Debug::LogError("Hand choice: " + id + " is not in the hand of " + handOwner);
+            continue;
+        }
+        cardIDs[slot] = id;
+        designers[slot]->gameObject().parent()->SetActive(true);
+        designers[slot]->AssignCard(*card);
+        if (buttonActive) {
+            buttons[slot]->gameObject().SetActive(true);
+            if (buttonTexts[slot]) buttonTexts[slot]->SetPlainText(buttonText);
+        }
+        ++slot;
+    }
+    for (; slot < kSlots; ++slot) {
+        cardIDs[slot].clear();
+        designers[slot]->gameObject().parent()->SetActive(false);
+    }
+    if (reopenButton) reopenButton->SetActive(false);
+}
+
+void FactionCardScrollView::Reopen() {
+    if (state == MenuStates::closed || state == MenuStates::closing) open = true;
+}
+
+void FactionCardScrollView::Close() {
+    if (state == MenuStates::opening || state == MenuStates::open) close = true;
+}
+
+void FactionCardScrollView::OpenMenu() {
+    if (viewport) viewport->SetActive(true);
+    state = MenuStates::opening;
+    open = false;
+}
+
+void FactionCardScrollView::CloseMenu() {
+    close = false;
+    state = MenuStates::closing;
+    if (kyx::KyXSoundManager::instance) kyx::KyXSoundManager::instance->PlayMenuSound();
+}
+
+void FactionCardScrollView::PressedCardButton(size_t slot) {
+    if (slot >= cardIDs.size()) return;
+    GameManager* gm = GameManager::instance;
+    if (auto* choice = gm ? dynamic_cast<SelectFromHand*>(gm->GetCurrentAction()) : nullptr) {
+        kyx::Debug::Log("Selecting card: " + designers[slot]->nameLbl->text + " | " + cardIDs[slot]);
+        choice->SelectCard(cardIDs[slot]);
+    }
+    if (reopenButton) reopenButton->SetActive(false);
+}
+
+void FactionCardScrollView::Update() {
+    const auto t = static_cast<float>(kyx::Time::deltaTime());
+    switch (state) {
+        case MenuStates::closed: {
+            if (viewport && viewport->activeSelf()) viewport->SetActive(false);
+            rect->anchoredPosition = closedPosition;
+            if (open) OpenMenu();
+            // While the choice still waits, the reopen button brings the panel back.
+            GameManager* gm = GameManager::instance;
+            const bool waiting = gm && dynamic_cast<SelectFromHand*>(gm->GetCurrentAction()) && !open;
+            if (reopenButton && reopenButton->activeSelf() != waiting) reopenButton->SetActive(waiting);
+            break;
+        }
+        case MenuStates::opening:
+            rect->anchoredPosition = Towards(rect->anchoredPosition, openPosition, SkipButton::speed * t);
+            if (Distance(rect->anchoredPosition, openPosition) < SkipButton::stateChangeDiff)
+                state = MenuStates::open;
+            break;
+        case MenuStates::open:
+            rect->anchoredPosition = openPosition;
+            if (close) CloseMenu();
+            break;
+        case MenuStates::closing:
+            rect->anchoredPosition = Towards(rect->anchoredPosition, closedPosition, SkipButton::speed * t);
+            if (Distance(rect->anchoredPosition, closedPosition) < SkipButton::stateChangeDiff)
+                state = MenuStates::closed;
+            break;
+        default:
+            break;
+    }
+}

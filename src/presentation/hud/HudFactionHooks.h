@@ -1,0 +1,57 @@
+#pragma once
+// The faction side of the match screen, answering the faction hooks: the faction bubble, the
+// play announcement, the row buttons, the hand panel, the afterlife choice (a plain list until
+// its viewer exists), the pick hint on the action line, the local message, the discard counts
+// and the faction cards' sounds.
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "src/match/FactionHooks.h"
+
+class FactionCardScrollView;
+class PlayAnnouncement;
+class RowSelectButtons;
+
+namespace kyx {
+class Button;
+}
+
+class HudFactionHooks : public kyx::Component, public FactionHooks {
+  public:
+    // On its own canvas, over the HUD's.
+    static HudFactionHooks* Create();
+
+    bool RowButtonsShown() const;
+    bool ChoiceListShown() const { return list_ != nullptr; }
+
+    void Update() override;
+
+    void ShowFactionBubble(FactionCard& card) override;
+    void HideFactionBubble(const FactionCard& card) override;
+    void RequestHideFactionBubble(const std::string& cardID, const std::string& owner) override;
+    void ShowPlayAnnouncement(FactionCard& card) override;
+    void HidePlayAnnouncement() override;
+    void ShowLocalMessage(const std::string& key) override;
+    void PlayCardUpSound() override;
+    void PlayCardDrawnSound() override;
+    void PlayBlackSmokeSound() override;
+    void UpdateDiscardCounts(int local, int opponent) override;
+    void OpenRowButtons(const std::vector<int>& rows) override;
+    void CloseRowButtons() override;
+    void OpenAfterlifeViewer(const std::string& buttonText,
+                             const std::vector<CommunityCard*>& offered) override;
+    void CloseAfterlifeViewer() override;
+    void OpenHandView(const std::string& handOwner, const std::vector<std::string>& pickableIDs,
+                      const std::string& buttonText) override;
+    void CloseHandView() override;
+
+  private:
+    void CloseList();
+
+    PlayAnnouncement* announcement_ = nullptr;
+    RowSelectButtons* rowSelect_ = nullptr;
+    FactionCardScrollView* hand_ = nullptr;
+    kyx::GameObject* list_ = nullptr;
+    std::string hint_;
+};
