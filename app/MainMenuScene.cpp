@@ -12,6 +12,7 @@
 #include "engine/text/RichText.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIFactory.h"
@@ -20,6 +21,7 @@
 #include "src/account/NetworkManager.h"
 #include "src/account/PlayerData.h"
 #include "src/community/GetDataToUI.h"
+#include "src/menus/DecksSection.h"
 #include "src/menus/Menu.h"
 #include "src/menus/OpenPackManager.h"
 #include "src/menus/UIManagerMainMenu.h"
@@ -89,19 +91,6 @@ class DeckLabel : public Component {
     }
 };
 
-void Play(const std::string& roomType) {
-    PlayerData* hub = PlayerData::instance;
-    if (!hub || !Matchmaking::instance) return;
-    // Every match from the menu plays the selected deck; a lesson's deck or number never carries over.
-    hub->tutorialNumber = -1;
-    if (!hub->selectedDeck.factionCardsID.empty()) hub->localPlayer.cards = hub->selectedDeck.factionCardsID;
-    if (hub->localPlayer.cards.empty()) {
-        Debug::LogWarning("No deck to play with");
-        return;
-    }
-    Matchmaking::instance->JoinRoom(hub->localPlayer.cards, roomType);
-}
-
 Placement Top(float y, float w = 360, float h = 48) {
     return {{0.5f, 1}, {0, -y}, {w, h}, {0.5f, 1}};
 }
@@ -160,6 +149,66 @@ void BuildProfile(GameObject* profile) {
     Bound(card, "ProfileFaction", "PlayerFaction", 280, 22);
 }
 
+// One deck tile: name, faction, the two legendary splash arts, the incomplete mark and the frame
+// shown while it is selected; a press is the tile's.
+DeckObj* BuildDeckTile(GameObject* parent) {
+    Image* back = UIFactory::CreateImage(parent, "DeckObj", {0.2f, 0.22f, 0.3f, 1}, {{0, 1}, {}, {150, 200}});
+    GameObject* o = &back->gameObject();
+    auto* tile = o->AddComponent<DeckObj>();
+    tile->outline = o->AddComponent<Outline>();
+    tile->outline->effectColor = {0, 0, 0, 0};
+    tile->outline->effectDistance = {3, 3};
+    tile->splashArtImage1 =
+        UIFactory::CreateImage(o, "Splash1", Color::Black(), {{0.5f, 1}, {-36, -10}, {66, 96}, {0.5f, 1}});
+    tile->splashArtImage2 =
+        UIFactory::CreateImage(o, "Splash2", Color::Black(), {{0.5f, 1}, {36, -10}, {66, 96}, {0.5f, 1}});
+    for (Image* art : {tile->splashArtImage1, tile->splashArtImage2}) {
+        art->raycastTarget = false;
+        art->preserveAspect = true;
+    }
+    tile->text = UIFactory::CreateText(o, "DeckName", "", 18, {{0.5f, 0}, {0, 62}, {140, 28}, {0.5f, 0}});
+    tile->text->enableAutoSizing = true;
+    tile->factionText =
+        UIFactory::CreateText(o, "Faction", "", 14, {{0.5f, 0}, {0, 38}, {140, 22}, {0.5f, 0}});
+    Text* incomplete = UIFactory::CreateText(o, "NotEnoughCards", "", 14,
+                                             {{0.5f, 0}, {0, 10}, {140, 22}, {0.5f, 0}}, {1, 0.45f, 0.4f, 1});
+    BindKey(incomplete, "loc_txt_decks_notenough", false);
+    tile->notEnoughCardsAlert = &incomplete->gameObject();
+    Image* frame =
+        UIFactory::CreateImage(o, "SelectedDeck", {1, 1, 1, 0.12f}, {{0.5f, 0.5f}, {}, {150, 200}});
+    frame->raycastTarget = false;
+    frame->gameObject().SetActive(false);
+    tile->selectedDeck = &frame->gameObject();
+    for (Text* t : {tile->text, tile->factionText, incomplete}) t->raycastTarget = false;
+    o->AddComponent<Button>()->onClick.AddListener([tile] { tile->ButtonDown(); });
+    return tile;
+}
+
+// The deck chooser before a match: the tiles in rows, and back to where the menu was.
+void BuildDeckChooser(GameObject* root) {
+    Image* panel = UIFactory::CreateImage(root, "DeckSelector", {0.05f, 0.07f, 0.1f, 0.97f},
+                                          {{0.5f, 0.5f}, {}, {4000, 4000}});
+    GameObject* chooser = &panel->gameObject();
+    chooser->AddComponent<CanvasGroup>();
+    auto* selector = chooser->AddComponent<DeckSelector>();
+    RectTransform* area = UIFactory::CreateRect(chooser, "Area", {{0.5f, 0.5f}, {}, {1000, 620}});
+    BindKey(UIFactory::CreateText(&area->gameObject(), "Title", "", 34, Top(10, 900, 48)),
+            "loc_tit_deckselector", true);
+    RectTransform* pivot =
+        UIFactory::CreateRect(&area->gameObject(), "DeckPivot", {{0.5f, 1}, {0, -80}, {980, 440}, {0.5f, 1}});
+    auto* grid = pivot->gameObject().AddComponent<GridLayoutGroup>();
+    grid->cellSize = {150, 200};
+    grid->spacing = {14, 16};
+    auto* section = chooser->AddComponent<DecksSection>();
+    section->isCollection = false;
+    section->deckPivot = &pivot->gameObject();
+    section->deckObj = BuildDeckTile;
+    KeyButton(&area->gameObject(), "DeckSelectorBack", "loc_but_back",
+              {{0.5f, 0}, {0, 10}, {240, 44}, {0.5f, 0}}, kQuiet)
+        ->onClick.AddListener([selector] { selector->CancelDeckSelector(); });
+    chooser->SetActive(false);
+}
+
 // The play section: the multiplayer and single-player halves, each with its deck-choice buttons.
 GameObject* BuildPlaySection(GameObject* area, UIManagerMainMenu* menu) {
     GameObject* section = AreaPanel(area, "PlaySection", "loc_tit_menu_play");
@@ -184,17 +233,18 @@ GameObject* BuildPlaySection(GameObject* area, UIManagerMainMenu* menu) {
     multi->onClick.AddListener([halves] { halves->MoveToPoint(0); });
     single->onClick.AddListener([halves] { halves->MoveToPoint(1); });
     auto matchButton = [&](GameObject* parent, const std::string& objectName, const std::string& key, float y,
-                           TypeOfMatch type, const std::string& roomType) {
+                           TypeOfMatch type) {
         Button* b = KeyButton(parent, objectName, key, Top(y, 360, 48));
         auto* opener = b->gameObject().AddComponent<OpenDeckSelector>();
         opener->matchType = type;
-        // The deck choice plays the selected deck until the deck list exists.
-        opener->deckSelector = [roomType] { Play(roomType); };
+        opener->deckSelector = [] {
+            if (DeckSelector::instance) DeckSelector::instance->OpenDeckSelector();
+        };
         b->onClick.AddListener([opener] { opener->OpenSelector(); });
     };
-    matchButton(multiplayer, "CasualButton", "loc_but_menu_casual", 0, TypeOfMatch::casual, "casual");
-    matchButton(multiplayer, "RankedButton", "loc_but_menu_ranked", 60, TypeOfMatch::ranked, "ranked");
-    matchButton(singleplayer, "AIButton", "loc_but_menu_ai", 0, TypeOfMatch::AI, "ai");
+    matchButton(multiplayer, "CasualButton", "loc_but_menu_casual", 0, TypeOfMatch::casual);
+    matchButton(multiplayer, "RankedButton", "loc_but_menu_ranked", 60, TypeOfMatch::ranked);
+    matchButton(singleplayer, "AIButton", "loc_but_menu_ai", 0, TypeOfMatch::AI);
     KeyButton(singleplayer, "PlayLessonsButton", "loc_but_menu_lessons", Top(60, 360, 44), kQuiet)
         ->onClick.AddListener([] { OpenLessonScreen(false); });
     KeyButton(card, "BackButton", "loc_but_back", Top(404, 240, 44), kQuiet)->onClick.AddListener([menu] {
@@ -314,6 +364,7 @@ void BuildMainMenuScene(Scene&) {
     BuildProfile(menu->panels[3]);
     BuildPlaySection(&area->gameObject(), menu);
     BuildBoardScreens(root, menu);
+    BuildDeckChooser(root);
     // Built last of the menu's screens: the pack window covers them all while it is open.
     OpenPackManager* packs = BuildPackWindow(root, menu);
     BuildCounters(root, menu, packs);

@@ -204,11 +204,9 @@ void PlayerDataLoads::DeleteDeck(int deckID) {
 Sequence PlayerDataLoads::Delete(int deckID) {
     auto request = WebRequest::Delete(BackendRequests::Url("gamedeck/delete/", std::to_string(deckID)));
     co_await request->Send();
-    if (BackendRequests::Failed(*request, "Deck deletion")) {
-        CloseOverlay();
-        co_return;
-    }
-    Debug::Log("DECK BORRADO");
+    // Deleted or not, the list is read back: after a refused deletion it shows the deck again.
+    if (!BackendRequests::Failed(*request, "Deck deletion")) Debug::Log("DECK BORRADO");
+    hub().isGettingDecks = true;
     StartSequence(LoadDecks());
 }
 

@@ -98,6 +98,10 @@ TEST_F(LessonFlow, LessonScreensSkippingLeadsThroughTheFactionChoiceToTheMainMen
     GameObject::Find("SingleplayerTab")->GetComponent<Button>()->Press();
     engine.RunFrames(1);
     GameObject::Find("AIButton")->GetComponent<Button>()->Press();
+    // The deck chooser lists the deck; a tap validates it with the server, then queues.
+    ASSERT_TRUE(Until([&] { return GameObject::Find("DeckObj") != nullptr; }));
+    GameObject::Find("DeckObj")->GetComponent<Button>()->Press();
+    ASSERT_TRUE(Until([&] { return !RoomRequests().empty(); }));
     ASSERT_EQ(RoomRequests().size(), 1u);
     EXPECT_EQ(RoomRequests().front(),
               std::make_pair(Joined(hub->selectedDeck.factionCardsID), std::string("ai")));
