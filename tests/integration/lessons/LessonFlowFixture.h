@@ -45,7 +45,7 @@ class LessonFlow : public test::RealClient {
     void SetUp() override {
         longestWait = kFrameWait;
         DevServerOptions options;
-        options.pastLessons = false;
+        options.pastLessons = PastLessons();
         StartServer(options);
         if (HasFatalFailure()) return;
         engine.RegisterScene("MainMenuNew", BuildMainMenuScene);
@@ -64,6 +64,9 @@ class LessonFlow : public test::RealClient {
         engine.LoadScene("Login");
         StartClient();
     }
+
+    // New accounts start before lesson 0 unless a flow needs them past the lessons.
+    virtual bool PastLessons() const { return false; }
 
     // The app-wide objects, as at the start of a run; nothing saved, so the start logs in as a guest.
     void StartClient() {
