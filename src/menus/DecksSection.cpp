@@ -13,6 +13,7 @@
 #include "engine/ui/Graphic.h"
 #include "src/account/BackendRequests.h"
 #include "src/account/Matchmaking.h"
+#include "src/account/NetworkManager.h"
 #include "src/account/PlayerData.h"
 #include "src/account/SocialLink.h"
 #include "src/menus/UIManagerMainMenu.h"
@@ -136,6 +137,10 @@ void DeckObj::ButtonDown() {
         return;
     }
     if (!hub) return;
+    if (section && section->RequestUnderWay()) {
+        Debug::Log("Deck chooser: a deck is already on its way to the room; tap ignored");
+        return;
+    }
     if (!enoughCards && !PlayerData::IsTestServerAccount(hub->localPlayer.playerName)) {
         if (section) section->OpenEditor(deckNumber);
         return;
@@ -170,6 +175,12 @@ void DeckObj::CheckCardsAndJoinRoom(std::vector<std::string> cards, std::string 
 }
 
 Sequence DeckObj::ValidateAndJoin(std::vector<std::string> cards, std::string roomType) {
+    // Cleared however the sequence ends, also when the tile is destroyed while it waits.
+    struct Busy {
+        bool& flag;
+        explicit Busy(bool& f) : flag(f) { flag = true; }
+        ~Busy() { flag = false; }
+    } busy(validating);
     if (LoadingUI::instance) LoadingUI::instance->OpenLoadingUI(Localized("loc_tlt_deckselector_validate"));
     // The list is one path segment: the separators and anything else a stored id holds are encoded.
     auto request = WebRequest::Get(BackendRequests::Url("validate_cards/", JoinList(cards, ',')));
@@ -279,6 +290,12 @@ void DecksSection::DeleteDeckConfirm() {
     for (size_t k = 0; k < decks.size() && k < hub->KyxDecks.size(); ++k)
         decks[k]->UpdateDeck(hub->KyxDecks[k].deckName, static_cast<int>(k), hub->KyxDecks[k].factions,
                              isCollection);
+}
+
+bool DecksSection::RequestUnderWay() const {
+    if (std::any_of(decks.begin(), decks.end(), [](const DeckObj* tile) { return tile->validating; }))
+        return true;
+    return NetworkManager::instance && NetworkManager::instance->isInMatchmaking;
 }
 
 // ---- DeckSelector

@@ -46,6 +46,7 @@ class DeckObj : public Component {
     Text* factionText = nullptr;
     Image* factionIcon = nullptr;
     Outline* outline = nullptr;  // white while selected
+    bool validating = false;     // its validation sequence runs
 
     void Start() override;
     void FixedUpdate() override;
@@ -85,6 +86,9 @@ class DecksSection : public Component {
     void OpenEditor(int deckIndex);
     void DeleteDeckButton();
     void DeleteDeckConfirm();
+    // A tile's validation runs or a room request waits for its room: a further tap would send a
+    // second request.
+    bool RequestUnderWay() const;
 };
 
 // The chooser before a match: a panel holding a DecksSection that is not the collection's.

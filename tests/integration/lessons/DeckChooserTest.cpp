@@ -8,6 +8,7 @@
 #include "src/menus/UIManagerMainMenu.h"
 #include "src/services/KyxAlertManager.h"
 #include "tests/integration/lessons/LessonFlowFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace kyx::testing {
 namespace {
@@ -58,14 +59,26 @@ TEST_F(DeckChooser, ARefusedDeckShowsItsCardsAndNeverReachesTheRoomAnAcceptedOne
 
     hub->KyxDecks[0].factionCardsID = starter;
     emitted.clear();
+    test::LogCapture log;
+    const std::string ignored = "tap ignored";
     TapTheFirstDeckForACasualMatch();
+    // An impatient second tap while the server validates, a third while the room request waits
+    // for a room: neither sends anything.
+    GameObject* tile = GameObject::Find("DeckObj");
+    tile->GetComponent<Button>()->Press();
+    EXPECT_EQ(log.CountContaining(ignored), 1u) << "the tap during the validation";
     ASSERT_TRUE(Until([&] { return !RoomRequests().empty(); }));
+    // The closing chooser takes no more clicks; the tile itself refuses too (a chooser opened
+    // again while queued).
+    tile->GetComponent<DeckObj>()->ButtonDown();
+    EXPECT_EQ(log.CountContaining(ignored), 2u) << "the tap while the room request waits";
     EXPECT_EQ(RoomRequests(),
               (std::vector<std::pair<std::string, std::string>>{{Joined(starter), "casual"}}));
     EXPECT_EQ(Dialog("Error"), nullptr);
     ASSERT_TRUE(Until([&] { return !DeckSelector::instance->gameObject().activeSelf(); }))
         << "the chooser closes";
     EXPECT_EQ(engine.FindObjectOfType<UIManagerMainMenu>()->state, 0);
+    EXPECT_EQ(RoomRequests().size(), 1u);
 }
 
 }  // namespace

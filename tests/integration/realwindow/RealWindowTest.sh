@@ -111,6 +111,7 @@ for n in 1 2; do
 done
 
 shot() {
+  local n  # called inside loops over the clients' n
   import -window root "$work/root.png" 2>/dev/null || return
   for n in 1 2; do
     convert "$work/root.png" -crop "${width}x${height}+$(((n - 1) * (width + 20)))+0" +repage "$out/$1-client$n-$size.png"
