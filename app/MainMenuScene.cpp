@@ -2,6 +2,7 @@
 
 #include "app/BoardScreens.h"
 #include "app/CollectionScreens.h"
+#include "app/DeckScreens.h"
 #include "app/LessonScreens.h"
 #include "app/MenuButtons.h"
 #include "app/ShopScreens.h"
@@ -147,66 +148,6 @@ void BuildProfile(GameObject* profile) {
     bar->type = ImageType::Filled;
     bar->gameObject().AddComponent<GetDataToUI>()->dataToGet = "ExperienceBar";
     Bound(card, "ProfileFaction", "PlayerFaction", 280, 22);
-}
-
-// One deck tile: name, faction, the two legendary splash arts, the incomplete mark and the frame
-// shown while it is selected; a press is the tile's.
-DeckObj* BuildDeckTile(GameObject* parent) {
-    Image* back = UIFactory::CreateImage(parent, "DeckObj", {0.2f, 0.22f, 0.3f, 1}, {{0, 1}, {}, {150, 200}});
-    GameObject* o = &back->gameObject();
-    auto* tile = o->AddComponent<DeckObj>();
-    tile->outline = o->AddComponent<Outline>();
-    tile->outline->effectColor = {0, 0, 0, 0};
-    tile->outline->effectDistance = {3, 3};
-    tile->splashArtImage1 =
-        UIFactory::CreateImage(o, "Splash1", Color::Black(), {{0.5f, 1}, {-36, -10}, {66, 96}, {0.5f, 1}});
-    tile->splashArtImage2 =
-        UIFactory::CreateImage(o, "Splash2", Color::Black(), {{0.5f, 1}, {36, -10}, {66, 96}, {0.5f, 1}});
-    for (Image* art : {tile->splashArtImage1, tile->splashArtImage2}) {
-        art->raycastTarget = false;
-        art->preserveAspect = true;
-    }
-    tile->text = UIFactory::CreateText(o, "DeckName", "", 18, {{0.5f, 0}, {0, 62}, {140, 28}, {0.5f, 0}});
-    tile->text->enableAutoSizing = true;
-    tile->factionText =
-        UIFactory::CreateText(o, "Faction", "", 14, {{0.5f, 0}, {0, 38}, {140, 22}, {0.5f, 0}});
-    Text* incomplete = UIFactory::CreateText(o, "NotEnoughCards", "", 14,
-                                             {{0.5f, 0}, {0, 10}, {140, 22}, {0.5f, 0}}, {1, 0.45f, 0.4f, 1});
-    BindKey(incomplete, "loc_txt_decks_notenough", false);
-    tile->notEnoughCardsAlert = &incomplete->gameObject();
-    Image* frame =
-        UIFactory::CreateImage(o, "SelectedDeck", {1, 1, 1, 0.12f}, {{0.5f, 0.5f}, {}, {150, 200}});
-    frame->raycastTarget = false;
-    frame->gameObject().SetActive(false);
-    tile->selectedDeck = &frame->gameObject();
-    for (Text* t : {tile->text, tile->factionText, incomplete}) t->raycastTarget = false;
-    o->AddComponent<Button>()->onClick.AddListener([tile] { tile->ButtonDown(); });
-    return tile;
-}
-
-// The deck chooser before a match: the tiles in rows, and back to where the menu was.
-void BuildDeckChooser(GameObject* root) {
-    Image* panel = UIFactory::CreateImage(root, "DeckSelector", {0.05f, 0.07f, 0.1f, 0.97f},
-                                          {{0.5f, 0.5f}, {}, {4000, 4000}});
-    GameObject* chooser = &panel->gameObject();
-    chooser->AddComponent<CanvasGroup>();
-    auto* selector = chooser->AddComponent<DeckSelector>();
-    RectTransform* area = UIFactory::CreateRect(chooser, "Area", {{0.5f, 0.5f}, {}, {1000, 620}});
-    BindKey(UIFactory::CreateText(&area->gameObject(), "Title", "", 34, Top(10, 900, 48)),
-            "loc_tit_deckselector", true);
-    RectTransform* pivot =
-        UIFactory::CreateRect(&area->gameObject(), "DeckPivot", {{0.5f, 1}, {0, -80}, {980, 440}, {0.5f, 1}});
-    auto* grid = pivot->gameObject().AddComponent<GridLayoutGroup>();
-    grid->cellSize = {150, 200};
-    grid->spacing = {14, 16};
-    auto* section = chooser->AddComponent<DecksSection>();
-    section->isCollection = false;
-    section->deckPivot = &pivot->gameObject();
-    section->deckObj = BuildDeckTile;
-    KeyButton(&area->gameObject(), "DeckSelectorBack", "loc_but_back",
-              {{0.5f, 0}, {0, 10}, {240, 44}, {0.5f, 0}}, kQuiet)
-        ->onClick.AddListener([selector] { selector->CancelDeckSelector(); });
-    chooser->SetActive(false);
 }
 
 // The play section: the multiplayer and single-player halves, each with its deck-choice buttons.
@@ -364,7 +305,9 @@ void BuildMainMenuScene(Scene&) {
     BuildProfile(menu->panels[3]);
     BuildPlaySection(&area->gameObject(), menu);
     BuildBoardScreens(root, menu);
+    BuildCollectionDecks(menu->panels[1]);
     BuildDeckChooser(root);
+    BuildDeckEditor(root);
     // Built last of the menu's screens: the pack window covers them all while it is open.
     OpenPackManager* packs = BuildPackWindow(root, menu);
     BuildCounters(root, menu, packs);

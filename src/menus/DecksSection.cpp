@@ -16,6 +16,7 @@
 #include "src/account/NetworkManager.h"
 #include "src/account/PlayerData.h"
 #include "src/account/SocialLink.h"
+#include "src/menus/DeckBuilder.h"
 #include "src/menus/UIManagerMainMenu.h"
 #include "src/menus/Widgets.h"
 #include "src/services/KyxAlertManager.h"
@@ -237,6 +238,10 @@ void DecksSection::CleanDecks() {
     UnselectDecks();
     for (DeckObj* tile : decks) GameObject::Destroy(&tile->gameObject());
     decks.clear();
+    for (AddDeckButton* button : factionButtons) {
+        button->Initialize();
+        button->gameObject().SetActive(false);
+    }
     if (backButton) backButton->SetActive(false);
     if (addDeckButton) addDeckButton->SetActive(true);
 }
@@ -266,6 +271,8 @@ void DecksSection::EditCurrentDeck() {
 void DecksSection::OpenEditor(int deckIndex) {
     if (openEditor)
         openEditor(deckIndex);
+    else if (DeckBuilder* editor = DeckBuilder::InScene())
+        editor->OpenDeckSelector(deckIndex);
     else
         Debug::LogWarning("Decks: no deck editor to open deck " + std::to_string(deckIndex));
 }
@@ -290,6 +297,16 @@ void DecksSection::DeleteDeckConfirm() {
     for (size_t k = 0; k < decks.size() && k < hub->KyxDecks.size(); ++k)
         decks[k]->UpdateDeck(hub->KyxDecks[k].deckName, static_cast<int>(k), hub->KyxDecks[k].factions,
                              isCollection);
+}
+
+void DecksSection::NewDeckButton() {
+    CleanDecks();
+    for (size_t k = 0; k < factionButtons.size(); ++k) {
+        factionButtons[k]->ApearAnimation(3 + 3 * static_cast<int>(k), 0);
+        factionButtons[k]->gameObject().SetActive(true);
+    }
+    if (backButton) backButton->SetActive(true);
+    if (addDeckButton) addDeckButton->SetActive(false);
 }
 
 bool DecksSection::RequestUnderWay() const {

@@ -18,6 +18,7 @@ class Outline;
 class RoundedButton;
 class DecksSection;
 class DeckSelector;
+class AddDeckButton;
 
 // The backend's answer on a deck before a match.
 struct CardsValidatorData {
@@ -72,6 +73,7 @@ class DecksSection : public Component {
     RoundedButton* editDeckBtn = nullptr;
     GameObject* addDeckButton = nullptr;
     GameObject* backButton = nullptr;
+    std::vector<AddDeckButton*> factionButtons;  // one per faction, shown by NewDeckButton
     std::vector<DeckObj*> decks;
     DeckObj* currentDeck = nullptr;
     // Opens the deck editor on a deck index (set by the scene where the editor exists).
@@ -86,6 +88,7 @@ class DecksSection : public Component {
     void OpenEditor(int deckIndex);
     void DeleteDeckButton();
     void DeleteDeckConfirm();
+    void NewDeckButton();
     // A tile's validation runs or a room request waits for its room: a further tap would send a
     // second request.
     bool RequestUnderWay() const;

@@ -81,5 +81,18 @@ TEST_F(DeckChooser, ARefusedDeckShowsItsCardsAndNeverReachesTheRoomAnAcceptedOne
     EXPECT_EQ(RoomRequests().size(), 1u);
 }
 
+TEST_F(DeckChooser, AFailedDeletionReloadsTheDecksSoTheDeckTheServerKeptShowsAgain) {
+    ChooseGuestName();
+    ASSERT_TRUE(Until([&] { return InMenu() && hub->hasLoadedDecks && !hub->KyxDecks.empty(); }));
+    const std::vector<KyxDeck> before = hub->KyxDecks;
+    // An id the server holds no deck under: it refuses the deletion.
+    hub->KyxDecks[0].ID = before[0].ID + 1000;
+    hub->DeleteDeckConfirmation(hub->KyxDecks[0].ID, nullptr);
+    EXPECT_EQ(hub->KyxDecks.size(), before.size() - 1) << "the deck leaves the list at once";
+    ASSERT_TRUE(Until([&] { return !hub->isGettingDecks && hub->KyxDecks.size() == before.size(); }));
+    EXPECT_EQ(hub->KyxDecks[0].ID, before[0].ID);
+    EXPECT_EQ(hub->KyxDecks[0].factionCardsID, before[0].factionCardsID);
+}
+
 }  // namespace
 }  // namespace kyx::testing

@@ -48,6 +48,11 @@ class LessonFlow : public test::RealClient {
         options.pastLessons = PastLessons();
         StartServer(options);
         if (HasFatalFailure()) return;
+        if (ClientInSetUp()) BuildClient();
+    }
+
+    // The scenes, the texts and the app-wide objects, then the login screen.
+    void BuildClient() {
         engine.RegisterScene("MainMenuNew", BuildMainMenuScene);
         engine.RegisterScene("EmptyScene", [](Scene&) {});
         engine.RegisterScene("OnlineMatch", [this](Scene&) {
@@ -67,6 +72,8 @@ class LessonFlow : public test::RealClient {
 
     // New accounts start before lesson 0 unless a flow needs them past the lessons.
     virtual bool PastLessons() const { return false; }
+    // A flow of two processes builds each client after it has forked.
+    virtual bool ClientInSetUp() const { return true; }
 
     // The app-wide objects, as at the start of a run; nothing saved, so the start logs in as a guest.
     void StartClient() {
@@ -93,9 +100,9 @@ class LessonFlow : public test::RealClient {
     }
 
     // A new guest's first start: the guest login, then the name it chooses.
-    void ChooseGuestName() {
+    void ChooseGuestName(const std::string& name = "Gus") {
         ASSERT_TRUE(Until([&] { return screen && screen->canvasUsername->activeSelf(); }));
-        screen->SetInputFieldText("Username", "Gus");
+        screen->SetInputFieldText("Username", name);
         screen->AcceptUsername();
     }
 
