@@ -158,9 +158,11 @@ void BuildDeckChooser(GameObject* root) {
 
 void BuildCollectionDecks(GameObject* collectionPanel) {
     GameObject* card = collectionPanel->FindChild("Card");
-    RectTransform::Of(card)->sizeDelta = {1040, 590};
+    // Right of the news board and above the counters, which stay on the left.
+    RectTransform::Of(card)->sizeDelta = {910, 590};
+    RectTransform::Of(card)->anchoredPosition = {175, 0};
     RectTransform* list =
-        UIFactory::CreateRect(card, "CollectionDecks", {{0.5f, 1}, {0, -80}, {1000, 430}, {0.5f, 1}});
+        UIFactory::CreateRect(card, "CollectionDecks", {{0.5f, 1}, {0, -80}, {820, 430}, {0.5f, 1}});
     auto* grid = list->gameObject().AddComponent<GridLayoutGroup>();
     grid->cellSize = {150, 200};
     grid->spacing = {14, 16};
@@ -178,7 +180,10 @@ void BuildCollectionDecks(GameObject* collectionPanel) {
         Text* label = b->gameObject().GetComponentInChildren<Text>();
         std::string name(FactionWireText(faction));
         for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (label) label->SetPlainText(name);
+        if (label) {
+            label->SetPlainText(name);
+            label->fontSize = 20;
+        }
         b->onClick.AddListener([add] { add->ButtonDown(); });
         b->gameObject().SetActive(false);
         section->factionButtons.push_back(add);
@@ -252,7 +257,7 @@ DeckBuilder* BuildDeckEditor(GameObject* root) {
     editor->actionsTxt =
         UIFactory::CreateText(panel, "DeckCards", "", 15, {{1, 1}, {-140, -54}, {110, 24}, {1, 1}},
                               Color::White(), TextAnchor::MiddleLeft);
-    editor->actionsTxt->SetPlainText("#");
+    BindKey(editor->actionsTxt, "loc_txt_menu_cards");
     editor->totalCardsCounter =
         UIFactory::CreateText(panel, "TotalCards", "0", 18, {{1, 1}, {-12, -54}, {110, 24}, {1, 1}},
                               Color{1, 0, 0, 1}, TextAnchor::MiddleRight);

@@ -306,11 +306,12 @@ void BuildMainMenuScene(Scene&) {
     BuildPlaySection(&area->gameObject(), menu);
     BuildBoardScreens(root, menu);
     BuildCollectionDecks(menu->panels[1]);
-    BuildDeckChooser(root);
-    BuildDeckEditor(root);
-    // Built last of the menu's screens: the pack window covers them all while it is open.
+    // Built last of the menu's screens: the pack window covers them all while it is open, and
+    // the deck chooser and editor cover the menu and its counters.
     OpenPackManager* packs = BuildPackWindow(root, menu);
     BuildCounters(root, menu, packs);
+    BuildDeckChooser(root);
+    BuildDeckEditor(root);
     packs->gameObject().SetSiblingIndex(static_cast<int>(root->children().size()) - 1);
     menu->panels[0]->SetActive(true);
 

@@ -4,14 +4,9 @@
 // each side's room profile holds the deck the other saved. A deck with a card the account does
 // not own is refused with the list of its cards and never reaches the room.
 //
-// This process is Ann; a forked child is Bob. They meet only through the server, and through two
-// pipes that say when Bob may start and what he ended with.
+// This process is Ann; Bob is a forked peer process.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -27,6 +22,7 @@
 #include "src/menus/DecksSection.h"
 #include "src/menus/UIManagerMainMenu.h"
 #include "tests/integration/lessons/LessonFlowFixture.h"
+#include "tests/integration/support/PeerProcess.h"
 
 namespace kyx::testing {
 namespace {
@@ -37,10 +33,6 @@ class DeckEditorFlow : public LessonFlow {
     bool ClientInSetUp() const override { return false; }  // each process builds its own, after the fork
 
     void TearDown() override {
-        if (bobPid > 0) {
-            ::kill(bobPid, SIGKILL);
-            ::waitpid(bobPid, nullptr, 0);
-        }
         StopScreen();
         LessonFlow::TearDown();
     }
@@ -197,53 +189,34 @@ class DeckEditorFlow : public LessonFlow {
     RenderSystem render;
     bool screenOn = false;
     std::vector<std::string> savedCards;
-    pid_t bobPid = -1;
 };
 
 TEST_F(DeckEditorFlow, EachPlayerBuildsSavesAndQueuesADeckAndBothPlayTheOtherSavedDeck) {
     auto play = [this](const std::string& player, bool reversed, bool tryARefusedDeckFirst) {
         StartScreen();
         BuildClient();
-        std::string error = HasFatalFailure() ? player + "'s client did not start"
-                                              : BuildSaveAndQueue(player, reversed, tryARefusedDeckFirst);
-        return error;
+        return HasFatalFailure() ? player + "'s client did not start"
+                                 : BuildSaveAndQueue(player, reversed, tryARefusedDeckFirst);
     };
-    // Bob's process is made before any network thread exists here; it waits for the word to start.
-    int go[2], back[2];
-    ASSERT_EQ(::pipe(go), 0);
-    ASSERT_EQ(::pipe(back), 0);
-    bobPid = ::fork();
-    ASSERT_GE(bobPid, 0);
-    if (bobPid == 0) {
-        ::close(go[1]);
-        ::close(back[0]);
-        FILE* toAnn = ::fdopen(back[1], "w");
-        char word = 0;
-        std::string error = ::read(go[0], &word, 1) == 1 ? play("Bob", true, false) : "no start";
-        std::fputs((error.empty() ? "decks " + Joined(savedCards) + "|" + Joined(hub->localPlayer.cards) +
-                                        "|" + Joined(hub->oponentPlayer.cards)
-                                  : "error " + error)
-                       .append("\n")
-                       .c_str(),
-                   toAnn);
-        std::fflush(toAnn);
-        // Stay connected until Ann is in the match too: a player who leaves while the other
-        // still loads gives the match up.
-        if (error.empty()) ::read(go[0], &word, 1);
-        ::_exit(error.empty() ? 0 : 1);  // the parent's fixture owns the server
-    }
-    ::close(go[0]);
-    ::close(back[1]);
-    FILE* fromBob = ::fdopen(back[0], "r");
-    ASSERT_EQ(::write(go[1], "g", 1), 1);
+    // Bob is made before any network thread exists here; he waits for the word to start, then
+    // tells his saved deck, the deck he plays and his view of Ann's, and stays connected until
+    // Ann is in the match too (a player who leaves while the other still loads gives it up).
+    PeerProcess bob([&](PeerProcess::Parent& ann) {
+        if (!ann.AwaitWord()) return std::string("no start");
+        std::string error = play("Bob", true, false);
+        if (!error.empty()) return error;
+        ann.Tell("decks " + Joined(savedCards) + "|" + Joined(hub->localPlayer.cards) + "|" +
+                 Joined(hub->oponentPlayer.cards));
+        ann.AwaitWord();
+        return std::string();
+    });
+    ASSERT_TRUE(bob.started());
+    ASSERT_TRUE(bob.Say());
 
     ASSERT_EQ(play("Ann", false, true), "");
-    char line[1 << 16] = {};
-    std::string bob = std::fgets(line, sizeof line, fromBob) ? line : "";
-    if (!bob.empty() && bob.back() == '\n') bob.pop_back();
-    ASSERT_EQ(bob.rfind("decks ", 0), 0u) << bob;
-    // Bob's saved deck, the deck he plays and his view of Ann's.
-    std::vector<std::string> bobDecks = SplitText(bob.substr(6), '|');
+    const std::string line = bob.ReadLine();
+    ASSERT_EQ(line.rfind("decks ", 0), 0u) << line;
+    std::vector<std::string> bobDecks = SplitText(line.substr(6), '|');
     ASSERT_EQ(bobDecks.size(), 3u);
     EXPECT_NE(bobDecks[0], Joined(savedCards)) << "the two decks were built in different orders";
     // The match plays each saved deck shuffled; each side's view of the other is the other's own.
@@ -255,13 +228,8 @@ TEST_F(DeckEditorFlow, EachPlayerBuildsSavesAndQueuesADeckAndBothPlayTheOtherSav
     EXPECT_EQ(sorted(SplitText(bobDecks[1], '/')), sorted(SplitText(bobDecks[0], '/'))) << "Bob plays his";
     EXPECT_EQ(Joined(hub->oponentPlayer.cards), bobDecks[1]) << "Ann's room profile holds Bob's deck";
     EXPECT_EQ(bobDecks[2], Joined(hub->localPlayer.cards)) << "Bob's room profile holds Ann's deck";
-    ASSERT_EQ(::write(go[1], "d", 1), 1);
-    int status = 0;
-    ASSERT_EQ(::waitpid(bobPid, &status, 0), bobPid);
-    bobPid = -1;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    std::fclose(fromBob);
-    ::close(go[1]);
+    ASSERT_TRUE(bob.Say());
+    EXPECT_TRUE(bob.EndedWithoutError());
 }
 
 }  // namespace
