@@ -18,8 +18,17 @@
 #include "src/presentation/FactionCardDesigner.h"
 #include "src/services/settings/SettingsManager.h"
 #include "tests/support/MatchHarness.h"
+#include "tests/support/TestCards.h"
 
 namespace {
+
+// The test catalogue with three copies of each card: enough community cards for forty faces.
+kyx::test::MatchConfig DeckOfForty() {
+    kyx::test::MatchConfig config = kyx::test::CardBoard::Config("Alice", "Bob", true);
+    config.catalogue = kyx::test::DefaultCatalogue();
+    for (CommunityCardValues& card : config.catalogue) card.numberOfCopies = 3;
+    return config;
+}
 
 struct FacesFixture {
     FacesFixture() {
@@ -30,8 +39,8 @@ struct FacesFixture {
         const CardColors colours[] = {CardColors::blue,  CardColors::black, CardColors::brown,
                                       CardColors::green, CardColors::red,   CardColors::orange,
                                       CardColors::gray,  CardColors::purple};
-        // Colours in turn, skipping those the deck has run out of, up to forty faces (the test
-        // deck holds 27 community cards: the counter says how many were drawn).
+        // Colours in turn, skipping those the deck has run out of, up to forty faces (the counter
+        // says how many were drawn).
         for (int i = 0; faces.size() < 40 && i < 400; ++i) {
             CommunityCard* card = board.Deal(i % 7, colours[i % 8]);
             if (!card) continue;
@@ -40,7 +49,7 @@ struct FacesFixture {
         }
         board.engine().RunFrames(2);
     }
-    kyx::test::CardBoard board;
+    kyx::test::CardBoard board{DeckOfForty()};
     kyx::SettingsManager* settings = nullptr;
     std::vector<CommCardDesigner*> faces;
 };

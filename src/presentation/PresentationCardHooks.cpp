@@ -29,14 +29,6 @@ void PresentationCardHooks::CreateNextMovementUI(CardColors, int count) {
     if (showMovementsLeft) showMovementsLeft(count);
 }
 
-void PresentationCardHooks::ChangeRemainingMovements(int delta) {
-    if (changeRemainingMovements) changeRemainingMovements(delta);
-}
-
-void PresentationCardHooks::RemoveLastMovementUI() {
-    if (removeLastMovementUI) removeLastMovementUI();
-}
-
 bool PresentationCardHooks::IsPC() const {
     return kyx::PlayerData::PC();
 }

@@ -12,11 +12,8 @@
 class PresentationCardHooks : public CardHooks {
   public:
     RowMarks marks;
-    // The HUD's movement markers: the count of movements left (-1: none), a change of the
-    // remaining count, and the first marker's removal.
+    // The HUD's count of movements left (-1: none).
     std::function<void(int)> showMovementsLeft;
-    std::function<void(int)> changeRemainingMovements;
-    std::function<void()> removeLastMovementUI;
 
     void DressCommunityCard(CommunityCard& card) override;
     void DressFactionCard(FactionCard& card) override;
@@ -33,8 +30,6 @@ class PresentationCardHooks : public CardHooks {
     void SetBlinkArrowGood(bool good) override { marks.arrow.good = good; }
     void HideBlinkArrow() override { marks.arrow.shown = false; }
 
-    void ChangeRemainingMovements(int delta) override;
-    void RemoveLastMovementUI() override;
     bool IsAnyMenuOpen() const override;
     bool IsPC() const override;
 
