@@ -12,6 +12,8 @@
 #include "src/match/MatchHub.h"
 #include "src/match/MatchLesson.h"
 #include "src/recording/MatchRecorder.h"
+#include "src/services/KyxAlertManager.h"
+#include "src/services/localization/LocalizationManager.h"
 
 namespace kyx {
 
@@ -101,12 +103,28 @@ void MatchRecorderManager::Start() {
     }
     if (matchHub && matchHub->ReplayingRecord()) {
         recorderState = RecorderState::playing;  // the replay driver reads the record; nothing is recorded
+        StartReplay();
         return;
     }
     recorderState = RecorderState::recording;
     p1MatchStats = {};
     p2MatchStats = {};
     CreateRecord();
+}
+
+void MatchRecorderManager::StartReplay() {
+    if (!record || !record->LocalPlayerData || !record->OpponentPlayerData) {
+        Debug::LogError("NULL Record, how do you even get here?");
+        KyxAlertManager::CreateAlert(Localized("loc_tit_store_error"),
+                                     "You are trying to play a record...\n but the record is NULL");
+        return;
+    }
+    p1MatchStats = StatsFromStored(record->LocalPlayerData->matchStats);
+    p2MatchStats = StatsFromStored(record->OpponentPlayerData->matchStats);
+    Debug::Log("Playing Match: " + record->LocalPlayerData->playerName + " vs " +
+               record->OpponentPlayerData->playerName + " - " +
+               std::to_string(static_cast<int>(record->matchType)));
+    playersScore = {record->LocalPlayerData->totalScore, record->OpponentPlayerData->totalScore};
 }
 
 void MatchRecorderManager::CreateRecord() {
@@ -490,6 +508,15 @@ std::vector<int> MatchRecorderManager::StoredStats(const StatTable& table) {
     stats.reserve(kMatchStatCount);
     for (MatchStats stat : kStoredStatOrder) stats.push_back(table[static_cast<size_t>(stat)]);
     return stats;
+}
+
+MatchRecorderManager::StatTable MatchRecorderManager::StatsFromStored(
+    const std::optional<std::vector<int>>& stored) {
+    StatTable table{};
+    if (!stored) return table;
+    for (size_t i = 0; i < stored->size() && i < kStoredStatOrder.size(); ++i)
+        table[static_cast<size_t>(kStoredStatOrder[i])] = (*stored)[i];
+    return table;
 }
 
 const MatchRecorderManager::StatTable* MatchRecorderManager::GetMatchStats(int playerTurn) const {

@@ -46,8 +46,9 @@ class MatchRecorderManager : public Component, public ActionRecording {
     std::string GetFirstPlayer() const;
     std::array<int, 2> GetLongestRound(int playerTurn) const;
     std::array<int, 2> GetShortestRound(int playerTurn) const;
-    // The statistics in their stored order.
+    // The statistics in their stored order, and back (a shorter list leaves the rest at 0).
     static std::vector<int> StoredStats(const StatTable& table);
+    static StatTable StatsFromStored(const std::optional<std::vector<int>>& stored);
 
     // The recording seam.
     bool Exists() const override { return record.has_value(); }
@@ -100,6 +101,8 @@ class MatchRecorderManager : public Component, public ActionRecording {
     int MatchRound() const;
     int TimeIntoTurn() const;
     void CreateRecord();
+    // A replay's record (set before the recorder starts): its statistics and totals.
+    void StartReplay();
     void Append(RecordMatchAction step);
 };
 

@@ -124,6 +124,38 @@ TEST(MatchRecorder, AMatchLeftBeforeTheTurnOrderNamesNoFirstPlayerWithoutAnError
     EXPECT_TRUE(log.Has("Wrong Player Name", LogLevel::Error));
 }
 
+// A replay records nothing: it takes the statistics and totals of the record it plays.
+TEST(MatchRecorder, AReplayTakesItsStatisticsFromTheRecordAndRefusesNone) {
+    for (bool withRecord : {true, false}) {
+        test::TwoClientMatch match(test::FactionMatchConfig());
+        match.host().hub.replay = true;
+        MatchRecorderManager* recorder = RecorderFor(match.host());
+        if (withRecord) {
+            recorder->record.emplace(RecordPlayerData("Ann", Factions::razorcorp, 0, 0, 0, 0, {}),
+                                     RecordPlayerData("Bob", Factions::dawnlight, 0, 0, 0, 0, {}),
+                                     TypeOfMatch::ranked);
+            recorder->record->LocalPlayerData->SetmatchStats({4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9});
+            recorder->record->LocalPlayerData->totalScore = 31;
+            recorder->record->OpponentPlayerData->totalScore = 12;
+        }
+        test::LogCapture log;
+        match.Tick();
+        EXPECT_EQ(recorder->recorderState, RecorderState::playing);
+        if (!withRecord) {
+            EXPECT_TRUE(log.Has("NULL Record, how do you even get here?", LogLevel::Error));
+            continue;
+        }
+        EXPECT_TRUE(log.Has("Playing Match: Ann vs Bob - 1", LogLevel::Info));
+        // Stored position 10 is CommRevived; a shorter list leaves the rest at 0.
+        EXPECT_EQ(recorder->p1MatchStats[static_cast<size_t>(MatchStats::CommMoves)], 4);
+        EXPECT_EQ(recorder->p1MatchStats[static_cast<size_t>(MatchStats::CommRevived)], 9);
+        EXPECT_EQ(recorder->p1MatchStats[static_cast<size_t>(MatchStats::ShortestRoundTime)], 0);
+        EXPECT_EQ(recorder->p2MatchStats, MatchRecorderManager::StatTable{});
+        EXPECT_EQ(recorder->playersScore, (std::array<int, 2>{31, 12}));
+        EXPECT_EQ(recorder->record->matchActionsList.size(), 0u) << "nothing recorded";
+    }
+}
+
 TEST(MatchRecorder, LongestAndShortestTurns) {
     Engine engine{EngineOptions{}};
     MatchRecorderManager& recorder = *GameObject::Create("Recorder")->AddComponent<MatchRecorderManager>();
