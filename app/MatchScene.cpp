@@ -29,6 +29,7 @@
 #include "src/presentation/CardDesignerManager.h"
 #include "src/match/TurnGraphServices.h"
 #include "src/presentation/InterruptionPanel.h"
+#include "src/presentation/viewers/MatchViewers.h"
 #include "src/presentation/MenuShell.h"
 #include "src/presentation/PhaseIndicator.h"
 #include "src/presentation/hud/HudFactionHooks.h"
@@ -83,6 +84,7 @@ class MatchController : public Component {
         panels_ = HudFactionHooks::Create();
         InterruptionPanel* interruption = InterruptionPanel::Create();
         if (MenuManager::instance) MenuManager::instance->menus.push_back(interruption);
+        MatchViewers::Create();
         turnHooks_ = std::make_unique<HudTurnHooks>();
         turnHooks_->endOfMatch = [this](GameResults result) { EndOfMatch(result); };
         dispatcherHooks_ = std::make_unique<HudDispatcherHooks>();

@@ -45,6 +45,10 @@
 #include "src/presentation/hud/TurnOrderPicker.h"
 #include "src/presentation/hud/UIManager.h"
 #include "src/match/RoundEffectManager.h"
+#include "src/cards/effects/RoundEffectCard.h"
+#include "src/cards/effects/SelectRoundEffectAction.h"
+#include "src/presentation/viewers/MatchViewers.h"
+#include "src/presentation/viewers/RoundEffectsViewer.h"
 #include "src/computer/AIPlayerNew.h"
 #include "engine/audio/Audio.h"
 #include "src/match/RandomBoard.h"
@@ -676,6 +680,154 @@ TEST_F(MatchSceneTest, OffscreenPictureOfTheBoardInRoundOne) {
     png.read(magic, 4);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
     if (!std::getenv("KYX_KEEP_SCREENSHOT")) std::filesystem::remove(screenshot);
+}
+
+// ---- the card viewers, in the match scene with the pointer
+
+class CardViewers : public MatchSceneTest {
+  protected:
+    // Round one, with round-effect cards of the catalogue laid on both tables as listed.
+    std::vector<RoundEffectCard*> LayRoundEffectCards(
+        const std::vector<std::pair<std::string, Face>>& cards) {
+        MakeEngine(true);
+        EXPECT_TRUE(RunUntil([&] {
+            if (Hud()->PickerShown()) GameManager::instance->PickTurnOrder(false);
+            return GameManager::instance->round >= 1;
+        }));
+        FactionManager& fm = *FactionManager::instance;
+        const auto catalogue = FactionManager::GetCardsArray(Factions::alphaguard);
+        std::vector<const FactionCardData*> kinds;
+        for (const FactionCardData* d : catalogue)
+            if (d->kind == FactionCardKind::roundEffect) kinds.push_back(d);
+        std::vector<RoundEffectCard*> laid;
+        for (const auto& [owner, face] : cards) {
+            FactionCard* card = fm.MakeCard(*kinds[laid.size() % kinds.size()]);
+            card->owner = card->currentOwner = owner;
+            card->facePlayed = face;
+            card->isInDeck = false;
+            card->MakeVisible(true);
+            RoundEffectManager::instance->AddRoundEffect(owner, card, face);
+            laid.push_back(dynamic_cast<RoundEffectCard*>(card));
+        }
+        engine->RunFrames(240);  // each glides to its place and turns
+        return laid;
+    }
+    static kyx::Vector2 ScreenOf(const Card* card) {
+        return kyx::EventSystem::WorldToScreen(card->transform().position());
+    }
+    void Click(kyx::Vector2 at) {
+        kyx::EventSystem* events = kyx::EventSystem::current();
+        events->InjectPointerMove(at);
+        engine->RunFrames(1);
+        events->InjectClick(at);
+        engine->RunFrames(2);
+    }
+    static FF_MiniDesigner* MiniOf(RoundEffectsViewer& viewer, const FactionCard* card) {
+        for (FF_MiniDesigner* mini : viewer.miniDesigners)
+            if (mini->gameObject().activeSelf() && mini->currentCard == card) return mini;
+        return nullptr;
+    }
+    static std::string MiniName(const FF_MiniDesigner* mini) {
+        const GameObject* label = mini->gameObject().FindChild("Name");
+        return label ? label->GetComponent<kyx::Text>()->text : "";
+    }
+};
+
+// Resting on a table card opens its owner's viewer in hover mode, leaving it closes it; a click
+// locks the viewer there (closing the other); the opponent's face-down cards are listed as backs
+// that cannot be previewed; a click while locked closes it.
+TEST_F(CardViewers, ARoundEffectCardsViewerIsHoveredAndLocked) {
+    const auto cards = LayRoundEffectCards({{localName, Face::down},
+                                            {localName, Face::up},
+                                            {opponentName, Face::down},
+                                            {opponentName, Face::up}});
+    ASSERT_EQ(cards.size(), 4u);
+    for (RoundEffectCard* card : cards) ASSERT_TRUE(card) << "a round-effect card script";
+    MatchViewers* viewers = MatchViewers::instance;
+    ASSERT_TRUE(viewers);
+    RoundEffectsViewer& own = *viewers->roundEffectsViewer1;
+    RoundEffectsViewer& theirs = *viewers->roundEffectsViewer2;
+    kyx::EventSystem* events = kyx::EventSystem::current();
+
+    events->InjectPointerMove(ScreenOf(cards[1]));
+    engine->RunFrames(1);
+    EXPECT_EQ(own.CurrentMode(), RoundEffectsViewer::Mode::hover);
+    EXPECT_LT(own.transform().localScale.x, 1.f) << "a hovered viewer grows from zero width";
+    EXPECT_EQ(theirs.CurrentMode(), RoundEffectsViewer::Mode::hidden);
+    engine->RunTicks(RoundEffectsViewer::kTicksBetweenUpdates);
+    EXPECT_EQ(own.Listed(), (std::vector<FactionCard*>{cards[1], cards[0]})) << "revealed first";
+    EXPECT_TRUE(own.revealedTitle->activeSelf() && own.unrevealedTitle->activeSelf());
+    ASSERT_TRUE(MiniOf(own, cards[0]));
+    EXPECT_EQ(MiniName(MiniOf(own, cards[0])), cards[0]->cardName)
+        << "one's own face-down card shows its face";
+    events->InjectPointerMove({5, 5});
+    engine->RunFrames(1);
+    EXPECT_EQ(own.CurrentMode(), RoundEffectsViewer::Mode::hidden) << "leaving the card closes it";
+
+    Click(ScreenOf(cards[2]));
+    EXPECT_EQ(theirs.CurrentMode(), RoundEffectsViewer::Mode::locked);
+    EXPECT_GT(theirs.transform().localScale.x, 1.f) << "a locked viewer pops in at 1.15 and settles";
+    EXPECT_EQ(own.CurrentMode(), RoundEffectsViewer::Mode::hidden);
+    engine->RunTicks(RoundEffectsViewer::kTicksBetweenUpdates);
+    EXPECT_EQ(theirs.Listed(), (std::vector<FactionCard*>{cards[3], cards[2]}));
+    FF_MiniDesigner* back = MiniOf(theirs, cards[2]);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(MiniName(back), "") << "the opponent's face-down card is a back";
+    back->ButtonFunction();
+    EXPECT_EQ(theirs.HighlightedCard(), nullptr) << "and cannot be previewed";
+    MiniOf(theirs, cards[3])->ButtonFunction();
+    EXPECT_EQ(theirs.HighlightedCard(), cards[3]);
+
+    // A pinned card keeps the viewer open as a menu: the screen darkens and the board's clicks
+    // wait. Unpinned, once the darkness has gone, locking
+    // the other side's viewer closes this one, and a click on a card of a locked viewer closes it.
+    Click(ScreenOf(cards[1]));
+    EXPECT_EQ(own.CurrentMode(), RoundEffectsViewer::Mode::hover);
+    EXPECT_EQ(theirs.CurrentMode(), RoundEffectsViewer::Mode::locked);
+    MiniOf(theirs, cards[3])->ButtonFunction();
+    ASSERT_EQ(theirs.HighlightedCard(), nullptr);
+    engine->RunFrames(90);
+    Click(ScreenOf(cards[1]));
+    EXPECT_EQ(own.CurrentMode(), RoundEffectsViewer::Mode::locked);
+    EXPECT_EQ(theirs.CurrentMode(), RoundEffectsViewer::Mode::hidden);
+    Click(ScreenOf(cards[0]));
+    EXPECT_EQ(own.CurrentMode(), RoundEffectsViewer::Mode::hover)
+        << "unlocked; the pointer still rests on the card";
+    kyx::EventSystem::current()->InjectPointerMove({5, 5});
+    engine->RunFrames(1);
+    EXPECT_EQ(own.CurrentMode(), RoundEffectsViewer::Mode::hidden);
+}
+
+// Locked, a pinned card that a pending round-effect choice offers shows the preview's select
+// button, and the button answers the choice; a card not on offer shows none.
+TEST_F(CardViewers, ARoundEffectChoiceIsAnsweredFromTheLockedViewer) {
+    const auto cards = LayRoundEffectCards({{localName, Face::up}, {localName, Face::up}});
+    ASSERT_TRUE(cards[0] && cards[1]);
+    RoundEffectsViewer& own = *MatchViewers::instance->roundEffectsViewer1;
+    auto choice = std::make_shared<SelectRoundEffectAction>(std::vector<RoundEffectCard*>{cards[1]});
+    GameManager& gm = *GameManager::instance;
+    gm.pendingActions.insert(gm.pendingActions.begin(), choice);
+    ASSERT_EQ(gm.GetCurrentAction(), choice.get());
+    Click(ScreenOf(cards[0]));
+    ASSERT_EQ(own.CurrentMode(), RoundEffectsViewer::Mode::locked);
+    engine->RunTicks(RoundEffectsViewer::kTicksBetweenUpdates);
+    auto pin = [&](RoundEffectCard* card) {
+        MiniOf(own, card)->ButtonFunction();
+        for (int i = 0; i < 120 && own.cardShowing != card; ++i) engine->RunFrames(1);
+        engine->RunTicks(1);
+    };
+    pin(cards[0]);
+    EXPECT_FALSE(own.bigCardBtn->gameObject().activeSelf()) << "not on offer";
+    choice->Select(cards[0]);
+    EXPECT_EQ(choice->selectedCard, nullptr) << "a card not on offer is refused";
+    pin(cards[1]);
+    ASSERT_TRUE(own.bigCardBtn->gameObject().activeSelf());
+    own.bigCardBtn->Press();
+    EXPECT_EQ(choice->selectedCard, cards[1]);
+    Tick();
+    EXPECT_TRUE(std::find(gm.pendingActions.begin(), gm.pendingActions.end(), choice) ==
+                gm.pendingActions.end())
+        << "the answered choice ends";
 }
 
 }  // namespace

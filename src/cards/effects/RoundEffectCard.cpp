@@ -8,6 +8,7 @@
 #include "src/actions/KillReviveActions.h"
 #include "src/actions/RoundEffectActions.h"
 #include "src/actions/StatusActions.h"
+#include "src/cards/effects/RoundEffectViewerHooks.h"
 #include "src/match/CommunityCard.h"
 #include "src/match/FactionHooks.h"
 #include "src/match/GameManager.h"
@@ -182,6 +183,47 @@ void RoundEffectCard::Recolour(CommunityCard* card, CardColors colour) {
 }
 void RoundEffectCard::Kill(CommunityCard* card) {
     if (card) Append(std::make_shared<CardKillRequest>(card->cardID, KillMode::Normal));
+}
+
+int RoundEffectCard::TableViewer() const {
+    const RoundEffectManager* table = RoundEffectManager::instance;
+    if (!table) return 0;
+    auto holds = [this](const RoundEffectManager::Cards& cards) {
+        return std::find(cards.begin(), cards.end(), this) != cards.end();
+    };
+    return holds(table->roundEffects1) ? 1 : holds(table->roundEffects2) ? 2 : 0;
+}
+
+void RoundEffectCard::OnClick() {
+    if (TableViewer() == 0) return CardScript::OnClick();
+    MouseTouchUp();
+}
+
+void RoundEffectCard::MouseTouchUp() {
+    RoundEffectViewerHooks& viewers = RoundEffectViewerHooks::Get();
+    if (viewers.AnyMenuOpen()) return;
+    const int viewer = TableViewer();
+    if (viewer == 0) return;
+    if (viewers.ViewerMode(viewer) == RoundEffectViewerMode::locked) return viewers.CloseViewer(viewer);
+    viewers.CloseViewer(viewer == 1 ? 2 : 1);
+    viewers.CloseOrMinimizeAfterlife();
+    viewers.LockViewer(viewer);
+}
+
+void RoundEffectCard::PointerHover() {
+    CardScript::PointerHover();
+    const int viewer = TableViewer();
+    if (viewer == 0 || (transform().position() - position).Length() > 0.2f) return;
+    RoundEffectViewerHooks& viewers = RoundEffectViewerHooks::Get();
+    if (viewers.ViewerMode(viewer) == RoundEffectViewerMode::hidden) viewers.HoverViewer(viewer);
+}
+
+void RoundEffectCard::OnPointerExit(kyx::PointerEventData& event) {
+    CardScript::OnPointerExit(event);
+    const int viewer = TableViewer();
+    RoundEffectViewerHooks& viewers = RoundEffectViewerHooks::Get();
+    if (viewer != 0 && viewers.ViewerMode(viewer) == RoundEffectViewerMode::hover)
+        viewers.CloseViewer(viewer);
 }
 
 void RoundEffectCard::ActivateTimerBubble() {

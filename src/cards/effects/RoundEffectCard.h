@@ -73,6 +73,16 @@ class RoundEffectCard : public CardScript {
     void RemoveActionFromList(const KyXAction* action, std::string_view nameOfList, int round);
     void AddActionToTopList(ActionPtr action);
 
+    // The pointer on a card lying on the table: a click locks its owner's round-effect viewer (a
+    // second click closes it), resting on it opens the viewer in hover mode.
+    void OnClick() override;
+    void PointerHover() override;
+    // Leaving the card closes a viewer it opened in hover mode.
+    void OnPointerExit(kyx::PointerEventData& event) override;
+    void MouseTouchUp();
+    // The viewer of the table list that holds the card: 1 the local player's, 2 the opponent's, 0 none.
+    int TableViewer() const;
+
     // The moment hooks, all empty here.
     void OnMomentHook(RoundEffectHook hook) override;
     virtual void RoundCustomUpdate() {}

@@ -1,0 +1,61 @@
+#include "src/presentation/viewers/MatchViewers.h"
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIFactory.h"
+#include "src/match/CardHooks.h"
+#include "src/menus/KyXButton.h"
+#include "src/presentation/MenuShell.h"
+#include "src/presentation/viewers/RoundEffectsViewer.h"
+
+MatchViewers* MatchViewers::Create() {
+    // Above the HUD and the board's panels, under the dialogs.
+    kyx::Canvas* canvas = kyx::UIFactory::CreateCanvas("CardViewers", {1280, 720}, 18);
+    auto* viewers = canvas->gameObject().AddComponent<MatchViewers>();
+    viewers->roundEffectsViewer1 =
+        RoundEffectsViewer::Create(*canvas, RoundEffectsViewer::RoundEffectsList::RoundEffects1);
+    viewers->roundEffectsViewer2 =
+        RoundEffectsViewer::Create(*canvas, RoundEffectsViewer::RoundEffectsList::RoundEffects2);
+    if (MenuManager::instance) {
+        MenuManager::instance->menus.push_back(viewers->roundEffectsViewer1);
+        MenuManager::instance->menus.push_back(viewers->roundEffectsViewer2);
+    }
+    instance = viewers;
+    RoundEffectViewerHooks::Set(viewers);
+    return viewers;
+}
+
+void MatchViewers::OnDestroy() {
+    if (&RoundEffectViewerHooks::Get() == this) RoundEffectViewerHooks::Set(nullptr);
+    if (instance == this) instance = nullptr;
+}
+
+RoundEffectsViewer* MatchViewers::Viewer(int viewer) const {
+    return viewer == 1 ? roundEffectsViewer1 : viewer == 2 ? roundEffectsViewer2 : nullptr;
+}
+
+void MatchViewers::CloseRoundEffectViewers() {
+    CloseViewer(1);
+    CloseViewer(2);
+}
+
+RoundEffectViewerMode MatchViewers::ViewerMode(int viewer) const {
+    RoundEffectsViewer* v = Viewer(viewer);
+    return v ? v->CurrentMode() : RoundEffectViewerMode::hidden;
+}
+
+void MatchViewers::HoverViewer(int viewer) {
+    if (RoundEffectsViewer* v = Viewer(viewer)) v->Hover();
+}
+
+void MatchViewers::LockViewer(int viewer) {
+    if (RoundEffectsViewer* v = Viewer(viewer)) v->Lock();
+}
+
+void MatchViewers::CloseViewer(int viewer) {
+    if (RoundEffectsViewer* v = Viewer(viewer)) v->Close();
+}
+
+bool MatchViewers::AnyMenuOpen() const {
+    if (kyx::KyXButton::menuOpen) return true;
+    return MenuManager::instance ? MenuManager::instance->isAnyMenuOpen() : CardHooks::Get().IsAnyMenuOpen();
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The match screen's card viewers on one canvas: the two round-effect viewers (the local
+// player's first), answering the round-effect cards on the table through their seam.
+#include <array>
+
+#include "engine/core/Object.h"
+#include "src/cards/effects/RoundEffectViewerHooks.h"
+
+class RoundEffectsViewer;
+
+class MatchViewers : public kyx::Component, public RoundEffectViewerHooks {
+  public:
+    static inline MatchViewers* instance = nullptr;
+    // Builds the canvas and the viewers and installs the seam until the object goes.
+    static MatchViewers* Create();
+
+    RoundEffectsViewer* roundEffectsViewer1 = nullptr;
+    RoundEffectsViewer* roundEffectsViewer2 = nullptr;
+    // Closes both round-effect viewers (the match screen does on its own changes).
+    void CloseRoundEffectViewers();
+
+    RoundEffectViewerMode ViewerMode(int viewer) const override;
+    void HoverViewer(int viewer) override;
+    void LockViewer(int viewer) override;
+    void CloseViewer(int viewer) override;
+    bool AnyMenuOpen() const override;
+
+    void OnDestroy() override;
+
+  private:
+    RoundEffectsViewer* Viewer(int viewer) const;
+};
