@@ -25,6 +25,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/text/ColorUtility.h"
 #include "src/presentation/CardDesignerManager.h"
+#include "src/presentation/viewers/CardListPanel.h"
 #include "src/services/KyxAlertManager.h"
 #include "src/services/audio/ButtonClickSound.h"
 #include "src/services/content/ArtLoaderManager.h"
@@ -110,6 +111,7 @@ void CreateAppWideObjects(const AppOptions& options) {
     GameObject::DontDestroyOnLoad(localization);
     localization->AddComponent<LocalizationManager>();
     RegisterMenuDialogTemplates();
+    CardListPanel::RegisterTemplates();  // the card lists with their faces
     CreateLoadingOverlays();
     // The card faces' table, app-wide like the settings whose colours it follows.
     CardDesignerManager::spriteFolder = CardFaceSpriteFolder();

@@ -29,6 +29,7 @@
 #include "src/presentation/CardDesignerManager.h"
 #include "src/match/TurnGraphServices.h"
 #include "src/presentation/InterruptionPanel.h"
+#include "src/presentation/viewers/CardTooltip.h"
 #include "src/presentation/viewers/MatchViewers.h"
 #include "src/presentation/MenuShell.h"
 #include "src/presentation/PhaseIndicator.h"
@@ -66,6 +67,18 @@ constexpr ArenaLook kArenas[] = {
     {"greenvault", {0.04f, 0.09f, 0.06f, 1}},
 };
 
+// The HUD's card hooks with the card viewers' tooltip.
+class SceneCardHooks : public HudCardHooks {
+  public:
+    void ShowTooltip(Card* card) override {
+        if (card && CardTooltip::instance) CardTooltip::instance->HoveringCard(*card);
+    }
+    void HideTooltip(Card* card) override {
+        CardTooltip* tooltip = CardTooltip::instance;
+        if (tooltip && (!card || tooltip->AssignedCard() == card)) tooltip->Hide();
+    }
+};
+
 // Owns the hooks of the running match (the match context installs them); links the end of the
 // match to the server and keeps the HUD's turn and movements current.
 class MatchController : public Component {
@@ -80,7 +93,7 @@ class MatchController : public Component {
             if (KyXSoundManager* sound = KyXSoundManager::instance)
                 sound->LoadArena(soundName + "1", soundName + "2", soundName + "3");
         };
-        cardHooks_ = std::make_unique<HudCardHooks>();
+        cardHooks_ = std::make_unique<SceneCardHooks>();
         panels_ = HudFactionHooks::Create();
         InterruptionPanel* interruption = InterruptionPanel::Create();
         if (MenuManager::instance) MenuManager::instance->menus.push_back(interruption);

@@ -33,18 +33,6 @@ std::string ReplaceStar(std::string text, const std::string& with) {
     return text;
 }
 
-// The faction's cards by name, for the deck confirmation.
-std::string DeckListing(const std::vector<std::string>& ids) {
-    std::string listing;
-    for (const std::string& id : ids) {
-        const FactionCardData* card =
-            PlayerData::instance ? PlayerData::instance->GetFactionCardFromID(id) : nullptr;
-        if (!listing.empty()) listing += ", ";
-        listing += card ? card->cardName : id;
-    }
-    return listing;
-}
-
 }  // namespace
 
 void TutorialReward::GiveTutorialReward(const std::string& faction) {
@@ -135,11 +123,11 @@ void TutorialWindow::SelectStartingFaction(const std::string& faction) {
     factionSelected = faction;
     if (PlayerData* hub = PlayerData::instance)
         hub->localPlayer.first_deck.assign(ids.begin(), ids.begin() + kFirstDeckSize);
-    KyxAlert* confirmation = KyxAlertManager::CreateConfirmationAlert(
-        ReplaceStar(Localized("loc_tit_store_starterdecktitle"), Upper(faction)), DeckListing(ids),
-        [this] { Unlock(); });
+    // The deck's cards as a card list, accepted to unlock it.
+    CardListShow* confirmation = KyxAlertManager::CreateConfirmDeckAlert(
+        ReplaceStar(Localized("loc_tit_store_starterdecktitle"), Upper(faction)), ids, [this] { Unlock(); });
     // The automated test mode answers the confirmation itself.
-    if (PlayerData* hub = PlayerData::instance; hub && hub->automatedTestMode) confirmation->Confirm();
+    if (PlayerData* hub = PlayerData::instance; hub && hub->automatedTestMode) confirmation->Accept();
 }
 
 void TutorialWindow::Unlock() {

@@ -115,6 +115,15 @@ bool FactionCard::InLocalHand() const {
     return fm && std::find(fm->P1Hand.begin(), fm->P1Hand.end(), this) != fm->P1Hand.end();
 }
 
+void FactionCard::CopyTemplateValues(const FactionCardData& data) {
+    cardID = data.cardID;
+    cardName = data.cardName;
+    faction = data.faction;
+    rarity = data.rarity;
+    kind = data.kind;
+    rule = data.rule;
+}
+
 bool FactionCard::ShouldBeVisible() const {
     FactionManager* fm = FactionManager::instance;
     return InLocalHand() || (fm && std::find(fm->rowEffectsCards.begin(), fm->rowEffectsCards.end(), this) !=

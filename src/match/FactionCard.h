@@ -18,7 +18,8 @@ enum class Place : int { board = 0, row = 1, half = 2 };
 
 class FactionCard : public Card {
   public:
-    // Template values, copied from the catalogue record when the card object is made.
+    // Template values, copied from the catalogue record when the card object is made
+    // (CopyTemplateValues).
     Factions faction = Factions::alphaguard;
     std::string cardName;
     Rarities rarity = Rarities::action;
@@ -58,6 +59,8 @@ class FactionCard : public Card {
     void RecordComputerDiscard();
     // Reads the card's own editor settings (a JSON object); bad settings are logged.
     virtual void ApplySettings(const std::string& /*settingsJson*/) {}
+    // Id, name, faction, rarity, kind and rule of the catalogue record.
+    void CopyTemplateValues(const FactionCardData& data);
 
     // Closes the play: the move-triggered lasting effects run on the match queue afterwards, and
     // the removal request on the card's own list takes the card out of play on both clients.

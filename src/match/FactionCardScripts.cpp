@@ -45,12 +45,7 @@ FactionCard* FactionCardScripts::Create(const FactionCardData& data, kyx::GameOb
         card = object->AddComponent<FactionCard>();
         card->hasScript = false;
     }
-    card->cardID = data.cardID;
-    card->cardName = data.cardName;
-    card->faction = data.faction;
-    card->rarity = data.rarity;
-    card->kind = data.kind;
-    card->rule = data.rule;
+    card->CopyTemplateValues(data);
     card->place = PlaceOf(data.kind);
     card->factionPowers = data.factionPowers;
     if (card->hasScript) card->ApplySettings(data.settings);

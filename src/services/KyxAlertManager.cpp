@@ -445,11 +445,13 @@ void KyxAlertManager::CreatePleaseRegisterAlert() {
                             [] { CreateRegisterGuestAlert(); });
 }
 
-void KyxAlertManager::CreateConfirmDeckAlert(std::string_view title, const std::vector<std::string>& cardsId,
-                                             KyxCallback confirmationCallBack) {
+CardListShow* KyxAlertManager::CreateConfirmDeckAlert(std::string_view title,
+                                                      const std::vector<std::string>& cardsId,
+                                                      KyxCallback confirmationCallBack) {
     auto* list = Make<CardListShow>("ConfirmDeckAlert");
     list->callBack = std::move(confirmationCallBack);
     list->ShowAndUpdateList(std::string(title), cardsId);
+    return list;
 }
 
 void KyxAlertManager::CreateCardListShowAlert(std::string_view title,

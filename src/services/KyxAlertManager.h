@@ -71,8 +71,9 @@ class KyxAlertManager {
     static void CreateStoryAlert(std::string_view title, std::string_view description, int index,
                                  KyxCallback callback);
     static void CreateTutorialReward(int index);
-    static void CreateConfirmDeckAlert(std::string_view title, const std::vector<std::string>& cardsId,
-                                       KyxCallback confirmationCallBack);
+    static CardListShow* CreateConfirmDeckAlert(std::string_view title,
+                                                const std::vector<std::string>& cardsId,
+                                                KyxCallback confirmationCallBack);
     static void CreateCardListShowAlert(std::string_view title, const std::vector<std::string>& cardsId);
     static void CreateTimerErrorAlert(const TimerErrorReport& report, TimerErrorType error);
     static void CreateTimerDesyncErrorAlert(std::string_view error,

@@ -47,6 +47,7 @@
 #include "src/match/RoundEffectManager.h"
 #include "src/cards/effects/RoundEffectCard.h"
 #include "src/cards/effects/SelectRoundEffectAction.h"
+#include "src/presentation/viewers/CardTooltip.h"
 #include "src/presentation/viewers/MatchViewers.h"
 #include "src/presentation/viewers/RoundEffectsViewer.h"
 #include "src/computer/AIPlayerNew.h"
@@ -828,6 +829,79 @@ TEST_F(CardViewers, ARoundEffectChoiceIsAnsweredFromTheLockedViewer) {
     EXPECT_TRUE(std::find(gm.pendingActions.begin(), gm.pendingActions.end(), choice) ==
                 gm.pendingActions.end())
         << "the answered choice ends";
+}
+
+// The mouse resting on a faction card shows its name and its own rule beside the pointer; on a
+// community card its figures; leaving hides it.
+TEST_F(CardViewers, ATooltipShowsTheCardsOwnTexts) {
+    LayRoundEffectCards({});
+    CardTooltip* tooltip = CardTooltip::instance;
+    ASSERT_TRUE(tooltip);
+    FactionManager& fm = *FactionManager::instance;
+    FactionCard* inHand = fm.MakeCard(*FactionManager::GetCardsArray(Factions::alphaguard).front());
+    inHand->owner = inHand->currentOwner = localName;
+    inHand->isInDeck = false;
+    inHand->MakeVisible(true);
+    fm.P1Hand.push_back(inHand);
+    fm.AlignHands();
+    engine->RunFrames(120);  // into the hand
+    kyx::EventSystem* events = kyx::EventSystem::current();
+    events->InjectPointerMove(ScreenOf(inHand));
+    engine->RunFrames(30);
+    ASSERT_EQ(tooltip->AssignedCard(), inHand);
+    EXPECT_TRUE(tooltip->showing);
+    EXPECT_GT(tooltip->canvasGroup->alpha, 0.9f);
+    EXPECT_EQ(tooltip->title->text, inHand->cardName);
+    const std::string rule = kyx::LocalizationManager::instance->GetFactionCardRule(inHand->cardID);
+    EXPECT_FALSE(rule.empty());
+    EXPECT_EQ(tooltip->mainText->text, rule);
+    events->InjectPointerMove({5, 5});
+    engine->RunFrames(30);
+    EXPECT_FALSE(tooltip->showing);
+    EXPECT_EQ(tooltip->AssignedCard(), inHand) << "it keeps its last card while hidden";
+
+    CommunityCard* onBoard = nullptr;
+    for (const auto& row : CardManager::instance->cardsOnBoard)
+        if (!row.empty()) onBoard = row.back();
+    ASSERT_TRUE(onBoard);
+    events->InjectPointerMove(ScreenOf(onBoard));
+    engine->RunFrames(5);
+    EXPECT_EQ(tooltip->title->text, onBoard->properties.cardName);
+    EXPECT_EQ(tooltip->mainText->text, CardTooltip::WriteCommunityCard(*onBoard));
+    EXPECT_NE(tooltip->mainText->text.find("Value: " + std::to_string(onBoard->properties.value)),
+              std::string::npos);
+}
+
+// The community figures: only the first three non-zero movements are listed, none leaves no
+// movement line, a negative one keeps its sign and no "+", and the draw marks.
+TEST(CardTooltipText, CommunityFiguresFillTheTemplate) {
+    kyx::Engine engine{kyx::EngineOptions{}};
+    auto* card = GameObject::Create("Card")->AddComponent<CommunityCard>();
+    CommunityCardValues& v = card->properties;
+    v.value = 7;
+    v.startingPosition = StartingPosition::loyalists;
+    v.cardColor = CardColors::blue;
+    auto lines = [&] {
+        const std::string text = CardTooltip::WriteCommunityCard(*card);
+        return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    };
+    const int none = lines();
+    std::string text = CardTooltip::WriteCommunityCard(*card);
+    EXPECT_EQ(text.find("#MOV"), std::string::npos);
+    EXPECT_NE(text.find("Value: 7\n"), std::string::npos);
+    EXPECT_NE(text.find("Faction Icon: NO\nCommunity Draws: NO"), std::string::npos);
+    v.movements = {2, -1, 0, 3, 1, 0, 0, 0};
+    v.factionDraws = 1;
+    v.communityDraws = 2;
+    text = CardTooltip::WriteCommunityCard(*card);
+    EXPECT_EQ(lines(), none + 3) << "three movement lines of four";
+    EXPECT_NE(text.find(" +2</color>"), std::string::npos);
+    EXPECT_NE(text.find(" -1</color>"), std::string::npos);
+    EXPECT_EQ(text.find("+-1"), std::string::npos);
+    EXPECT_NE(text.find(" +3</color>"), std::string::npos);
+    EXPECT_EQ(text.find(" +1</color>"), std::string::npos) << "the fourth is left out";
+    EXPECT_NE(text.find("Faction Icon: <color=yellow>YES</color>\nCommunity Draws: <color=yellow>2</color>"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -31,15 +31,15 @@ TEST_F(FirstFaction, AStarterDeckShorterThanAFirstDeckIsRefusedAndAFullOneTaken)
     window->SelectStartingFaction("razorcorp");
     EXPECT_TRUE(hub.localPlayer.first_deck.empty());
     EXPECT_TRUE(window->factionSelected.empty());
-    for (KyxAlert* alert : KyxAlertManager::Shown())
-        EXPECT_NE(alert->gameObject().name, "AlertConfirmation") << "no deck to confirm";
+    EXPECT_EQ(GameObject::Find("ConfirmDeckAlert"), nullptr) << "no deck to confirm";
 
     window->starterDecks[1] = ids;
     window->SelectStartingFaction("razorcorp");
     EXPECT_EQ(window->factionSelected, "razorcorp");
     EXPECT_EQ(hub.localPlayer.first_deck, std::vector<std::string>(ids.begin(), ids.begin() + 20));
-    ASSERT_FALSE(KyxAlertManager::Shown().empty());
-    EXPECT_EQ(KyxAlertManager::Shown().back()->gameObject().name, "AlertConfirmation");
+    GameObject* deck = GameObject::Find("ConfirmDeckAlert");
+    ASSERT_TRUE(deck) << "the deck to confirm, shown as its cards";
+    EXPECT_EQ(deck->GetComponent<CardListShow>()->cardIds, ids);
 }
 
 }  // namespace

@@ -30,11 +30,14 @@ TEST(TutorialWindow, TheFactionDialogsNameTheFactionAsItsButtonDoes) {
         KyxAlert* introduction = KyxAlertManager::Shown().back();
         EXPECT_EQ(introduction->TitleShown(), std::string(names[faction]) + " FACTION");
         introduction->Confirm();
-        ASSERT_FALSE(KyxAlertManager::Shown().empty());
-        KyxAlert* deck = KyxAlertManager::Shown().back();
-        EXPECT_EQ(deck->TitleShown(), std::string(names[faction]) + " STARTER DECK");
-        deck->Decline();
-        engine.RunFrames(1);
+        // The deck is shown as its cards.
+        GameObject* deck = GameObject::Find("ConfirmDeckAlert");
+        ASSERT_TRUE(deck);
+        auto* list = deck->GetComponent<CardListShow>();
+        EXPECT_EQ(list->titleText, std::string(names[faction]) + " STARTER DECK");
+        EXPECT_EQ(list->cardIds, window->starterDecks[size_t(faction)]);
+        list->Close();
+        engine.RunFrames(30);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "src/match/CardHooks.h"
 #include "src/menus/KyXButton.h"
 #include "src/presentation/MenuShell.h"
+#include "src/presentation/viewers/CardTooltip.h"
 #include "src/presentation/viewers/RoundEffectsViewer.h"
 
 MatchViewers* MatchViewers::Create() {
@@ -15,6 +16,7 @@ MatchViewers* MatchViewers::Create() {
         RoundEffectsViewer::Create(*canvas, RoundEffectsViewer::RoundEffectsList::RoundEffects1);
     viewers->roundEffectsViewer2 =
         RoundEffectsViewer::Create(*canvas, RoundEffectsViewer::RoundEffectsList::RoundEffects2);
+    CardTooltip::Create(*canvas);  // last: drawn over the viewers
     if (MenuManager::instance) {
         MenuManager::instance->menus.push_back(viewers->roundEffectsViewer1);
         MenuManager::instance->menus.push_back(viewers->roundEffectsViewer2);

@@ -123,6 +123,18 @@ class LessonFlow : public test::RealClient {
             if (a->TitleShown() == title) return a;
         return nullptr;
     }
+    // The open card list of the deck confirmation with that title.
+    CardListShow* DeckDialog(const std::string& title) {
+        GameObject* root = GameObject::Find("ConfirmDeckAlert");
+        auto* list = root ? root->GetComponent<CardListShow>() : nullptr;
+        return list && list->open && list->titleText == title ? list : nullptr;
+    }
+    bool AcceptDeck(const std::string& title) {
+        if (!Until([&] { return DeckDialog(title) != nullptr; })) return false;
+        DeckDialog(title)->Accept();
+        engine.RunFrames(1);
+        return true;
+    }
     // Confirms the dialog of that title once it is there.
     bool Confirm(const std::string& title) {
         if (!Until([&] { return Dialog(title) != nullptr; })) return false;

@@ -71,11 +71,10 @@ TEST_F(LessonFlow, LessonScreensSkippingLeadsThroughTheFactionChoiceToTheMainMen
     choice->OpenFactionIntroduction(3);
     ASSERT_TRUE(Confirm("DAWNLIGHT FACTION"));
     const std::string deckTitle = "DAWNLIGHT STARTER DECK";
-    ASSERT_TRUE(Dialog(deckTitle));
-    EXPECT_NE(Dialog(deckTitle)->DescriptionShown().find(hub->GetFactionCardFromID("04-3-001")->cardName),
-              std::string::npos);
+    ASSERT_TRUE(DeckDialog(deckTitle));
+    EXPECT_EQ(DeckDialog(deckTitle)->cardIds, choice->starterDecks[3]) << "the deck is shown as its cards";
     EXPECT_EQ(hub->localPlayer.first_deck, choice->starterDecks[3]);
-    ASSERT_TRUE(Confirm(deckTitle));
+    ASSERT_TRUE(AcceptDeck(deckTitle));
 
     // The unlock: the reward, the lesson screen gone, the main menu with the faction's deck.
     std::string rewardTitle = Localized("loc_tlt_tutorial_reward");

@@ -117,7 +117,7 @@ TEST_F(LessonMatch, LessonFlowANewGuestPlaysLessonZeroThenSkipsToTheFactionChoic
     choice->OpenFactionIntroduction(1);
     ASSERT_TRUE(Confirm("RAZORCORP FACTION"));
     const std::vector<std::string> starter = choice->starterDecks[1];  // the window goes with the map
-    ASSERT_TRUE(Confirm("RAZORCORP STARTER DECK"));
+    ASSERT_TRUE(AcceptDeck("RAZORCORP STARTER DECK"));
     ASSERT_TRUE(Until([&] { return !LessonScreen() && !hub->selectedDeck.factionCardsID.empty(); }));
     EXPECT_EQ(hub->selectedDeck.factions, Factions::razorcorp);
     EXPECT_EQ(hub->selectedDeck.factionCardsID.size(), starter.size());
