@@ -692,7 +692,7 @@ class CardViewers : public MatchSceneTest {
         const std::vector<std::pair<std::string, Face>>& cards) {
         MakeEngine(true);
         EXPECT_TRUE(RunUntil([&] {
-            if (Hud()->PickerShown()) GameManager::instance->PickTurnOrder(false);
+            if (PickerShown()) GameManager::instance->PickTurnOrder(false);
             return GameManager::instance->round >= 1;
         }));
         FactionManager& fm = *FactionManager::instance;
