@@ -8,6 +8,7 @@
 #include "app/TestModeSetup.h"
 #include "src/recording/MatchRecorder.h"
 #include "src/community/NotificationManager.h"
+#include "src/community/FriendPanelView.h"
 #include "src/community/SocialToasts.h"
 #include "src/menus/MenuDialogTemplates.h"
 #include "engine/core/Engine.h"
@@ -151,6 +152,8 @@ void CreateAppWideObjects(const AppOptions& options) {
     SocialLink::Install(*link);
     // The toasts, and the social events that make them.
     NotificationManager::Create()->gameObject().AddComponent<SocialToasts>();
+    // The friends side panel and chat over every scene, and the friend challenge's panels.
+    FriendPanelView::Create();
     // Relayed moves reach the match through the dispatcher; the match context registers what it builds.
     link->hooks.actionHandler = [](const std::string& move) { MoveDispatcher::handleActions(move); };
     CreateTestMode(options);

@@ -21,6 +21,7 @@
 #include "src/account/Matchmaking.h"
 #include "src/account/NetworkManager.h"
 #include "src/account/PlayerData.h"
+#include "src/community/FriendListButton.h"
 #include "src/community/GetDataToUI.h"
 #include "src/menus/DecksSection.h"
 #include "src/menus/Menu.h"
@@ -238,6 +239,17 @@ void BuildTopBar(GameObject* root, UIManagerMainMenu* menu, PlayerData* hub) {
         if (i == 3) menu->profileTxt = at;
         if (i == 4) menu->syndicateTxt = at;
     }
+    // The friends button: its first child is the badge with the unread and request count.
+    Button* friends = KeyButton(b, "FriendPanelIcon", "loc_tit_friends",
+                                {{1, 0.5f}, {-180, 0}, {120, 44}, {1, 0.5f}}, kQuiet);
+    Image* badge = UIFactory::CreateImage(&friends->gameObject(), "Badge", {0.85f, 0.2f, 0.2f, 1},
+                                          {{1, 1}, {6, 6}, {28, 24}});
+    friends->gameObject().children().back()->SetSiblingIndex(0);
+    UIFactory::CreateText(&badge->gameObject(), "Count", "", 14, {{0.5f, 0.5f}, {}, {28, 24}});
+    badge->gameObject().SetActive(false);
+    auto* opener = friends->gameObject().AddComponent<FriendListButton>();
+    opener->icon = friends->gameObject().GetComponent<Image>();
+    friends->onClick.AddListener([opener] { opener->OpenFriendList(); });
     Image* marker = UIFactory::CreateImage(b, "SelectorIndicator", {0.95f, 0.8f, 0.3f, 1},
                                            {{0.5f, 0}, {-170, 6}, {100, 4}});
     menu->selectorIndicator = marker->rectTransform();

@@ -45,11 +45,16 @@ Sequence MainMenuLoader::LoadFriendRequests(PlayerData& hub) {
     auto request =
         WebRequest::Get(BackendRequests::Url("get_pending_invitations/", hub.localPlayer.playerName));
     co_await request->Send();
-    if (BackendRequests::Failed(*request, "Friend requests") ||
-        !JsonHelper::getJsonArray<Friend>(request->text())) {
+    auto requests = BackendRequests::Failed(*request, "Friend requests")
+                        ? std::nullopt
+                        : JsonHelper::getJsonArray<FriendRequests>(request->text());
+    if (!requests) {
         Debug::LogWarning("loc_not_notifyarea_friendRequestError");
         co_return;
     }
+    std::vector<std::string> askers;
+    for (const FriendRequests& r : *requests) askers.push_back(r.username_b);
+    if (SocialLink::instance) SocialLink::instance->FriendRequestsLoaded(askers);
     hub.hasLoadedFriendRequests = true;
 }
 
@@ -63,6 +68,8 @@ Sequence MainMenuLoader::LoadFriendList(NetworkManager& link, PlayerData& hub) {
         Debug::LogWarning("loc_not_notifyarea_friendListError");
         co_return;
     }
+    if (SocialLink::instance) SocialLink::instance->FriendListReloading();
+    hub.friendList.clear();
     if (friends->empty()) {
         hub.hasLoadedFriendList = true;
         co_return;

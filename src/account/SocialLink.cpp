@@ -151,6 +151,15 @@ void SocialLink::DeleteFriend(const std::string& friendName) {
         std::erase_if(hub->friendList, [&](const Friend& f) { return f.username == friendName; });
 }
 
+void SocialLink::FriendListReloading() {
+    Tell([](SocialListener& l) { l.DeleteAllFriendPanels(); });
+}
+
+void SocialLink::FriendRequestsLoaded(const std::vector<std::string>& askers) {
+    for (const std::string& name : askers)
+        if (!name.empty()) Tell([&](SocialListener& l) { l.AddFriendRequestPanel(name); });
+}
+
 void SocialLink::OnGetAllFriendsStatus(const Json& args) {
     PlayerData* hub = Hub();
     if (!hub) return;

@@ -40,6 +40,9 @@ class SocialLink : public Component {
     void SendFriendRequest(const std::string& friendName);
     void AcceptFriend(const std::string& friendName);
     void DeleteFriend(const std::string& friendName);
+    // The friend-list load: the rows are rebuilt, then the pending requests' asking players listed.
+    void FriendListReloading();
+    void FriendRequestsLoaded(const std::vector<std::string>& askers);
 
     // ---- Chat
     void SendChatMessage(const std::string& friendName, const std::string& chatMessage);

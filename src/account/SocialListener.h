@@ -19,6 +19,8 @@ class SocialListener {
     virtual void SetFriendAvatar(const std::string& /*name*/, int /*avatar*/) {}
     virtual void DeleteFriendPanel(const std::string& /*name*/) {}
     virtual void AddFriendRequestPanel(const std::string& /*name*/) {}
+    // The friend list loads again (after a login or a reconnection): the rows go first.
+    virtual void DeleteAllFriendPanels() {}
     // Closes the side panel and the invite, options and requests panels.
     virtual void CloseAllFriendPanels() {}
     virtual void Notify(const std::string& /*shownText*/) {}

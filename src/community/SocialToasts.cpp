@@ -34,8 +34,4 @@ void SocialToasts::SetFriendOnline(const std::string& name, bool online) {
     Toast(text);
 }
 
-void SocialToasts::ReceiveChatMessage(const std::string& sender, const std::string& shownMessage) {
-    Toast(RichText::Escape(sender) + ": " + shownMessage);
-}
-
 }  // namespace kyx

@@ -1,6 +1,6 @@
 #pragma once
 // The toasts of the social events: new friendships and friend requests, friends coming online
-// and private messages (no chat view shows them yet, so each one toasts).
+// (the friends panel toasts the private messages its chat view does not show).
 #include "engine/core/Object.h"
 #include "src/account/SocialListener.h"
 
@@ -13,7 +13,6 @@ class SocialToasts : public Component, public SocialListener {
 
     void Notify(const std::string& shownText) override;
     void SetFriendOnline(const std::string& name, bool online) override;
-    void ReceiveChatMessage(const std::string& sender, const std::string& shownMessage) override;
 };
 
 }  // namespace kyx

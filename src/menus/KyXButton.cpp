@@ -3,10 +3,22 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "src/menus/MuteOptions.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "src/services/audio/ButtonClickSound.h"
 #include "src/services/audio/KyXSoundManager.h"
+#include "src/services/localization/LocalizedText.h"
 #include "src/services/settings/SettingsPanel.h"
 
 namespace kyx {
+
+Button* KeyButton(GameObject* parent, const std::string& name, const std::string& key,
+                  const UIFactory::Placement& at, Color color) {
+    Button* b = UIFactory::CreateButton(parent, name, "", at, color);
+    BindKey(b->gameObject().GetComponentInChildren<Text>(), key);
+    b->gameObject().AddComponent<ButtonClickSound>();
+    return b;
+}
 
 void KyXButton::Start() {
     minScale = transform().localScale.x;

@@ -2,13 +2,21 @@
 // Pointer buttons on scene objects (menu props and a few simple panels) with two switches for all
 // of them: menuOpen (a menu opened through these buttons is open: only buttons inside it work)
 // and canClick (cleared for good once a match scene starts loading).
-#include "engine/input/EventHandlers.h"
+#include <string>
+
 #include "engine/core/Object.h"
+#include "engine/input/EventHandlers.h"
+#include "engine/ui/UIFactory.h"
 
 namespace kyx {
 
+class Button;
 class MuteMusicOption;
 class MuteSfxOption;
+
+// A menu button whose label follows the localisation key, with the click sound.
+Button* KeyButton(GameObject* parent, const std::string& name, const std::string& key,
+                  const UIFactory::Placement& at, Color color = {0.24f, 0.45f, 0.78f, 1});
 
 class KyXButton : public Component,
                   public IPointerDownHandler,

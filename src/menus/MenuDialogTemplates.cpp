@@ -9,7 +9,7 @@
 #include "src/account/PlayerData.h"
 #include "src/match/FactionCardData.h"
 #include "src/services/KyxAlertManager.h"
-#include "src/services/audio/ButtonClickSound.h"
+#include "src/menus/KyXButton.h"
 #include "src/services/localization/LocalizedText.h"
 
 namespace kyx {
@@ -17,14 +17,6 @@ namespace kyx {
 namespace {
 
 using UIFactory::Placement;
-
-Button* KeyButton(GameObject* parent, const std::string& name, const std::string& key, const Placement& at,
-                  Color color = {0.24f, 0.45f, 0.78f, 1}) {
-    Button* b = UIFactory::CreateButton(parent, name, "", at, color);
-    BindKey(b->gameObject().GetComponentInChildren<Text>(), key);
-    b->gameObject().AddComponent<ButtonClickSound>();
-    return b;
-}
 
 GameObject* DialogRoot(GameObject& root, Vector2 size) {
     auto* canvas = root.AddComponent<Canvas>();

@@ -14,6 +14,13 @@ struct Friend {
 void to_json(nlohmann::json& j, const Friend& record);
 void from_json(const nlohmann::json& j, Friend& record);
 
+// A friend request waiting for an answer: username_a the invited player, username_b the asking one.
+struct FriendRequests {
+    std::string id, username_a, username_b, start_date, status, last_update;
+};
+void to_json(nlohmann::json& j, const FriendRequests& record);
+void from_json(const nlohmann::json& j, FriendRequests& record);
+
 // A syndicate with the backend's field names.
 struct SyndicateInfo {
     std::string syn_name;

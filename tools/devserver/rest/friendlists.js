@@ -29,7 +29,7 @@ function router(context) {
   const q = {
     friends: db.prepare(`SELECT a.username, CAST(a.selected_avatar AS TEXT) AS selected_avatar
       FROM friendships f JOIN accounts a ON a.id = f.friend_id WHERE f.account_id = ? ORDER BY a.username`),
-    requests: db.prepare(`SELECT q.rowid AS id, me.username AS username_a, a.username AS username_b,
+    requests: db.prepare(`SELECT CAST(q.rowid AS TEXT) AS id, me.username AS username_a, a.username AS username_b,
       q.created_at AS start_date, 'pending' AS status, q.created_at AS last_update
       FROM friend_requests q JOIN accounts a ON a.id = q.from_id JOIN accounts me ON me.id = q.to_id
       WHERE q.to_id = ? ORDER BY q.rowid`),

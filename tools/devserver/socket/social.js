@@ -117,7 +117,8 @@ function register(socket, context) {
     if (!other) return;
     const friend = online(other.username);
     friend?.emit('new friendship', name, 'true');
-    if (friend) socket.emit('set other player status', other.username, statusOf(friend));
+    // The accepting player's row of the new friend comes with the same event.
+    socket.emit('new friendship', other.username, friend ? 'true' : 'false');
   });
 
   socket.on('delete friend', (data) => {

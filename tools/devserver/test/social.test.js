@@ -97,7 +97,7 @@ test('friend requests: recorded over REST by the players themselves, then told o
   await settle(bob);
   await settle(ann);
   assert.deepStrictEqual(named(ann.seen, 'new friendship'), [['Bob', 'true']], 'told once');
-  assert.deepStrictEqual(named(bob.seen, 'set other player status'), [['Ann', 'Online']]);
+  assert.deepStrictEqual(named(bob.seen, 'new friendship'), [['Ann', 'true']], 'the accepting player gets the row too');
 
   // Ending it: the record goes at once, the other player is told once.
   assert.strictEqual((await post('delete_friendship', ann, { username_a: 'Bob', username_b: 'Bob' })).status, 403);

@@ -1,0 +1,366 @@
+#include "src/community/FriendPanelView.h"
+
+#include "engine/text/RichText.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UIFactory.h"
+#include "src/account/PlayerData.h"
+#include "src/community/FriendListManager.h"
+#include "src/community/FriendMatchInviteManager.h"
+#include "src/services/KyxAlertManager.h"
+#include "src/menus/KyXButton.h"
+#include "src/services/localization/LocalizationManager.h"
+#include "src/services/localization/LocalizedText.h"
+
+namespace kyx {
+
+namespace {
+
+using UIFactory::Placement;
+
+const Color kPanel{0.1f, 0.11f, 0.16f, 0.97f};
+const Color kRow{0.18f, 0.2f, 0.27f, 1};
+const Color kQuiet{0.28f, 0.3f, 0.36f, 1};
+const Color kMuted{0.75f, 0.77f, 0.82f, 1};
+const Color kOnline{0, 1, 0.3f, 1};
+const Color kOffline{1, 0, 0, 1};
+const Color kInMatch{0.478f, 0, 0.941f, 1};
+const Color kBadge{0.85f, 0.2f, 0.2f, 1};
+
+Placement Top(float y, float w, float h) {
+    return {{0.5f, 1}, {0, -y}, {w, h}, {0.5f, 1}};
+}
+
+Text* Plain(GameObject* parent, const std::string& name, float size, const Placement& at,
+            Color color = Color::White(), TextAnchor anchor = TextAnchor::MiddleLeft) {
+    Text* text = UIFactory::CreateText(parent, name, "", size, at, color, anchor);
+    text->richText = false;
+    return text;
+}
+
+// A red badge with its count; hidden at 0.
+Text* Badge(GameObject* parent, const std::string& name, const Placement& at) {
+    Image* back = UIFactory::CreateImage(parent, name, kBadge, at);
+    Text* count = UIFactory::CreateText(&back->gameObject(), "Count", "", 14, {{0.5f, 0.5f}, {}, at.size});
+    back->gameObject().SetActive(false);
+    return count;
+}
+
+void ShowBadge(Text* count, int n) {
+    if (!count) return;
+    count->gameObject().parent()->SetActive(n > 0);
+    count->text = std::to_string(n);
+}
+
+void Clear(GameObject* list) {
+    for (const auto& child : list->children()) {
+        child->SetActive(false);
+        GameObject::Destroy(child.get());
+    }
+}
+
+// A window over a dark backdrop.
+GameObject* Window(GameObject* root, const std::string& name, const std::string& titleKey, Vector2 size) {
+    Image* window =
+        UIFactory::CreateImage(root, name, {0.14f, 0.15f, 0.21f, 0.99f}, {{0.5f, 0.5f}, {}, size});
+    BindKey(UIFactory::CreateText(&window->gameObject(), "Title", "", 26, Top(14, size.x - 40, 36)), titleKey,
+            true);
+    window->gameObject().SetActive(false);
+    return &window->gameObject();
+}
+
+std::string SeparatorText(const char* key, int count) {
+    return Localized(key) + " (" + std::to_string(count) + ")";
+}
+
+}  // namespace
+
+FriendListManager* FriendPanelView::Create() {
+    if (FriendListManager::instance) return FriendListManager::instance;
+    Canvas* canvas = UIFactory::CreateCanvas("FriendListManager", {1280, 720}, 200);
+    GameObject* root = &canvas->gameObject();
+    GameObject::DontDestroyOnLoad(root);
+    auto* manager = root->AddComponent<FriendListManager>();
+    auto* view = root->AddComponent<FriendPanelView>();
+    view->manager = manager;
+
+    // ---- The side panel, right, under the menus' top bar.
+    Image* side =
+        UIFactory::CreateImage(root, "FriendSidePanel", kPanel, {{1, 1}, {0, -90}, {380, 630}, {1, 1}});
+    GameObject* s = &side->gameObject();
+    view->container = s;
+    BindKey(UIFactory::CreateText(s, "Title", "", 26, {{0, 1}, {20, -12}, {200, 36}, {0, 1}}, Color::White(),
+                                  TextAnchor::MiddleLeft),
+            "loc_tit_friends", true);
+    view->chatBadge = Badge(s, "ChatNotifications", {{0, 1}, {210, -18}, {28, 24}, {0, 1}});
+    KeyButton(s, "CloseFriendPanel", "loc_but_close", {{1, 1}, {-12, -12}, {100, 36}, {1, 1}}, kQuiet)
+        ->onClick.AddListener([manager] { manager->ClosePanel(); });
+    KeyButton(s, "AddFriendButton", "loc_but_friends_add", {{0, 1}, {16, -60}, {170, 40}, {0, 1}})
+        ->onClick.AddListener([manager] { manager->OpenFriendInvite(); });
+    Button* requests = KeyButton(s, "RequestsButton", "loc_but_friends_requests",
+                                 {{1, 1}, {-16, -60}, {170, 40}, {1, 1}}, kQuiet);
+    requests->onClick.AddListener([manager] { manager->OpenFriendRequests(); });
+    view->requestBadge = Badge(&requests->gameObject(), "RequestNotifications", {{1, 1}, {8, 8}, {28, 24}});
+    Button* syndicate = UIFactory::CreateButton(s, "SyndicateChatPanel", "",
+                                                {{0.5f, 1}, {0, -110}, {348, 36}, {0.5f, 1}}, kQuiet);
+    view->syndicateName = Plain(&syndicate->gameObject(), "SyndicateName", 16, {{0.5f, 0.5f}, {}, {320, 30}},
+                                Color::White(), TextAnchor::MiddleCenter);
+    syndicate->onClick.AddListener([manager] { manager->OpenSyndicateChat(); });
+    view->syndicateChatPanel = &syndicate->gameObject();
+    view->friendScroll =
+        UIFactory::CreateScrollView(s, "FriendList", {{0.5f, 1}, {0, -152}, {360, 466}, {0.5f, 1}});
+    Image* lock = UIFactory::CreateImage(s, "GuestLock", {0.05f, 0.05f, 0.08f, 0.95f}, {});
+    RectTransform::Of(&lock->gameObject())->Stretch();
+    view->guestLock = &lock->gameObject();
+    BindKey(UIFactory::CreateText(view->guestLock, "GuestText", "", 20, {{0.5f, 0.5f}, {0, 40}, {320, 90}}),
+            "loc_txt_friends_guestlock");
+    KeyButton(view->guestLock, "RegisterGuestButton", "loc_but_friends_register",
+              {{0.5f, 0.5f}, {0, -40}, {220, 44}})
+        ->onClick.AddListener([manager] {
+            manager->ClosePanel();
+            KyxAlertManager::CreateRegisterGuestAlert();
+        });
+    s->SetActive(false);
+
+    // ---- The chat view, left of the panel.
+    Image* chat = UIFactory::CreateImage(root, "ChatObj", kPanel, {{1, 1}, {-390, -90}, {430, 540}, {1, 1}});
+    GameObject* c = &chat->gameObject();
+    view->chatObj = c;
+    view->chatTitle = Plain(c, "ChatFriendsDropDownText", 22, {{0, 1}, {20, -12}, {280, 36}, {0, 1}});
+    KeyButton(c, "CloseChat", "loc_but_close", {{1, 1}, {-12, -12}, {100, 36}, {1, 1}}, kQuiet)
+        ->onClick.AddListener([manager] { manager->ShowAndHideChat(); });
+    view->chatScroll =
+        UIFactory::CreateScrollView(c, "ChatScroll", {{0.5f, 1}, {0, -56}, {410, 416}, {0.5f, 1}});
+    view->chatField =
+        UIFactory::CreateInputField(c, "ChatMessageTxt", "", {{0, 0}, {10, 12}, {300, 44}, {0, 0}});
+    view->chatField->characterLimit = 500;
+    BindKey(static_cast<Text*>(view->chatField->placeholder), "loc_txt_chat_placeholder");
+    InputField* field = view->chatField;
+    auto send = [manager, field] {
+        if (manager->SendChatMessage(field->text())) field->SetText("");
+    };
+    KeyButton(c, "SendChatMessage", "loc_but_friends_send", {{1, 0}, {-10, 12}, {100, 44}, {1, 0}})
+        ->onClick.AddListener(send);
+    field->onSubmit.AddListener([send](const std::string&) { send(); });
+    c->SetActive(false);
+
+    // ---- The options popup of a row, beside the panel.
+    Image* popup = UIFactory::CreateImage(root, "FriendOptions", {0.16f, 0.17f, 0.24f, 0.99f},
+                                          {{1, 1}, {-390, -150}, {260, 372}, {1, 1}});
+    GameObject* o = &popup->gameObject();
+    view->options = o;
+    view->optionsTitle = UIFactory::CreateText(o, "FriendOptionsTitle", "", 18, Top(10, 240, 50));
+    const struct {
+        const char* name;
+        const char* key;
+        void (FriendListManager::*call)();
+    } entries[] = {
+        {"ChatButton", "loc_but_friends_chat", &FriendListManager::SendChatMessageOptionButton},
+        {"FriendOptionsInvitePlayBtn", "loc_but_friends_challenge", &FriendListManager::InviteFriendToMatch},
+        {"FriendOptionsProfileBtn", "loc_but_friends_profile", &FriendListManager::ViewProfile},
+        {"ReportButton", "loc_but_friends_report", &FriendListManager::ReportUser},
+        {"DeleteButton", "loc_but_friends_delete", &FriendListManager::DeleteFriend},
+        {"CloseOptions", "loc_but_close", &FriendListManager::CloseFriendoptions}};
+    float y = 66;
+    for (const auto& e : entries) {
+        Button* b =
+            KeyButton(o, e.name, e.key, Top(y, 220, 40),
+                      e.call == &FriendListManager::DeleteFriend ? Color{0.55f, 0.25f, 0.25f, 1} : kQuiet);
+        b->onClick.AddListener([manager, call = e.call] { (manager->*call)(); });
+        if (e.call == &FriendListManager::InviteFriendToMatch) view->challengeButton = &b->gameObject();
+        if (e.call == &FriendListManager::ViewProfile) view->profileButton = &b->gameObject();
+        y += 50;
+    }
+    o->SetActive(false);
+
+    // ---- The add-friend and requests windows over a backdrop.
+    Image* backdrop =
+        UIFactory::CreateImage(root, "BlackScreen", {0, 0, 0, 0.6f}, {{0.5f, 0.5f}, {}, {4000, 4000}});
+    view->blackScreen = &backdrop->gameObject();
+    view->blackScreen->SetActive(false);
+    GameObject* invite = Window(root, "FriendInvite", "loc_but_friends_add", {520, 220});
+    view->friendInvite = invite;
+    InputField* name = UIFactory::CreateInputField(invite, "AddFriendField", "", Top(70, 440, 44));
+    name->characterLimit = 64;
+    BindKey(static_cast<Text*>(name->placeholder), "loc_txt_friends_addname");
+    auto ask = [manager, name] {
+        std::string typed = name->text();
+        name->SetText("");
+        manager->AddFriend(typed);
+    };
+    KeyButton(invite, "SendFriendRequest", "loc_but_friends_send",
+              {{0.5f, 0}, {-110, 20}, {200, 44}, {0.5f, 0}})
+        ->onClick.AddListener(ask);
+    name->onSubmit.AddListener([ask](const std::string&) { ask(); });
+    KeyButton(invite, "CloseFriendInvite", "loc_but_close", {{0.5f, 0}, {110, 20}, {200, 44}, {0.5f, 0}},
+              kQuiet)
+        ->onClick.AddListener([manager] { manager->CloseFriendInvite(); });
+    GameObject* pending = Window(root, "FriendRequests", "loc_but_friends_requests", {520, 420});
+    view->friendRequests = pending;
+    view->requestScroll = UIFactory::CreateScrollView(pending, "RequestList", Top(60, 480, 290));
+    KeyButton(pending, "CloseFriendRequests", "loc_but_close", {{0.5f, 0}, {0, 16}, {200, 40}, {0.5f, 0}},
+              kQuiet)
+        ->onClick.AddListener([manager] { manager->CloseFriendRequests(); });
+    BuildChallengePanels(root);
+    return manager;
+}
+
+void FriendPanelView::BuildChallengePanels(GameObject* root) {
+    RectTransform* holder = UIFactory::Stretched(root, "FriendInviteManager");
+    // The holder covers nothing: only its panels take clicks.
+    auto* invites = holder->gameObject().AddComponent<FriendMatchInviteManager>();
+    GameObject* h = &holder->gameObject();
+    const Placement at{{0.5f, 0}, {0, 140}, {460, 150}, {0.5f, 0}};
+    auto panel = [&](const std::string& name, Text*& text) {
+        Image* back = UIFactory::CreateImage(h, name, {0.16f, 0.2f, 0.28f, 0.98f}, at);
+        text = UIFactory::CreateText(&back->gameObject(), "Text", "", 20, Top(14, 430, 56));
+        back->gameObject().SetActive(false);
+        return &back->gameObject();
+    };
+    invites->friendChallengeRequest = panel("FriendChallengeRequest", invites->opponentNameText);
+    KeyButton(invites->friendChallengeRequest, "AcceptChallenge", "loc_but_friends_accept",
+              {{0.5f, 0}, {-110, 16}, {200, 44}, {0.5f, 0}})
+        ->onClick.AddListener([invites] { invites->AcceptFriendChallenge(); });
+    KeyButton(invites->friendChallengeRequest, "DeclineChallenge", "loc_but_friends_decline",
+              {{0.5f, 0}, {110, 16}, {200, 44}, {0.5f, 0}}, {0.55f, 0.25f, 0.25f, 1})
+        ->onClick.AddListener([invites] { invites->DeclineFriendChallenge(); });
+    invites->waitingResponse = panel("WaitingResponse", invites->waitingText);
+    KeyButton(invites->waitingResponse, "CancelChallenge", "loc_but_challenge_cancel",
+              {{0.5f, 0}, {0, 16}, {220, 44}, {0.5f, 0}}, {0.55f, 0.25f, 0.25f, 1})
+        ->onClick.AddListener([invites] { invites->CancelFriendChallenge(); });
+    invites->deckSelector = panel("FriendDeckSelector", invites->deckText);
+    KeyButton(invites->deckSelector, "NextDeck", "loc_but_challenge_nextdeck",
+              {{0.5f, 0}, {-150, 16}, {130, 44}, {0.5f, 0}}, kQuiet)
+        ->onClick.AddListener([invites] { invites->NextDeck(); });
+    KeyButton(invites->deckSelector, "PlayFriendMatch", "loc_but_home_play",
+              {{0.5f, 0}, {0, 16}, {150, 44}, {0.5f, 0}})
+        ->onClick.AddListener([invites] { invites->ChooseDeck(); });
+    KeyButton(invites->deckSelector, "CancelDeckSelector", "loc_but_challenge_cancel",
+              {{0.5f, 0}, {150, 16}, {130, 44}, {0.5f, 0}}, {0.55f, 0.25f, 0.25f, 1})
+        ->onClick.AddListener([invites] { invites->CancelFriendChallenge(); });
+}
+
+void FriendPanelView::Update() {
+    if (manager && manager->revision() != drawn_) Draw();
+}
+
+void FriendPanelView::Draw() {
+    drawn_ = manager->revision();
+    PlayerData* hub = PlayerData::instance;
+    container->SetActive(manager->status != 0);
+    guestLock->SetActive(hub && hub->guestAccount);
+    const bool syndicate =
+        hub && hub->localPlayer.currentSyndicate && hub->localPlayer.currentSyndicate->syn_id != 0;
+    syndicateChatPanel->SetActive(syndicate);
+    if (syndicate) syndicateName->text = hub->localPlayer.currentSyndicate->syn_name;
+    ShowBadge(requestBadge, manager->list.RequestBadge());
+    ShowBadge(chatBadge, manager->list.ChatBadge());
+
+    const bool popup = manager->optionsShown && manager->status != 0;
+    options->SetActive(popup);
+    if (popup) {
+        // The name is the player's own text: shown as typed.
+        optionsTitle->text =
+            RichText::Escape(manager->selectedFriendPanel) + "\n" + Localized("loc_tit_settings_title");
+        challengeButton->SetActive(manager->challengeShown);
+        profileButton->SetActive(manager->profileShown);
+    }
+    blackScreen->SetActive(manager->inviteShown || manager->requestsShown);
+    friendInvite->SetActive(manager->inviteShown);
+    friendRequests->SetActive(manager->requestsShown);
+    chatObj->SetActive(manager->chat.showingFriendPanel && manager->status != 0);
+    chatTitle->text = manager->chat.conversation;
+    DrawRows();
+    DrawRequests();
+    DrawBubbles();
+}
+
+void FriendPanelView::DrawRows() {
+    GameObject* list = &friendScroll->content->gameObject();
+    Clear(list);
+    FriendListManager* m = manager;
+    for (const FriendList::Entry& e : manager->list.arranged()) {
+        if (e.kind != FriendList::Entry::Kind::row) {
+            const bool online = e.kind == FriendList::Entry::Kind::onlineSeparator;
+            Image* bar = UIFactory::CreateImage(list, online ? "SeparatorOnline" : "SeparatorOffline", kQuiet,
+                                                {{0.5f, 1}, {}, {340, 26}});
+            UIFactory::CreateText(
+                &bar->gameObject(), "Text",
+                SeparatorText(online ? "loc_txt_friends_statusonline" : "loc_txt_friends_statusoffline",
+                              e.count),
+                15, {{0.5f, 0.5f}, {}, {320, 24}}, kMuted);
+            continue;
+        }
+        const FriendRow& row = *e.row;
+        Button* b = UIFactory::CreateButton(list, "FriendPanel", "", {{0.5f, 1}, {}, {340, 48}}, kRow);
+        GameObject* o = &b->gameObject();
+        if (Text* label = o->GetComponentInChildren<Text>()) label->gameObject().SetActive(false);
+        Image* avatar =
+            UIFactory::CreateImage(o, "PlayerAvatar", Color::White(), {{0, 0.5f}, {26, 0}, {38, 38}});
+        if (PlayerData::instance) avatar->sprite = PlayerData::instance->GetAvatarSprite(row.avatar);
+        Plain(o, "PlayerName", 18, {{0, 0.5f}, {150, 8}, {200, 24}})->SetPlainText(row.name);
+        const Color state = row.isInMatch ? kInMatch : row.isOnline ? kOnline : kOffline;
+        Text* stateText =
+            UIFactory::CreateText(o, "PlayerStateTxt",
+                                  Localized(row.isInMatch  ? "loc_txt_friends_statusinmatch"
+                                            : row.isOnline ? "loc_txt_friends_statusonline"
+                                                           : "loc_txt_friends_statusoffline"),
+                                  14, {{0, 0.5f}, {150, -12}, {200, 20}}, state, TextAnchor::MiddleLeft);
+        (void)stateText;
+        UIFactory::CreateImage(o, "OnlineIcon", row.isOnline ? kOnline : kOffline,
+                               {{1, 0.5f}, {-50, 0}, {12, 12}});
+        ShowBadge(Badge(o, "NotificationsObj", {{1, 0.5f}, {-22, 0}, {28, 24}}), row.notificationCount);
+        b->onClick.AddListener([m, name = row.name] { m->OpenFriendOptions(name); });
+    }
+}
+
+void FriendPanelView::DrawRequests() {
+    GameObject* list = &requestScroll->content->gameObject();
+    Clear(list);
+    FriendListManager* m = manager;
+    for (const std::string& name : manager->list.requests()) {
+        Image* back = UIFactory::CreateImage(list, "FriendRequest", kRow, {{0.5f, 1}, {}, {460, 48}});
+        GameObject* o = &back->gameObject();
+        Plain(o, "FriendName", 18, {{0, 0.5f}, {110, 0}, {200, 30}})->SetPlainText(name);
+        KeyButton(o, "AcceptRequest", "loc_but_friends_accept", {{1, 0.5f}, {-180, 0}, {110, 36}})
+            ->onClick.AddListener([m, name] { m->RespondFriendRequest(true, name); });
+        KeyButton(o, "DeclineRequest", "loc_but_friends_decline", {{1, 0.5f}, {-62, 0}, {110, 36}},
+                  {0.55f, 0.25f, 0.25f, 1})
+            ->onClick.AddListener([m, name] { m->RespondFriendRequest(false, name); });
+    }
+}
+
+void FriendPanelView::DrawBubbles() {
+    GameObject* list = &chatScroll->content->gameObject();
+    Clear(list);
+    for (const ChatBubble& bubble : manager->chat.chatObjects) {
+        // About 34 characters a line at this width.
+        const int lines = 1 + static_cast<int>(bubble.shown.size()) / 34;
+        const float height = 22.f * lines + 14;
+        RectTransform* holder = UIFactory::CreateRect(list, "Bubble", {{0.5f, 1}, {}, {380, height}});
+        GameObject* h = &holder->gameObject();
+        const bool sent = bubble.kind == ChatBubble::Kind::sent;
+        const Color back = bubble.kind == ChatBubble::Kind::error ? Color{0.25f, 0.1f, 0.1f, 1}
+                           : sent                                 ? Color{0.2f, 0.35f, 0.55f, 1}
+                                                                  : kRow;
+        const float x = sent ? 30.f : -10.f;
+        if (bubble.firstOne && bubble.kind != ChatBubble::Kind::error) {
+            Image* avatar = UIFactory::CreateImage(
+                h, "Avatar", Color::White(), {{sent ? 1.f : 0.f, 1}, {sent ? -18.f : 18.f, -16}, {30, 30}});
+            if (PlayerData::instance) avatar->sprite = PlayerData::instance->GetAvatarSprite(bubble.avatar);
+        }
+        Image* panel = UIFactory::CreateImage(h, sent ? "SentMessage" : "ReceivedMessage", back,
+                                              {{0.5f, 0.5f}, {x, 0}, {300, height - 4}});
+        // The shown text is markup-safe: player text arrives escaped.
+        UIFactory::CreateText(&panel->gameObject(), "Text", bubble.shown, 16,
+                              {{0.5f, 0.5f}, {}, {284, height - 8}}, Color::White(), TextAnchor::MiddleLeft);
+    }
+    chatScroll->SetVerticalNormalizedPosition(0);
+}
+
+}  // namespace kyx

@@ -1,0 +1,194 @@
+// Two players, each a whole headless client with the friends panel in its own process, through
+// the real stand-in server: Ann adds Bob by name, Bob accepts from his requests window, both rows
+// show the other online; a chat line with markup shows literally on Bob's side; Ann challenges Bob
+// from the options popup, Bob accepts on the request panel, both choose a deck on the friend
+// match's deck choice and enter one friend match hosted by Ann.
+//
+// This process is Ann; a forked child is Bob. They meet only through the server, and through two
+// pipes that say when each may go on.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "engine/text/RichText.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "src/community/FriendListManager.h"
+#include "src/community/FriendMatchInviteManager.h"
+#include "src/community/FriendPanelView.h"
+#include "tests/integration/social/SocialClient.h"
+
+namespace kyx::testing {
+namespace {
+
+// One client with the friends panel over it.
+struct Player {
+    Player(const DevServer& server, const std::filesystem::path& folder, const std::string& name)
+        : client(server, folder), name(name) {}
+    bool Start(const DevServer& server) {
+        // Made before the login, as the app does, so the login's loads reach it.
+        friends = FriendPanelView::Create();
+        invites = GameObject::Find("FriendInviteManager")->GetComponent<FriendMatchInviteManager>();
+        view = GameObject::Find("FriendListManager")->GetComponent<FriendPanelView>();
+        return client.Register(server, name) && client.LogIn(name);
+    }
+    bool ListsOnline(const std::string& other) {
+        const FriendRow* row = friends->list.Find(other);
+        return row && row->isOnline;
+    }
+    bool Shows(GameObject* panel) {
+        return client.Until([&] { return panel->activeInHierarchy(); });
+    }
+    // What the last bubble of the drawn chat view shows.
+    std::string LastBubble() {
+        auto& bubbles = view->chatScroll->content->gameObject().children();
+        if (bubbles.empty()) return {};
+        GameObject* text = bubbles.back()->FindChild("Text");
+        return text ? RichText::Strip(text->GetComponent<Text>()->text) : std::string();
+    }
+
+    Client client;
+    std::string name;
+    FriendListManager* friends = nullptr;
+    FriendMatchInviteManager* invites = nullptr;
+    FriendPanelView* view = nullptr;
+};
+
+struct Pipe {
+    int fromOther = -1;
+    FILE* toOther = nullptr;
+    void Say(const std::string& word) {
+        std::fputs((word + "\n").c_str(), toOther);
+        std::fflush(toOther);
+    }
+    std::string Hear() {
+        std::string line;
+        char c = 0;
+        while (::read(fromOther, &c, 1) == 1 && c != '\n') line += c;
+        return line;
+    }
+};
+
+// Bob's whole run in the child process: "" when it went as it should, else what went wrong.
+std::string PlayBob(const DevServer& server, const std::filesystem::path& folder, Pipe& ann) {
+    Player bob(server, folder, "Bob");
+    if (!bob.Start(server)) return "Bob never reached the main menu";
+    ann.Say("menu");
+    // Ann's request arrives while Bob is online: a request row; he accepts it from the window.
+    if (!bob.client.Until([&] { return bob.friends->list.requests().size() == 1; }))
+        return "no request reached Bob";
+    bob.friends->OpenPanel();
+    bob.friends->OpenFriendRequests();
+    bob.friends->RespondFriendRequest(true, bob.friends->list.requests()[0]);
+    if (!bob.client.Until([&] { return bob.ListsOnline("Ann"); }))
+        return "Bob's list never showed Ann online";
+    ann.Say("friends");
+    // Ann's chat line: kept and counted while Bob's chat shows nothing, then shown as typed.
+    if (!bob.client.Until([&] { return bob.friends->list.ChatBadge() == 1; }))
+        return "Ann's chat line never came";
+    bob.friends->CloseFriendRequests();
+    bob.friends->OpenFriendOptions("Ann");
+    bob.friends->SendChatMessageOptionButton();
+    if (!bob.client.Until([&] { return bob.LastBubble() == "<b>hi</b>"; }))
+        return "Bob's bubble shows \"" + bob.LastBubble() + "\"";
+    ann.Say("chat");
+    if (!bob.Shows(bob.invites->friendChallengeRequest)) return "no challenge panel on Bob's side";
+    bob.invites->AcceptFriendChallenge();
+    if (!bob.Shows(bob.invites->deckSelector)) return "Bob's deck choice never opened";
+    // Ann chose first: Bob takes her data, then chooses, and waits for her start.
+    if (!bob.client.Until([&] { return bob.client.hub->oponentPlayer.isReady; }))
+        return "Ann's deck never reached Bob";
+    bob.invites->ChooseDeck();
+    if (!bob.client.Until([&] { return bob.client.InMatch(); })) return "Bob never entered the match";
+    if (bob.client.hub->isHost) return "Bob hosts the match";
+    if (bob.invites->deckSelector->activeSelf() || bob.friends->status != 0)
+        return "panels left open on Bob's side";
+    ann.Say("match");
+    // Stay connected until Ann is in the match too: leaving gives the match up.
+    return ann.Hear() == "done" ? "" : "Ann never finished";
+}
+
+class FriendsAndChat : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() / ("friends-and-chat-" + std::to_string(::getpid()));
+        ASSERT_TRUE(server.Start()) << server.error();
+    }
+    void TearDown() override {
+        if (bobPid > 0) {
+            ::kill(bobPid, SIGKILL);
+            ::waitpid(bobPid, nullptr, 0);
+        }
+        std::filesystem::remove_all(folder);
+    }
+    DevServer server;
+    std::filesystem::path folder;
+    pid_t bobPid = -1;
+};
+
+TEST_F(FriendsAndChat, AFriendAddedByNameAcceptsChatsAsPlainTextAndTakesTheChallengeToAMatch) {
+    // Bob's process is made before any network thread exists here; it waits for the word to start.
+    int go[2], back[2];
+    ASSERT_EQ(::pipe(go), 0);
+    ASSERT_EQ(::pipe(back), 0);
+    bobPid = ::fork();
+    ASSERT_GE(bobPid, 0);
+    if (bobPid == 0) {
+        ::close(go[1]);
+        ::close(back[0]);
+        Pipe ann{go[0], ::fdopen(back[1], "w")};
+        std::string error = ann.Hear() == "go" ? PlayBob(server, folder / "bob", ann) : "no start";
+        if (!error.empty()) ann.Say("error " + error);
+        ::_exit(error.empty() ? 0 : 1);  // the parent's fixture owns the server
+    }
+    ::close(go[0]);
+    ::close(back[1]);
+    Pipe bob{back[0], ::fdopen(go[1], "w")};
+
+    Player ann(server, folder / "ann", "Ann");
+    ASSERT_TRUE(ann.Start(server));
+    bob.Say("go");
+    ASSERT_EQ(bob.Hear(), "menu");
+
+    // Typed into the add-friend window, as the player does.
+    ann.friends->OpenPanel();
+    ann.friends->OpenFriendInvite();
+    ann.friends->AddFriend("Bob");
+    ASSERT_TRUE(ann.client.Until([&] { return ann.ListsOnline("Bob"); }))
+        << "Ann's list never showed Bob online";
+    ASSERT_EQ(bob.Hear(), "friends");
+    EXPECT_EQ(ann.friends->list.arranged().size(), 3u);  // the online separator, Bob, the offline one
+    ann.friends->CloseFriendInvite();
+
+    ann.friends->OpenFriendOptions("Bob");
+    ann.friends->SendChatMessageOptionButton();
+    ASSERT_TRUE(ann.friends->SendChatMessage("<b>hi</b>"));
+    EXPECT_TRUE(ann.client.Until([&] { return ann.LastBubble() == "<b>hi</b>"; })) << ann.LastBubble();
+    ASSERT_EQ(bob.Hear(), "chat");
+
+    // The popup's challenge button is there for an online friend in the main menu.
+    ann.friends->ShowAndHideChat();
+    ann.friends->OpenFriendOptions("Bob");
+    ASSERT_TRUE(ann.friends->challengeShown);
+    ann.friends->InviteFriendToMatch();
+    EXPECT_TRUE(ann.invites->waitingResponse->activeSelf());
+    ASSERT_TRUE(ann.Shows(ann.invites->deckSelector)) << "Bob never accepted";
+    ann.invites->ChooseDeck();
+    ASSERT_TRUE(ann.client.Until([&] { return ann.client.InMatch(); })) << "Ann never entered the match";
+    EXPECT_TRUE(ann.client.hub->isHost);
+    EXPECT_EQ(ann.client.hub->currentMatch.type, TypeOfMatch::friendMatch);
+    EXPECT_EQ(bob.Hear(), "match");
+    bob.Say("done");
+    int status = 0;
+    ASSERT_EQ(::waitpid(bobPid, &status, 0), bobPid);
+    bobPid = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+}  // namespace
+}  // namespace kyx::testing
