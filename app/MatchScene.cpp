@@ -15,6 +15,8 @@
 #include "src/actions/BoardActionHooks.h"
 #include "src/actions/ColorSequenceStart.h"
 #include "src/actions/TurnActionHooks.h"
+#include "src/community/InGameOptionsManager.h"
+#include "src/community/MessageManager.h"
 #include "src/lessons/TutorialManagerNew.h"
 #include "src/match/CardHooks.h"
 #include "src/match/CardManager.h"
@@ -22,6 +24,7 @@
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
 #include "src/match/KYX_InputManager.h"
+#include "src/match/LocalTimerManager.h"
 #include "src/match/MatchHooks.h"
 #include "src/match/RandomBoard.h"
 #include "src/matchcontext/MatchContext.h"
@@ -251,6 +254,12 @@ void BuildMatchScene(Scene&) {
     settings.graphFolder = MatchGraphFolder();
     settings.computerProfileFile = PlayerData::dataFolder + "/computer_profile.json";
     MatchContext* match = MatchContext::Create(controller->Seams(*hub), std::move(settings));
+    // The speech bubbles: the time warning goes through the local one, which sends it once.
+    MessageManager::Create(&hud->gameObject());
+    TimerServices::Get().sendMessage = [](const std::string& text) {
+        if (MessageManager::instance) MessageManager::instance->SendLocalMessage(text, true);
+    };
+    if (!PlayerData::OnRecordMatch()) InGameOptionsManager::Create(&hud->gameObject());
     PhaseIndicator::Create(&hud->gameObject());
     // The starting card's movements: a marker each, on the client of the player who moves them.
     TurnGraphServices::Get().nextMovementPrompt = [](int color, int movements) {

@@ -57,6 +57,12 @@ void ShowBadge(Text* count, int n) {
     count->text = std::to_string(n);
 }
 
+// A list entry keeps its own height in the list's vertical layout.
+void KeepHeight(GameObject* entry, float height) {
+    auto* size = entry->AddComponent<LayoutElement>();
+    size->minHeight = size->preferredHeight = height;
+}
+
 void Clear(GameObject* list) {
     for (const auto& child : list->children()) {
         child->SetActive(false);
@@ -289,6 +295,7 @@ void FriendPanelView::DrawRows() {
             const bool online = e.kind == FriendList::Entry::Kind::onlineSeparator;
             Image* bar = UIFactory::CreateImage(list, online ? "SeparatorOnline" : "SeparatorOffline", kQuiet,
                                                 {{0.5f, 1}, {}, {340, 26}});
+            KeepHeight(&bar->gameObject(), 26);
             UIFactory::CreateText(
                 &bar->gameObject(), "Text",
                 SeparatorText(online ? "loc_txt_friends_statusonline" : "loc_txt_friends_statusoffline",
@@ -299,6 +306,7 @@ void FriendPanelView::DrawRows() {
         const FriendRow& row = *e.row;
         Button* b = UIFactory::CreateButton(list, "FriendPanel", "", {{0.5f, 1}, {}, {340, 48}}, kRow);
         GameObject* o = &b->gameObject();
+        KeepHeight(o, 48);
         if (Text* label = o->GetComponentInChildren<Text>()) label->gameObject().SetActive(false);
         Image* avatar =
             UIFactory::CreateImage(o, "PlayerAvatar", Color::White(), {{0, 0.5f}, {26, 0}, {38, 38}});
@@ -326,6 +334,7 @@ void FriendPanelView::DrawRequests() {
     for (const std::string& name : manager->list.requests()) {
         Image* back = UIFactory::CreateImage(list, "FriendRequest", kRow, {{0.5f, 1}, {}, {460, 48}});
         GameObject* o = &back->gameObject();
+        KeepHeight(o, 48);
         Plain(o, "FriendName", 18, {{0, 0.5f}, {110, 0}, {200, 30}})->SetPlainText(name);
         KeyButton(o, "AcceptRequest", "loc_but_friends_accept", {{1, 0.5f}, {-180, 0}, {110, 36}})
             ->onClick.AddListener([m, name] { m->RespondFriendRequest(true, name); });
@@ -344,11 +353,13 @@ void FriendPanelView::DrawBubbles() {
         const float height = 22.f * lines + 14;
         RectTransform* holder = UIFactory::CreateRect(list, "Bubble", {{0.5f, 1}, {}, {380, height}});
         GameObject* h = &holder->gameObject();
+        KeepHeight(h, height);
         const bool sent = bubble.kind == ChatBubble::Kind::sent;
         const Color back = bubble.kind == ChatBubble::Kind::error ? Color{0.25f, 0.1f, 0.1f, 1}
                            : sent                                 ? Color{0.2f, 0.35f, 0.55f, 1}
                                                                   : kRow;
-        const float x = sent ? 30.f : -10.f;
+        // The avatar at the sender's side, the bubble beside it.
+        const float x = sent ? -20.f : 20.f;
         if (bubble.firstOne && bubble.kind != ChatBubble::Kind::error) {
             Image* avatar = UIFactory::CreateImage(
                 h, "Avatar", Color::White(), {{sent ? 1.f : 0.f, 1}, {sent ? -18.f : 18.f, -16}, {30, 30}});

@@ -9,7 +9,10 @@
 #include "src/account/PlayerData.h"
 #include "src/match/FactionCardData.h"
 #include "src/services/KyxAlertManager.h"
+#include "engine/ui/Dropdown.h"
+#include "src/menus/AlertReport.h"
 #include "src/menus/KyXButton.h"
+#include "src/services/localization/LocalizationManager.h"
 #include "src/services/localization/LocalizedText.h"
 
 namespace kyx {
@@ -75,10 +78,36 @@ void GuestUpgradeDialog(GameObject& root) {
     keys->onEscape = [alert] { alert->Close(); };
 }
 
+void ReportDialog(GameObject& root) {
+    auto* report = root.AddComponent<AlertReport>();
+    GameObject* p = DialogRoot(root, {480, 340});
+    auto at = [](float y, float h = 44) { return Placement{{0.5f, 1}, {0, -y}, {400, h}, {0.5f, 1}}; };
+    BindKey(UIFactory::CreateText(p, "Title", "", 26, at(20, 36)), "loc_tit_report", true);
+    std::vector<std::string> reasons;
+    for (const char* key : AlertReport::kReasonKeys) reasons.push_back(Localized(key));
+    report->reason = UIFactory::CreateDropdown(p, "Reason", reasons, at(72));
+    report->commentary = UIFactory::CreateInputField(p, "Commentary", "", at(128, 80));
+    report->commentary->characterLimit = static_cast<int>(AlertReport::kMaxCommentary);
+    report->commentary->lineType = InputField::LineType::MultiLineNewline;
+    auto* hint = dynamic_cast<Text*>(report->commentary->placeholder);
+    BindKey(hint, "loc_txt_report_commentary");
+    hint->fontSize = report->commentary->textComponent->fontSize = 18;
+    Button* send =
+        KeyButton(p, "SendReport", "loc_but_friends_send", {{0.5f, 0}, {-110, 24}, {200, 44}, {0.5f, 0}});
+    send->onClick.AddListener([report] { report->SendReport(); });
+    KeyButton(p, "CloseReport", "loc_but_close", {{0.5f, 0}, {110, 24}, {200, 44}, {0.5f, 0}},
+              {0.28f, 0.3f, 0.36f, 1})
+        ->onClick.AddListener([report] { report->Close(); });
+    auto* keys = root.AddComponent<DialogKeys>();
+    keys->firstButton = send;
+    keys->onEscape = [report] { report->Close(); };
+}
+
 }  // namespace
 
 void RegisterMenuDialogTemplates() {
     DialogTemplates::Set("AlertRegisterGuest", GuestUpgradeDialog);
+    DialogTemplates::Set("AlertReport", ReportDialog);
     KyxAlertManager::SetCardNameLookup([](const std::string& id) {
         const FactionCardData* card =
             PlayerData::instance ? PlayerData::instance->GetFactionCardFromID(id) : nullptr;

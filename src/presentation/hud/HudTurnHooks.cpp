@@ -3,6 +3,7 @@
 #include "src/account/AnalyticsLog.h"
 #include "src/account/Matchmaking.h"
 #include "src/account/PlayerData.h"
+#include "src/community/MessageManager.h"
 #include "src/community/RequestRatingManager.h"
 #include "src/lessons/LessonProgress.h"
 #include "src/lessons/TutorialLevel.h"
@@ -98,8 +99,12 @@ void HudTurnHooks::SaveLessonProgress() {
         kyx::LessonProgress::Save(lesson->Number(), lesson->Level()->finishTutorial);
 }
 
+// The opponent's quick messages reach its speech bubble; without one, the action line.
 void HudDispatcherHooks::ShowOpponentMessage(const std::string& text) {
-    if (Hud()) Hud()->ShowOpponentMessage(text);
+    if (kyx::MessageManager::instance)
+        kyx::MessageManager::instance->SendOpponentMessage(text);
+    else if (Hud())
+        Hud()->ShowOpponentMessage(text);
 }
 
 void HudDispatcherHooks::HideFactionBubble(const std::string& cardId, const std::string&) {

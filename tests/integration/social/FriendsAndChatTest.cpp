@@ -2,7 +2,9 @@
 // the real stand-in server: Ann adds Bob by name, Bob accepts from his requests window, both rows
 // show the other online; a chat line with markup shows literally on Bob's side; Ann challenges Bob
 // from the options popup, Bob accepts on the request panel, both choose a deck on the friend
-// match's deck choice and enter one friend match hosted by Ann.
+// match's deck choice and enter one friend match hosted by Ann; in the match Ann's time warning
+// (as her turn clock sends it at 15 s left) shows in Bob's opponent bubble, and Bob reports Ann
+// from the opponent menu's report dialog, which the server stores.
 //
 // This process is Ann; a forked child is Bob. They meet only through the server, and through two
 // pipes that say when each may go on.
@@ -14,13 +16,24 @@
 #include <filesystem>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/text/RichText.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/UIFactory.h"
 #include "src/community/FriendListManager.h"
 #include "src/community/FriendMatchInviteManager.h"
 #include "src/community/FriendPanelView.h"
+#include "src/community/InGameOptionsManager.h"
+#include "src/community/MessageManager.h"
+#include "src/match/LocalTimerManager.h"
+#include "src/match/MatchHub.h"
+#include "src/menus/AlertReport.h"
+#include "src/menus/MenuDialogTemplates.h"
+#include "src/services/localization/LocalizationManager.h"
 #include "tests/integration/social/SocialClient.h"
 
 namespace kyx::testing {
@@ -36,6 +49,18 @@ struct Player {
         invites = GameObject::Find("FriendInviteManager")->GetComponent<FriendMatchInviteManager>();
         view = GameObject::Find("FriendListManager")->GetComponent<FriendPanelView>();
         return client.Register(server, name) && client.LogIn(name);
+    }
+    // The match scene's bubbles, as the match scene builds them, with the relayed moves reaching them.
+    void BuildMatchMessages() {
+        messages = MessageManager::Create(&UIFactory::CreateCanvas("MatchCanvas", {1280, 720})->gameObject());
+        MatchHub::Set(client.hub);  // as the match context does
+        MoveDispatcher::SetHooks(&messageHooks);
+        client.link->hooks.actionHandler = [](const std::string& move) {
+            MoveDispatcher::handleActions(move);
+        };
+        TimerServices::Get().sendMessage = [](const std::string& text) {
+            if (MessageManager::instance) MessageManager::instance->SendLocalMessage(text, true);
+        };
     }
     bool ListsOnline(const std::string& other) {
         const FriendRow* row = friends->list.Find(other);
@@ -57,6 +82,8 @@ struct Player {
     FriendListManager* friends = nullptr;
     FriendMatchInviteManager* invites = nullptr;
     FriendPanelView* view = nullptr;
+    MessageManager* messages = nullptr;
+    QuickMessageHooks messageHooks;
 };
 
 struct Pipe {
@@ -108,7 +135,25 @@ std::string PlayBob(const DevServer& server, const std::filesystem::path& folder
     if (bob.client.hub->isHost) return "Bob hosts the match";
     if (bob.invites->deckSelector->activeSelf() || bob.friends->status != 0)
         return "panels left open on Bob's side";
+    bob.BuildMatchMessages();
     ann.Say("match");
+    const std::string warning = Localized("loc_txt_match_message_outtime");
+    if (!bob.client.Until([&] { return bob.messages->opponentBubble->activeSelf(); }))
+        return "Ann's time warning never showed on Bob's side";
+    if (bob.messages->opponentText->text != warning)
+        return "Bob's bubble shows " + bob.messages->opponentText->text;
+    // The opponent menu's report: an empty comment is sent too.
+    RegisterMenuDialogTemplates();
+    auto* menu = InGameOptionsManager::Create(&bob.messages->gameObject());
+    menu->OpenWindow();
+    if (!menu->reportButton->activeSelf()) return "no report button in Bob's opponent menu";
+    menu->ReportUser();
+    GameObject* dialog = GameObject::Find("AlertReport");
+    if (!dialog) return "no report dialog";
+    dialog->GetComponent<AlertReport>()->SendReport();
+    if (!bob.client.Until([&] { return !GameObject::Find("AlertReport"); }))
+        return "the report dialog never closed";
+    ann.Say("reported");
     // Stay connected until Ann is in the match too: leaving gives the match up.
     return ann.Hear() == "done" ? "" : "Ann never finished";
 }
@@ -182,7 +227,21 @@ TEST_F(FriendsAndChat, AFriendAddedByNameAcceptsChatsAsPlainTextAndTakesTheChall
     ASSERT_TRUE(ann.client.Until([&] { return ann.client.InMatch(); })) << "Ann never entered the match";
     EXPECT_TRUE(ann.client.hub->isHost);
     EXPECT_EQ(ann.client.hub->currentMatch.type, TypeOfMatch::friendMatch);
-    EXPECT_EQ(bob.Hear(), "match");
+    ann.BuildMatchMessages();
+    ASSERT_EQ(bob.Hear(), "match");
+    // The turn clock's warning at 15 s left.
+    TimerServices::Get().sendMessage(Localized("loc_txt_match_message_outtime"));
+    EXPECT_TRUE(ann.messages->localBubble->activeSelf());
+    ASSERT_EQ(bob.Hear(), "reported");
+    auto stored = WebRequest::Get(server.apiBase() + "test/reports");
+    stored->Send();
+    ASSERT_TRUE(ann.client.Until([&] { return stored->isDone(); }));
+    nlohmann::json reports = nlohmann::json::parse(stored->text(), nullptr, false);
+    ASSERT_TRUE(reports.is_array() && reports.size() == 1) << stored->text();
+    EXPECT_EQ(reports[0]["reporter"], "Bob");
+    EXPECT_EQ(reports[0]["reported"], "Ann");
+    EXPECT_EQ(reports[0]["reason"], Localized(AlertReport::kReasonKeys[0]));
+    EXPECT_EQ(reports[0]["commentary"], "");
     bob.Say("done");
     int status = 0;
     ASSERT_EQ(::waitpid(bobPid, &status, 0), bobPid);

@@ -118,6 +118,10 @@ function router({ auth, db }) {
     const code = Number(req.params.code);
     res.status(code >= 200 && code <= 599 ? code : 400).type('text').send(`status ${code}`);
   });
+  // The stored player reports, for the tests that send one from the client.
+  r.get('/reports', (req, res) => res.json(db.prepare(`SELECT a.username AS reporter, b.username AS reported,
+    r.reason, r.commentary FROM reports r JOIN accounts a ON a.id = r.reporter_id JOIN accounts b ON b.id = r.reported_id
+    ORDER BY r.rowid`).all()));
   r.get('/image.png', (req, res) => res.type('png').send(smallPng()));
   r.get('/not-an-image', (req, res) => res.type('png').send('plain text'));
   return r;
