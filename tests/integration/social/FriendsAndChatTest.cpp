@@ -6,13 +6,9 @@
 // (as her turn clock sends it at 15 s left) shows in Bob's opponent bubble, and Bob reports Ann
 // from the opponent menu's report dialog, which the server stores.
 //
-// This process is Ann; a forked child is Bob. They meet only through the server, and through two
-// pipes that say when each may go on.
+// This process is Ann; a forked child (PeerProcess) is Bob. They meet only through the server, and
+// through the pipes that say when each may go on.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -35,6 +31,7 @@
 #include "src/menus/MenuDialogTemplates.h"
 #include "src/services/localization/LocalizationManager.h"
 #include "tests/integration/social/SocialClient.h"
+#include "tests/integration/support/PeerProcess.h"
 
 namespace kyx::testing {
 namespace {
@@ -86,26 +83,11 @@ struct Player {
     QuickMessageHooks messageHooks;
 };
 
-struct Pipe {
-    int fromOther = -1;
-    FILE* toOther = nullptr;
-    void Say(const std::string& word) {
-        std::fputs((word + "\n").c_str(), toOther);
-        std::fflush(toOther);
-    }
-    std::string Hear() {
-        std::string line;
-        char c = 0;
-        while (::read(fromOther, &c, 1) == 1 && c != '\n') line += c;
-        return line;
-    }
-};
-
 // Bob's whole run in the child process: "" when it went as it should, else what went wrong.
-std::string PlayBob(const DevServer& server, const std::filesystem::path& folder, Pipe& ann) {
+std::string PlayBob(const DevServer& server, const std::filesystem::path& folder, PeerProcess::Parent& ann) {
     Player bob(server, folder, "Bob");
     if (!bob.Start(server)) return "Bob never reached the main menu";
-    ann.Say("menu");
+    ann.Tell("menu");
     // Ann's request arrives while Bob is online: a request row; he accepts it from the window.
     if (!bob.client.Until([&] { return bob.friends->list.requests().size() == 1; }))
         return "no request reached Bob";
@@ -114,7 +96,7 @@ std::string PlayBob(const DevServer& server, const std::filesystem::path& folder
     bob.friends->RespondFriendRequest(true, bob.friends->list.requests()[0]);
     if (!bob.client.Until([&] { return bob.ListsOnline("Ann"); }))
         return "Bob's list never showed Ann online";
-    ann.Say("friends");
+    ann.Tell("friends");
     // Ann's chat line: kept and counted while Bob's chat shows nothing, then shown as typed.
     if (!bob.client.Until([&] { return bob.friends->list.ChatBadge() == 1; }))
         return "Ann's chat line never came";
@@ -123,7 +105,7 @@ std::string PlayBob(const DevServer& server, const std::filesystem::path& folder
     bob.friends->SendChatMessageOptionButton();
     if (!bob.client.Until([&] { return bob.LastBubble() == "<b>hi</b>"; }))
         return "Bob's bubble shows \"" + bob.LastBubble() + "\"";
-    ann.Say("chat");
+    ann.Tell("chat");
     if (!bob.Shows(bob.invites->friendChallengeRequest)) return "no challenge panel on Bob's side";
     bob.invites->AcceptFriendChallenge();
     if (!bob.Shows(bob.invites->deckSelector)) return "Bob's deck choice never opened";
@@ -136,7 +118,7 @@ std::string PlayBob(const DevServer& server, const std::filesystem::path& folder
     if (bob.invites->deckSelector->activeSelf() || bob.friends->status != 0)
         return "panels left open on Bob's side";
     bob.BuildMatchMessages();
-    ann.Say("match");
+    ann.Tell("match");
     const std::string warning = Localized("loc_txt_match_message_outtime");
     if (!bob.client.Until([&] { return bob.messages->opponentBubble->activeSelf(); }))
         return "Ann's time warning never showed on Bob's side";
@@ -153,9 +135,9 @@ std::string PlayBob(const DevServer& server, const std::filesystem::path& folder
     dialog->GetComponent<AlertReport>()->SendReport();
     if (!bob.client.Until([&] { return !GameObject::Find("AlertReport"); }))
         return "the report dialog never closed";
-    ann.Say("reported");
+    ann.Tell("reported");
     // Stay connected until Ann is in the match too: leaving gives the match up.
-    return ann.Hear() == "done" ? "" : "Ann never finished";
+    return ann.AwaitWord() ? "" : "Ann never finished";
 }
 
 class FriendsAndChat : public ::testing::Test {
@@ -164,41 +146,22 @@ class FriendsAndChat : public ::testing::Test {
         folder = std::filesystem::temp_directory_path() / ("friends-and-chat-" + std::to_string(::getpid()));
         ASSERT_TRUE(server.Start()) << server.error();
     }
-    void TearDown() override {
-        if (bobPid > 0) {
-            ::kill(bobPid, SIGKILL);
-            ::waitpid(bobPid, nullptr, 0);
-        }
-        std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
     DevServer server;
     std::filesystem::path folder;
-    pid_t bobPid = -1;
 };
 
 TEST_F(FriendsAndChat, AFriendAddedByNameAcceptsChatsAsPlainTextAndTakesTheChallengeToAMatch) {
     // Bob's process is made before any network thread exists here; it waits for the word to start.
-    int go[2], back[2];
-    ASSERT_EQ(::pipe(go), 0);
-    ASSERT_EQ(::pipe(back), 0);
-    bobPid = ::fork();
-    ASSERT_GE(bobPid, 0);
-    if (bobPid == 0) {
-        ::close(go[1]);
-        ::close(back[0]);
-        Pipe ann{go[0], ::fdopen(back[1], "w")};
-        std::string error = ann.Hear() == "go" ? PlayBob(server, folder / "bob", ann) : "no start";
-        if (!error.empty()) ann.Say("error " + error);
-        ::_exit(error.empty() ? 0 : 1);  // the parent's fixture owns the server
-    }
-    ::close(go[0]);
-    ::close(back[1]);
-    Pipe bob{back[0], ::fdopen(go[1], "w")};
+    PeerProcess bob([&](PeerProcess::Parent& ann) {
+        return ann.AwaitWord() ? PlayBob(server, folder / "bob", ann) : std::string("no start");
+    });
+    ASSERT_TRUE(bob.started());
 
     Player ann(server, folder / "ann", "Ann");
     ASSERT_TRUE(ann.Start(server));
-    bob.Say("go");
-    ASSERT_EQ(bob.Hear(), "menu");
+    ASSERT_TRUE(bob.Say());
+    ASSERT_EQ(bob.ReadLine(), "menu");
 
     // Typed into the add-friend window, as the player does.
     ann.friends->OpenPanel();
@@ -206,7 +169,7 @@ TEST_F(FriendsAndChat, AFriendAddedByNameAcceptsChatsAsPlainTextAndTakesTheChall
     ann.friends->AddFriend("Bob");
     ASSERT_TRUE(ann.client.Until([&] { return ann.ListsOnline("Bob"); }))
         << "Ann's list never showed Bob online";
-    ASSERT_EQ(bob.Hear(), "friends");
+    ASSERT_EQ(bob.ReadLine(), "friends");
     EXPECT_EQ(ann.friends->list.arranged().size(), 3u);  // the online separator, Bob, the offline one
     ann.friends->CloseFriendInvite();
 
@@ -214,7 +177,7 @@ TEST_F(FriendsAndChat, AFriendAddedByNameAcceptsChatsAsPlainTextAndTakesTheChall
     ann.friends->SendChatMessageOptionButton();
     ASSERT_TRUE(ann.friends->SendChatMessage("<b>hi</b>"));
     EXPECT_TRUE(ann.client.Until([&] { return ann.LastBubble() == "<b>hi</b>"; })) << ann.LastBubble();
-    ASSERT_EQ(bob.Hear(), "chat");
+    ASSERT_EQ(bob.ReadLine(), "chat");
 
     // The popup's challenge button is there for an online friend in the main menu.
     ann.friends->ShowAndHideChat();
@@ -228,11 +191,11 @@ TEST_F(FriendsAndChat, AFriendAddedByNameAcceptsChatsAsPlainTextAndTakesTheChall
     EXPECT_TRUE(ann.client.hub->isHost);
     EXPECT_EQ(ann.client.hub->currentMatch.type, TypeOfMatch::friendMatch);
     ann.BuildMatchMessages();
-    ASSERT_EQ(bob.Hear(), "match");
+    ASSERT_EQ(bob.ReadLine(), "match");
     // The turn clock's warning at 15 s left.
     TimerServices::Get().sendMessage(Localized("loc_txt_match_message_outtime"));
     EXPECT_TRUE(ann.messages->localBubble->activeSelf());
-    ASSERT_EQ(bob.Hear(), "reported");
+    ASSERT_EQ(bob.ReadLine(), "reported");
     auto stored = WebRequest::Get(server.apiBase() + "test/reports");
     stored->Send();
     ASSERT_TRUE(ann.client.Until([&] { return stored->isDone(); }));
@@ -242,11 +205,8 @@ TEST_F(FriendsAndChat, AFriendAddedByNameAcceptsChatsAsPlainTextAndTakesTheChall
     EXPECT_EQ(reports[0]["reported"], "Ann");
     EXPECT_EQ(reports[0]["reason"], Localized(AlertReport::kReasonKeys[0]));
     EXPECT_EQ(reports[0]["commentary"], "");
-    bob.Say("done");
-    int status = 0;
-    ASSERT_EQ(::waitpid(bobPid, &status, 0), bobPid);
-    bobPid = -1;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(bob.Say());
+    EXPECT_TRUE(bob.EndedWithoutError());
 }
 
 }  // namespace
