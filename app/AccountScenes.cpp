@@ -7,6 +7,7 @@
 #include "app/StartupScene.h"
 #include "app/TestModeSetup.h"
 #include "src/recording/MatchRecorder.h"
+#include "src/community/AchievementManager.h"
 #include "src/community/NotificationManager.h"
 #include "src/community/FriendPanelView.h"
 #include "src/community/SocialToasts.h"
@@ -102,6 +103,7 @@ void CreateAppWideObjects(const AppOptions& options) {
     GameObject::DontDestroyOnLoad(hubObject);
     PlayerData* hub = hubObject->AddComponent<PlayerData>();
     hub->levelSystem = hubObject->AddComponent<LevelingSystem>();
+    auto* achievements = hubObject->AddComponent<AchievementManager>();
     hub->forcePlatform = options.platform;
     // The lessons are read once, with the community catalogue the hub has just read.
     GameObject::Create("TutorialData")
@@ -133,6 +135,11 @@ void CreateAppWideObjects(const AppOptions& options) {
     if (!options.socketUrl.empty()) link->liveServerIP = link->testServerIP = options.socketUrl;
     if (!options.restUrl.empty()) link->databaseURL = options.restUrl;
     link->serverIP = link->liveServerIP;
+    link->hooks.loadAchievements = [achievements] { achievements->LoadAllAchievementsData(); };
+    link->hooks.updateAchievement = [achievements](const std::string& trigger, int amount) {
+        achievements->UpdateAchievement(trigger, amount);
+    };
+    link->hooks.clearAchievements = [achievements] { achievements->CleanAchievements(); };
     link->hooks.closeLoadingScreen = [] {
         if (DataBaseManager::instance) DataBaseManager::instance->CloseLoadingScreen();
     };

@@ -101,6 +101,7 @@ Sequence MainMenuLoader::LoadMainMenu(NetworkManager& link) {
     loads.GetPlayerDecks();
     loads.GetCommunityCardSkins();
     loads.GetProfileBackgrounds();
+    if (link.hooks.loadAchievements) link.hooks.loadAchievements();
 
     while (!MenuDataLoaded(*hub)) co_await NextFrame();
     co_await WaitForSeconds(1);

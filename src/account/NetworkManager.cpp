@@ -456,6 +456,7 @@ void NetworkManager::JoinRoom(const std::vector<std::string>& cards, const std::
     data["syndicateTag"] = p.currentSyndicate ? p.currentSyndicate->syn_tag : std::string();
     Emit("player requestRoom", Json::array({data}));
     isInMatchmaking = true;
+    if (hooks.updateAchievement) hooks.updateAchievement("Search Match", 1);
 }
 
 void NetworkManager::RequestAIMatch() {

@@ -47,6 +47,9 @@ struct NetworkHooks {
     std::function<void()> reloadFriendList;
     // Clears the achievements at logout.
     std::function<void()> clearAchievements;
+    // The achievements: loads the player's progress (the main-menu loader), counts a trigger.
+    std::function<void()> loadAchievements;
+    std::function<void(const std::string& trigger, int amount)> updateAchievement;
     // The login screen returns to its login panel.
     std::function<void()> closeLoadingScreen;
     // Events whose features come later: name and arguments.

@@ -1,12 +1,14 @@
 #include "src/actions/FactionFlowActions.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "engine/core/Log.h"
 #include "src/actions/BoardActionHooks.h"
 #include "src/actions/BoardActionSupport.h"
 #include "src/actions/MoveEncoders.h"
+#include "src/actions/TurnActionHooks.h"
 #include "src/match/MatchLesson.h"
 #include "src/match/CardHooks.h"
 #include "src/match/CardManager.h"
@@ -104,6 +106,9 @@ FactDrawAction::FactDrawAction(std::string deck, std::string hand)
 }
 
 void FactDrawAction::Start() {
+    // The points the turn's faction play gains are counted from here.
+    if (CardManager* board = CardManager::instance)
+        TurnActionHooks::Get().SetAchievementAuxValue(board->Player1Score() - board->Player2Score());
     Hooks().PlayCardDrawnSound();
     if (FactionManager* fm = FM()) cardDrawn = fm->DrawFaction(deckOwner, handOwner);
     if (cardDrawn)
@@ -195,6 +200,13 @@ InsertFactionCardAction::InsertFactionCardAction(std::string cardID, bool fromOp
     MatchHub* hub = MatchHub::Get();
     CardManager* board = CardManager::instance;
     if (hub && board) hub->SetRoundFactionCard(factionCardID, board->Player1Score(), board->Player2Score());
+    // A faction card played in the local turn counts for the local deck's faction.
+    if (hub && GameManager::LocalTurnNow() && !HubReplaying()) {
+        std::string faction(FactionWireText(hub->LocalDeckFaction()));
+        if (!faction.empty())
+            faction[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(faction[0])));
+        TurnActionHooks::Get().UpdateAchievement("Played " + faction + " Card", 1);
+    }
 }
 
 void InsertFactionCardAction::CustomUpdate() {

@@ -53,6 +53,8 @@ class TurnActionHooks {
     // Achievements and analytics
     virtual void UpdateAchievement(const std::string& /*trigger*/, int /*amount*/) {}
     virtual int AchievementAuxValue() const { return 0; }
+    // The score lead at the start of the turn's latest faction draw.
+    virtual void SetAchievementAuxValue(int /*lead*/) {}
     virtual void AnalyticsEvent(const std::string& /*name*/, const AnalyticsData& /*data*/) {}
     virtual double SecondsSinceStart() const { return 0; }
     virtual void RequestRating() {}

@@ -13,6 +13,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "src/services/localization/LocalizationManager.h"
+#include "src/services/localization/Achievement.h"
 #include "src/services/localization/LocalizedText.h"
 #include "tests/support/LogCapture.h"
 

@@ -325,7 +325,7 @@ int Fail(const std::string& why) {
 }  // namespace
 
 // The packed menu pictures: the avatar portraits (their order in the folder is their number), the
-// rank icons by tier and the reward rows' currency icons.
+// rank icons by tier, the reward rows' currency icons and the achievement icons.
 bool DrawMenuPictures(const fs::path& assets) {
     bool ok = true;
     auto save = [&](const Picture& p, const fs::path& file) {
@@ -366,6 +366,16 @@ bool DrawMenuPictures(const fs::path& assets) {
         const Rgb gold = Mix(Rgb{242, 193, 78}, Rgb{255, 255, 255}, 0.1f * i);
         DrawEmblem(credit, "credit_" + std::to_string(i), Mix(gold, Rgb{0, 0, 0}, 0.5f), gold, true);
         save(credit, assets / "Shop" / ("spr_Credit" + std::to_string(i) + ".png"));
+    }
+    // The achievement icons by the table's icon names (assets/data/achievements.json).
+    const std::pair<const char*, Rgb> achievements[] = {
+        {"seeker", {90, 160, 220}},    {"necromancer", {140, 90, 170}}, {"veravudare", {70, 150, 90}},
+        {"razorcorp", {200, 70, 60}},  {"shadowcell", {110, 110, 130}}, {"dawnlight", {230, 190, 80}},
+        {"tactician", {60, 170, 160}}, {"conqueror", {220, 120, 40}},   {"closecalls", {180, 180, 190}}};
+    for (const auto& [name, colour] : achievements) {
+        Picture p(64, 64);
+        DrawEmblem(p, std::string("achievement_") + name, Mix(colour, Rgb{0, 0, 0}, 0.45f), colour, true);
+        save(p, assets / "Achievements" / (std::string(name) + ".png"));
     }
     return ok;
 }

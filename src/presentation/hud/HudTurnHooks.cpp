@@ -3,6 +3,7 @@
 #include "src/account/AnalyticsLog.h"
 #include "src/account/Matchmaking.h"
 #include "src/account/PlayerData.h"
+#include "src/community/AchievementManager.h"
 #include "src/community/MessageManager.h"
 #include "src/community/RequestRatingManager.h"
 #include "src/lessons/LessonProgress.h"
@@ -97,6 +98,26 @@ void HudTurnHooks::SaveLessonProgress() {
     const kyx::TutorialManagerNew* lesson = kyx::TutorialManagerNew::instance;
     if (lesson && lesson->Level())
         kyx::LessonProgress::Save(lesson->Number(), lesson->Level()->finishTutorial);
+}
+
+namespace {
+kyx::AchievementManager* Achievements() {
+    kyx::PlayerData* hub = kyx::PlayerData::instance;
+    return hub ? hub->gameObject().GetComponent<kyx::AchievementManager>() : nullptr;
+}
+}  // namespace
+
+void HudTurnHooks::UpdateAchievement(const std::string& trigger, int amount) {
+    if (kyx::AchievementManager* a = Achievements()) a->UpdateAchievement(trigger, amount);
+}
+
+int HudTurnHooks::AchievementAuxValue() const {
+    kyx::AchievementManager* a = Achievements();
+    return a ? a->auxValue : 0;
+}
+
+void HudTurnHooks::SetAchievementAuxValue(int lead) {
+    if (kyx::AchievementManager* a = Achievements()) a->auxValue = lead;
 }
 
 // The opponent's quick messages reach its speech bubble; without one, the action line.

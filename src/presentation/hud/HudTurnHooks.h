@@ -33,6 +33,10 @@ class HudTurnHooks : public TurnActionHooks {
     void LessonCompleted() override;
     void AnalyticsEvent(const std::string& name, const AnalyticsData& data) override;
     void SaveLessonProgress() override;
+    // The achievements live on the player-data object.
+    void UpdateAchievement(const std::string& trigger, int amount) override;
+    int AchievementAuxValue() const override;
+    void SetAchievementAuxValue(int lead) override;
 };
 
 class HudDispatcherHooks : public MoveDispatcherHooks {

@@ -1,4 +1,5 @@
 #include "src/services/localization/LocalizationManager.h"
+#include "src/services/localization/Achievement.h"
 
 #include <nlohmann/json.hpp>
 

@@ -14,6 +14,8 @@
 
 namespace kyx {
 
+struct Achievement;
+
 struct FontAsset;
 
 enum class Languages { english = 0, spanish = 1, russian = 2 };
@@ -27,12 +29,6 @@ enum class LocalizationDataType {
     MissionsText = 5,
     AchievementsText = 6,
     TutorialLessons = 7,
-};
-
-// The fields of an achievement that the lookup writes.
-struct Achievement {
-    std::string ID, name, description;
-    int targetCounter = 0;
 };
 
 using TextTable = std::map<std::string, std::string, std::less<>>;

@@ -10,6 +10,7 @@
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/RecordingHooks.h"
 #include "tests/cards/faction/FactionWorld.h"
 
 using faction_testing::FactionWorld;
@@ -37,6 +38,9 @@ std::shared_ptr<FactPlayAction> StartFactionPlay(FactionWorld& world) {
 
 TEST(FactionPlay, ACardGoesFromTheHandThroughItsScriptToItsRemoval) {
     FactionWorld world;
+    kyx::test::RecordingTurnHooks turns;
+    TurnActionHooks::Set(&turns);
+    world.hub.localFaction = Factions::razorcorp;
 
     FactionCard* card = world.GiveHand("02-1-019", "Alice");  // a card with no effect of its own
     world.GiveHand("02-1-011", "Alice");
@@ -57,6 +61,9 @@ TEST(FactionPlay, ACardGoesFromTheHandThroughItsScriptToItsRemoval) {
     EXPECT_EQ(world.hub.sent.size(), 2u) << "no lasting effect reacts, so no move check is sent";
     world.RunTicks(3);
     EXPECT_TRUE(world.game->pendingActions.empty());
+    // The play in the local turn counts once for the local deck's faction.
+    EXPECT_EQ(std::count(turns.achievements.begin(), turns.achievements.end(), "Played Razorcorp Card:1"), 1);
+    TurnActionHooks::Set(nullptr);
 }
 
 TEST(FactionPlay, DropsOutsideTheFactionPlayOrOfCardsThatCannotBePlayedAreRefused) {
