@@ -89,14 +89,14 @@ void MatchRecorder::CheckRecordsToSave() {
 }
 
 void MatchRecorder::SaveRecordToDB(RecordDataContainer record) {
-    ++savesRunning_;  // counted from the hand-over, so a wait started right after sees it
+    ++*savesRunning_;  // counted from the hand-over, so a wait started right after sees it
     StartSequence(SaveRecordToDBRoutine(std::move(record)));
 }
 
 Sequence MatchRecorder::SaveRecordToDBRoutine(RecordDataContainer record) {
     struct Settle {
-        int& running;
-        ~Settle() { --running; }
+        std::shared_ptr<int> running;
+        ~Settle() { --*running; }
     } settle{savesRunning_};
     EnableLoadingScreen("loc_txt_recordmanagment_preparing");
     co_await WaitForSeconds(0.3);

@@ -3,6 +3,7 @@
 // player's records folder, uploads it and deletes the file once uploaded; files whose upload
 // failed go up after the player's next login. It lists a player's records and downloads one's
 // moves for the history, and holds the real local player aside during a replay.
+#include <memory>
 #include <functional>
 #include <optional>
 #include <string>
@@ -27,7 +28,7 @@ class MatchRecorder : public Singleton<MatchRecorder> {
     // False from the moment a save starts writing its file, true once its upload succeeded.
     bool RecordSaved() const { return recordSaved_; }
     // No save is writing or uploading: the last one has ended, whatever its upload did.
-    bool SaveSettled() const { return savesRunning_ == 0; }
+    bool SaveSettled() const { return *savesRunning_ == 0; }
 
     // After a login: makes the player's folder, or sends the files left in it.
     void CheckRecordsToSave();
@@ -63,7 +64,9 @@ class MatchRecorder : public Singleton<MatchRecorder> {
 
     bool replaying_ = false;
     bool recordSaved_ = false;
-    int savesRunning_ = 0;
+    // Shared with the save sequences: a sequence's frame may be destroyed after the recorder (at
+    // the engine's end, or when the recorder's object goes first), and its count must stay valid.
+    std::shared_ptr<int> savesRunning_ = std::make_shared<int>(0);
 };
 
 }  // namespace kyx

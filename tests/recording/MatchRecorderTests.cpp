@@ -94,6 +94,20 @@ TEST(MatchRecorder, OnlyTheHostHandsItsRecordToTheStore) {
     EXPECT_EQ(log.CountContaining("Player Data is NULL!"), 1u);
 }
 
+// A save under way when the recorder's object goes (or the program ends) leaves with it: the save's
+// frame, destroyed after the recorder, touches nothing of the recorder (the sanitizer run checks).
+TEST(MatchRecorder, ARecorderDestroyedDuringASaveLeavesNothingBehindThatTouchesIt) {
+    Engine engine;
+    GameObject* object = GameObject::Create("MatchRecorder");
+    auto* store = object->AddComponent<MatchRecorder>();
+    store->SaveRecordToDB(RecordDataContainer{});
+    EXPECT_FALSE(store->SaveSettled());
+    engine.RunFrames(1);
+    GameObject::Destroy(object);
+    engine.RunFrames(3);  // the recorder goes, then the stopped save's frame
+    EXPECT_EQ(GameObject::Find("MatchRecorder"), nullptr);
+}
+
 TEST(MatchRecorder, ALessonRecordsNothing) {
     test::MatchConfig config = test::FactionMatchConfig();
     test::TwoClientMatch match(config);
