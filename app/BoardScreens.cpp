@@ -29,21 +29,7 @@ namespace {
 using UIFactory::Placement;
 
 const Color kPanel{0.12f, 0.13f, 0.18f, 0.94f};
-const Color kQuiet{0.28f, 0.3f, 0.36f, 1};
-const Color kMuted{0.75f, 0.77f, 0.82f, 1};
 constexpr int kLeaderboardRows = 100;
-
-Placement Top(float y, float w, float h) {
-    return {{0.5f, 1}, {0, -y}, {w, h}, {0.5f, 1}};
-}
-
-// A text that shows outside text as plain text.
-Text* Plain(GameObject* parent, const std::string& name, float size, const Placement& at,
-            Color color = Color::White(), TextAnchor anchor = TextAnchor::MiddleLeft) {
-    Text* text = UIFactory::CreateText(parent, name, "", size, at, color, anchor);
-    text->richText = false;
-    return text;
-}
 
 // ---- News and announcements, left and right of the home card
 
@@ -56,7 +42,8 @@ SubSection* MakeNewsTile(GameObject* pivot) {
     tile->image = picture->gameObject().AddComponent<LoadImageFromWeb>();
     tile->image->image = picture;
     // The tile fades between white and grey as it is hovered: its title is dark.
-    tile->text = Plain(o, "Title", 16, {{0, 0.5f}, {182, 0}, {224, 56}}, {0.08f, 0.09f, 0.13f, 1});
+    tile->text = UIFactory::CreatePlainText(o, "Title", 16, {{0, 0.5f}, {182, 0}, {224, 56}},
+                                            {0.08f, 0.09f, 0.13f, 1}, TextAnchor::MiddleLeft);
     tile->button = o->AddComponent<OpenURL>();
     auto* press = o->AddComponent<Button>();
     press->targetGraphic = back;
@@ -71,24 +58,26 @@ void BuildNews(GameObject* root) {
     GameObject* a = &area->gameObject();
     a->AddComponent<CanvasGroup>();
     auto* news = a->AddComponent<NewsSection>();
-    BindKey(UIFactory::CreateText(a, "NewsTitle", "", 22, Top(10, 300, 30)), "loc_tit_news", true);
-    Image* main = UIFactory::CreateImage(a, "MainNews", {0.2f, 0.22f, 0.3f, 1}, Top(48, 300, 180));
+    BindKey(UIFactory::CreateText(a, "NewsTitle", "", 22, UIFactory::TopCentre(10, 300, 30)), "loc_tit_news",
+            true);
+    Image* main =
+        UIFactory::CreateImage(a, "MainNews", {0.2f, 0.22f, 0.3f, 1}, UIFactory::TopCentre(48, 300, 180));
     GameObject* m = &main->gameObject();
     news->mainTile = m;
     news->mainOutline = m->AddComponent<Outline>();
     news->mainOutline->effectColor = {0.95f, 0.8f, 0.3f, 1};
     news->mainOutline->effectDistance = {3, -3};
-    Image* picture = UIFactory::CreateImage(m, "Picture", {1, 1, 1, 0}, Top(6, 288, 130));
+    Image* picture = UIFactory::CreateImage(m, "Picture", {1, 1, 1, 0}, UIFactory::TopCentre(6, 288, 130));
     news->mainSectionImage = picture->gameObject().AddComponent<LoadImageFromWeb>();
     news->mainSectionImage->image = picture;
-    news->mainSectionText =
-        Plain(m, "Title", 18, Top(140, 288, 34), Color::White(), TextAnchor::MiddleCenter);
+    news->mainSectionText = UIFactory::CreatePlainText(m, "Title", 18, UIFactory::TopCentre(140, 288, 34),
+                                                       Color::White(), TextAnchor::MiddleCenter);
     news->mainSectionButton = m->AddComponent<OpenURL>();
     auto* press = m->AddComponent<Button>();
     press->targetGraphic = main;
     OpenURL* link = news->mainSectionButton;
     press->onClick.AddListener([link] { link->Open(); });
-    RectTransform* pivot = UIFactory::CreateRect(a, "SubPanels", Top(240, 300, 220));
+    RectTransform* pivot = UIFactory::CreateRect(a, "SubPanels", UIFactory::TopCentre(240, 300, 220));
     auto* stack = pivot->gameObject().AddComponent<VerticalLayoutGroup>();
     stack->spacing = 8;
     stack->childControlHeight = false;
@@ -106,8 +95,10 @@ AnnouncementElement* MakeAnnouncement(GameObject* pivot) {
     GameObject* o = &back->gameObject();
     auto* entry = o->AddComponent<AnnouncementElement>();
     entry->importance = UIFactory::CreateImage(o, "Importance", Color::White(), {{0, 0.5f}, {8, 0}, {8, 50}});
-    entry->header = Plain(o, "Header", 16, {{0, 1}, {150, -14}, {256, 22}});
-    entry->description = Plain(o, "Description", 13, {{0, 0}, {150, 16}, {256, 26}}, kMuted);
+    entry->header = UIFactory::CreatePlainText(o, "Header", 16, {{0, 1}, {150, -14}, {256, 22}},
+                                               Color::White(), TextAnchor::MiddleLeft);
+    entry->description = UIFactory::CreatePlainText(o, "Description", 13, {{0, 0}, {150, 16}, {256, 26}},
+                                                    UIFactory::kMutedText, TextAnchor::MiddleLeft);
     auto* press = o->AddComponent<Button>();
     press->targetGraphic = back;
     press->onClick.AddListener([entry] { entry->CreateBigAlert(); });
@@ -119,12 +110,14 @@ void BuildAnnouncements(GameObject* root) {
         UIFactory::CreateRect(root, "Announcements", {{1, 1}, {-20, -110}, {300, 300}, {1, 1}});
     auto* manager = holder->gameObject().AddComponent<AnnouncementManager>();
     // The area, its first child, shows only while there are announcements.
-    RectTransform* area = UIFactory::CreateRect(&holder->gameObject(), "AnnouncementsArea", Top(0, 300, 300));
+    RectTransform* area =
+        UIFactory::CreateRect(&holder->gameObject(), "AnnouncementsArea", UIFactory::TopCentre(0, 300, 300));
     manager->pivot = &area->gameObject();
     Button* toggle = KeyButton(&area->gameObject(), "AnnouncementsButton", "loc_but_announcements",
-                               Top(0, 300, 40), {0.55f, 0.35f, 0.2f, 1});
+                               UIFactory::TopCentre(0, 300, 40), {0.55f, 0.35f, 0.2f, 1});
     toggle->onClick.AddListener([manager] { manager->SwitchAnnouncementsView(); });
-    Image* list = UIFactory::CreateImage(&area->gameObject(), "AnnouncementList", kPanel, Top(46, 300, 250));
+    Image* list = UIFactory::CreateImage(&area->gameObject(), "AnnouncementList", kPanel,
+                                         UIFactory::TopCentre(46, 300, 250));
     auto* stack = list->gameObject().AddComponent<VerticalLayoutGroup>();
     stack->spacing = 6;
     stack->padding = {10, 10, 10, 10};
@@ -145,7 +138,8 @@ LeaderboardPanel* MakeRow(GameObject* list, int i) {
     row->separator = UIFactory::CreateImage(o, "Separator", Color::White(), {{0, 0.5f}, {3, 0}, {6, 44}});
     row->txtPosition = UIFactory::CreateText(o, "Position", "", 18, {{0, 0.5f}, {40, 0}, {50, 30}});
     row->avatar = UIFactory::CreateImage(o, "Avatar", Color::White(), {{0, 0.5f}, {92, 0}, {36, 36}});
-    row->txtName = Plain(o, "Name", 18, {{0, 0.5f}, {230, 0}, {220, 30}});
+    row->txtName = UIFactory::CreatePlainText(o, "Name", 18, {{0, 0.5f}, {230, 0}, {220, 30}}, Color::White(),
+                                              TextAnchor::MiddleLeft);
     RectTransform* ranked = UIFactory::CreateRect(o, "RankedPanel", {{1, 0.5f}, {-90, 0}, {170, 44}});
     row->rankedPanel = &ranked->gameObject();
     row->mmrContainer = UIFactory::CreateImage(row->rankedPanel, "MmrContainer", Color::White(),
@@ -185,9 +179,9 @@ Leaderboard* BuildLeaderboard(GameObject* root) {
     GameObject* s = &window->gameObject();
     auto* board = holder->gameObject().AddComponent<Leaderboard>();
     board->screen = &backdrop->gameObject();
-    board->header = BindKey(UIFactory::CreateText(s, "Header", "", 28, Top(14, 640, 40)),
+    board->header = BindKey(UIFactory::CreateText(s, "Header", "", 28, UIFactory::TopCentre(14, 640, 40)),
                             "loc_tlt_leadeboard_season", true);
-    ScrollRect* scroll = UIFactory::CreateScrollView(s, "List", Top(64, 660, 470));
+    ScrollRect* scroll = UIFactory::CreateScrollView(s, "List", UIFactory::TopCentre(64, 660, 470));
     board->scroll = scroll;
     board->listRect = scroll->content;
     GameObject* list = &scroll->content->gameObject();
@@ -205,7 +199,8 @@ Leaderboard* BuildLeaderboard(GameObject* root) {
     board->silverSeparator = MakeSeparator(list, "Silver", "loc_txt_rank_Silver");
     board->bronzeSeparator = MakeSeparator(list, "Bronze", "loc_txt_rank_Bronze");
     for (int i = 0; i < kLeaderboardRows; ++i) board->panels.push_back(MakeRow(list, i));
-    Text* loading = UIFactory::CreateText(s, "Loading", "", 24, {{0.5f, 0.5f}, {}, {400, 40}}, kMuted);
+    Text* loading =
+        UIFactory::CreateText(s, "Loading", "", 24, {{0.5f, 0.5f}, {}, {400, 40}}, UIFactory::kMutedText);
     BindKey(loading, "loc_txt_loading");
     board->loadingUI = &loading->gameObject();
     Image* profile = UIFactory::CreateImage(s, "LeaderboardProfile", {0.14f, 0.15f, 0.21f, 1},
@@ -213,12 +208,14 @@ Leaderboard* BuildLeaderboard(GameObject* root) {
     profile->gameObject().AddComponent<CanvasGroup>();
     board->profile = &profile->gameObject();
     board->profileName =
-        Plain(board->profile, "ProfileName", 30, Top(40, 480, 44), Color::White(), TextAnchor::MiddleCenter);
+        UIFactory::CreatePlainText(board->profile, "ProfileName", 30, UIFactory::TopCentre(40, 480, 44),
+                                   Color::White(), TextAnchor::MiddleCenter);
     KeyButton(board->profile, "CloseProfile", "loc_but_back", {{0.5f, 0}, {0, 24}, {200, 44}, {0.5f, 0}},
-              kQuiet)
+              UIFactory::kQuietText)
         ->onClick.AddListener([board] { board->CloseLeaderboard(); });
     board->profile->SetActive(false);
-    KeyButton(s, "CloseLeaderboard", "loc_but_close", {{0.5f, 0}, {0, 14}, {220, 40}, {0.5f, 0}}, kQuiet)
+    KeyButton(s, "CloseLeaderboard", "loc_but_close", {{0.5f, 0}, {0, 14}, {220, 40}, {0.5f, 0}},
+              UIFactory::kQuietText)
         ->onClick.AddListener([board] { board->CloseLeaderboard(); });
     board->screen->SetActive(false);
     return board;
@@ -245,8 +242,9 @@ GenericWindow* BuildAvatarPicker(GameObject* root) {
                                            {{0.5f, 0.5f}, {}, {520, 380}});
     GameObject* w = &window->gameObject();
     w->AddComponent<CanvasGroup>();
-    BindKey(UIFactory::CreateText(w, "Title", "", 26, Top(18, 480, 36)), "loc_tit_avatars", true);
-    RectTransform* grid = UIFactory::CreateRect(w, "Portraits", Top(64, 470, 200));
+    BindKey(UIFactory::CreateText(w, "Title", "", 26, UIFactory::TopCentre(18, 480, 36)), "loc_tit_avatars",
+            true);
+    RectTransform* grid = UIFactory::CreateRect(w, "Portraits", UIFactory::TopCentre(64, 470, 200));
     auto* layout = grid->gameObject().AddComponent<GridLayoutGroup>();
     layout->cellSize = {84, 84};
     layout->spacing = {10, 10};
@@ -263,7 +261,8 @@ GenericWindow* BuildAvatarPicker(GameObject* root) {
     auto* opener = w->AddComponent<GenericWindow>();
     opener->canvasBlock = blocker;
     blocker->gameObject().SetActive(false);
-    KeyButton(w, "CloseAvatars", "loc_but_close", {{0.5f, 0}, {120, 24}, {200, 44}, {0.5f, 0}}, kQuiet)
+    KeyButton(w, "CloseAvatars", "loc_but_close", {{0.5f, 0}, {120, 24}, {200, 44}, {0.5f, 0}},
+              UIFactory::kQuietText)
         ->onClick.AddListener([opener] { opener->Close(); });
     return opener;
 }
@@ -274,17 +273,17 @@ void BuildProfileControls(UIManagerMainMenu* menu, GenericWindow* avatars) {
     if (menu->panels.size() < 4) return;
     GameObject* card = menu->panels[3]->FindChild("Card");
     if (!card) return;
-    Image* back =
-        UIFactory::CreateImage(card, "ProfileBackground", {0.16f, 0.2f, 0.3f, 1}, Top(70, 540, 240));
+    Image* back = UIFactory::CreateImage(card, "ProfileBackground", {0.16f, 0.2f, 0.3f, 1},
+                                         UIFactory::TopCentre(70, 540, 240));
     back->gameObject().SetSiblingIndex(0);
     auto* view = back->gameObject().AddComponent<ProfileBackgroundView>();
     view->picture = back;
     view->SetDefaultBackground();
     KeyButton(card, "AvatarButton", "loc_but_profile_avatar", {{0.5f, 0}, {-130, 24}, {240, 44}, {0.5f, 0}},
-              kQuiet)
+              UIFactory::kQuietText)
         ->onClick.AddListener([avatars] { avatars->Open(); });
     KeyButton(card, "BackgroundButton", "loc_but_profile_background",
-              {{0.5f, 0}, {130, 24}, {240, 44}, {0.5f, 0}}, kQuiet)
+              {{0.5f, 0}, {130, 24}, {240, 44}, {0.5f, 0}}, UIFactory::kQuietText)
         ->onClick.AddListener([] { OpenProfileBackground::Open(); });
 }
 
@@ -292,10 +291,10 @@ void BuildLeaderboardButtons(UIManagerMainMenu* menu, Leaderboard* board) {
     GameObject* card = menu->panels.empty() ? nullptr : menu->panels[0]->FindChild("Card");
     if (!card) return;
     KeyButton(card, "RankedBoardButton", "loc_but_leaderboard_ranked",
-              {{0.5f, 0}, {-130, 24}, {240, 44}, {0.5f, 0}}, kQuiet)
+              {{0.5f, 0}, {-130, 24}, {240, 44}, {0.5f, 0}}, UIFactory::kQuietText)
         ->onClick.AddListener([board] { board->OpenLeaderboard(true); });
     KeyButton(card, "LevelBoardButton", "loc_but_leaderboard_level",
-              {{0.5f, 0}, {130, 24}, {240, 44}, {0.5f, 0}}, kQuiet)
+              {{0.5f, 0}, {130, 24}, {240, 44}, {0.5f, 0}}, UIFactory::kQuietText)
         ->onClick.AddListener([board] { board->OpenLeaderboard(false); });
 }
 

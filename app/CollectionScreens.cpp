@@ -24,20 +24,7 @@ namespace {
 
 using UIFactory::Placement;
 
-const Color kQuiet{0.28f, 0.3f, 0.36f, 1};
-const Color kMuted{0.75f, 0.77f, 0.82f, 1};
 const Vector2 kTileSize{112, 160};
-
-Placement Top(float y, float w, float h) {
-    return {{0.5f, 1}, {0, -y}, {w, h}, {0.5f, 1}};
-}
-
-Text* Plain(GameObject* parent, const std::string& name, float size, const Placement& at, Color color,
-            TextAnchor anchor = TextAnchor::MiddleCenter) {
-    Text* text = UIFactory::CreateText(parent, name, "", size, at, color, anchor);
-    text->richText = false;
-    return text;
-}
 
 CollectionsCard* MakeTile(GameObject* parent) {
     Image* hit =
@@ -66,14 +53,15 @@ void BuildCollection(GameObject* collectionArea) {
     // which the open window covers.
     auto* entry = collectionArea->AddComponent<OpenFactionCollections>();
     KeyButton(collectionArea, "OpenCollectionButton", "loc_but_collection_cards",
-              {{1, 1}, {-150, -12}, {200, 36}, {1, 1}}, kQuiet)
+              {{1, 1}, {-150, -12}, {200, 36}, {1, 1}}, UIFactory::kQuietText)
         ->onClick.AddListener([entry] { entry->OpenCollections(0); });
     Image* window = UIFactory::CreateImage(collectionArea, "CollectionWindow", {0.12f, 0.13f, 0.18f, 0.98f},
                                            {{0.5f, 0.5f}, {170, -20}, {880, 560}});
     GameObject* card = &window->gameObject();
     auto* collection = card->AddComponent<DeckCollection>();
     entry->deckCollection = collection;
-    KeyButton(card, "CloseCollection", "loc_but_back", {{1, 1}, {-212, -62}, {84, 32}, {1, 1}}, kQuiet)
+    KeyButton(card, "CloseCollection", "loc_but_back", {{1, 1}, {-212, -62}, {84, 32}, {1, 1}},
+              UIFactory::kQuietText)
         ->onClick.AddListener([card] { card->SetActive(false); });
     collection->toast = [](const std::string& text) {
         if (NotificationManager::instance) NotificationManager::instance->CreateMessage(text);
@@ -82,19 +70,20 @@ void BuildCollection(GameObject* collectionArea) {
     // The faction tabs and the switch to the community cards.
     const char* const factions[] = {"loc_txt_faction_veravudare", "loc_txt_faction_razorcorp",
                                     "loc_txt_faction_shadowcell", "loc_txt_faction_dawnlight"};
-    collection->topBarFaction = &UIFactory::CreateRect(card, "FactionBar", Top(12, 860, 40))->gameObject();
+    collection->topBarFaction =
+        &UIFactory::CreateRect(card, "FactionBar", UIFactory::TopCentre(12, 860, 40))->gameObject();
     for (int i = 0; i < 4; ++i) {
         KeyButton(collection->topBarFaction, std::string("FactionTab") + std::to_string(i), factions[i],
-                  {{0, 0.5f}, {6.f + 160 * i, 0}, {150, 38}, {0, 0.5f}}, kQuiet)
+                  {{0, 0.5f}, {6.f + 160 * i, 0}, {150, 38}, {0, 0.5f}}, UIFactory::kQuietText)
             ->onClick.AddListener([collection, i] { collection->LoadFactionCards(i); });
     }
     KeyButton(collection->topBarFaction, "CommunityTab", "loc_but_collection_community",
-              {{1, 0.5f}, {-6, 0}, {190, 38}, {1, 0.5f}}, kQuiet)
+              {{1, 0.5f}, {-6, 0}, {190, 38}, {1, 0.5f}}, UIFactory::kQuietText)
         ->onClick.AddListener([collection] { collection->ShowCommunityCards(); });
     collection->topBarCommunity =
-        &UIFactory::CreateRect(card, "CommunityBar", Top(12, 860, 40))->gameObject();
+        &UIFactory::CreateRect(card, "CommunityBar", UIFactory::TopCentre(12, 860, 40))->gameObject();
     KeyButton(collection->topBarCommunity, "FactionsTab", "loc_but_collection_factions",
-              {{0, 0.5f}, {6, 0}, {190, 38}, {0, 0.5f}}, kQuiet)
+              {{0, 0.5f}, {6, 0}, {190, 38}, {0, 0.5f}}, UIFactory::kQuietText)
         ->onClick.AddListener([collection] { collection->LoadFactionCards(collection->factionSelected); });
     collection->topBarCommunity->SetActive(false);
 
@@ -105,7 +94,7 @@ void BuildCollection(GameObject* collectionArea) {
     for (int i = 0; i < 5; ++i) {
         const Vector2 at{16.f + 110 * i, -62};
         KeyButton(card, std::string("Filter") + std::to_string(i), filters[i],
-                  {{0, 1}, at, {104, 32}, {0, 1}}, kQuiet)
+                  {{0, 1}, at, {104, 32}, {0, 1}}, UIFactory::kQuietText)
             ->onClick.AddListener([collection, i] { collection->ApplyFactionFilter(i); });
         collection->indicatorPlaces[static_cast<size_t>(i)] = {at.x, at.y - 34};
     }
@@ -130,7 +119,9 @@ void BuildCollection(GameObject* collectionArea) {
         return &face->gameObject();
     };
     collection->loadingScreen =
-        &Plain(card, "CollectionLoading", 22, {{0.5f, 0.5f}, {0, -40}, {300, 40}}, kMuted)->gameObject();
+        &UIFactory::CreatePlainText(card, "CollectionLoading", 22, {{0.5f, 0.5f}, {0, -40}, {300, 40}},
+                                    UIFactory::kMutedText)
+             ->gameObject();
     BindKey(collection->loadingScreen->GetComponent<Text>(), "loc_txt_loading");
     collection->loadingScreen->SetActive(false);
 
@@ -160,11 +151,14 @@ void BuildCollection(GameObject* collectionArea) {
                                          {{0.5f, 0.5f}, collection->infoHidden, {260, 400}});
     GameObject* i = &info->gameObject();
     collection->highlightData = info->rectTransform();
-    collection->cardInfoTitle = Plain(i, "InfoTitle", 20, Top(12, 240, 30), Color::White());
-    collection->cardInfoSubtitle = Plain(i, "InfoSubtitle", 13, Top(44, 240, 20), kMuted);
-    collection->cardInfoRule =
-        Plain(i, "InfoRule", 14, Top(72, 236, 140), Color::White(), TextAnchor::UpperLeft);
-    collection->cardInfoLore = Plain(i, "InfoLore", 12, Top(216, 236, 90), kMuted, TextAnchor::UpperLeft);
+    collection->cardInfoTitle =
+        UIFactory::CreatePlainText(i, "InfoTitle", 20, UIFactory::TopCentre(12, 240, 30), Color::White());
+    collection->cardInfoSubtitle = UIFactory::CreatePlainText(
+        i, "InfoSubtitle", 13, UIFactory::TopCentre(44, 240, 20), UIFactory::kMutedText);
+    collection->cardInfoRule = UIFactory::CreatePlainText(
+        i, "InfoRule", 14, UIFactory::TopCentre(72, 236, 140), Color::White(), TextAnchor::UpperLeft);
+    collection->cardInfoLore = UIFactory::CreatePlainText(
+        i, "InfoLore", 12, UIFactory::TopCentre(216, 236, 90), UIFactory::kMutedText, TextAnchor::UpperLeft);
     Button* offer =
         KeyButton(i, "CraftOrExtract", "loc_but_decks_create", {{0.5f, 0}, {0, 16}, {220, 44}, {0.5f, 0}});
     offer->onClick.AddListener([collection] { collection->BuyOrDestroyCard(); });
@@ -174,7 +168,8 @@ void BuildCollection(GameObject* collectionArea) {
         collection->extractOrCreateTXT->gameObject().DestroyComponent(
             bound);  // the offer writes its own text
     collection->cantExtractButton =
-        &BindKey(Plain(i, "CantExtract", 14, {{0.5f, 0}, {0, 16}, {230, 44}, {0.5f, 0}}, kMuted),
+        &BindKey(UIFactory::CreatePlainText(i, "CantExtract", 14, {{0.5f, 0}, {0, 16}, {230, 44}, {0.5f, 0}},
+                                            UIFactory::kMutedText),
                  "loc_txt_collection_cantextract")
              ->gameObject();
     card->SetActive(false);

@@ -25,13 +25,6 @@ namespace {
 
 using UIFactory::Placement;
 
-const Color kMuted{0.75f, 0.77f, 0.82f, 1};
-const Color kQuiet{0.28f, 0.3f, 0.36f, 1};
-
-Placement Top(float y, float w = 360, float h = 48) {
-    return {{0.5f, 1}, {0, -y}, {w, h}, {0.5f, 1}};
-}
-
 // A catalogue card's face: its frame in the faction's colour, the art and the name; a view's face
 // also has the rule in its description part. A list holds many faces, so theirs stay lean. Faces
 // take no pointer: the card under them does.
@@ -55,7 +48,7 @@ DeckCardFace* BuildFace(GameObject* parent, const std::string& name, const Place
                                         {{0.5f, 0}, {0, h * 0.03f}, {w * 0.94f, h * 0.25f}, {0.5f, 0}});
     face->description = &box->gameObject();
     face->ruleText = UIFactory::CreateText(face->description, "Rule", "", h * 0.045f,
-                                           {{0.5f, 0.5f}, {}, {w * 0.9f, h * 0.24f}}, kMuted);
+                                           {{0.5f, 0.5f}, {}, {w * 0.9f, h * 0.24f}}, UIFactory::kMutedText);
     face->ruleText->enableAutoSizing = true;
     face->ruleText->fontSizeMax = h * 0.045f;
     box->raycastTarget = face->ruleText->raycastTarget = false;
@@ -63,7 +56,7 @@ DeckCardFace* BuildFace(GameObject* parent, const std::string& name, const Place
 }
 
 // A header line of the deck column.
-Text* Header(GameObject* parent, const std::string& name, Color colour = kMuted) {
+Text* Header(GameObject* parent, const std::string& name, Color colour = UIFactory::kMutedText) {
     Text* text = UIFactory::CreateText(parent, name, "", 15, {{0.5f, 0.5f}, {}, {220, 22}}, colour,
                                        TextAnchor::MiddleLeft);
     text->gameObject().AddComponent<LayoutElement>()->preferredHeight = 22;
@@ -139,7 +132,7 @@ void BuildDeckChooser(GameObject* root) {
     chooser->AddComponent<CanvasGroup>();
     auto* selector = chooser->AddComponent<DeckSelector>();
     RectTransform* area = UIFactory::CreateRect(chooser, "Area", {{0.5f, 0.5f}, {}, {1000, 620}});
-    BindKey(UIFactory::CreateText(&area->gameObject(), "Title", "", 34, Top(10, 900, 48)),
+    BindKey(UIFactory::CreateText(&area->gameObject(), "Title", "", 34, UIFactory::TopCentre(10, 900, 48)),
             "loc_tit_deckselector", true);
     RectTransform* pivot =
         UIFactory::CreateRect(&area->gameObject(), "DeckPivot", {{0.5f, 1}, {0, -80}, {980, 440}, {0.5f, 1}});
@@ -151,7 +144,7 @@ void BuildDeckChooser(GameObject* root) {
     section->deckPivot = &pivot->gameObject();
     section->deckObj = BuildDeckTile;
     KeyButton(&area->gameObject(), "DeckSelectorBack", "loc_but_back",
-              {{0.5f, 0}, {0, 10}, {240, 44}, {0.5f, 0}}, kQuiet)
+              {{0.5f, 0}, {0, 10}, {240, 44}, {0.5f, 0}}, UIFactory::kQuietText)
         ->onClick.AddListener([selector] { selector->CancelDeckSelector(); });
     chooser->SetActive(false);
 }
@@ -189,7 +182,8 @@ void BuildCollectionDecks(GameObject* collectionPanel) {
         section->factionButtons.push_back(add);
     }
     auto button = [&](const std::string& name, const std::string& key, float x) {
-        Button* b = KeyButton(card, name, key, {{0.5f, 0}, {x, 20}, {200, 44}, {0.5f, 0}}, kQuiet);
+        Button* b =
+            KeyButton(card, name, key, {{0.5f, 0}, {x, 20}, {200, 44}, {0.5f, 0}}, UIFactory::kQuietText);
         return b;
     };
     Button* add = button("NewDeckButton", "loc_but_decks_new", -220);
@@ -220,7 +214,8 @@ DeckBuilder* BuildDeckEditor(GameObject* root) {
                                    "loc_txt_decks_action", "loc_txt_decks_neutral"};
     for (int i = 0; i < 5; ++i) {
         const Vector2 at{20.f + 140 * i, -14};
-        KeyButton(panel, "DeckTab" + std::to_string(i), tabKeys[i], {{0, 1}, at, {130, 38}, {0, 1}}, kQuiet)
+        KeyButton(panel, "DeckTab" + std::to_string(i), tabKeys[i], {{0, 1}, at, {130, 38}, {0, 1}},
+                  UIFactory::kQuietText)
             ->onClick.AddListener([editor, i] { editor->MoveToPoint(i); });
         editor->selectorPoints.push_back({at.x, -56});
     }
@@ -292,7 +287,8 @@ DeckBuilder* BuildDeckEditor(GameObject* root) {
     editor->saveButton =
         KeyButton(panel, "SaveDeckButton", "loc_but_decks_save", {{1, 0}, {-134, 14}, {116, 44}, {1, 0}});
     editor->saveButton->onClick.AddListener([editor] { editor->SaveDeck(); });
-    KeyButton(panel, "CloseDeckButton", "loc_but_decks_close", {{1, 0}, {-12, 14}, {116, 44}, {1, 0}}, kQuiet)
+    KeyButton(panel, "CloseDeckButton", "loc_but_decks_close", {{1, 0}, {-12, 14}, {116, 44}, {1, 0}},
+              UIFactory::kQuietText)
         ->onClick.AddListener([editor] { editor->CloseDeckBuilder(); });
 
     // The views over the list: the darkening background (a tap on it puts the enlarged card back),

@@ -21,7 +21,6 @@ namespace {
 
 using UIFactory::Placement;
 
-const Color kMuted{0.75f, 0.77f, 0.82f, 1};
 const Color kSecondary{0.28f, 0.3f, 0.36f, 1};
 
 // A placement in the card's column: top-anchored, centred, at y below the card's top edge.
@@ -51,7 +50,7 @@ InputField* Field(GameObject* parent, const std::string& name, const std::string
 }
 
 Text* Line(GameObject* parent, const std::string& name, const std::string& key, float size, Placement at,
-           Color color = kMuted) {
+           Color color = UIFactory::kMutedText) {
     Text* t = UIFactory::CreateText(parent, name, "", size, at, color);
     BindKey(t, key);
     return t;

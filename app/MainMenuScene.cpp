@@ -39,9 +39,7 @@ namespace {
 
 using UIFactory::Placement;
 
-const Color kMuted{0.75f, 0.77f, 0.82f, 1};
 const Color kPanel{0.12f, 0.13f, 0.18f, 0.94f};
-const Color kQuiet{0.28f, 0.3f, 0.36f, 1};
 
 // Shows the waiting panel's texts.
 class MatchmakingView : public Component {
@@ -93,16 +91,13 @@ class DeckLabel : public Component {
     }
 };
 
-Placement Top(float y, float w = 360, float h = 48) {
-    return {{0.5f, 1}, {0, -y}, {w, h}, {0.5f, 1}};
-}
-
 GameObject* AreaPanel(GameObject* area, const std::string& name, const std::string& titleKey) {
     RectTransform* rect = UIFactory::Stretched(area, name);
     GameObject* panel = &rect->gameObject();
     panel->AddComponent<CanvasGroup>();
     Image* card = UIFactory::CreateImage(panel, "Card", kPanel, {{0.5f, 0.5f}, {0, 0}, {560, 470}});
-    BindKey(UIFactory::CreateText(&card->gameObject(), "Title", "", 36, Top(24, 500, 48)), titleKey, true);
+    BindKey(UIFactory::CreateText(&card->gameObject(), "Title", "", 36, UIFactory::TopCentre(24, 500, 48)),
+            titleKey, true);
     panel->SetActive(false);
     return panel;
 }
@@ -110,25 +105,28 @@ GameObject* AreaPanel(GameObject* area, const std::string& name, const std::stri
 // A text that shows one of the player's values by key.
 Text* Bound(GameObject* parent, const std::string& name, const std::string& key, float y, float size = 22,
             Color color = Color::White()) {
-    Text* text = UIFactory::CreateText(parent, name, "", size, Top(y, 480, size + 12), color);
+    Text* text =
+        UIFactory::CreateText(parent, name, "", size, UIFactory::TopCentre(y, 480, size + 12), color);
     text->gameObject().AddComponent<GetDataToUI>()->dataToGet = key;
     return text;
 }
 
 void BuildHome(GameObject* home, UIManagerMainMenu* menu, PlayerData* hub) {
     GameObject* card = home->FindChild("Card");
-    Text* deck = UIFactory::CreateText(card, "Deck", "", 18, Top(84, 500, 28), kMuted);
+    Text* deck =
+        UIFactory::CreateText(card, "Deck", "", 18, UIFactory::TopCentre(84, 500, 28), UIFactory::kMutedText);
     deck->gameObject().AddComponent<DeckLabel>()->text = deck;
-    Button* play = KeyButton(card, "PlayButton", "loc_but_home_play", Top(140, 360, 72));
+    Button* play = KeyButton(card, "PlayButton", "loc_but_home_play", UIFactory::TopCentre(140, 360, 72));
     play->gameObject().AddComponent<Outline>()->effectColor = {0.95f, 0.8f, 0.3f, 1};
     menu->playButton = play->gameObject().AddComponent<PlayButton>();
     play->gameObject().AddComponent<QueueLook>()->button = menu->playButton;
     play->onClick.AddListener([menu] { menu->ChangeState(-1); });
-    KeyButton(card, "LessonsButton", "loc_but_menu_lessons", Top(240, 360, 44), kQuiet)
+    KeyButton(card, "LessonsButton", "loc_but_menu_lessons", UIFactory::TopCentre(240, 360, 44),
+              UIFactory::kQuietText)
         ->onClick.AddListener([] { OpenLessonScreen(false); });
     if (hub && hub->guestAccount) {
-        Button* upgrade =
-            KeyButton(card, "GuestAccountButton", "loc_but_menu_keepaccount", Top(300, 360, 44), kQuiet);
+        Button* upgrade = KeyButton(card, "GuestAccountButton", "loc_but_menu_keepaccount",
+                                    UIFactory::TopCentre(300, 360, 44), UIFactory::kQuietText);
         auto* check = upgrade->gameObject().AddComponent<CheckGuestAccountButton>();
         upgrade->onClick.AddListener([check] { check->OnClick(); });
     }
@@ -141,9 +139,10 @@ void BuildProfile(GameObject* profile) {
     name->enableAutoSizing = true;
     name->fontSizeMax = 28;
     Bound(card, "ProfileTitle", "PlayerLevelAchieve", 132, 22);
-    Bound(card, "ProfileLevel", "PlayerLevelText", 172, 20, kMuted);
-    Bound(card, "ProfileExperience", "ExperienceTXT", 206, 20, kMuted);
-    Image* back = UIFactory::CreateImage(card, "ExperienceBack", {0.2f, 0.22f, 0.28f, 1}, Top(244, 420, 14));
+    Bound(card, "ProfileLevel", "PlayerLevelText", 172, 20, UIFactory::kMutedText);
+    Bound(card, "ProfileExperience", "ExperienceTXT", 206, 20, UIFactory::kMutedText);
+    Image* back = UIFactory::CreateImage(card, "ExperienceBack", {0.2f, 0.22f, 0.28f, 1},
+                                         UIFactory::TopCentre(244, 420, 14));
     Image* bar = UIFactory::CreateImage(&back->gameObject(), "ExperienceBar", {0.35f, 0.75f, 0.45f, 1}, {});
     RectTransform::Of(&bar->gameObject())->Stretch();
     bar->type = ImageType::Filled;
@@ -156,12 +155,13 @@ GameObject* BuildPlaySection(GameObject* area, UIManagerMainMenu* menu) {
     GameObject* section = AreaPanel(area, "PlaySection", "loc_tit_menu_play");
     GameObject* card = section->FindChild("Card");
     auto* halves = section->AddComponent<PlaySection>();
-    Text* deck = UIFactory::CreateText(card, "PlayDeck", "", 18, Top(84, 500, 28), kMuted);
+    Text* deck = UIFactory::CreateText(card, "PlayDeck", "", 18, UIFactory::TopCentre(84, 500, 28),
+                                       UIFactory::kMutedText);
     deck->gameObject().AddComponent<DeckLabel>()->text = deck;
     Button* multi = KeyButton(card, "MultiplayerTab", "loc_but_menu_multiplayer",
-                              {{0.5f, 1}, {-92, -124}, {176, 40}, {0.5f, 1}}, kQuiet);
+                              {{0.5f, 1}, {-92, -124}, {176, 40}, {0.5f, 1}}, UIFactory::kQuietText);
     Button* single = KeyButton(card, "SingleplayerTab", "loc_but_menu_singleplayer",
-                               {{0.5f, 1}, {92, -124}, {176, 40}, {0.5f, 1}}, kQuiet);
+                               {{0.5f, 1}, {92, -124}, {176, 40}, {0.5f, 1}}, UIFactory::kQuietText);
     auto half = [&](const std::string& name) {
         RectTransform* rect =
             UIFactory::CreateRect(card, name, {{0.5f, 1}, {0, -180}, {500, 200}, {0.5f, 1}});
@@ -176,7 +176,7 @@ GameObject* BuildPlaySection(GameObject* area, UIManagerMainMenu* menu) {
     single->onClick.AddListener([halves] { halves->MoveToPoint(1); });
     auto matchButton = [&](GameObject* parent, const std::string& objectName, const std::string& key, float y,
                            TypeOfMatch type) {
-        Button* b = KeyButton(parent, objectName, key, Top(y, 360, 48));
+        Button* b = KeyButton(parent, objectName, key, UIFactory::TopCentre(y, 360, 48));
         auto* opener = b->gameObject().AddComponent<OpenDeckSelector>();
         opener->matchType = type;
         opener->deckSelector = [] {
@@ -187,11 +187,11 @@ GameObject* BuildPlaySection(GameObject* area, UIManagerMainMenu* menu) {
     matchButton(multiplayer, "CasualButton", "loc_but_menu_casual", 0, TypeOfMatch::casual);
     matchButton(multiplayer, "RankedButton", "loc_but_menu_ranked", 60, TypeOfMatch::ranked);
     matchButton(singleplayer, "AIButton", "loc_but_menu_ai", 0, TypeOfMatch::AI);
-    KeyButton(singleplayer, "PlayLessonsButton", "loc_but_menu_lessons", Top(60, 360, 44), kQuiet)
+    KeyButton(singleplayer, "PlayLessonsButton", "loc_but_menu_lessons", UIFactory::TopCentre(60, 360, 44),
+              UIFactory::kQuietText)
         ->onClick.AddListener([] { OpenLessonScreen(false); });
-    KeyButton(card, "BackButton", "loc_but_back", Top(404, 240, 44), kQuiet)->onClick.AddListener([menu] {
-        menu->ChangeState(0);
-    });
+    KeyButton(card, "BackButton", "loc_but_back", UIFactory::TopCentre(404, 240, 44), UIFactory::kQuietText)
+        ->onClick.AddListener([menu] { menu->ChangeState(0); });
     menu->playPanel = section;
     return section;
 }
@@ -215,7 +215,7 @@ void BuildTopBar(GameObject* root, UIManagerMainMenu* menu, PlayerData* hub) {
     menu->playerName = name;
     Text* details =
         UIFactory::CreateText(b, "PlayerDetails", "", 15, {{0, 0.5f}, {24, -20}, {280, 24}, {0, 0.5f}},
-                              kMuted, TextAnchor::MiddleLeft);
+                              UIFactory::kMutedText, TextAnchor::MiddleLeft);
     details->enableAutoSizing = true;
     details->fontSizeMax = 15;
     if (hub) {
@@ -231,8 +231,8 @@ void BuildTopBar(GameObject* root, UIManagerMainMenu* menu, PlayerData* hub) {
     const char* const names[] = {"HomeButton", "CollectionButton", "ShopButton", "ProfileButton",
                                  "SyndicateButton"};
     for (int i = 0; i < 5; ++i) {
-        Button* entry =
-            KeyButton(b, names[i], keys[i], {{0.5f, 0.5f}, {-170.f + 105 * i, 0}, {100, 40}}, kQuiet);
+        Button* entry = KeyButton(b, names[i], keys[i], {{0.5f, 0.5f}, {-170.f + 105 * i, 0}, {100, 40}},
+                                  UIFactory::kQuietText);
         entry->onClick.AddListener([menu, i] { menu->ChangeState(i); });
         RectTransform* at = RectTransform::Of(&entry->gameObject());
         if (i == 1) menu->collectionTxt = at;
@@ -241,7 +241,7 @@ void BuildTopBar(GameObject* root, UIManagerMainMenu* menu, PlayerData* hub) {
     }
     // The friends button: its first child is the badge with the unread and request count.
     Button* friends = KeyButton(b, "FriendPanelIcon", "loc_tit_friends",
-                                {{1, 0.5f}, {-180, 0}, {120, 44}, {1, 0.5f}}, kQuiet);
+                                {{1, 0.5f}, {-180, 0}, {120, 44}, {1, 0.5f}}, UIFactory::kQuietText);
     Image* badge = UIFactory::CreateImage(&friends->gameObject(), "Badge", {0.85f, 0.2f, 0.2f, 1},
                                           {{1, 1}, {6, 6}, {28, 24}});
     friends->gameObject().children().back()->SetSiblingIndex(0);
@@ -254,7 +254,7 @@ void BuildTopBar(GameObject* root, UIManagerMainMenu* menu, PlayerData* hub) {
                                            {{0.5f, 0}, {-170, 6}, {100, 4}});
     menu->selectorIndicator = marker->rectTransform();
     KeyButton(b, "SettingsButton", "loc_but_menu_settings", {{1, 0.5f}, {-20, 0}, {150, 44}, {1, 0.5f}},
-              kQuiet)
+              UIFactory::kQuietText)
         ->onClick.AddListener([] {
             if (SettingsPanel::instance) SettingsPanel::instance->OpenPanel();
         });
@@ -268,8 +268,8 @@ void BuildCounters(GameObject* root, UIManagerMainMenu* menu, OpenPackManager* p
     const char* const data[] = {"Energy", "ADN", "Packs"};
     for (int i = 0; i < 3; ++i) {
         Text* label = UIFactory::CreateText(s, std::string(data[i]) + "Label", "", 15,
-                                            {{0, 1}, {14.f + 104 * i, -10}, {100, 22}, {0, 1}}, kMuted,
-                                            TextAnchor::MiddleLeft);
+                                            {{0, 1}, {14.f + 104 * i, -10}, {100, 22}, {0, 1}},
+                                            UIFactory::kMutedText, TextAnchor::MiddleLeft);
         BindKey(label, keys[i]);
         Text* count = UIFactory::CreateText(s, std::string(data[i]) + "Count", "0", 22,
                                             {{0, 1}, {14.f + 104 * i, -34}, {100, 28}, {0, 1}},
@@ -279,7 +279,7 @@ void BuildCounters(GameObject* root, UIManagerMainMenu* menu, OpenPackManager* p
     // Its first child shows while a pack is owned.
     RectTransform* holder = UIFactory::CreateRect(s, "PacksButton", {{0, 0}, {14, 8}, {300, 28}, {0, 0}});
     Button* open = KeyButton(&holder->gameObject(), "OpenPackButton", "loc_but_home_openpack",
-                             {{0.5f, 0.5f}, {}, {300, 28}}, kQuiet);
+                             {{0.5f, 0.5f}, {}, {300, 28}}, UIFactory::kQuietText);
     holder->gameObject().AddComponent<DynamicGetDataToUI>()->dataToGet = "PacksButton";
     open->onClick.AddListener([menu, packs] {
         menu->OpenPackOpener();
@@ -341,7 +341,7 @@ void BuildMainMenuScene(Scene&) {
     view->text = UIFactory::CreateText(&panel->gameObject(), "WaitingText", "", 20,
                                        {{0.5f, 1}, {0, -14}, {330, 30}, {0.5f, 1}});
     view->clock = UIFactory::CreateText(&panel->gameObject(), "Clock", "", 18,
-                                        {{0.5f, 1}, {0, -48}, {330, 26}, {0.5f, 1}}, kMuted);
+                                        {{0.5f, 1}, {0, -48}, {330, 26}, {0.5f, 1}}, UIFactory::kMutedText);
     Button* leave = KeyButton(&panel->gameObject(), "LeaveQueueButton", "loc_but_matchmaking_leave",
                               {{0.5f, 0}, {0, 14}, {300, 40}, {0.5f, 0}}, {0.55f, 0.25f, 0.25f, 1});
     leave->onClick.AddListener([] {

@@ -24,33 +24,24 @@ namespace {
 using UIFactory::Placement;
 
 const Color kTile{0.2f, 0.22f, 0.3f, 0.5f};
-const Color kQuiet{0.28f, 0.3f, 0.36f, 1};
-const Color kMuted{0.75f, 0.77f, 0.82f, 1};
 const Color kBonus{0.55f, 0.9f, 0.5f, 1};
-
-Placement Top(float y, float w, float h) {
-    return {{0.5f, 1}, {0, -y}, {w, h}, {0.5f, 1}};
-}
-
-Text* Plain(GameObject* parent, const std::string& name, float size, const Placement& at, Color color) {
-    Text* text = UIFactory::CreateText(parent, name, "", size, at, color, TextAnchor::MiddleCenter);
-    text->richText = false;
-    return text;
-}
 
 ShopNormalPanel* MakeTile(GameObject* parent) {
     Image* back = UIFactory::CreateImage(parent, "ShopTile", kTile, {{0.5f, 0.5f}, {}, {200, 290}});
     GameObject* o = &back->gameObject();
     auto* tile = o->AddComponent<ShopNormalPanel>();
     tile->backgroundImage = back;
-    tile->title = Plain(o, "Title", 18, Top(10, 190, 44), Color::White());
+    tile->title =
+        UIFactory::CreatePlainText(o, "Title", 18, UIFactory::TopCentre(10, 190, 44), Color::White());
     Image* art = UIFactory::CreateImage(o, "Art", Color::White(), {{0.5f, 0.5f}, {0, 24}, {120, 120}});
     tile->artSprite = art;
     tile->artSpriteTransform = art->rectTransform();
-    tile->bonusTXT = Plain(o, "Bonus", 14, {{0.5f, 0}, {0, 92}, {190, 22}, {0.5f, 0}}, kBonus);
+    tile->bonusTXT =
+        UIFactory::CreatePlainText(o, "Bonus", 14, {{0.5f, 0}, {0, 92}, {190, 22}, {0.5f, 0}}, kBonus);
     tile->currencyIcon =
         UIFactory::CreateImage(o, "CurrencyIcon", Color::White(), {{0.5f, 0}, {-40, 70}, {24, 24}});
-    tile->price1 = Plain(o, "Price", 20, {{0.5f, 0}, {14, 70}, {80, 28}}, Color::White());
+    tile->price1 =
+        UIFactory::CreatePlainText(o, "Price", 20, {{0.5f, 0}, {14, 70}, {80, 28}}, Color::White());
     tile->spr_dna = Resources::Load<Sprite>("RewardIcons/dna");
     tile->spr_credits = Resources::Load<Sprite>("RewardIcons/credits");
     KeyButton(o, "BuyButton", "loc_but_store_buy", {{0.5f, 0}, {0, 12}, {160, 38}, {0.5f, 0}})
@@ -93,8 +84,8 @@ PackCard* MakePackCard(GameObject* parent) {
     Image* duplicate = UIFactory::CreateImage(&art->gameObject(), "Duplicate", {0.05f, 0.3f, 0.7f, 0.92f},
                                               {{0.5f, 0}, {0, 20}, {kPackCardSize.x - 10, 44}, {0.5f, 0}});
     card->duplicatedAnim = &duplicate->gameObject();
-    card->dnaText = Plain(card->duplicatedAnim, "DnaText", 16, {{0.5f, 0.5f}, {}, {kPackCardSize.x - 16, 40}},
-                          Color::White());
+    card->dnaText = UIFactory::CreatePlainText(
+        card->duplicatedAnim, "DnaText", 16, {{0.5f, 0.5f}, {}, {kPackCardSize.x - 16, 40}}, Color::White());
     card->duplicatedAnim->SetActive(false);
     return card;
 }
@@ -113,7 +104,8 @@ CarbonPackAnimationEvents* MakePack(GameObject* parent) {
                                {{0.5f, 0.5f}, {-40.f + 20 * i, 0}, {120, 176}});
     }
     Image* body = UIFactory::CreateImage(o, "Body", {0.75f, 0.22f, 0.2f, 1}, {{0.5f, 0.5f}, {}, {220, 290}});
-    Text* label = Plain(&body->gameObject(), "Label", 30, {{0.5f, 0.5f}, {}, {200, 60}}, Color::White());
+    Text* label = UIFactory::CreatePlainText(&body->gameObject(), "Label", 30, {{0.5f, 0.5f}, {}, {200, 60}},
+                                             Color::White());
     label->text = "CARBON";
     pack->originalParts.push_back(&body->gameObject());
     pack->explosiveParts = &UIFactory::CreateRect(o, "Pieces", {{0.5f, 0.5f}, {}, {220, 290}})->gameObject();
@@ -161,10 +153,12 @@ OpenPackManager* BuildPackWindow(GameObject* root, UIManagerMainMenu* menu) {
 
     GameObject* ui = &UIFactory::Stretched(w, "PackControls")->gameObject();
     packs->ui = ui;
-    BindKey(UIFactory::CreateText(ui, "Title", "", 30, Top(20, 600, 44)), "loc_tit_home_packopener", true);
-    packs->helpTexts =
-        &BindKey(UIFactory::CreateText(ui, "Hint", "", 22, Top(70, 800, 34), kMuted), "loc_txt_packs_choose")
-             ->gameObject();
+    BindKey(UIFactory::CreateText(ui, "Title", "", 30, UIFactory::TopCentre(20, 600, 44)),
+            "loc_tit_home_packopener", true);
+    packs->helpTexts = &BindKey(UIFactory::CreateText(ui, "Hint", "", 22, UIFactory::TopCentre(70, 800, 34),
+                                                      UIFactory::kMutedText),
+                                "loc_txt_packs_choose")
+                            ->gameObject();
     packs->helpTexts->SetActive(false);
     auto button = [ui](const char* name, const char* key, Vector2 at) {
         return KeyButton(ui, name, key, {{0.5f, 0}, at, {220, 48}, {0.5f, 0}});
@@ -192,17 +186,19 @@ OpenPackManager* BuildPackWindow(GameObject* root, UIManagerMainMenu* menu) {
     Button* done = button("ContinuePackButton", "loc_but_packs_continue", {0, 40});
     done->onClick.AddListener(leave);
     packs->continueButton = &done->gameObject();
-    Button* back =
-        KeyButton(ui, "BackPackButton", "loc_but_back", {{0, 1}, {30, -24}, {160, 44}, {0, 1}}, kQuiet);
+    Button* back = KeyButton(ui, "BackPackButton", "loc_but_back", {{0, 1}, {30, -24}, {160, 44}, {0, 1}},
+                             UIFactory::kQuietText);
     back->onClick.AddListener(leave);
     packs->backButton = &back->gameObject();
 
     Image* skin =
         UIFactory::CreateImage(w, "PackSkin", {0.12f, 0.13f, 0.2f, 0.97f}, {{0.5f, 0.5f}, {}, {520, 220}});
     packs->communitySkinObj = &skin->gameObject();
-    BindKey(UIFactory::CreateText(packs->communitySkinObj, "SkinTitle", "", 24, Top(18, 480, 34)),
+    BindKey(UIFactory::CreateText(packs->communitySkinObj, "SkinTitle", "", 24,
+                                  UIFactory::TopCentre(18, 480, 34)),
             "loc_txt_packs_skin", true);
-    Text* skinName = Plain(packs->communitySkinObj, "SkinName", 22, Top(70, 480, 60), Color::White());
+    Text* skinName = UIFactory::CreatePlainText(packs->communitySkinObj, "SkinName", 22,
+                                                UIFactory::TopCentre(70, 480, 60), Color::White());
     packs->loadCardSkin = [skinName](const std::string& code) {
         const PlayerData* hub = PlayerData::instance;
         std::string name = hub ? hub->GetCommunitySkin(code).skinName : std::string();
@@ -235,8 +231,9 @@ void BuildShop(GameObject* shopArea) {
     for (int i = 0; i < 3; ++i) {
         RectTransform* page = UIFactory::Stretched(&content->gameObject(), std::string(tabNames[i]) + "Page");
         page->gameObject().AddComponent<CanvasGroup>();
-        Button* tab = KeyButton(&content->gameObject(), tabNames[i], tabKeys[i],
-                                {{0.5f, 1}, {-180.f + 180 * i, -84}, {170, 40}, {0.5f, 1}}, kQuiet);
+        Button* tab =
+            KeyButton(&content->gameObject(), tabNames[i], tabKeys[i],
+                      {{0.5f, 1}, {-180.f + 180 * i, -84}, {170, 40}, {0.5f, 1}}, UIFactory::kQuietText);
         tab->onClick.AddListener([store, i] { store->ChangeState(i); });
         Text* label = tab->gameObject().GetComponentInChildren<Text>();
         store->panels.push_back({&page->gameObject(), label});
@@ -244,9 +241,10 @@ void BuildShop(GameObject* shopArea) {
     GameObject* featured = store->panels[0].page;
     store->featuredPivot =
         &UIFactory::CreateRect(featured, "Featured", {{0.5f, 0.5f}, {0, -20}, {700, 200}})->gameObject();
-    BindKey(UIFactory::CreateText(store->featuredPivot, "FeaturedText", "", 24, Top(10, 680, 90), kMuted),
+    BindKey(UIFactory::CreateText(store->featuredPivot, "FeaturedText", "", 24,
+                                  UIFactory::TopCentre(10, 680, 90), UIFactory::kMutedText),
             "loc_txt_store_featured");
-    KeyButton(store->featuredPivot, "SeePacks", "loc_but_store_packs", Top(120, 260, 48))
+    KeyButton(store->featuredPivot, "SeePacks", "loc_but_store_packs", UIFactory::TopCentre(120, 260, 48))
         ->onClick.AddListener([store] { store->ChangeState(1); });
     store->packsPivot = TilesRow(store->panels[1].page, "PacksPivot");
     store->creditsPivot = TilesRow(store->panels[2].page, "CreditsPivot");

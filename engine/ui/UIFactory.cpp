@@ -62,6 +62,17 @@ Text* CreateText(GameObject* parent, const std::string& name, const std::string&
     return t;
 }
 
+Placement TopCentre(float y, float w, float h) {
+    return {{0.5f, 1}, {0, -y}, {w, h}, {0.5f, 1}};
+}
+
+Text* CreatePlainText(GameObject* parent, const std::string& name, float fontSize, const Placement& at,
+                      Color color, TextAnchor alignment) {
+    Text* text = CreateText(parent, name, "", fontSize, at, color, alignment);
+    text->richText = false;
+    return text;
+}
+
 Button* CreateButton(GameObject* parent, const std::string& name, const std::string& label,
                      const Placement& at, Color background) {
     Image* bg = CreateImage(parent, name, background, at);

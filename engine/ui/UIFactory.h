@@ -26,6 +26,13 @@ struct Placement {
     Vector2 pivot{0.5f, 0.5f};
 };
 
+// The menus' two text shades: muted for labels, quiet for hints and what cannot be used yet.
+inline constexpr Color kMutedText{0.75f, 0.77f, 0.82f, 1};
+inline constexpr Color kQuietText{0.28f, 0.3f, 0.36f, 1};
+
+// Centred at the parent's top edge, y below it.
+Placement TopCentre(float y, float w = 360, float h = 48);
+
 // A screen-space canvas scaled from a reference resolution, with a raycaster.
 Canvas* CreateCanvas(const std::string& name, Vector2 referenceResolution = {1280, 720},
                      int sortingOrder = 0);
@@ -35,6 +42,9 @@ Image* CreateImage(GameObject* parent, const std::string& name, Color color, con
 Text* CreateText(GameObject* parent, const std::string& name, const std::string& text, float fontSize,
                  const Placement& at, Color color = Color::White(),
                  TextAnchor alignment = TextAnchor::MiddleCenter);
+// A text for what players and the server write: markup in it is shown, never applied.
+Text* CreatePlainText(GameObject* parent, const std::string& name, float fontSize, const Placement& at,
+                      Color color = Color::White(), TextAnchor alignment = TextAnchor::MiddleCenter);
 Button* CreateButton(GameObject* parent, const std::string& name, const std::string& label,
                      const Placement& at, Color background = {0.24f, 0.45f, 0.78f, 1});
 InputField* CreateInputField(GameObject* parent, const std::string& name, const std::string& placeholder,

@@ -25,23 +25,10 @@ using UIFactory::Placement;
 
 const Color kPanel{0.1f, 0.11f, 0.16f, 0.97f};
 const Color kRow{0.18f, 0.2f, 0.27f, 1};
-const Color kQuiet{0.28f, 0.3f, 0.36f, 1};
-const Color kMuted{0.75f, 0.77f, 0.82f, 1};
 const Color kOnline{0, 1, 0.3f, 1};
 const Color kOffline{1, 0, 0, 1};
 const Color kInMatch{0.478f, 0, 0.941f, 1};
 const Color kBadge{0.85f, 0.2f, 0.2f, 1};
-
-Placement Top(float y, float w, float h) {
-    return {{0.5f, 1}, {0, -y}, {w, h}, {0.5f, 1}};
-}
-
-Text* Plain(GameObject* parent, const std::string& name, float size, const Placement& at,
-            Color color = Color::White(), TextAnchor anchor = TextAnchor::MiddleLeft) {
-    Text* text = UIFactory::CreateText(parent, name, "", size, at, color, anchor);
-    text->richText = false;
-    return text;
-}
 
 // A red badge with its count; hidden at 0.
 Text* Badge(GameObject* parent, const std::string& name, const Placement& at) {
@@ -74,8 +61,9 @@ void Clear(GameObject* list) {
 GameObject* Window(GameObject* root, const std::string& name, const std::string& titleKey, Vector2 size) {
     Image* window =
         UIFactory::CreateImage(root, name, {0.14f, 0.15f, 0.21f, 0.99f}, {{0.5f, 0.5f}, {}, size});
-    BindKey(UIFactory::CreateText(&window->gameObject(), "Title", "", 26, Top(14, size.x - 40, 36)), titleKey,
-            true);
+    BindKey(UIFactory::CreateText(&window->gameObject(), "Title", "", 26,
+                                  UIFactory::TopCentre(14, size.x - 40, 36)),
+            titleKey, true);
     window->gameObject().SetActive(false);
     return &window->gameObject();
 }
@@ -104,18 +92,20 @@ FriendListManager* FriendPanelView::Create() {
                                   TextAnchor::MiddleLeft),
             "loc_tit_friends", true);
     view->chatBadge = Badge(s, "ChatNotifications", {{0, 1}, {210, -18}, {28, 24}, {0, 1}});
-    KeyButton(s, "CloseFriendPanel", "loc_but_close", {{1, 1}, {-12, -12}, {100, 36}, {1, 1}}, kQuiet)
+    KeyButton(s, "CloseFriendPanel", "loc_but_close", {{1, 1}, {-12, -12}, {100, 36}, {1, 1}},
+              UIFactory::kQuietText)
         ->onClick.AddListener([manager] { manager->ClosePanel(); });
     KeyButton(s, "AddFriendButton", "loc_but_friends_add", {{0, 1}, {16, -60}, {170, 40}, {0, 1}})
         ->onClick.AddListener([manager] { manager->OpenFriendInvite(); });
     Button* requests = KeyButton(s, "RequestsButton", "loc_but_friends_requests",
-                                 {{1, 1}, {-16, -60}, {170, 40}, {1, 1}}, kQuiet);
+                                 {{1, 1}, {-16, -60}, {170, 40}, {1, 1}}, UIFactory::kQuietText);
     requests->onClick.AddListener([manager] { manager->OpenFriendRequests(); });
     view->requestBadge = Badge(&requests->gameObject(), "RequestNotifications", {{1, 1}, {8, 8}, {28, 24}});
-    Button* syndicate = UIFactory::CreateButton(s, "SyndicateChatPanel", "",
-                                                {{0.5f, 1}, {0, -110}, {348, 36}, {0.5f, 1}}, kQuiet);
-    view->syndicateName = Plain(&syndicate->gameObject(), "SyndicateName", 16, {{0.5f, 0.5f}, {}, {320, 30}},
-                                Color::White(), TextAnchor::MiddleCenter);
+    Button* syndicate = UIFactory::CreateButton(
+        s, "SyndicateChatPanel", "", {{0.5f, 1}, {0, -110}, {348, 36}, {0.5f, 1}}, UIFactory::kQuietText);
+    view->syndicateName =
+        UIFactory::CreatePlainText(&syndicate->gameObject(), "SyndicateName", 16,
+                                   {{0.5f, 0.5f}, {}, {320, 30}}, Color::White(), TextAnchor::MiddleCenter);
     syndicate->onClick.AddListener([manager] { manager->OpenSyndicateChat(); });
     view->syndicateChatPanel = &syndicate->gameObject();
     view->friendScroll =
@@ -137,8 +127,10 @@ FriendListManager* FriendPanelView::Create() {
     Image* chat = UIFactory::CreateImage(root, "ChatObj", kPanel, {{1, 1}, {-390, -90}, {430, 540}, {1, 1}});
     GameObject* c = &chat->gameObject();
     view->chatObj = c;
-    view->chatTitle = Plain(c, "ChatFriendsDropDownText", 22, {{0, 1}, {20, -12}, {280, 36}, {0, 1}});
-    KeyButton(c, "CloseChat", "loc_but_close", {{1, 1}, {-12, -12}, {100, 36}, {1, 1}}, kQuiet)
+    view->chatTitle =
+        UIFactory::CreatePlainText(c, "ChatFriendsDropDownText", 22, {{0, 1}, {20, -12}, {280, 36}, {0, 1}},
+                                   Color::White(), TextAnchor::MiddleLeft);
+    KeyButton(c, "CloseChat", "loc_but_close", {{1, 1}, {-12, -12}, {100, 36}, {1, 1}}, UIFactory::kQuietText)
         ->onClick.AddListener([manager] { manager->ShowAndHideChat(); });
     view->chatScroll =
         UIFactory::CreateScrollView(c, "ChatScroll", {{0.5f, 1}, {0, -56}, {410, 416}, {0.5f, 1}});
@@ -160,7 +152,8 @@ FriendListManager* FriendPanelView::Create() {
                                           {{1, 1}, {-390, -150}, {260, 372}, {1, 1}});
     GameObject* o = &popup->gameObject();
     view->options = o;
-    view->optionsTitle = UIFactory::CreateText(o, "FriendOptionsTitle", "", 18, Top(10, 240, 50));
+    view->optionsTitle =
+        UIFactory::CreateText(o, "FriendOptionsTitle", "", 18, UIFactory::TopCentre(10, 240, 50));
     const struct {
         const char* name;
         const char* key;
@@ -174,9 +167,9 @@ FriendListManager* FriendPanelView::Create() {
         {"CloseOptions", "loc_but_close", &FriendListManager::CloseFriendoptions}};
     float y = 66;
     for (const auto& e : entries) {
-        Button* b =
-            KeyButton(o, e.name, e.key, Top(y, 220, 40),
-                      e.call == &FriendListManager::DeleteFriend ? Color{0.55f, 0.25f, 0.25f, 1} : kQuiet);
+        Button* b = KeyButton(o, e.name, e.key, UIFactory::TopCentre(y, 220, 40),
+                              e.call == &FriendListManager::DeleteFriend ? Color{0.55f, 0.25f, 0.25f, 1}
+                                                                         : UIFactory::kQuietText);
         b->onClick.AddListener([manager, call = e.call] { (manager->*call)(); });
         if (e.call == &FriendListManager::InviteFriendToMatch) view->challengeButton = &b->gameObject();
         if (e.call == &FriendListManager::ViewProfile) view->profileButton = &b->gameObject();
@@ -191,7 +184,8 @@ FriendListManager* FriendPanelView::Create() {
     view->blackScreen->SetActive(false);
     GameObject* invite = Window(root, "FriendInvite", "loc_but_friends_add", {520, 220});
     view->friendInvite = invite;
-    InputField* name = UIFactory::CreateInputField(invite, "AddFriendField", "", Top(70, 440, 44));
+    InputField* name =
+        UIFactory::CreateInputField(invite, "AddFriendField", "", UIFactory::TopCentre(70, 440, 44));
     name->characterLimit = 64;
     BindKey(static_cast<Text*>(name->placeholder), "loc_txt_friends_addname");
     auto ask = [manager, name] {
@@ -204,13 +198,14 @@ FriendListManager* FriendPanelView::Create() {
         ->onClick.AddListener(ask);
     name->onSubmit.AddListener([ask](const std::string&) { ask(); });
     KeyButton(invite, "CloseFriendInvite", "loc_but_close", {{0.5f, 0}, {110, 20}, {200, 44}, {0.5f, 0}},
-              kQuiet)
+              UIFactory::kQuietText)
         ->onClick.AddListener([manager] { manager->CloseFriendInvite(); });
     GameObject* pending = Window(root, "FriendRequests", "loc_but_friends_requests", {520, 420});
     view->friendRequests = pending;
-    view->requestScroll = UIFactory::CreateScrollView(pending, "RequestList", Top(60, 480, 290));
+    view->requestScroll =
+        UIFactory::CreateScrollView(pending, "RequestList", UIFactory::TopCentre(60, 480, 290));
     KeyButton(pending, "CloseFriendRequests", "loc_but_close", {{0.5f, 0}, {0, 16}, {200, 40}, {0.5f, 0}},
-              kQuiet)
+              UIFactory::kQuietText)
         ->onClick.AddListener([manager] { manager->CloseFriendRequests(); });
     BuildChallengePanels(root);
     return manager;
@@ -224,7 +219,7 @@ void FriendPanelView::BuildChallengePanels(GameObject* root) {
     const Placement at{{0.5f, 0}, {0, 140}, {460, 150}, {0.5f, 0}};
     auto panel = [&](const std::string& name, Text*& text) {
         Image* back = UIFactory::CreateImage(h, name, {0.16f, 0.2f, 0.28f, 0.98f}, at);
-        text = UIFactory::CreateText(&back->gameObject(), "Text", "", 20, Top(14, 430, 56));
+        text = UIFactory::CreateText(&back->gameObject(), "Text", "", 20, UIFactory::TopCentre(14, 430, 56));
         back->gameObject().SetActive(false);
         return &back->gameObject();
     };
@@ -241,7 +236,7 @@ void FriendPanelView::BuildChallengePanels(GameObject* root) {
         ->onClick.AddListener([invites] { invites->CancelFriendChallenge(); });
     invites->deckSelector = panel("FriendDeckSelector", invites->deckText);
     KeyButton(invites->deckSelector, "NextDeck", "loc_but_challenge_nextdeck",
-              {{0.5f, 0}, {-150, 16}, {130, 44}, {0.5f, 0}}, kQuiet)
+              {{0.5f, 0}, {-150, 16}, {130, 44}, {0.5f, 0}}, UIFactory::kQuietText)
         ->onClick.AddListener([invites] { invites->NextDeck(); });
     KeyButton(invites->deckSelector, "PlayFriendMatch", "loc_but_home_play",
               {{0.5f, 0}, {0, 16}, {150, 44}, {0.5f, 0}})
@@ -293,14 +288,14 @@ void FriendPanelView::DrawRows() {
     for (const FriendList::Entry& e : manager->list.arranged()) {
         if (e.kind != FriendList::Entry::Kind::row) {
             const bool online = e.kind == FriendList::Entry::Kind::onlineSeparator;
-            Image* bar = UIFactory::CreateImage(list, online ? "SeparatorOnline" : "SeparatorOffline", kQuiet,
-                                                {{0.5f, 1}, {}, {340, 26}});
+            Image* bar = UIFactory::CreateImage(list, online ? "SeparatorOnline" : "SeparatorOffline",
+                                                UIFactory::kQuietText, {{0.5f, 1}, {}, {340, 26}});
             KeepHeight(&bar->gameObject(), 26);
             UIFactory::CreateText(
                 &bar->gameObject(), "Text",
                 SeparatorText(online ? "loc_txt_friends_statusonline" : "loc_txt_friends_statusoffline",
                               e.count),
-                15, {{0.5f, 0.5f}, {}, {320, 24}}, kMuted);
+                15, {{0.5f, 0.5f}, {}, {320, 24}}, UIFactory::kMutedText);
             continue;
         }
         const FriendRow& row = *e.row;
@@ -311,7 +306,9 @@ void FriendPanelView::DrawRows() {
         Image* avatar =
             UIFactory::CreateImage(o, "PlayerAvatar", Color::White(), {{0, 0.5f}, {26, 0}, {38, 38}});
         if (PlayerData::instance) avatar->sprite = PlayerData::instance->GetAvatarSprite(row.avatar);
-        Plain(o, "PlayerName", 18, {{0, 0.5f}, {150, 8}, {200, 24}})->SetPlainText(row.name);
+        UIFactory::CreatePlainText(o, "PlayerName", 18, {{0, 0.5f}, {150, 8}, {200, 24}}, Color::White(),
+                                   TextAnchor::MiddleLeft)
+            ->SetPlainText(row.name);
         const Color state = row.isInMatch ? kInMatch : row.isOnline ? kOnline : kOffline;
         Text* stateText =
             UIFactory::CreateText(o, "PlayerStateTxt",
@@ -335,7 +332,9 @@ void FriendPanelView::DrawRequests() {
         Image* back = UIFactory::CreateImage(list, "FriendRequest", kRow, {{0.5f, 1}, {}, {460, 48}});
         GameObject* o = &back->gameObject();
         KeepHeight(o, 48);
-        Plain(o, "FriendName", 18, {{0, 0.5f}, {110, 0}, {200, 30}})->SetPlainText(name);
+        UIFactory::CreatePlainText(o, "FriendName", 18, {{0, 0.5f}, {110, 0}, {200, 30}}, Color::White(),
+                                   TextAnchor::MiddleLeft)
+            ->SetPlainText(name);
         KeyButton(o, "AcceptRequest", "loc_but_friends_accept", {{1, 0.5f}, {-180, 0}, {110, 36}})
             ->onClick.AddListener([m, name] { m->RespondFriendRequest(true, name); });
         KeyButton(o, "DeclineRequest", "loc_but_friends_decline", {{1, 0.5f}, {-62, 0}, {110, 36}},

@@ -186,7 +186,6 @@ ProfileBackgroundSelector* OpenProfileBackground::Open() {
 namespace {
 
 const Color kPanel{0.14f, 0.15f, 0.21f, 0.98f};
-const Color kQuiet{0.28f, 0.3f, 0.36f, 1};
 
 ProfileBackgroundItem* MakeItem(GameObject* parent) {
     Image* frame =
@@ -246,11 +245,10 @@ void BuildPicker(GameObject& root) {
     picker->profileBackgroundObj = MakeItem;
     DialogControl(p, "SaveBackground", "loc_but_profilebkg_save", -180, {0.24f, 0.45f, 0.78f, 1})
         ->onClick.AddListener([picker] { picker->SaveBackground(); });
-    DialogControl(p, "RestoreBackground", "loc_but_profilebkg_restore", 20, kQuiet)
+    DialogControl(p, "RestoreBackground", "loc_but_profilebkg_restore", 20, UIFactory::kQuietText)
         ->onClick.AddListener([picker] { picker->RestoreBackground(); });
-    DialogControl(p, "CloseBackground", "loc_but_close", 210, kQuiet)->onClick.AddListener([alert] {
-        alert->Close(false);
-    });
+    DialogControl(p, "CloseBackground", "loc_but_close", 210, UIFactory::kQuietText)
+        ->onClick.AddListener([alert] { alert->Close(false); });
 }
 
 }  // namespace

@@ -100,8 +100,6 @@ Sequence RewardsManager::_SetRewardReaded(int id) {
 
 namespace {
 
-const Color kMuted{0.75f, 0.77f, 0.82f, 1};
-
 CurrencyReward* MakeCurrencyRow(GameObject* parent) {
     RectTransform* row = UIFactory::CreateRect(parent, "CurrencyReward", {{0.5f, 0.5f}, {0, -10}, {300, 48}});
     auto* item = row->gameObject().AddComponent<CurrencyReward>();
@@ -123,7 +121,7 @@ SkinReward* MakeSkinRow(GameObject* parent) {
     item->image =
         UIFactory::CreateImage(&row->gameObject(), "Art", Color::White(), {{0, 0.5f}, {32, 0}, {56, 56}});
     item->skinName = UIFactory::CreateText(&row->gameObject(), "SkinName", "", 20,
-                                           {{0, 0.5f}, {170, 0}, {220, 30}}, kMuted);
+                                           {{0, 0.5f}, {170, 0}, {220, 30}}, UIFactory::kMutedText);
     return item;
 }
 

@@ -25,7 +25,6 @@ using UIFactory::Placement;
 const Color kWindow{0.12f, 0.13f, 0.18f, 1};
 const Color kTab{0.2f, 0.22f, 0.3f, 1};
 const Color kSecondary{0.28f, 0.3f, 0.36f, 1};
-const Color kMuted{0.75f, 0.77f, 0.82f, 1};
 constexpr float kRowHeight = 52;
 constexpr const char* kLanguageNames[3] = {"English", "Español", "Русский"};
 
@@ -35,7 +34,8 @@ Placement Row(float y, float x, float width, float height = 40) {
 }
 
 Text* Label(GameObject* page, const std::string& name, const std::string& key, float y) {
-    Text* t = UIFactory::CreateText(page, name, "", 20, Row(y, 0, 230), kMuted, TextAnchor::MiddleLeft);
+    Text* t = UIFactory::CreateText(page, name, "", 20, Row(y, 0, 230), UIFactory::kMutedText,
+                                    TextAnchor::MiddleLeft);
     BindKey(t, key);
     return t;
 }
@@ -131,7 +131,7 @@ void SettingsPanel::Build() {
         ActionButton(window_, "CloseButton", "loc_but_close", bottom(662, 134), {0.24f, 0.45f, 0.78f, 1});
     controls.closeButton->onClick.AddListener([this] { ClosePanel(); });
     Text* version = UIFactory::CreateText(window_, "Version", "", 14, {{1, 1}, {-16, -14}, {160, 20}, {1, 1}},
-                                          kMuted, TextAnchor::UpperRight);
+                                          UIFactory::kMutedText, TextAnchor::UpperRight);
     auto* versionText = BindKey(version, "loc_txt_settings_version");
     versionText->OnTextLocalized.AddListener([version, this] { version->text += " " + appVersion; });
     versionText->AssignText(Localized("loc_txt_settings_version"));
@@ -281,7 +281,7 @@ void SettingsPanel::BuildAccessibility(GameObject* page) {
     controls.colorPicker =
         &UIFactory::CreateRect(page, "ColorPicker", Row(3 * kRowHeight + 24, 0, 520, 150))->gameObject();
     Text* pickTitle = UIFactory::CreateText(controls.colorPicker, "PickTitle", "", 18, Row(0, 0, 300, 28),
-                                            kMuted, TextAnchor::MiddleLeft);
+                                            UIFactory::kMutedText, TextAnchor::MiddleLeft);
     BindKey(pickTitle, "loc_txt_settings_pickcolor");
     const Color channelColors[3] = {{0.9f, 0.3f, 0.3f, 1}, {0.3f, 0.85f, 0.4f, 1}, {0.35f, 0.5f, 0.95f, 1}};
     for (size_t c = 0; c < 3; ++c) {
