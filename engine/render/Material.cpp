@@ -17,7 +17,7 @@ void Material::SetFloat(std::string_view property, float value) {
     else if (property == "_GrayScale")
         grayScale = Clamp01(value);
     else if (property == "_Threshold")
-        threshold = value;
+        threshold = Clamp01(value);
     else
         Debug::LogWarning("Material: unknown float property " + std::string(property));
 }

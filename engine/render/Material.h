@@ -14,12 +14,15 @@ struct Material {
     Color tint = Color::White();
     float dissolveAmount = 0;  // 0 whole .. 1 gone
     float grayScale = 0;       // 0 colour .. 1 grey
-    float threshold = 0;
+    float threshold = 0;       // the dissolve overlays' amount: 0 whole .. 1 gone, drawn as dissolveAmount
+
+    // How much of the picture is gone: the larger of the two dissolve parameters.
+    float Dissolved() const { return dissolveAmount > threshold ? dissolveAmount : threshold; }
 
     void SetColor(std::string_view property, Color value);
     void SetFloat(std::string_view property, float value);
     float GetFloat(std::string_view property) const;
-    bool HasEffects() const { return dissolveAmount > 0 || grayScale > 0; }
+    bool HasEffects() const { return Dissolved() > 0 || grayScale > 0; }
 
     static std::shared_ptr<Material> Create(std::string name = {}) {
         auto m = std::make_shared<Material>();

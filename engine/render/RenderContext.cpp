@@ -101,7 +101,7 @@ void RenderContext::DrawTexture(Texture& texture, Rect src, Rect dst, const Draw
                      color.b + (lum - color.b) * k, color.a};
         }
         if (o.material->HasEffects()) {
-            variant = texture.WithEffects(o.material->grayScale, o.material->dissolveAmount);
+            variant = texture.WithEffects(o.material->grayScale, o.material->Dissolved());
             if (variant) source = variant.get();
         }
     }
