@@ -44,7 +44,6 @@ MatchClocks* MatchClocks::Create(GameObject* hudRoot) {
     clocks->self_ = make("SelfBank", {0, 1}, {16, -96}, 140, true);
     clocks->opponent_ = make("OppBank", {1, 1}, {-16, -96}, 140, false);
     clocks->round_ = make("RoundClock", {0.5f, 1}, {0, -44}, 240, false);
-    clocks->bubble_ = make("BubbleClock", {0.5f, 1}, {0, -84}, 120, false);
     return clocks;
 }
 
@@ -61,11 +60,6 @@ void MatchClocks::Update() {
     show(round_, timers->roundFace, kRound);
     show(self_, timers->selfBankFace, FactionColor(timers->selfFaction));
     show(opponent_, timers->oppBankFace, FactionColor(timers->oppFaction));
-    const bool bubble = timers->bubbleStatus == BubbleTimerStatus::Counting;
-    for (Graphic* part : {static_cast<Graphic*>(bubble_.label), static_cast<Graphic*>(bubble_.bar),
-                          static_cast<Graphic*>(bubble_.track)})
-        part->gameObject().SetActive(bubble);
-    if (bubble) show(bubble_, timers->bubbleFace, {1, 0.86f, 0.45f, 1});
 }
 
 const std::string& MatchClocks::RoundText() const {

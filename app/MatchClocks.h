@@ -1,7 +1,7 @@
 #pragma once
 // The match clocks on screen, under the top bar: the local player's time bank on the left, the
 // turn clock in the middle, the opponent's bank on the right, each with its seconds and a bar,
-// the banks in their factions' colours; the bubble clock beside the turn clock while it shows.
+// the banks in their factions' colours (the faction bubble shows the bubble clock).
 // Hidden in matches whose clocks do not run.
 #include <string>
 
@@ -29,7 +29,7 @@ class MatchClocks : public Component {
         Image* track = nullptr;
     };
     GameObject* strip_ = nullptr;
-    Clock round_, self_, opponent_, bubble_;
+    Clock round_, self_, opponent_;
 };
 
 }  // namespace kyx

@@ -1,5 +1,7 @@
 #include "src/presentation/hud/FactionBubble.h"
 
+#include <algorithm>
+
 #include "engine/core/Time.h"
 #include "engine/tween/UITweens.h"
 #include "engine/ui/Canvas.h"
@@ -9,6 +11,7 @@
 #include "engine/ui/UIFactory.h"
 #include "src/actions/MoveEncoders.h"
 #include "src/match/FactionCard.h"
+#include "src/match/LocalTimerManager.h"
 #include "src/match/MatchHub.h"
 #include "src/presentation/FactionCardDesigner.h"
 #include "src/services/content/ArtLoaderManager.h"
@@ -34,10 +37,18 @@ FactionBubble* FactionBubble::Create(kyx::GameObject* parent) {
     art->raycastTarget = false;
     ui::CreateText(root, "NameText", "", 18, {{0, 1}, {84, -8}, {208, 28}, {0, 1}}, Color::White(),
                    kyx::TextAnchor::MiddleLeft);
-    kyx::Image* ring =
-        ui::CreateImage(root, "TimerRing", {1, 0.86f, 0.45f, 1}, {{1, 0}, {-8, 8}, {24, 24}, {1, 0}});
+    // The clock: a ring that drains downwards over its track, the seconds on top.
+    kyx::Image* track =
+        ui::CreateImage(root, "TimerTrack", {0, 0, 0, 0.5f}, {{1, 0}, {-8, 8}, {26, 26}, {1, 0}});
+    track->raycastTarget = false;
+    kyx::Image* ring = ui::CreateImage(&track->gameObject(), "TimerRing", {1, 0.86f, 0.45f, 1},
+                                       {{0.5f, 0.5f}, {0, 0}, {26, 26}});
     ring->raycastTarget = false;
-    ui::CreateText(&ring->gameObject(), "TimerTxt", "", 12, {{0.5f, 0.5f}, {0, 0}, {24, 24}});
+    ring->type = kyx::ImageType::Filled;
+    ring->fillMethod = kyx::FillMethod::Vertical;
+    kyx::Text* seconds = ui::CreateText(&track->gameObject(), "TimerTxt", "", 13,
+                                        {{0.5f, 0.5f}, {0, 0}, {26, 26}}, {0, 0, 0, 1});
+    seconds->fontStyle = kyx::FontStyle::Bold;
     kyx::Image* rule = ui::CreateImage(root, "RulePanel", kPanel, {{0, 0}, {0, -4}, {300, 96}, {0, 1}});
     rule->raycastTarget = false;
     ui::CreateText(&rule->gameObject(), "RuleText", "", 15, {{0.5f, 0.5f}, {0, 0}, {284, 88}},
@@ -126,9 +137,39 @@ bool FactionBubble::RuleShown() const {
     return ruleGameObj && ruleGameObj->activeSelf() && ruleGroup && ruleGroup->alpha > 0;
 }
 
+// While the bubble clock counts, its seconds and ring; once run out, "0", an empty ring and no
+// seconds. A clock stopped early leaves them (the bubble is hidden then).
+void FactionBubble::ShowClock() {
+    const LocalTimerManager* timers = LocalTimerManager::instance;
+    if (!timers || !timerRing || !timerTxt) return;
+    if (timers->bubbleStatus == BubbleTimerStatus::Counting) {
+        clockShown_ = true;
+        if (!timerTxt->gameObject().activeSelf()) timerTxt->gameObject().SetActive(true);
+        if (timerTxt->text != timers->bubbleFace.label) timerTxt->SetPlainText(timers->bubbleFace.label);
+        timerRing->fillAmount = std::clamp(timers->bubbleFace.fill, 0.f, 1.f);
+        return;
+    }
+    if (!clockShown_) return;
+    clockShown_ = false;
+    if (timers->bubbleStatus != BubbleTimerStatus::Finished) return;
+    timerTxt->SetPlainText("0");
+    timerTxt->gameObject().SetActive(false);
+    timerRing->fillAmount = 0;
+}
+
+const std::string& FactionBubble::TimerText() const {
+    static const std::string none;
+    return timerTxt && timerTxt->gameObject().activeSelf() ? timerTxt->text : none;
+}
+
+float FactionBubble::TimerFill() const {
+    return timerRing ? timerRing->fillAmount : 0;
+}
+
 void FactionBubble::Update() {
     // Faded out, it leaves the pointer to what lies under it.
     if (group) group->blocksRaycasts = group->alpha > 0.5f;
+    ShowClock();
     if (peekFrom_ < 0) return;
     const double t = kyx::Time::time() - peekFrom_ - animationTime;
     if (t < 0) return;

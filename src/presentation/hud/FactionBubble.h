@@ -1,7 +1,8 @@
 #pragma once
 // The speech bubble of the faction or round-effect card just played, on its owner's side: art,
 // name and rule, with the rule panel peeking in for a few seconds (a click toggles it). Either
-// client may ask both to hide it through the relay.
+// client may ask both to hide it through the relay. Its ring and seconds show the bubble clock
+// of the match clocks while that counts.
 #include <string>
 
 #include "engine/core/Object.h"
@@ -43,11 +44,16 @@ class FactionBubble : public kyx::Component {
     void ToggleRule();
     float Alpha() const;
     bool RuleShown() const;
+    // The clock's seconds as shown (empty while hidden) and the ring's fill.
+    const std::string& TimerText() const;
+    float TimerFill() const;
 
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
 
   private:
+    void ShowClock();
     double peekFrom_ = -1;  // when the rule peek started; -1: none runs
+    bool clockShown_ = false;
 };

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/text/Utf8.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -14,6 +15,7 @@
 #include "src/actions/TurnActions.h"
 #include "src/match/GameManager.h"
 #include "src/match/MatchHub.h"
+#include "src/presentation/hud/SelectTurnOrder.h"
 #include "src/presentation/hud/UIManager.h"
 #include "src/services/audio/KyXSoundManager.h"
 #include "src/services/localization/LocalizationManager.h"
@@ -73,6 +75,10 @@ TurnOrderPicker* TurnOrderPicker::Create(kyx::GameObject* parent) {
         ui::CreateImage(root, "TimerBar", {1, 0.86f, 0.45f, 1}, {{0.5f, 0}, {0, 4}, {520, 6}, {0.5f, 0.5f}});
     bar->raycastTarget = false;
     picker->timerBar = &bar->gameObject();
+    // Held down, the pointer lets the board show through the window.
+    picker->group_ = root->AddComponent<kyx::CanvasGroup>();
+    root->AddComponent<HideTurnOrderPicker>();
+    SelectTurnOrder::CreatePair();
     return picker;
 }
 
@@ -98,6 +104,8 @@ void TurnOrderPicker::OpenWindow() {
     GameManager* gm = GameManager::instance;
     openedForPick_ = gm && !gm->pendingActions.empty() && gm->pendingActions.front()->IsTurnOrderPickAction();
     openedFor_ = openedForPick_ ? gm->pendingActions.front() : nullptr;
+    // The board's start pictures make the match's first choice too.
+    if (openedForPick_) SelectTurnOrder::ShowPair(true);
     kyx::Debug::Log("Turn order: choose who starts");
 }
 
@@ -111,6 +119,7 @@ void TurnOrderPicker::Update() {
         bar.x = 0;
         return;
     }
+    if (group_) group_->alpha = HideTurnOrderPicker::hidden ? kSeeThrough : 1.f;
     if (openedForPick_) {
         std::shared_ptr<KyXAction> step = openedFor_.lock();
         if (!step || step->processTicks < 0) return CloseWindow();
@@ -163,6 +172,8 @@ void TurnOrderPicker::PickSelf() {
 void TurnOrderPicker::CloseWindow() {
     if (!isOpen) return;
     isOpen = false;
+    SelectTurnOrder::ShowPair(false);
+    if (group_) group_->alpha = 1;
     Sound(&kyx::KyXSoundManager::PlayMenuSound);
     button1->interactable = button2->interactable = false;
     kyx::Tweens::Scale(window, {0, 1, 1}, 0.15f).SetEase(kyx::Ease::OutSine).OnComplete([this] {
@@ -195,4 +206,9 @@ void TurnOrderPicker::Colorize(int opponentFaction) {
     };
     fit(p1NameText, hub->localPlayer.playerName);
     fit(p2NameText, hub->oponentPlayer.playerName);
+    if (SelectTurnOrder::alpha)
+        SelectTurnOrder::alpha->Colorize(static_cast<int>(hub->LocalDeckFaction()),
+                                         hub->localPlayer.playerName);
+    if (SelectTurnOrder::razor)
+        SelectTurnOrder::razor->Colorize(opponentFaction, hub->oponentPlayer.playerName);
 }

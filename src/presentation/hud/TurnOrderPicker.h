@@ -3,6 +3,8 @@
 // faction marks and names, a shrinking bar and one button per player. The bar and the time-out
 // run on the waiting step's own fixed ticks, so there is one clock: 31 seconds after it opened
 // the opponent is chosen (the step's own 1850-tick draw remains for a match without the window).
+// For the match's first pick the board's start pictures show beside it; while the pointer is held
+// down the window lets the board show through.
 #include <memory>
 #include <string>
 
@@ -10,6 +12,7 @@
 
 namespace kyx {
 class Button;
+class CanvasGroup;
 class Image;
 class Text;
 }  // namespace kyx
@@ -20,6 +23,7 @@ class TurnOrderPicker : public KyXGenericMenu {
   public:
     static inline TurnOrderPicker* instance = nullptr;
     static constexpr float kLimitSeconds = 31;
+    static constexpr float kSeeThrough = 0.15f;  // the window's opacity while the pointer is held
     static TurnOrderPicker* Create(kyx::GameObject* parent);
 
     bool isOpen = false;
@@ -50,4 +54,5 @@ class TurnOrderPicker : public KyXGenericMenu {
     // own draw, a board picture) closes it too.
     std::weak_ptr<KyXAction> openedFor_;
     bool openedForPick_ = false;
+    kyx::CanvasGroup* group_ = nullptr;
 };

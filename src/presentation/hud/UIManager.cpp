@@ -24,6 +24,7 @@
 #include "src/match/MatchRecording.h"
 #include "src/presentation/PhaseIndicator.h"
 #include "src/presentation/hud/FactionBubble.h"
+#include "src/presentation/hud/HudController.h"
 #include "src/presentation/hud/NextMovement.h"
 #include "src/presentation/hud/SkipButton.h"
 #include "src/presentation/hud/TurnOrderPicker.h"
@@ -210,6 +211,7 @@ UIManager* UIManager::Create(const std::string& localName, const std::string& op
     GameObject* nextMoves =
         &ui::CreateRect(root, "NextMoves", {{1, 0.5f}, {-60, 0}, {80, 300}})->gameObject();
     (void)nextMoves;
+    HudController::Create(root);
 
     // The banner: a band that widens through its frames with the caption on it.
     kyx::Image* banner = ui::CreateImage(root, "YourTurnImg", {0.08f, 0.09f, 0.14f, 0.92f},

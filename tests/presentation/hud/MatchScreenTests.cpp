@@ -6,6 +6,9 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
+#include "engine/input/EventSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -18,9 +21,15 @@
 #include "src/match/FactionCard.h"
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
+#include "src/match/LocalTimerManager.h"
+#include "src/menus/KyXButton.h"
 #include "src/match/MatchHub.h"
 #include "src/presentation/FactionMiniList.h"
+#include "src/presentation/hud/BoardTextAnim.h"
 #include "src/presentation/hud/FactionBubble.h"
+#include "src/presentation/hud/HudController.h"
+#include "src/presentation/hud/NextActions.h"
+#include "src/presentation/hud/SelectTurnOrder.h"
 #include "src/presentation/hud/FactionCardRedrawer.h"
 #include "src/presentation/hud/FactionCardScrollView.h"
 #include "src/presentation/hud/NextMovement.h"
@@ -45,6 +54,7 @@ class MatchScreen : public ::testing::Test {
         hub = GameObject::Create("PlayerData")->AddComponent<kyx::PlayerData>();
         hub->localPlayer.playerName = "Ann";
         hub->oponentPlayer.playerName = "Bob";
+        engine.AddSystem(&events);
         gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
         hud = UIManager::Create("Ann", "Bob");
         engine.RunFrames(1);
@@ -69,6 +79,7 @@ class MatchScreen : public ::testing::Test {
     }
 
     kyx::Engine engine;
+    kyx::EventSystem events;
     kyx::PlayerData* hub = nullptr;
     GameManager* gm = nullptr;
     UIManager* hud = nullptr;
@@ -448,6 +459,196 @@ TEST_F(MatchScreen, TheRedrawConfirmsItselfAfterThirtyOneSeconds) {
     engine.RunTicks(750);
     EXPECT_TRUE(redraw->Confirmed());
     EXPECT_EQ(hub->localPlayer.redrawCards, "0-1-2");
+}
+
+// The bubble's ring and seconds follow the bubble clock: full and hidden when a card shows, "30"
+// as the clock starts, the seconds and the ring's share once under 30, and "0", an empty ring and
+// no seconds when it runs out.
+TEST_F(MatchScreen, TheBubblesRingAndSecondsFollowTheBubbleClock) {
+    FactionBubble* bubble = FactionBubble::instance;
+    FactionManager* fm = MakeFactions(0, {}, {"theirs"});
+    auto* timers = GameObject::Create("LocalTimerManager")->AddComponent<LocalTimerManager>();
+    engine.RunFrames(1);
+    bubble->ShowAssignCard(*fm->P2Hand[0]);
+    engine.RunFrames(1);
+    EXPECT_EQ(bubble->TimerText(), "");
+    EXPECT_FLOAT_EQ(bubble->TimerFill(), 1);
+    timers->IsTimerStopped = false;
+    timers->StartBubbleTimer();
+    engine.RunFrames(1);
+    EXPECT_EQ(bubble->TimerText(), "30");
+    EXPECT_FLOAT_EQ(bubble->TimerFill(), 1);
+    auto seconds = [&](int n) {
+        for (int i = 0; i < n * LocalTimerManager::kTicksPerSecond; ++i) timers->CountTick();
+        engine.RunFrames(1);
+    };
+    seconds(4);
+    EXPECT_EQ(bubble->TimerText(), "30") << "it starts four seconds over its length";
+    seconds(1);
+    EXPECT_EQ(bubble->TimerText(), "29");
+    EXPECT_NEAR(bubble->TimerFill(), 29.f / 30, 1e-4);
+    seconds(22);
+    EXPECT_EQ(bubble->TimerText(), "07");
+    timers->BubbleTimerOut();
+    engine.RunFrames(1);
+    EXPECT_EQ(bubble->TimerText(), "") << "hidden";
+    EXPECT_EQ(bubble->timerTxt->text, "0");
+    EXPECT_FLOAT_EQ(bubble->TimerFill(), 0);
+    bubble->ShowAssignCard(*fm->P2Hand[0]);  // a new card: full again, the finished clock stays away
+    engine.RunFrames(1);
+    EXPECT_FLOAT_EQ(bubble->TimerFill(), 1);
+    EXPECT_EQ(bubble->TimerText(), "");
+}
+
+// A sign with two frames a picture: the first pause lasts at least 200 frames, then each picture
+// stays two frames, and after the last one the first comes back for a new pause.
+TEST_F(MatchScreen, TheSignRunsItsPicturesAfterItsPause) {
+    BoardTextAnim* sign = BoardTextAnim::Create({0, 0, 0}, 7);
+    sign->ticksPerFrame = 2;
+    sign->maxFramesDelay = 300;
+    std::vector<int> changes;  // the frame numbers where the picture changed
+    auto shown = [&] { return sign->spriteRen->sprite; };
+    auto last = shown();
+    for (int frame = 1; frame <= 320; ++frame) {
+        engine.RunFrames(1);
+        if (shown() != last) changes.push_back(frame);
+        last = shown();
+        if (changes.size() == sign->spritesAnim.size()) break;
+    }
+    ASSERT_EQ(changes.size(), sign->spritesAnim.size()) << "five pictures on and back to the first";
+    EXPECT_GE(changes.front(), 200);
+    for (size_t i = 1; i < changes.size(); ++i) EXPECT_EQ(changes[i] - changes[i - 1], 2) << i;
+    EXPECT_EQ(shown(), sign->spritesAnim.front());
+    EXPECT_EQ(sign->actualFrame, 0);
+    EXPECT_GE(sign->actualDelay, 0) << "a new pause";
+}
+
+// Hints glide to their x and grow to their size; a leaving one sinks and is gone below -100.
+TEST_F(MatchScreen, HintsGlideToTheirPlaceAndALeavingOneSinksAway) {
+    GameObject* o = GameObject::Create("Hint");
+    o->transform().SetPosition({0, 20, 5});
+    auto* hint = o->AddComponent<NextDraw>();
+    hint->position = 12;
+    hint->state = NextActions::Queued;
+    engine.RunFor(2);
+    EXPECT_NEAR(o->transform().position().x, 12, 0.01f);
+    EXPECT_FLOAT_EQ(o->transform().position().y, 20);
+    EXPECT_NEAR(o->transform().localScale.x, 0.8f, 0.01f);
+    hint->state = NextActions::Front;
+    engine.RunFor(2);
+    EXPECT_NEAR(o->transform().localScale.x, 1, 0.01f);
+    bool gone = false;
+    hint->state = NextActions::Leaving;
+    for (int i = 0; i < 2000 && !gone; ++i) {
+        const float y = o->transform().position().y;
+        engine.RunFrames(1);
+        gone = GameObject::Find("Hint") == nullptr;
+        if (!gone) {
+            EXPECT_LT(o->transform().position().y, y);
+            EXPECT_GE(o->transform().position().y, NextActions::kGoneBelow - 7);
+        }
+    }
+    EXPECT_TRUE(gone);
+}
+
+// The frame's dial turns at its speeds (hands and inner ring one way, outer ring the other) and
+// its shines fade out and back in.
+TEST_F(MatchScreen, TheHudFrameTurnsItsDialAndPulsesItsShines) {
+    GameObject* frame = hud->gameObject().FindChild("HudFrame");
+    ASSERT_NE(frame, nullptr);
+    auto* deco = frame->GetComponent<HudController>();
+    const float hand = deco->clock[0]->transform().localEulerAngles.z;
+    const float in = deco->bigCircleIn->transform().localEulerAngles.z;
+    const float out = deco->bigCircleOut->transform().localEulerAngles.z;
+    engine.RunFor(1);
+    EXPECT_NEAR(deco->clock[0]->transform().localEulerAngles.z, hand - deco->clockSpeed, 1);
+    EXPECT_NEAR(deco->bigCircleIn->transform().localEulerAngles.z, in - deco->bigCircleSpeed, 1);
+    EXPECT_NEAR(deco->bigCircleOut->transform().localEulerAngles.z, out + deco->bigCircleSpeed, 1);
+    // Out over 1 / (2 x 0.7) s, then back in, and so on.
+    int outs = 0, ins = 0;
+    bool fadingOut = true;
+    for (int i = 0; i < 150; ++i) {
+        engine.RunFor(0.02);
+        const float a = deco->shineObjs[0]->color.a;
+        if (fadingOut && a < 0.02f) ++outs, fadingOut = false;
+        if (!fadingOut && a > 0.98f) ++ins, fadingOut = true;
+    }
+    EXPECT_GE(outs, 2);
+    EXPECT_GE(ins, 1);
+}
+
+// For the match's first pick the board's pictures come with the window. A hovered picture grows,
+// comes 10 units toward the camera and puts the other behind it, unless a menu is open; leaving
+// restores its depth. A click on the opponent's picture lets the opponent start; the window closes
+// with the pictures.
+TEST_F(MatchScreen, TheStartPicturesGrowWhenHoveredAndClickingOneMakesTheChoice) {
+    auto* camera = GameObject::Create("Main Camera")->AddComponent<kyx::Camera>();
+    camera->transform().SetPosition({0, 2, -50});
+    camera->orthographicSize = 40;
+    gm->active = false;
+    MatchHub::Set(hub);
+    auto step = std::make_shared<TurnOrderPickAction>();
+    step->inProcess = true;
+    gm->pendingActions.push_back(step);
+    ASSERT_FALSE(SelectTurnOrder::PairShown());
+    TurnOrderPicker::instance->OpenWindow();
+    engine.RunFor(1);
+    ASSERT_TRUE(SelectTurnOrder::PairShown());
+    SelectTurnOrder *mine = SelectTurnOrder::alpha, *theirs = SelectTurnOrder::razor;
+    EXPECT_NEAR(mine->transform().localScale.x, mine->smallSize.x, 0.01f) << "grown in";
+
+    const kyx::Vector2 over = kyx::EventSystem::WorldToScreen(theirs->transform().position());
+    const kyx::Vector2 away = kyx::EventSystem::WorldToScreen({0, -30, 0});
+    kyx::KyXButton::menuOpen = true;
+    events.InjectPointerMove(over);
+    engine.RunFor(0.5);
+    EXPECT_FALSE(theirs->mouseOver) << "a menu takes the pointer";
+    kyx::KyXButton::menuOpen = false;
+    engine.RunFor(1);
+    EXPECT_TRUE(theirs->mouseOver);
+    EXPECT_FLOAT_EQ(theirs->transform().localPosition.z, theirs->initialZ - 10);
+    EXPECT_EQ(mine->rend->sortingOrder, -1);
+    EXPECT_GT(theirs->transform().localScale.x,
+              theirs->smallSize.x + 0.5f * (theirs->bigSize.x - theirs->smallSize.x) - 0.5f);
+    events.InjectPointerMove(away);
+    engine.RunFor(1);
+    EXPECT_FALSE(theirs->mouseOver);
+    EXPECT_FLOAT_EQ(theirs->transform().localPosition.z, theirs->initialZ);
+    EXPECT_EQ(mine->rend->sortingOrder, 0);
+    EXPECT_NEAR(theirs->transform().localScale.x, theirs->smallSize.x, 0.05f);
+
+    events.InjectPointerMove(over);
+    events.InjectClick(over);
+    engine.RunFrames(2);
+    EXPECT_TRUE(gm->inverseTurnOrder) << "the opponent starts";
+    EXPECT_LT(step->processTicks, 0);
+    engine.RunFrames(2);
+    EXPECT_FALSE(TurnOrderPicker::instance->IsOpen()) << "the pick step was answered";
+    EXPECT_FALSE(SelectTurnOrder::PairShown());
+    MatchHub::Set(nullptr);
+}
+
+// The pointer held down (no menu open) makes the open window see-through; released, it is whole.
+TEST_F(MatchScreen, HoldingThePointerLetsTheBoardShowThroughTheWindow) {
+    TurnOrderPicker* picker = TurnOrderPicker::instance;
+    gm->active = false;
+    picker->OpenWindow();
+    engine.RunFor(0.5);
+    auto* group = picker->gameObject().GetComponent<kyx::CanvasGroup>();
+    events.InjectPointerDown({20, 20});
+    engine.RunFrames(2);
+    EXPECT_TRUE(HideTurnOrderPicker::hidden);
+    EXPECT_FLOAT_EQ(group->alpha, TurnOrderPicker::kSeeThrough);
+    events.InjectPointerUp({20, 20});
+    engine.RunFrames(2);
+    EXPECT_FALSE(HideTurnOrderPicker::hidden);
+    EXPECT_FLOAT_EQ(group->alpha, 1);
+    kyx::KyXButton::menuOpen = true;
+    events.InjectPointerDown({20, 20});
+    engine.RunFrames(2);
+    EXPECT_FALSE(HideTurnOrderPicker::hidden) << "a menu takes the press";
+    events.InjectPointerUp({20, 20});
+    kyx::KyXButton::menuOpen = false;
 }
 
 }  // namespace
