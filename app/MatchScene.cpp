@@ -275,8 +275,8 @@ void BuildMatchScene(Scene&) {
     // The board's props beside the deck: the console, and over it the computer's indicator.
     ConsoleController::Create({-60, -29, 0}, camera);
     if (hub->OpponentIsAI()) ComputerController::Create({-60, 22, 0}, camera);
-    // The sign plates in the table's upper corners, each with its own pauses.
-    for (float x : {-60.f, 60.f}) BoardTextAnim::Create({x, 34, 0}, match->game->random.seed() + (x > 0));
+    // The sign plate across from the console.
+    BoardTextAnim::Create({60, -29, 0}, match->game->random.seed());
     auto* arenas = match->gameObject().AddComponent<RandomBoard>();
     for (const ArenaLook& arena : kArenas) arenas->tabletops.push_back({arena.name, true});
     arenas->random.Reseed(match->game->random.seed() ^ 0x6172656e61ull);

@@ -74,6 +74,7 @@ void SelectTurnOrder::CreatePair() {
         name->fontSize = 1.8f;
         name->size = {24, 3};
         name->richText = false;
+        name->enableWordWrapping = false;
         name->sortingLayer = 2;
         auto* picture = o->AddComponent<SelectTurnOrder>();
         picture->isEnemy = enemy;
