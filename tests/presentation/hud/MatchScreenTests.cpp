@@ -49,6 +49,8 @@ class MatchScreen : public ::testing::Test {
     // The texts and the catalogue under the source tree, wherever the test program lies.
     MatchScreen() {
         kyx::Resources::SetRoot(std::string(KYX_SOURCE_DIR) + "/assets");
+        // The catalogues too: without them an alert would cover the screen and take the pointer.
+        kyx::PlayerData::dataFolder = std::string(KYX_SOURCE_DIR) + "/assets/data";
         auto* texts = GameObject::Create("LocalizationManager")->AddComponent<kyx::LocalizationManager>();
         texts->LoadLocalization(kyx::Languages::english);
         hub = GameObject::Create("PlayerData")->AddComponent<kyx::PlayerData>();
@@ -60,7 +62,10 @@ class MatchScreen : public ::testing::Test {
         engine.RunFrames(1);
     }
 
-    ~MatchScreen() override { kyx::Resources::SetRoot(""); }
+    ~MatchScreen() override {
+        kyx::Resources::SetRoot("");
+        kyx::PlayerData::dataFolder = savedDataFolder_;
+    }
     // A local deck of n named cards ("c0", "c1", ...) and a hand of the given ids for each player.
     FactionManager* MakeFactions(int deckSize, std::vector<std::string> localHand = {},
                                  std::vector<std::string> opponentHand = {}) {
@@ -78,6 +83,7 @@ class MatchScreen : public ::testing::Test {
         return fm;
     }
 
+    std::string savedDataFolder_ = kyx::PlayerData::dataFolder;
     kyx::Engine engine;
     kyx::EventSystem events;
     kyx::PlayerData* hub = nullptr;
