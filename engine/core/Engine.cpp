@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
@@ -246,6 +247,7 @@ void Engine::DestroyNow(GameObject* object) {
                 c->onEnableCalled_ = false;
                 c->OnDisable();
             }
+            DestroySequenceFramesOf(c);
             if (c->awoken_) c->OnDestroy();
             Unregister(c);
             it = comps.erase(it);
@@ -265,6 +267,7 @@ void Engine::DestroyNow(GameObject* object) {
     };
     std::function<void(GameObject*)> finish = [&](GameObject* o) {
         for (auto& c : o->components_) {
+            DestroySequenceFramesOf(c.get());
             if (c->awoken_) c->OnDestroy();
             Unregister(c.get());
         }
@@ -417,6 +420,20 @@ void Engine::StopSequencesOf(Component* owner) {
     if (owner && !owner->startedSequence_) return;
     for (auto& s : sequences_)
         if (s->owner == owner) s->stopped = true;
+}
+
+// A frame's locals may point into their owner (a guard, a counter): they go while it still exists.
+// Later sequences first, since an awaited child may hold references into its parent's frame. A
+// sequence still running (its owner destroyed from inside it) keeps its frame until the compaction.
+void Engine::DestroySequenceFramesOf(Component* owner) {
+    if (!owner || !owner->startedSequence_) return;
+    // By index, on a held copy: a frame's locals may start or stop sequences as they go.
+    for (size_t i = sequences_.size(); i-- > 0;) {
+        std::shared_ptr<SequenceState> s = sequences_[i];
+        if (s->owner != owner || s->running || !s->handle) continue;
+        s->stopped = true;
+        std::exchange(s->handle, {}).destroy();
+    }
 }
 
 void Engine::CompactSequences() {

@@ -115,6 +115,7 @@ class Engine {
     void ScheduleSequence(std::shared_ptr<SequenceState> state);
     void ResumeSequences(bool fixedPhase);
     void StopSequencesOf(Component* owner);
+    void DestroySequenceFramesOf(Component* owner);
     void CompactSequences();
     bool WaitOver(const SequenceState& s, bool fixedPhase) const;
 

@@ -192,7 +192,6 @@ void DeckCollection::InstantiateCards(const PlayerCards& owned) {
             }
         }
     }
-    UpdateAvailableCards();
     ApplyFactionFilter(factionFilter);
 }
 
@@ -205,14 +204,11 @@ void DeckCollection::ApplyFactionFilter(int filter) {
     if (filter < 0 || filter > 4) return;
     factionFilter = filter;
     if (indicator) Tweens::MoveAnchored(indicator, indicatorPlaces[static_cast<size_t>(filter)], 0.2f);
-    for (CollectionsCard* tile : allFactionCards) tile->gameObject().SetActive(Shown(*tile));
+    UpdateAvailableCards();
 }
 
 void DeckCollection::UpdateAvailableCards() {
-    for (CollectionsCard* tile : allFactionCards) {
-        const bool rarityPasses = factionFilter == 0 || tile->rarity == kFilterRarity[factionFilter];
-        if (showingAvailables || rarityPasses) tile->gameObject().SetActive(Shown(*tile));
-    }
+    for (CollectionsCard* tile : allFactionCards) tile->gameObject().SetActive(Shown(*tile));
 }
 
 void DeckCollection::SwitchShowingAvailable(bool available) {

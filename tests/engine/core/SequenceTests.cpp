@@ -163,3 +163,43 @@ TEST(Sequences, WaitUntilResumesTheFrameItHolds) {
 }
 
 }  // namespace
+
+// A guard in a sequence's frame that writes into its owner when the frame goes.
+struct Guarded : Component {
+    int guardsRun = 0;
+    bool* guardsRunBeforeTheOwnerWent = nullptr;
+    struct Guard {
+        Guarded* owner;
+        ~Guard() { ++owner->guardsRun; }
+    };
+    Sequence Waits() {
+        Guard guard{this};
+        co_await WaitForSeconds(100);
+    }
+    Sequence ParentOf() {
+        Guard guard{this};
+        co_await Waits();
+    }
+    ~Guarded() override {
+        if (guardsRunBeforeTheOwnerWent) *guardsRunBeforeTheOwnerWent = guardsRun == 3;
+    }
+};
+
+TEST(Sequences, FramesOfADestroyedOwnerGoWhileItStillExists) {
+    for (bool wholeObject : {true, false}) {
+        Engine engine;
+        auto* go = GameObject::Create("g");
+        auto* g = go->AddComponent<Guarded>();
+        bool before = false;
+        g->guardsRunBeforeTheOwnerWent = &before;
+        g->StartSequence(g->Waits());
+        g->StartSequence(g->ParentOf());
+        engine.RunFrames(2);
+        if (wholeObject)
+            GameObject::Destroy(go);
+        else
+            go->DestroyComponent(g);
+        engine.RunFrames(2);
+        EXPECT_TRUE(before) << (wholeObject ? "object destroyed" : "component destroyed");
+    }
+}
