@@ -34,6 +34,7 @@ const USAGE = `usage: node tools/devserver --port P --db FILE [options]
   --ping-interval MS       the socket's heartbeat interval
   --ping-timeout MS        the socket's heartbeat time-out
   --inject-bad-move N      with --test-hooks: one unreadable move after N relayed moves
+                           of the player and its first card drag
   --named-guests           guests keep their generated name
   --past-lessons           new accounts start past the lessons
   --quiet                  no log lines

@@ -213,13 +213,15 @@ function profileOf(account, data) {
 function register(socket, context) {
   // Test hooks: once per server run, after that many relayed moves the player of a room against the
   // computer sent under its own name, it also gets a move no client can read (the client's failure
-  // handling). The computer's moves do not count: who starts is random, and the failure should come
-  // after the player has had a turn of its own.
-  const injectBadMove = (room, sender) => {
+  // handling). The computer's moves do not count, and the player's first card drag must have come:
+  // who starts is random, the player's clock moves come at the machine's pace, and the failure
+  // should come after the player has had a turn of its own.
+  const injectBadMove = (room, sender, wire) => {
     const after = context.options.testHooks ? context.options.injectBadMoveAfter : 0;
     if (!(after > 0) || context.badMoveInjected || room.type !== 'ai' || sender === MACHINE) return;
     room.relayedMoves = (room.relayedMoves || 0) + 1;
-    if (room.relayedMoves < after) return;
+    if (wire.split('/')[1] === 'CommDrag') room.playerDragged = true;
+    if (room.relayedMoves < after || !room.playerDragged) return;
     context.badMoveInjected = true;
     context.log(`injected a bad move into ${room.name}`);
     for (const member of room.members) if (member.data.room === room.name) member.emit('Opponent sent action', `${MACHINE}/CommDragConsequence/not-a-card`);
@@ -305,7 +307,7 @@ function register(socket, context) {
       return;
     }
     for (const member of room.members) if (member.data.room === room.name) member.emit('Opponent sent action', wire);
-    injectBadMove(room, sender);
+    injectBadMove(room, sender, wire);
   });
 
   socket.on('received action', () => {});
