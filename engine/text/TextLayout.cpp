@@ -320,8 +320,10 @@ void DrawTextLayout(RenderContext& context, const TextLayout& layout, const Text
             const TextStyle& st = layout.styles[p.style];
             FontFace* face = faces[p.style];
             if (!face) continue;
-            float top = origin.y + line.y + line.ascent - static_cast<float>(face->ascent());
-            float left = origin.x + p.x;
+            // Whole pixels: a span drawn at half a pixel is sampled on texel edges by an accelerated
+            // renderer, which then drops and doubles columns of its glyphs.
+            float top = std::round(origin.y + line.y + line.ascent - static_cast<float>(face->ascent()));
+            float left = std::round(origin.x + p.x);
             if (st.hasMark) {
                 float k = s.scale;
                 Color m = st.mark;
