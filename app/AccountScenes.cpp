@@ -8,6 +8,8 @@
 #include "app/TestModeSetup.h"
 #include "src/recording/MatchRecorder.h"
 #include "src/community/AchievementManager.h"
+#include "src/community/MissionsManager.h"
+#include "src/match/InGameEvents.h"
 #include "src/community/NotificationManager.h"
 #include "src/community/FriendPanelView.h"
 #include "src/community/SocialToasts.h"
@@ -140,6 +142,15 @@ void CreateAppWideObjects(const AppOptions& options) {
         achievements->UpdateAchievement(trigger, amount);
     };
     link->hooks.clearAchievements = [achievements] { achievements->CleanAchievements(); };
+    // The missions, app-wide; a match's event hub going away takes their handlers with it.
+    GameObject* missionsObject = GameObject::Create("MissionsManager");
+    missionsObject->AddComponent<MissionsManager>();
+    link->hooks.loadMissions = [] {
+        if (MissionsManager::instance) MissionsManager::instance->LoadMissions();
+    };
+    InGameEvents::onHubDestroyed = [] {
+        if (MissionsManager::instance) MissionsManager::instance->UnsuscribeToEvent();
+    };
     link->hooks.closeLoadingScreen = [] {
         if (DataBaseManager::instance) DataBaseManager::instance->CloseLoadingScreen();
     };

@@ -16,6 +16,7 @@
 #include "src/actions/ColorSequenceStart.h"
 #include "src/actions/TurnActionHooks.h"
 #include "src/community/InGameOptionsManager.h"
+#include "src/community/MissionsManager.h"
 #include "src/community/MessageManager.h"
 #include "src/lessons/TutorialManagerNew.h"
 #include "src/match/CardHooks.h"
@@ -83,13 +84,24 @@ class SceneCardHooks : public HudCardHooks {
     }
 };
 
+// The HUD's match hooks; the missions count the match's events while it lasts.
+class SceneMatchHooks : public HudMatchHooks {
+  public:
+    void MissionsSubscribe() override {
+        if (MissionsManager::instance) MissionsManager::instance->SuscribeToEvent();
+    }
+    void MissionsUnsubscribe() override {
+        if (MissionsManager::instance) MissionsManager::instance->UnsuscribeToEvent();
+    }
+};
+
 // Owns the hooks of the running match (the match context installs them); links the end of the
 // match to the server and keeps the HUD's turn and movements current.
 class MatchController : public Component {
   public:
     void Setup(UIManager& hud, Camera* camera) {
         hud_ = &hud;
-        matchHooks_ = std::make_unique<HudMatchHooks>();
+        matchHooks_ = std::make_unique<SceneMatchHooks>();
         // Each arena brings its own three loops: "<arena>1" low ambience, "2" music, "3" high ambience.
         matchHooks_->buildArena = [camera](const std::string& artName, const std::string& soundName) {
             for (const ArenaLook& arena : kArenas)

@@ -102,6 +102,7 @@ Sequence MainMenuLoader::LoadMainMenu(NetworkManager& link) {
     loads.GetCommunityCardSkins();
     loads.GetProfileBackgrounds();
     if (link.hooks.loadAchievements) link.hooks.loadAchievements();
+    if (link.hooks.loadMissions) link.hooks.loadMissions();
 
     while (!MenuDataLoaded(*hub)) co_await NextFrame();
     co_await WaitForSeconds(1);

@@ -50,6 +50,8 @@ struct NetworkHooks {
     // The achievements: loads the player's progress (the main-menu loader), counts a trigger.
     std::function<void()> loadAchievements;
     std::function<void(const std::string& trigger, int amount)> updateAchievement;
+    // Loads the player's assigned missions (the main-menu loader).
+    std::function<void()> loadMissions;
     // The login screen returns to its login panel.
     std::function<void()> closeLoadingScreen;
     // Events whose features come later: name and arguments.
