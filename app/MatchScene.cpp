@@ -114,6 +114,12 @@ class MatchController : public Component {
         InterruptionPanel* interruption = InterruptionPanel::Create();
         if (MenuManager::instance) MenuManager::instance->menus.push_back(interruption);
         MatchViewers::Create();
+        panels_->openAfterlife = [](const std::string& prompt) {
+            if (MatchViewers::instance) MatchViewers::instance->OpenAfterlifeChoice(prompt);
+        };
+        panels_->closeAfterlife = [] {
+            if (MatchViewers::instance) MatchViewers::instance->CloseAfterlifeChoice();
+        };
         turnHooks_ = std::make_unique<HudTurnHooks>();
         turnHooks_->endOfMatch = [this](GameResults result) { EndOfMatch(result); };
         dispatcherHooks_ = std::make_unique<HudDispatcherHooks>();

@@ -32,7 +32,9 @@
 #include "src/actions/MoveDispatcher.h"
 #include "src/actions/TurnActionHooks.h"
 #include "src/match/CardHooks.h"
+#include "src/actions/SelectionActions.h"
 #include "src/match/CardManager.h"
+#include "src/match/FactionCardServices.h"
 #include "src/match/CommDragSteps.h"
 #include "src/match/CommunityCard.h"
 #include "src/match/FactionCard.h"
@@ -47,6 +49,9 @@
 #include "src/match/RoundEffectManager.h"
 #include "src/cards/effects/RoundEffectCard.h"
 #include "src/cards/effects/SelectRoundEffectAction.h"
+#include "src/presentation/viewers/AfterlifeDiscardViewer.h"
+#include "src/presentation/viewers/AfterlifeViewer.h"
+#include "src/presentation/viewers/DiscardViewer.h"
 #include "src/presentation/viewers/CardTooltip.h"
 #include "src/presentation/viewers/MatchViewers.h"
 #include "src/presentation/viewers/RoundEffectsViewer.h"
@@ -870,6 +875,146 @@ TEST_F(CardViewers, ATooltipShowsTheCardsOwnTexts) {
     EXPECT_EQ(tooltip->mainText->text, CardTooltip::WriteCommunityCard(*onBoard));
     EXPECT_NE(tooltip->mainText->text.find("Value: " + std::to_string(onBoard->properties.value)),
               std::string::npos);
+}
+
+// A revive card's afterlife choice opens the pile window on the afterlife, where the close
+// control only minimises; pressing a mini while minimised brings the window back without its
+// event and pins it; a pinned card the choice excludes offers no button, an offered one shows
+// "SELECT", and
+// the button revives that card and closes the window.
+TEST_F(CardViewers, ARevivesAfterlifeChoiceIsAnsweredByAMiniAndSelect) {
+    LayRoundEffectCards({});
+    CardManager& board = *CardManager::instance;
+    GameManager& gm = *GameManager::instance;
+    ASSERT_GE(board.afterlifeCards.size(), 2u) << "the leader draw's cards lie in the afterlife";
+    AfterlifeDiscardViewer& piles = *AfterlifeDiscardViewer::instance;
+    using Window = AfterlifeDiscardViewer::WindowMode;
+    EXPECT_EQ(piles.winMode, Window::Closed);
+    int maximised = 0;
+    piles.OnMaximizedEvent.AddListener([&] { ++maximised; });
+
+    FactionManager& fm = *FactionManager::instance;
+    const FactionCardData* revive = nullptr;
+    for (const FactionCardData* d : FactionManager::GetCardsArray(Factions::dawnlight))
+        if (d->className == "TheProvocateur") revive = d;
+    ASSERT_TRUE(revive);
+    FactionCard* card = fm.MakeCard(*revive);
+    card->owner = card->currentOwner = localName;
+    card->isInDeck = false;
+    card->MakeVisible(true);
+    fm.P1Hand.push_back(card);
+    gm.pendingActions.insert(gm.pendingActions.begin(),
+                             FactionCardServices::Get().insertFactionCardRequest(card->cardID, false));
+    CommSelectAfterlife* choice = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return (choice = dynamic_cast<CommSelectAfterlife*>(gm.GetCurrentAction())) && choice->inProcess;
+        },
+        2000));
+    ASSERT_EQ(piles.winMode, Window::Showing);
+    EXPECT_EQ(piles.mode, AfterlifeDiscardViewer::Mode::Afterlife);
+    // The choice leaves out a card it excludes, as a second swap does; the afterlife still lists it.
+    choice->excluded = {board.afterlifeCards.front()};
+    engine->RunFrames(60);  // slid in
+    engine->RunTicks(1);
+    EXPECT_FALSE(piles.Closeable());
+    EXPECT_FALSE(piles.closeButton->gameObject().activeSelf());
+    EXPECT_TRUE(piles.afterButton->gameObject().activeSelf());
+    EXPECT_FALSE(piles.d1Button->gameObject().activeSelf() || piles.d2Button->gameObject().activeSelf());
+    EXPECT_TRUE(piles.minimizeBorder->gameObject().activeSelf()) << "nothing previewed yet";
+    EXPECT_EQ(piles.afterlifeCount->text, std::to_string(board.afterlifeCards.size()));
+    AfterlifeViewer& afterlife = *piles.afterlife;
+    auto miniOf = [&](const CommunityCard* dead) -> CC_MiniDesigner* {
+        for (CC_MiniDesigner* mini : afterlife.miniDesigners)
+            if (mini->gameObject().activeInHierarchy() && mini->currentCard == dead) return mini;
+        return nullptr;
+    };
+    auto centre = [](const GameObject& o) {
+        auto* rt = kyx::RectTransform::Of(const_cast<GameObject*>(&o));
+        const kyx::Rect r = rt->canvas()->ToScreen(rt->CanvasRect());
+        return kyx::Vector2{r.x + r.width / 2, r.y + r.height / 2};
+    };
+    for (size_t i = 0; i < board.afterlifeCards.size(); ++i)
+        ASSERT_TRUE(miniOf(board.afterlifeCards[i])) << i;
+
+    piles.CloseOrMinimizePanel();  // the close button is hidden; the control minimises
+    EXPECT_EQ(piles.winMode, Window::Minimized);
+    miniOf(board.afterlifeCards.front())->ButtonFunction();
+    EXPECT_EQ(piles.winMode, Window::Showing);
+    EXPECT_EQ(maximised, 0) << "a press on a mini restores the window without the event";
+    EXPECT_EQ(afterlife.HighlightedCard(), board.afterlifeCards.front()) << "and pins its card";
+    engine->RunFrames(60);
+    EXPECT_TRUE(piles.IsOpen());
+    EXPECT_FALSE(afterlife.bigCardDesigner->button->gameObject().activeSelf()) << "excluded";
+
+    // With the mouse: an offered card pinned shows "SELECT".
+    CommunityCard* chosen = board.afterlifeCards[1];
+    Click(centre(miniOf(chosen)->gameObject()));
+    ASSERT_EQ(afterlife.HighlightedCard(), chosen);
+    engine->RunFrames(30);
+    ASSERT_EQ(afterlife.cardShowing, chosen);
+    kyx::Button* select = afterlife.bigCardDesigner->button;
+    ASSERT_TRUE(select->gameObject().activeInHierarchy());
+    EXPECT_EQ(afterlife.bigCardDesigner->buttonText->text, "SELECT");
+    // Hovering another card while one is pinned keeps the pinned preview.
+    kyx::EventSystem::current()->InjectPointerMove(
+        centre(miniOf(board.afterlifeCards.front())->gameObject()));
+    engine->RunFrames(30);
+    EXPECT_EQ(afterlife.cardShowing, chosen);
+    Click(centre(select->gameObject()));  // the choice ends with it: read what it did
+    EXPECT_EQ(piles.winMode, Window::Closed);
+    ASSERT_TRUE(RunUntil([&] { return board.FindCurrentPosition(chosen) >= 0; }, 600))
+        << "the chosen card is revived onto the board";
+    EXPECT_TRUE(std::find(board.afterlifeCards.begin(), board.afterlifeCards.end(), chosen) ==
+                board.afterlifeCards.end());
+}
+
+// The pile buttons over the HUD's counters open the window on their tab, refreshed; the tabs
+// switch; a pile's counter follows the pile while the window is closed; the close button closes.
+TEST_F(CardViewers, ThePileButtonsOpenTheirTabAndTheCountersFollowThePiles) {
+    LayRoundEffectCards({});
+    AfterlifeDiscardViewer& piles = *AfterlifeDiscardViewer::instance;
+    FactionManager& fm = *FactionManager::instance;
+    FactionCard* discarded = fm.MakeCard(*FactionManager::GetCardsArray(Factions::alphaguard).front());
+    discarded->owner = discarded->currentOwner = opponentName;
+    discarded->isInDeck = false;
+    fm.AddToDiscard(discarded, opponentName);
+    engine->RunTicks(1);
+    EXPECT_EQ(piles.discardCount2->text, std::to_string(fm.p2Discard.size())) << "counted while closed";
+    EXPECT_TRUE(piles.afterDiscardButton->activeSelf());
+    GameObject* opener = piles.afterDiscardButton->FindChild("Opendiscard2");
+    ASSERT_TRUE(opener);
+    auto* rt = kyx::RectTransform::Of(opener);
+    const kyx::Rect r = rt->canvas()->ToScreen(rt->CanvasRect());
+    Click({r.x + r.width / 2, r.y + r.height / 2});
+    ASSERT_EQ(piles.winMode, AfterlifeDiscardViewer::WindowMode::Showing);
+    EXPECT_EQ(piles.mode, AfterlifeDiscardViewer::Mode::Discard2);
+    EXPECT_TRUE(piles.discard2->gameObject().activeSelf());
+    EXPECT_FALSE(piles.afterlife->gameObject().activeSelf() || piles.discard1->gameObject().activeSelf());
+    ASSERT_FALSE(piles.discard2->miniDesigners.empty());
+    EXPECT_EQ(piles.discard2->miniDesigners.back()->currentCard, nullptr);
+    FF_MiniDesigner* first = piles.discard2->miniDesigners.front();
+    EXPECT_EQ(first->currentCard, fm.p2Discard.front());
+    EXPECT_TRUE(first->gameObject().activeSelf());
+    first->ButtonFunction();
+    EXPECT_TRUE(piles.IsOpen());
+    // Opened again on the same tab: passed through the afterlife, pins cleared, refreshed.
+    piles.OpenPanel("discard2");
+    EXPECT_FALSE(piles.IsOpen());
+    EXPECT_EQ(piles.mode, AfterlifeDiscardViewer::Mode::Discard2);
+    engine->RunTicks(1);
+    EXPECT_FALSE(piles.afterDiscardButton->activeSelf());
+    piles.ChangeMode("afterlife");
+    EXPECT_EQ(piles.mode, AfterlifeDiscardViewer::Mode::Afterlife);
+    EXPECT_EQ(AfterlifeDiscardViewer::StringToMode("DISCARD1"), AfterlifeDiscardViewer::Mode::Discard1);
+    EXPECT_EQ(AfterlifeDiscardViewer::StringToMode("pile"), AfterlifeDiscardViewer::Mode::Afterlife);
+    engine->RunFrames(60);
+    Click([&] {
+        auto* c = kyx::RectTransform::Of(&piles.closeButton->gameObject());
+        const kyx::Rect b = c->canvas()->ToScreen(c->CanvasRect());
+        return kyx::Vector2{b.x + b.width / 2, b.y + b.height / 2};
+    }());
+    EXPECT_EQ(piles.winMode, AfterlifeDiscardViewer::WindowMode::Closed);
 }
 
 // The community figures: only the first three non-zero movements are listed, none leaves no

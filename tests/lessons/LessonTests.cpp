@@ -18,6 +18,9 @@
 #include "src/lessons/LessonActions.h"
 #include "src/lessons/TutorialData.h"
 #include "src/lessons/TutorialManagerNew.h"
+#include "engine/ui/Selectable.h"
+#include "src/presentation/viewers/AfterlifeDiscardViewer.h"
+#include "src/presentation/viewers/MatchViewers.h"
 #include "src/services/audio/KyXSoundManager.h"
 #include "src/services/content/ArtLoaderManager.h"
 #include "tests/support/ComputerMatch.h"
@@ -128,6 +131,55 @@ TEST(Lessons, EveryLessonIsPlayedToAResultWithEachLineShown) {
         const std::vector<std::string> errors = log.Texts(LogLevel::Error);
         EXPECT_TRUE(errors.empty()) << "lesson " << number << ": " << (errors.empty() ? "" : errors.front());
     }
+}
+
+// Lesson 3 points at the afterlife and waits, its line on screen, until the player opens the pile
+// window with the pile button (hidden until the lesson shows the afterlife); then it goes on.
+TEST(CardViewers, LessonThreeShowsTheLineThatWaitsForTheAfterlifeToOpen) {
+    LessonMatch lesson(3);
+    ASSERT_TRUE(lesson.data().Level(3));
+    MatchViewers* viewers = MatchViewers::Create();
+    AfterlifeDiscardViewer& piles = *viewers->piles;
+    bool hiddenBefore = false;
+    auto waitsForTheAfterlife = [&] {
+        auto* step = dynamic_cast<HighlightUIElement*>(lesson.match().game().GetCurrentAction());
+        return step && step->inProcess && step->elementToHighlight == "afterlife";
+    };
+    ASSERT_TRUE(lesson.match().RunUntil(
+        [&] {
+            if (!hiddenBefore && lesson.match().game().round >= 1)
+                hiddenBefore = !piles.afterDiscardButton->activeSelf();
+            if (waitsForTheAfterlife()) return true;
+            TutorialManagerNew* manager = TutorialManagerNew::instance;
+            KyXAction* current = lesson.match().game().GetCurrentAction();
+            if (manager && manager->SkipShown() && current && current->inProcess &&
+                (dynamic_cast<TutorialAction*>(current) || dynamic_cast<WaitForTutorialSkip*>(current) ||
+                 current->IsShowAction()))
+                manager->SkipTutorialText();
+            if (ScriptedMove move = NextScriptedMove(lesson.match().client()))
+                MakeScriptedMove(lesson.match().client(), move);
+            return false;
+        },
+        60000));
+    EXPECT_TRUE(hiddenBefore) << "the lesson hides the pile button until it shows the afterlife";
+    TutorialManagerNew& manager = *TutorialManagerNew::instance;
+    EXPECT_TRUE(manager.TextShown());
+    const int waitingLine = manager.ShownLine();
+    EXPECT_EQ(manager.Highlighted(), "afterlife");
+    lesson.match().RunUntil([&] { return piles.afterDiscardButton->activeSelf(); }, 5);
+    ASSERT_TRUE(piles.afterDiscardButton->activeSelf()) << "shown with the afterlife";
+    lesson.match().RunUntil([] { return false; }, 50);
+    EXPECT_TRUE(waitsForTheAfterlife()) << "it waits for the player";
+    EXPECT_EQ(manager.ShownLine(), waitingLine);
+
+    GameObject* opener = piles.afterDiscardButton->FindChild("Openafterlife");
+    ASSERT_TRUE(opener);
+    opener->GetComponent<kyx::Button>()->Press();
+    EXPECT_EQ(piles.winMode, AfterlifeDiscardViewer::WindowMode::Showing);
+    ASSERT_TRUE(lesson.match().RunUntil(
+        [&] { return manager.TextShown() && manager.ShownLine() != waitingLine; }, 500));
+    EXPECT_EQ(manager.ShownLine(), waitingLine + 1) << "the line after the opening";
+    EXPECT_FALSE(waitsForTheAfterlife());
 }
 
 // ---- the lesson data

@@ -24,8 +24,6 @@ namespace ui = kyx::UIFactory;
 
 namespace {
 
-constexpr Color kPanel{0.1f, 0.11f, 0.16f, 0.96f};
-
 template <class Step>
 Step* Current() {
     GameManager* gm = GameManager::instance;
@@ -113,35 +111,12 @@ void HudFactionHooks::CloseRowButtons() {
     rowSelect_->Close();
 }
 
-void HudFactionHooks::CloseList() {
-    if (list_) GameObject::Destroy(list_);
-    list_ = nullptr;
-}
-
-void HudFactionHooks::OpenAfterlifeViewer(const std::string& buttonText,
-                                          const std::vector<CommunityCard*>& offered) {
-    CloseList();
-    std::vector<CommunityCard*> cards = offered;
-    const float height = 90 + 50 * static_cast<float>(cards.size());
-    kyx::Image* box =
-        ui::CreateImage(&gameObject(), "ChoiceList", kPanel, {{0.5f, 0.5f}, {0, 0}, {520, height}});
-    list_ = &box->gameObject();
-    ui::CreateText(list_, "ChoiceTitle", "Afterlife: " + buttonText, 22,
-                   {{0.5f, 1}, {0, -16}, {480, 32}, {0.5f, 1}});
-    for (size_t i = 0; i < cards.size(); ++i) {
-        CommunityCard* c = cards[i];
-        kyx::Button* b =
-            ui::CreateButton(list_, "Choice" + std::to_string(i),
-                             c->properties.cardName + " (" + std::to_string(c->properties.value) + ")",
-                             {{0.5f, 1}, {0, -60 - 50 * static_cast<float>(i)}, {460, 42}, {0.5f, 1}});
-        b->onClick.AddListener([c] {
-            if (auto* choice = Current<CommSelectAfterlife>()) choice->Select(c);
-        });
-    }
+void HudFactionHooks::OpenAfterlifeViewer(const std::string& buttonText, const std::vector<CommunityCard*>&) {
+    if (openAfterlife) openAfterlife(buttonText);
 }
 
 void HudFactionHooks::CloseAfterlifeViewer() {
-    CloseList();
+    if (closeAfterlife) closeAfterlife();
 }
 
 void HudFactionHooks::OpenHandView(const std::string& handOwner, const std::vector<std::string>& pickableIDs,

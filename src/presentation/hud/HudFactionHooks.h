@@ -1,8 +1,9 @@
 #pragma once
 // The faction side of the match screen, answering the faction hooks: the faction bubble, the
-// play announcement, the row buttons, the hand panel, the afterlife choice (a plain list until
-// its viewer exists), the pick hint on the action line, the local message, the discard counts
+// play announcement, the row buttons, the hand panel, the afterlife choice (handed to the pile
+// window the scene names), the pick hint on the action line, the local message, the discard counts
 // and the faction cards' sounds.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,9 @@ class HudFactionHooks : public kyx::Component, public FactionHooks {
     static HudFactionHooks* Create();
 
     bool RowButtonsShown() const;
-    bool ChoiceListShown() const { return list_ != nullptr; }
+    // The afterlife choice's window, set by the scene (the card viewers lie beside the HUD).
+    std::function<void(const std::string& buttonText)> openAfterlife;
+    std::function<void()> closeAfterlife;
 
     void Update() override;
 
@@ -47,11 +50,8 @@ class HudFactionHooks : public kyx::Component, public FactionHooks {
     void CloseHandView() override;
 
   private:
-    void CloseList();
-
     PlayAnnouncement* announcement_ = nullptr;
     RowSelectButtons* rowSelect_ = nullptr;
     FactionCardScrollView* hand_ = nullptr;
-    kyx::GameObject* list_ = nullptr;
     std::string hint_;
 };

@@ -4,7 +4,9 @@
 #include "engine/ui/UIFactory.h"
 #include "src/match/CardHooks.h"
 #include "src/menus/KyXButton.h"
+#include "src/lessons/TutorialManagerNew.h"
 #include "src/presentation/MenuShell.h"
+#include "src/presentation/viewers/AfterlifeDiscardViewer.h"
 #include "src/presentation/viewers/CardTooltip.h"
 #include "src/presentation/viewers/RoundEffectsViewer.h"
 
@@ -16,14 +18,28 @@ MatchViewers* MatchViewers::Create() {
         RoundEffectsViewer::Create(*canvas, RoundEffectsViewer::RoundEffectsList::RoundEffects1);
     viewers->roundEffectsViewer2 =
         RoundEffectsViewer::Create(*canvas, RoundEffectsViewer::RoundEffectsList::RoundEffects2);
+    viewers->piles = AfterlifeDiscardViewer::Create(*canvas);
+    // A lesson waits for the player to open the afterlife.
+    viewers->piles->OnOpenedEvent.AddListener([] {
+        if (kyx::TutorialManagerNew::instance) kyx::TutorialManagerNew::instance->AfterlifeOpened();
+    });
     CardTooltip::Create(*canvas);  // last: drawn over the viewers
     if (MenuManager::instance) {
         MenuManager::instance->menus.push_back(viewers->roundEffectsViewer1);
         MenuManager::instance->menus.push_back(viewers->roundEffectsViewer2);
+        MenuManager::instance->menus.push_back(viewers->piles);
     }
     instance = viewers;
     RoundEffectViewerHooks::Set(viewers);
     return viewers;
+}
+
+void MatchViewers::OpenAfterlifeChoice(const std::string& prompt) {
+    if (piles) piles->OpenForChoice(prompt);
+}
+
+void MatchViewers::CloseAfterlifeChoice() {
+    if (piles) piles->ClosePanel();
 }
 
 void MatchViewers::OnDestroy() {
@@ -50,6 +66,8 @@ void MatchViewers::HoverViewer(int viewer) {
 }
 
 void MatchViewers::LockViewer(int viewer) {
+    // A press on a round-effect card puts the pile window away.
+    if (piles) piles->CloseOrMinimizePanel();
     if (RoundEffectsViewer* v = Viewer(viewer)) v->Lock();
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 // The match screen's card viewers on one canvas: the two round-effect viewers (the local
-// player's first), answering the round-effect cards on the table through their seam.
+// player's first), answering the round-effect cards on the table through their seam, and the
+// pile window of the afterlife and the discard piles.
 #include <array>
+#include <string>
 
 #include "engine/core/Object.h"
 #include "src/cards/effects/RoundEffectViewerHooks.h"
 
+class AfterlifeDiscardViewer;
 class RoundEffectsViewer;
 
 class MatchViewers : public kyx::Component, public RoundEffectViewerHooks {
@@ -16,6 +19,10 @@ class MatchViewers : public kyx::Component, public RoundEffectViewerHooks {
 
     RoundEffectsViewer* roundEffectsViewer1 = nullptr;
     RoundEffectsViewer* roundEffectsViewer2 = nullptr;
+    AfterlifeDiscardViewer* piles = nullptr;
+    // The faction hooks' afterlife choice: the pile window opens on the afterlife and closes.
+    void OpenAfterlifeChoice(const std::string& prompt);
+    void CloseAfterlifeChoice();
     // Closes both round-effect viewers (the match screen does on its own changes).
     void CloseRoundEffectViewers();
 
