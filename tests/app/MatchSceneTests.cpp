@@ -52,6 +52,7 @@
 #include "src/presentation/viewers/AfterlifeDiscardViewer.h"
 #include "src/presentation/viewers/AfterlifeViewer.h"
 #include "src/presentation/viewers/DiscardViewer.h"
+#include "src/presentation/viewers/CardInfoWindow.h"
 #include "src/presentation/viewers/CardTooltip.h"
 #include "src/presentation/viewers/MatchViewers.h"
 #include "src/presentation/viewers/RoundEffectsViewer.h"
@@ -1015,6 +1016,53 @@ TEST_F(CardViewers, ThePileButtonsOpenTheirTabAndTheCountersFollowThePiles) {
         return kyx::Vector2{b.x + b.width / 2, b.y + b.height / 2};
     }());
     EXPECT_EQ(piles.winMode, AfterlifeDiscardViewer::WindowMode::Closed);
+}
+
+// The board's enlarged card fills the info window beside it: a faction card with its name,
+// subtitle, rule and lore; another card first collapses the window, which refills and grows
+// again; when the board stops showing a card the window collapses and forgets it.
+TEST_F(CardViewers, TheInfoWindowHoldsTheEnlargedCardsTexts) {
+    FactionCard* card = LayRoundEffectCards({{localName, Face::up}}).front();
+    CardInfoWindow* window = engine->FindObjectOfType<CardInfoWindow>();
+    ASSERT_TRUE(window && card);
+    EXPECT_LT(window->transform().localScale.y, 0.1f) << "shut while nothing is enlarged";
+    CardManager& board = *CardManager::instance;
+    board.ShowCard(card);
+    engine->RunFrames(90);
+    ASSERT_EQ(window->cardShowing, card);
+    EXPECT_TRUE(window->Active());
+    EXPECT_GT(window->transform().localScale.y, 0.9f);
+    const auto& texts = *kyx::LocalizationManager::instance;
+    EXPECT_EQ(window->titleText->text, card->cardName);
+    EXPECT_EQ(window->subtitleText->text, card->Subtitle());
+    EXPECT_EQ(window->ruleText->text, texts.GetFactionCardRule(card->cardID));
+    EXPECT_EQ(window->flavorText->text, texts.GetFactionCardLore(card->cardID));
+    EXPECT_TRUE(window->rulePanel->activeSelf());
+
+    CommunityCard* other = nullptr;
+    for (const auto& row : board.cardsOnBoard)
+        if (!row.empty()) other = row.back();
+    ASSERT_TRUE(other);
+    board.StopShowingCard();
+    board.ShowCard(other);
+    engine->RunFrames(1);
+    EXPECT_FALSE(window->Active()) << "it collapses before it refills";
+    engine->RunFrames(120);
+    ASSERT_EQ(window->cardShowing, other);
+    EXPECT_EQ(window->titleText->text, other->properties.cardName);
+    EXPECT_FALSE(window->rulePanel->activeSelf()) << "a community card has no rule";
+    EXPECT_TRUE(window->Active());
+    // While a community choice is resolved, an enlarged community card keeps the window shut.
+    GameManager& gm = *GameManager::instance;
+    gm.pendingActions.insert(
+        gm.pendingActions.begin(),
+        std::make_shared<CommSelectAction>(std::vector<CommunityCard*>{other}, "Pick", false));
+    EXPECT_FALSE(window->Active());
+    gm.pendingActions.erase(gm.pendingActions.begin());
+    board.StopShowingCard();
+    engine->RunFrames(120);
+    EXPECT_EQ(window->cardShowing, nullptr);
+    EXPECT_LT(window->transform().localScale.y, 0.1f);
 }
 
 // The community figures: only the first three non-zero movements are listed, none leaves no

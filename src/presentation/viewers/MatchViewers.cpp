@@ -7,6 +7,7 @@
 #include "src/lessons/TutorialManagerNew.h"
 #include "src/presentation/MenuShell.h"
 #include "src/presentation/viewers/AfterlifeDiscardViewer.h"
+#include "src/presentation/viewers/CardInfoWindow.h"
 #include "src/presentation/viewers/CardTooltip.h"
 #include "src/presentation/viewers/RoundEffectsViewer.h"
 
@@ -23,6 +24,7 @@ MatchViewers* MatchViewers::Create() {
     viewers->piles->OnOpenedEvent.AddListener([] {
         if (kyx::TutorialManagerNew::instance) kyx::TutorialManagerNew::instance->AfterlifeOpened();
     });
+    CardInfoWindow::Create(*canvas);
     CardTooltip::Create(*canvas);  // last: drawn over the viewers
     if (MenuManager::instance) {
         MenuManager::instance->menus.push_back(viewers->roundEffectsViewer1);
