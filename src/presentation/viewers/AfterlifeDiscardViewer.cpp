@@ -72,7 +72,7 @@ AfterlifeDiscardViewer* AfterlifeDiscardViewer::Create(kyx::Canvas& canvas) {
                                           {0.45f, 0.3f, 0.3f, 1});
     close->gameObject().AddComponent<CloseAfterlifeViewButton>();
     kyx::Button* arrow =
-        ui::CreateButton(root, "MinimizeArrow", "^", {{1, 0.5f}, {16, 0}, {32, 64}, {0.5f, 0.5f}}, kBack);
+        ui::CreateButton(root, "MinimizeArrow", "<", {{1, 0.5f}, {16, 0}, {32, 64}, {0.5f, 0.5f}}, kBack);
 
     // The three tabs, each with its pile's counter.
     std::array<kyx::Image*, 3> tabs{};
@@ -129,7 +129,7 @@ AfterlifeDiscardViewer* AfterlifeDiscardViewer::Create(kyx::Canvas& canvas) {
     viewer->closeButton = close->gameObject().GetComponent<kyx::Image>();
     viewer->minimizeBorder = border;
     viewer->minimizeArrow = kyx::RectTransform::Of(&arrow->gameObject());
-    viewer->minimizeArrow->transform().localEulerAngles = {0, 0, 90};
+    viewer->minimizeArrowLabel = arrow->gameObject().GetComponentInChildren<kyx::Text>();
     viewer->afterDiscardButton = opener;
     viewer->choiceText = title;
     viewer->ticksLeft = viewer->ticksBetweenUpdates;
@@ -283,6 +283,9 @@ void AfterlifeDiscardViewer::Update() {
     const Vector2 target = positions[static_cast<size_t>(winMode)];
     rect->anchoredPosition =
         rect->anchoredPosition + (target - rect->anchoredPosition) * std::clamp(hideSpeed * dt, 0.f, 1.f);
+    // The arrow points the way the window goes when pressed (the canvas draws no turned text).
+    const char* glyph = winMode == WindowMode::Minimized ? ">" : "<";
+    if (minimizeArrowLabel && minimizeArrowLabel->text != glyph) minimizeArrowLabel->SetPlainText(glyph);
     kyx::Vector3& scale = minimizeArrow->transform().localScale;
     scale = scale + (kyx::Vector3{1, 1, 1} - scale) * std::clamp(10 * dt, 0.f, 1.f);
 }
@@ -316,8 +319,6 @@ void AfterlifeDiscardViewer::FixedUpdate() {
             Visible(afterButton, mode == Mode::Afterlife);
             Visible(d1Button, mode == Mode::Discard1);
             Visible(d2Button, mode == Mode::Discard2);
-            minimizeArrow->transform().localEulerAngles = {0, 0,
-                                                           winMode == WindowMode::Minimized ? 270.f : 90.f};
             if (winMode == WindowMode::Minimized) PulseArrow();
             Visible(closeButton, false);
             Visible(minimizeBorder, !AnyPreview());

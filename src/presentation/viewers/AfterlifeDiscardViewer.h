@@ -50,6 +50,7 @@ class AfterlifeDiscardViewer : public KyXGenericMenu {
     kyx::Image* closeButton = nullptr;
     kyx::Image* minimizeBorder = nullptr;
     kyx::RectTransform* minimizeArrow = nullptr;
+    kyx::Text* minimizeArrowLabel = nullptr;
     int minimizeArrowAnimationTicks = kFirstArrowCycle;
     std::array<kyx::UIMouseOverCheck*, 3> buttons{};  // by Mode
     kyx::GameObject* afterDiscardButton = nullptr;

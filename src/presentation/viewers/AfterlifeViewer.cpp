@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -18,6 +19,8 @@ using kyx::GameObject;
 namespace ui = kyx::UIFactory;
 
 namespace {
+
+constexpr float kRowHeight = 36;
 
 CommSelectAfterlife* PendingChoice() {
     GameManager* game = GameManager::instance;
@@ -42,7 +45,9 @@ AfterlifeViewer* AfterlifeViewer::Create(GameObject* parent, const ui::Placement
     std::vector<CC_MiniDesigner*> rows;
     for (size_t i = 0; i < kRows; ++i) {
         rows.push_back(CC_MiniDesigner::Create(minis, "Mini" + std::to_string(i),
-                                               {{0, 1}, {}, {listAt.size.x - 28, 36}, {0, 1}}));
+                                               {{0, 1}, {}, {listAt.size.x - 28, kRowHeight}, {0, 1}}));
+        // The column's layout sizes its rows from this, not from their rectangles.
+        rows.back()->gameObject().AddComponent<kyx::LayoutElement>()->preferredHeight = kRowHeight;
         rows.back()->gameObject().SetActive(false);
     }
     GameObject* preview = &ui::CreateRect(root, "AfterlifePreview", previewAt)->gameObject();

@@ -4,12 +4,17 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "src/match/FactionManager.h"
 
 using kyx::GameObject;
 namespace ui = kyx::UIFactory;
+
+namespace {
+constexpr float kRowHeight = 36;
+}  // namespace
 
 DiscardViewer* DiscardViewer::Create(GameObject* parent, Discard which, const ui::Placement& listAt,
                                      const ui::Placement& previewAt) {
@@ -20,11 +25,14 @@ DiscardViewer* DiscardViewer::Create(GameObject* parent, Discard which, const ui
     scroll->movementType = kyx::ScrollRect::MovementType::Clamped;
     scroll->gameObject().GetComponent<kyx::Image>()->color = kyx::Color::Clear();
     GameObject* minis = &scroll->content->gameObject();
-    for (size_t i = 0; i < kRows; ++i)
-        FF_MiniDesigner::Create(minis, "Mini" + std::to_string(i),
-                                {{0, 1}, {}, {listAt.size.x - 28, 36}, {0, 1}})
-            ->gameObject()
-            .SetActive(false);
+    for (size_t i = 0; i < kRows; ++i) {
+        GameObject& row = FF_MiniDesigner::Create(minis, "Mini" + std::to_string(i),
+                                                  {{0, 1}, {}, {listAt.size.x - 28, kRowHeight}, {0, 1}})
+                              ->gameObject();
+        // The column's layout sizes its rows from this, not from their rectangles.
+        row.AddComponent<kyx::LayoutElement>()->preferredHeight = kRowHeight;
+        row.SetActive(false);
+    }
     GameObject* preview = &ui::CreateRect(root, name + "Preview", previewAt)->gameObject();
     auto* group = preview->AddComponent<kyx::CanvasGroup>();
     group->alpha = 0;
