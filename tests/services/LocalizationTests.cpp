@@ -273,3 +273,20 @@ TEST(AuthoredTexts, RowsAreNamedAsTheBoardLabelsThem) {
 }
 
 }  // namespace
+
+// Every faction card has a lore text of its own in each language: none empty, none shared.
+TEST(AuthoredTexts, EachFactionCardHasItsOwnLoreInEveryLanguage) {
+    for (const char* suffix : {"en", "sp", "ru"}) {
+        SCOPED_TRACE(suffix);
+        const Json cards = Json::parse(std::ifstream(kSource / "assets/localization" /
+                                                     ("factionTexts_" + std::string(suffix) + ".json")));
+        std::map<std::string, std::string> cardOfLore;
+        for (const Json& card : cards["items"]) {
+            const std::string lore = card.value("Lore", ""), id = card["CardID"];
+            EXPECT_FALSE(lore.empty()) << id;
+            const auto [at, fresh] = cardOfLore.emplace(lore, id);
+            EXPECT_TRUE(fresh) << id << " shares its lore with " << at->second << ": " << lore;
+        }
+        EXPECT_GE(cardOfLore.size(), 190u);
+    }
+}
