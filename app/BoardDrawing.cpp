@@ -18,12 +18,6 @@ namespace kyx {
 
 namespace {
 
-constexpr Color kLit{0.2f, 0.45f, 0.8f, 1};
-constexpr Color kHovered{0.3f, 0.62f, 0.95f, 1};
-constexpr Color kHoverEdge{0.8f, 0.92f, 1, 1};
-constexpr Color kTrigger{1, 0.85f, 0.3f, 1};
-constexpr Color kArrowGood{0.35f, 0.9f, 0.45f, 1}, kArrowBad{0.95f, 0.3f, 0.3f, 1};
-
 // The rows as bands across the table (local side, neutral row, opponent's side), the plateau,
 // the deck and the afterlife places, so a player sees where cards may go.
 class BoardDrawing : public Renderer {
@@ -31,7 +25,6 @@ class BoardDrawing : public Renderer {
     CardManager* board = nullptr;
     WorldText* deckLabel = nullptr;
     WorldText* afterlifeLabel = nullptr;
-    const RowMarks* marks = nullptr;
 
     // The deck's cards are not drawn one by one: its place shows a back and the count.
     void LateUpdate() override {
@@ -44,17 +37,12 @@ class BoardDrawing : public Renderer {
     }
 
     void Draw(RenderContext& context, const Camera& camera) override {
-        const auto& d = board->xDivisions;
-        for (size_t r = 0; r + 1 < d.size() && r < 7; ++r) {
-            Rect band{d[r] + 0.3f, kRowBottom, d[r + 1] - d[r] - 0.6f, kRowTop - kRowBottom};
-            Fill(context, camera, band, RowColor(static_cast<int>(r), marks));
-            if (marks && marks->hovered == static_cast<int>(r)) Outline(context, camera, band, kHoverEdge);
-        }
+        const auto rows = RowAreas(*board);
+        for (size_t r = 0; r < rows.size(); ++r)
+            Fill(context, camera, rows[r], RowColor(static_cast<int>(r)));
         // The lasting-effect slots at the foot of rows 1, 2, 4 and 5.
-        // The lasting-effect slots at the foot of rows 1, 2, 4 and 5; a lit trigger glows.
-        for (size_t r : {1u, 2u, 4u, 5u})
-            Outline(context, camera, {board->xPositions[r] - 4.5f, board->rowEffectCardY - 5.5f, 9, 11},
-                    marks && marks->trigger[r] ? kTrigger : Color{0.55f, 0.6f, 0.75f, 1});
+        for (Rect slot : SlotAreas(*board)) Outline(context, camera, slot, {0.55f, 0.6f, 0.75f, 1});
+        const auto& d = board->xDivisions;
         Vector3 p = board->plateauPosition;
         Fill(context, camera, {d.front(), kRowTop + 0.6f, d.back() - d.front(), p.y + 5.5f - kRowTop},
              {0.16f, 0.18f, 0.14f, 1});
@@ -83,19 +71,6 @@ class BoardDrawing : public Renderer {
             points.push_back(camera.WorldToScreenPoint(w));
         context.DrawPolyline(points, 2, color, true);
     }
-};
-
-// Over the cards: the drag arrow of the arrow modes, green where the card may go.
-class DragArrowDrawing : public Renderer {
-  public:
-    const RowMarks* marks = nullptr;
-    void Draw(RenderContext& context, const Camera& camera) override {
-        if (!marks || !marks->arrow.shown) return;
-        context.DrawPolyline(
-            {camera.WorldToScreenPoint(marks->arrow.start), camera.WorldToScreenPoint(marks->arrow.end)}, 4,
-            marks->arrow.good ? kArrowGood : kArrowBad, false);
-    }
-    Rect WorldBounds() const override { return {-70, -40, 140, 80}; }
 };
 
 WorldText* Label(const std::string& text, Vector3 at, float width, Color color = {0.85f, 0.87f, 0.92f, 1}) {
@@ -137,9 +112,7 @@ Camera* CreateBoardCamera() {
     return camera;
 }
 
-Color RowColor(int row, const RowMarks* marks) {
-    if (marks && marks->hovered == row) return kHovered;
-    if (marks && row >= 0 && row < 7 && marks->lit[static_cast<size_t>(row)]) return kLit;
+Color RowColor(int row) {
     Color c = row < 3    ? Color{0.13f, 0.22f, 0.36f, 1}
               : row == 3 ? Color{0.2f, 0.2f, 0.24f, 1}
                          : Color{0.36f, 0.15f, 0.16f, 1};
@@ -147,16 +120,28 @@ Color RowColor(int row, const RowMarks* marks) {
     return c;
 }
 
-GameObject* DrawBoard(CardManager& board, const RowMarks* marks) {
+std::array<Rect, 7> RowAreas(const CardManager& board) {
+    std::array<Rect, 7> rows{};
+    const auto& d = board.xDivisions;
+    for (size_t r = 0; r + 1 < d.size() && r < rows.size(); ++r)
+        rows[r] = {d[r] + 0.3f, kRowBottom, d[r + 1] - d[r] - 0.6f, kRowTop - kRowBottom};
+    return rows;
+}
+
+std::array<Rect, 4> SlotAreas(const CardManager& board) {
+    std::array<Rect, 4> slots{};
+    const size_t rows[4] = {1, 2, 4, 5};
+    for (size_t s = 0; s < slots.size(); ++s)
+        slots[s] = {board.xPositions[rows[s]] - 4.5f, board.rowEffectCardY - 5.5f, 9, 11};
+    return slots;
+}
+
+GameObject* DrawBoard(CardManager& board) {
     GameObject* o = GameObject::Create("Board");
     o->transform().SetPosition({0, 0, 20});
     auto* drawing = o->AddComponent<BoardDrawing>();
     drawing->board = &board;
-    drawing->marks = marks;
     drawing->sortingLayer = -2;
-    auto* arrow = GameObject::Create("DragArrow", o)->AddComponent<DragArrowDrawing>();
-    arrow->marks = marks;
-    arrow->sortingLayer = 5;
     const char* rowKeys[7] = {"loc_txt_match_row0", "loc_txt_match_row1", "loc_txt_match_row2",
                               "loc_txt_match_row3", "loc_txt_match_row4", "loc_txt_match_row5",
                               "loc_txt_match_row6"};

@@ -37,6 +37,8 @@
 #include "src/presentation/viewers/MatchViewers.h"
 #include "src/presentation/MenuShell.h"
 #include "src/presentation/PhaseIndicator.h"
+#include "src/presentation/effects/CameraEffects.h"
+#include "src/presentation/effects/ParticleManager.h"
 #include "src/presentation/hud/BoardTextAnim.h"
 #include "src/presentation/hud/HudFactionHooks.h"
 #include "src/presentation/hud/HudHooks.h"
@@ -190,8 +192,6 @@ class MatchController : public Component {
         }
     }
 
-    const RowMarks& rowMarks() const { return cardHooks_->marks; }
-
   private:
     UIManager* hud_ = nullptr;
     std::unique_ptr<HudMatchHooks> matchHooks_;
@@ -289,7 +289,11 @@ void BuildMatchScene(Scene&) {
         if (PhaseIndicator::instance) PhaseIndicator::instance->ActivatePhase(localSide, phase);
     };
     if (match->lesson) LessonBubble::Create();
-    DrawBoard(*match->board, &controller->rowMarks());
+    DrawBoard(*match->board);
+    // The board's effects over the drawn rows and slots, with particles repeatable from the match's seed.
+    ParticleManager::Create(RowAreas(*match->board), SlotAreas(*match->board),
+                            match->game->random.seed() ^ 0x7061727469636c65ull);
+    camera->gameObject().AddComponent<Shaker>();
     // The board's props beside the deck: the console, and over it the computer's indicator.
     ConsoleController::Create({-60, -29, 0}, camera);
     if (hub->OpponentIsAI()) ComputerController::Create({-60, 22, 0}, camera);

@@ -6,6 +6,8 @@
 #include "src/presentation/CommCardDesigner.h"
 #include "src/presentation/FactionCardDesigner.h"
 #include "src/presentation/MenuShell.h"
+#include "src/presentation/effects/CardEffects.h"
+#include "src/presentation/effects/ParticleManager.h"
 #include "src/services/audio/KyXSoundManager.h"
 
 namespace {
@@ -19,6 +21,7 @@ void Sound(void (kyx::KyXSoundManager::*play)()) {
 void PresentationCardHooks::DressCommunityCard(CommunityCard& card) {
     CommCardDesigner::Dress(card);
     if (!card.genericButtonPivot) GenericCardButton::Create(card);
+    DressCommunityCardEffects(card);
 }
 
 void PresentationCardHooks::DressFactionCard(FactionCard& card) {
@@ -48,4 +51,60 @@ void PresentationCardHooks::PlayCardDrawnSound() {
 }
 void PresentationCardHooks::PlayMenuSelectSound() {
     Sound(&kyx::KyXSoundManager::PlayMenuSelectSound);
+}
+
+namespace {
+// The scene's manager, or null (a headless match shows no effects).
+ParticleManager* Effects() {
+    return ParticleManager::instance;
+}
+}  // namespace
+
+EffectMode PresentationCardHooks::CurrentEffectMode() const {
+    return Effects() ? Effects()->currentEffectMode : CardHooks::CurrentEffectMode();
+}
+
+void PresentationCardHooks::SetEffectMode(EffectMode mode) {
+    CardHooks::SetEffectMode(mode);
+    if (Effects()) Effects()->currentEffectMode = mode;
+}
+
+void PresentationCardHooks::ShowAreaParticles(int row) {
+    if (Effects()) Effects()->ShowAreaParticles(row, CardParticleState::blue);
+}
+void PresentationCardHooks::ShowAreaHover(int row) {
+    if (Effects()) Effects()->ShowAreaHover(row);
+}
+void PresentationCardHooks::ClearAreaParticles() {
+    if (Effects()) Effects()->ClearAreaParticles();
+}
+void PresentationCardHooks::ShowRowTriggerParticles(int row) {
+    if (Effects()) Effects()->ShowRowTriggerParticles(row);
+}
+void PresentationCardHooks::StopRowTriggerParticles(int row) {
+    if (Effects()) Effects()->ClearRowTriggerParticles(row);
+}
+void PresentationCardHooks::ShowBlinkArrow() {
+    if (Effects()) Effects()->ShowBlinkArrow();
+}
+void PresentationCardHooks::SetBlinkArrowStartPos(kyx::Vector3 at) {
+    if (Effects()) Effects()->SetBlinkArrowStartPos(at);
+}
+void PresentationCardHooks::SetBlinkArrowEndPos(kyx::Vector3 at) {
+    if (Effects()) Effects()->SetBlinkArrowEndPos(at);
+}
+void PresentationCardHooks::SetBlinkArrowGood(bool good) {
+    if (Effects()) Effects()->SetBlinkArrowColor(good ? kArrowGood : kArrowBad);
+}
+void PresentationCardHooks::HideBlinkArrow() {
+    if (Effects()) Effects()->HideBlinkArrow();
+}
+void PresentationCardHooks::CastDustParticle(kyx::Vector3 at) {
+    if (Effects()) Effects()->CastDustParticle(at);
+}
+void PresentationCardHooks::PlayBlinkParticles(kyx::Vector3 at) {
+    if (Effects()) Effects()->CastBlinkParticles(at);
+}
+void PresentationCardHooks::PhantomSmoke(kyx::Vector3 at) {
+    if (Effects()) Effects()->CastPMoonSmokePrefab(at);
 }

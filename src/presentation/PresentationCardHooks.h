@@ -1,34 +1,39 @@
 #pragma once
 // What the card objects and the drag and drop ask of presentation in a match: their faces and
-// choice buttons, the row marks (lit, hovered, trigger) and the drag arrow, the movement markers,
-// whether a menu holds the pointer, the device, and their sounds. The particle effects (dust,
-// blink, phantom smoke) and the tooltip are the board effects' and the viewers' to show; until
-// they exist these calls show nothing, as the defaults do.
+// choice buttons, the board effects (row and slot highlights, the trigger glow, the drag arrow,
+// landing dust, the blink and phantom smoke, the board effect mode) through the scene's particle
+// manager, the movement markers, whether a menu holds the pointer, the device, and their sounds.
+// The tooltip is the card viewers' to show.
 #include <functional>
 
 #include "src/match/CardHooks.h"
-#include "src/presentation/RowMarks.h"
 
 class PresentationCardHooks : public CardHooks {
   public:
-    RowMarks marks;
     // The HUD's count of movements left (-1: none).
     std::function<void(int)> showMovementsLeft;
 
     void DressCommunityCard(CommunityCard& card) override;
     void DressFactionCard(FactionCard& card) override;
     void CreateNextMovementUI(CardColors, int count) override;
-    void ShowAreaParticles(int row) override { marks.Light(row); }
-    void ShowAreaHover(int row) override { marks.hovered = row >= 0 && row < 7 ? row : -1; }
-    void ClearAreaParticles() override { marks.Clear(); }
-    void ShowRowTriggerParticles(int row) override { marks.Trigger(row, true); }
-    void StopRowTriggerParticles(int row) override { marks.Trigger(row, false); }
-
-    void ShowBlinkArrow() override { marks.arrow.shown = true; }
-    void SetBlinkArrowStartPos(kyx::Vector3 at) override { marks.arrow.start = at; }
-    void SetBlinkArrowEndPos(kyx::Vector3 at) override { marks.arrow.end = at; }
-    void SetBlinkArrowGood(bool good) override { marks.arrow.good = good; }
-    void HideBlinkArrow() override { marks.arrow.shown = false; }
+    // Without a particle manager the mode is kept here, as the match reads it back.
+    EffectMode CurrentEffectMode() const override;
+    void SetEffectMode(EffectMode mode) override;
+    void ShowAreaParticles(int row) override;
+    void ShowAreaHover(int row) override;
+    void ClearAreaParticles() override;
+    void ShowRowTriggerParticles(int row) override;
+    void StopRowTriggerParticles(int row) override;
+    // Cyan over a place the card may go to, red elsewhere.
+    static constexpr kyx::Color kArrowGood{0.2f, 0.9f, 1, 1}, kArrowBad{0.95f, 0.3f, 0.3f, 1};
+    void ShowBlinkArrow() override;
+    void SetBlinkArrowStartPos(kyx::Vector3 at) override;
+    void SetBlinkArrowEndPos(kyx::Vector3 at) override;
+    void SetBlinkArrowGood(bool good) override;
+    void HideBlinkArrow() override;
+    void CastDustParticle(kyx::Vector3 at) override;
+    void PlayBlinkParticles(kyx::Vector3 at) override;
+    void PhantomSmoke(kyx::Vector3 at) override;
 
     bool IsAnyMenuOpen() const override;
     bool IsPC() const override;

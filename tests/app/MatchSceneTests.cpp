@@ -42,6 +42,7 @@
 #include "src/match/GameManager.h"
 #include "src/match/KYX_InputManager.h"
 #include "src/match/MatchHooks.h"
+#include "src/presentation/effects/ParticleManager.h"
 #include "src/presentation/CommCardDesigner.h"
 #include "src/presentation/FactionCardDesigner.h"
 #include "src/presentation/hud/TurnOrderPicker.h"
@@ -328,34 +329,45 @@ TEST_F(MatchSceneTest, ADragLightsTheRowTheCardMayGoToAndHoversItUnderTheCard) {
         return render->ReadPixel(static_cast<int>(at.x), static_cast<int>(at.y));
     };
     // The selection dimmer darkens the table behind the cards while a pick or drag waits.
-    auto near = [&](kyx::Color a, kyx::Color b) {
-        const float keep = 1 - Hud()->DimmerAlpha();
-        b = {b.r * keep, b.g * keep, b.b * keep, 1};
-        return std::abs(a.r - b.r) < 0.03f && std::abs(a.g - b.g) < 0.03f && std::abs(a.b - b.b) < 0.03f;
+    struct Dimmed {
+        float keep;
+        kyx::Color dim(kyx::Color b) const { return {b.r * keep, b.g * keep, b.b * keep, 1}; }
+        bool operator()(kyx::Color a, kyx::Color b) const {
+            b = dim(b);
+            return std::abs(a.r - b.r) < 0.03f && std::abs(a.g - b.g) < 0.03f && std::abs(a.b - b.b) < 0.03f;
+        }
     };
+    auto dimmer = [&] { return Dimmed{1 - Hud()->DimmerAlpha()}; };
+    ParticleManager* effects = ParticleManager::instance;
+    ASSERT_TRUE(effects);
+    auto lit = [&](int r) { return effects->basicAreaParticles[size_t(r)]->activeSelf(); };
+    auto hovered = [&](int r) { return effects->areaHoverParticles[size_t(r)]->activeSelf(); };
+    // The band is bluer than the plain band when lit, and more so when hovered.
+    auto blueOver = [&](int r) { return bandPixel(r).b - dimmer().dim(kyx::RowColor(r)).b; };
     engine->RunFrames(2);
-    EXPECT_TRUE(near(bandPixel(row), kyx::RowColor(row, nullptr))) << "nothing marked before the drag";
+    EXPECT_TRUE(dimmer()(bandPixel(row), kyx::RowColor(row))) << "nothing marked before the drag";
 
     KYX_InputManager::instance->cardBeingDragged = card;
     events->InjectPointerMove(kyx::EventSystem::WorldToScreen({board.xPositions[3], 10, 0}));
     engine->RunFrames(3);
-    kyx::RowMarks lit;
-    lit.Light(row);
-    EXPECT_TRUE(near(bandPixel(row), kyx::RowColor(row, &lit))) << "the starting row is lit";
-    EXPECT_NE(kyx::RowColor(row, &lit), kyx::RowColor(row, nullptr));
-    EXPECT_TRUE(near(bandPixel(3), kyx::RowColor(3, nullptr))) << "the neutral row is not a target";
+    EXPECT_TRUE(lit(row)) << "the starting row is lit";
+    EXPECT_FALSE(lit(3)) << "the neutral row is not a target";
+    EXPECT_GT(blueOver(row), 0.05f);
+    EXPECT_TRUE(dimmer()(bandPixel(3), kyx::RowColor(3)));
+    const float litBlue = blueOver(row);
 
     events->InjectPointerMove(kyx::EventSystem::WorldToScreen({centre, 10, 0}));
     engine->RunFrames(3);
-    kyx::RowMarks hovered = lit;
-    hovered.hovered = row;
-    EXPECT_TRUE(near(bandPixel(row), kyx::RowColor(row, &hovered))) << "hovered under the card";
-    EXPECT_NE(kyx::RowColor(row, &hovered), kyx::RowColor(row, &lit));
+    EXPECT_TRUE(hovered(row)) << "hovered under the card";
+    for (int r = 0; r < 7; ++r)
+        if (r != row) EXPECT_FALSE(hovered(r)) << r;
+    EXPECT_GT(blueOver(row), litBlue);
 
     card->OnReleaseDrag();
     engine->RunFrames(2);
     EXPECT_EQ(board.FindCurrentPosition(card), row);
-    EXPECT_TRUE(near(bandPixel(row), kyx::RowColor(row, nullptr))) << "the marks go with the drop";
+    EXPECT_FALSE(lit(row) || hovered(row)) << "the marks go with the drop";
+    EXPECT_TRUE(dimmer()(bandPixel(row), kyx::RowColor(row)));
 }
 
 // 16:9, 16:10 and 4:3 windows with the longest names the server gives: the table with its deck

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "src/match/FactionHooks.h"
+#include "src/presentation/effects/EffectHooks.h"
 
 class FactionCardScrollView;
 class PlayAnnouncement;
@@ -18,7 +18,7 @@ namespace kyx {
 class Button;
 }
 
-class HudFactionHooks : public kyx::Component, public FactionHooks {
+class HudFactionHooks : public kyx::Component, public EffectFactionHooks {
   public:
     // On its own canvas, over the HUD's.
     static HudFactionHooks* Create();

@@ -5,10 +5,10 @@
 #include <functional>
 #include <string>
 
-#include "src/match/MatchHooks.h"
+#include "src/presentation/effects/EffectHooks.h"
 #include "src/presentation/PresentationCardHooks.h"
 
-class HudMatchHooks : public MatchHooks {
+class HudMatchHooks : public EffectMatchHooks {
   public:
     // The arena's look belongs to the scene.
     std::function<void(const std::string& artName, const std::string& soundName)> buildArena;

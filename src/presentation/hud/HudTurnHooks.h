@@ -8,6 +8,7 @@
 #include "src/actions/BoardActionHooks.h"
 #include "src/actions/MoveDispatcher.h"
 #include "src/actions/TurnActionHooks.h"
+#include "src/presentation/effects/EffectHooks.h"
 
 class HudTurnHooks : public TurnActionHooks {
   public:
@@ -39,14 +40,15 @@ class HudTurnHooks : public TurnActionHooks {
     void SetAchievementAuxValue(int lead) override;
 };
 
-class HudDispatcherHooks : public MoveDispatcherHooks {
+class HudDispatcherHooks : public EffectDispatcherHooks {
   public:
     void ShowOpponentMessage(const std::string& text) override;
     void HideFactionBubble(const std::string& cardId, const std::string& owner) override;
 };
 
-// The test turn notes go to the test mode's log; the sounds of the board actions play.
-class HudBoardActionHooks : public BoardActionHooks {
+// The test turn notes go to the test mode's log; the sounds of the board actions play; the board
+// effects show.
+class HudBoardActionHooks : public EffectBoardActionHooks {
   public:
     void NoteTestTurnAction(const std::string& text) override;
     void NoteTestFactionCard(const std::string& name) override;

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "src/presentation/effects/CardEffects.h"
+#include "src/presentation/effects/EffectComponents.h"
+#include "src/presentation/effects/ParticleManager.h"
+#include "tests/support/LogCapture.h"
+
+using namespace kyx;
+
+namespace {
+
+class ParticleManagerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::array<Rect, 7> rows;
+        for (int r = 0; r < 7; ++r) rows[size_t(r)] = {-52.5f + 15 * r, -25, 15, 50};
+        std::array<Rect, 4> slots;
+        for (int s = 0; s < 4; ++s) slots[size_t(s)] = {-34.5f + 15 * s, -24, 9, 11};
+        manager = ParticleManager::Create(rows, slots, 42);
+        engine.RunFrames(1);
+    }
+    // Rows whose highlight of the list is shown.
+    static std::vector<int> Shown(const std::array<GameObject*, 7>& list) {
+        std::vector<int> rows;
+        for (int r = 0; r < 7; ++r)
+            if (list[size_t(r)]->activeSelf()) rows.push_back(r);
+        return rows;
+    }
+    // Active effect instances in the scene (the manager's fixed highlights aside).
+    size_t LiveEffects() const { return engine.FindObjectsOfType<BoardEffect>().size(); }
+
+    Engine engine;
+    ParticleManager* manager = nullptr;
+};
+
+TEST_F(ParticleManagerTest, AreaHighlightsClampTheirRangeAndTheHoverShowsOneRowAtMost) {
+    struct Case {
+        int from, to;
+        std::vector<int> lit;
+    };
+    for (const Case& c : {Case{2, 5, {2, 3, 4}}, Case{5, 2, {}}, Case{-3, 9, {0, 1, 2, 3, 4, 5, 6}}}) {
+        manager->ClearAreaParticles();
+        manager->ShowAreaParticles(c.from, c.to, CardParticleState::blue);
+        EXPECT_EQ(Shown(manager->basicAreaParticles), c.lit) << c.from << ".." << c.to;
+    }
+    struct Hover {
+        int asked;
+        std::vector<int> shown;
+    };
+    for (const Hover& h : {Hover{3, {3}}, Hover{-1, {}}, Hover{-5, {}}, Hover{9, {6}}}) {
+        manager->ShowAreaHover(h.asked);
+        EXPECT_EQ(Shown(manager->areaHoverParticles), h.shown) << h.asked;
+    }
+}
+
+TEST_F(ParticleManagerTest, ABadRowOrSlotLogsAndLightsNothing) {
+    test::LogCapture log;
+    manager->ClearAreaParticles();
+    manager->ShowAreaParticles(7, CardParticleState::blue);
+    manager->ShowAreaParticles(-1, CardParticleState::blue);
+    manager->ShowRowParticles(4);
+    manager->ShowLastingEffectVFX(3, true);
+    EXPECT_TRUE(Shown(manager->basicAreaParticles).empty());
+    for (GameObject* slot : manager->basicRowParticles) EXPECT_FALSE(slot->activeSelf());
+    EXPECT_EQ(log.Count(LogLevel::Warning), 4u);
+    EXPECT_EQ(LiveEffects(), 0u);
+}
+
+TEST_F(ParticleManagerTest, TheTriggerGlowOfAnyRowWithoutASlotIsSlotZerosAndStopsOnTheEleventhFrame) {
+    for (int row : {0, 3, 6}) EXPECT_EQ(ParticleManager::SlotOfRow(row), 0) << row;
+    rowTriggerParticles* glow = manager->basicRowTriggerParticles[0];
+    // Asked to stop while idle: left alone.
+    manager->ClearRowTriggerParticles(1);
+    EXPECT_FALSE(glow->StoppingParticleSystem);
+    manager->ShowRowTriggerParticles(3);
+    engine.RunFrames(25);  // past the delay of its creation
+    ASSERT_TRUE(glow->particleSystem->isEmitting());
+    manager->ClearRowTriggerParticles(1);
+    engine.RunFrames(10);
+    EXPECT_TRUE(glow->particleSystem->isEmitting());
+    manager->ShowRowTriggerParticles(1);  // a start in between keeps the stop
+    engine.RunFrames(1);
+    EXPECT_FALSE(glow->particleSystem->isEmitting());
+    EXPECT_TRUE(glow->alreadyStopped);
+}
+
+TEST_F(ParticleManagerTest, LandingDustReusesItsPoolAndAnExtraIsDestroyedWhenDone) {
+    const size_t pool = manager->dustsCardParticles.size();
+    ASSERT_GT(pool, 0u);
+    for (size_t i = 0; i <= pool; ++i) manager->CastDustParticle({float(i), 0, 0});
+    engine.RunFrames(1);
+    EXPECT_EQ(LiveEffects(), pool + 1);  // the pool, busy, and one extra
+    ASSERT_TRUE(engine.RunUntil([&] { return LiveEffects() == 0; }, 5));
+    ASSERT_EQ(manager->dustsCardParticles.size(), pool);
+    for (GameObject* dust : manager->dustsCardParticles) {
+        EXPECT_FALSE(dust->activeSelf());
+        EXPECT_EQ(dust->transform().position(), ParticleCardDust::kParkPosition);
+    }
+    // Without the extra's template a busy pool shows nothing more, with a line saying so.
+    manager->dustCardParticle = nullptr;
+    for (size_t i = 0; i < pool; ++i) manager->CastDustParticle({});
+    test::LogCapture log;
+    manager->CastDustParticle({});
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+}
+
+TEST_F(ParticleManagerTest, TheArrowTakesItsStartOnlyBeforeItsEndMovedAndOneExistsAtATime) {
+    manager->SetBlinkArrowEndPos({1, 1, 0});  // no arrow: nothing happens
+    manager->ShowBlinkArrow();
+    LineRenderer* arrow = manager->blinkArrow();
+    ASSERT_TRUE(arrow);
+    manager->ShowBlinkArrow();
+    EXPECT_EQ(manager->blinkArrow(), arrow);
+    manager->SetBlinkArrowStartPos({-15, -5, 0});
+    manager->SetBlinkArrowEndPos({15, 5, 0});
+    manager->SetBlinkArrowStartPos({30, 30, 0});
+    EXPECT_EQ(arrow->positions[1], (Vector3{-15, -5, 0}));
+    EXPECT_EQ(arrow->positions[0], (Vector3{15, 5, 0}));
+    manager->SetBlinkArrowColor({0, 1, 1, 1});
+    EXPECT_EQ(arrow->material->tint, (Color{0, 1, 1, 1}));
+    manager->HideBlinkArrow();
+    EXPECT_EQ(manager->blinkArrow(), nullptr);
+    engine.RunFrames(1);
+    EXPECT_EQ(LiveEffects(), 0u);
+}
+
+TEST_F(ParticleManagerTest, BurstsEndByThemselvesWhileHolesHammersAndSmokeWaitForTheirRemoval) {
+    manager->CastSlashParticle({0, 0, 0});
+    manager->CastKillDustParticle({0, 0, 0});
+    manager->CastHammerParticle({0, 0, 0});
+    manager->CastRessParticle({0, 0, 0});
+    manager->CastBlinkParticles({0, 0, 0});
+    manager->CastPMoonSmokePrefab({0, 0, 0});
+    manager->CastBlasterParticle({5, 5, 0});
+    manager->blasterParticlePrefab = nullptr;  // a missing burst still leaves its hole
+    manager->CastBlasterParticle({6, 6, 0});
+    manager->CastMinigunParticle({7, 7, 0});
+    ASSERT_EQ(manager->bulletHoles().size(), 3u);
+    EXPECT_EQ(manager->bulletHoles()[1]->transform().position(), (Vector3{6, 6, -3}));
+    manager->ShowHammer({0, -9, 0});
+    GameObject* first = manager->hammerObj();
+    manager->ShowHammer({0, -9, 0});
+    EXPECT_NE(manager->hammerObj(), first);
+    manager->AutoStartParticleEffect("Third Eye");
+    manager->AutoStartParticleEffect("Third Eye");
+    EXPECT_EQ(manager->currentEffectMode, EffectMode::ThirdEyeEffect);
+    EXPECT_EQ(engine.FindObjectsOfType<SmokeSpriteController>().size(), 1u);
+
+    engine.RunFor(3);
+    // Left: three holes, two hammers, the smoke container.
+    EXPECT_EQ(LiveEffects(), 6u);
+    manager->DestroyAllBulletHoles();
+    manager->HideHammer();
+    manager->HideHammer();
+    manager->DestroySmokeContainer();
+    engine.RunFrames(1);
+    EXPECT_TRUE(manager->bulletHoles().empty());
+    EXPECT_EQ(manager->hammerObj(), nullptr);
+    EXPECT_EQ(LiveEffects(), 2u);  // the first hammer, and the smoke until its particles are gone
+    ASSERT_TRUE(engine.RunUntil([&] { return !manager->smokeContainer(); }, 10));
+    EXPECT_EQ(LiveEffects(), 1u);
+    manager->AutoStartParticleEffect("Quattro");
+    EXPECT_EQ(manager->currentEffectMode, EffectMode::QuattroEffect);
+    manager->AutoStartParticleEffect("Anything");
+    EXPECT_EQ(manager->currentEffectMode, EffectMode::Normal);
+}
+
+TEST_F(ParticleManagerTest, TheSmokeContainerGoesHalfASecondToASecondAfterItsLastEffectEnds) {
+    manager->CastSmokeContainer();
+    SmokeSpriteController* smoke = manager->smokeContainer();
+    ASSERT_TRUE(smoke);
+    ASSERT_EQ(smoke->particleRender.size(), 2u);
+    engine.RunFor(2);
+    smoke->StopParticlesAndDelete();
+    ParticleSystem* longer = smoke->particleRender[1];
+    smoke->particleRender[0]->Clear();  // one ends at once; the other lives on
+    double lastEnded = -1;
+    ASSERT_TRUE(engine.RunUntil(
+        [&] {
+            if (lastEnded < 0 && !longer->IsAlive(false)) lastEnded = Time::time();
+            return !manager->smokeContainer();
+        },
+        20));
+    ASSERT_GE(lastEnded, 0);
+    EXPECT_GE(Time::time() - lastEnded, 0.45);
+    EXPECT_LE(Time::time() - lastEnded, 1.05);
+}
+
+}  // namespace
