@@ -359,8 +359,9 @@ TEST_F(MatchSceneTest, ADragLightsTheRowTheCardMayGoToAndHoversItUnderTheCard) {
     events->InjectPointerMove(kyx::EventSystem::WorldToScreen({centre, 10, 0}));
     engine->RunFrames(3);
     EXPECT_TRUE(hovered(row)) << "hovered under the card";
-    for (int r = 0; r < 7; ++r)
+    for (int r = 0; r < 7; ++r) {
         if (r != row) EXPECT_FALSE(hovered(r)) << r;
+    }
     EXPECT_GT(blueOver(row), litBlue);
 
     card->OnReleaseDrag();
