@@ -1,6 +1,8 @@
 // The look of the board's effects: every template of the particle manager, the row and slot
 // highlights, the trigger glows, the slot glows and the landing-dust pool. Sizes are world units
 // (the table is about 140 wide); effects over the cards draw on layer 4, highlights under them.
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,6 +11,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "src/match/CommunityCard.h"
 #include "src/presentation/effects/CardEffects.h"
 #include "src/presentation/effects/Chains.h"
@@ -107,6 +111,22 @@ std::shared_ptr<Sprite> CubeSprite() {
                 px[static_cast<size_t>(y * n + x)] = edge ? 0x3A3F4AFFu : keyhole ? 0x101218FFu : 0x8C93A3FFu;
             }
         return Sprite::Create(Texture::FromPixels(n, n, px, "chains cube"), {}, {0.5f, 0.5f}, 8);
+    }();
+    return sprite;
+}
+
+// A white disc fading out to its edge.
+std::shared_ptr<Sprite> SoftDisc() {
+    static std::shared_ptr<Sprite> sprite = [] {
+        const int n = 64;
+        std::vector<uint32_t> px(static_cast<size_t>(n * n));
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const float d = std::hypot(x - 31.5f, y - 31.5f) / 32.f;
+                const auto alpha = static_cast<uint32_t>(255 * std::max(0.f, 1 - d) * std::max(0.f, 1 - d));
+                px[static_cast<size_t>(y * n + x)] = 0xFFFFFF00u | alpha;
+            }
+        return Sprite::Create(Texture::FromPixels(n, n, px, "soft disc"));
     }();
     return sprite;
 }
@@ -276,6 +296,22 @@ void AuthorTemplates(ParticleManager& m) {
     };
     m.ownLastingEffectVFX = lasting("OwnLastingEffectVFX", {0.4f, 0.8f, 1, 0.7f});
     m.opponentLastingEffectVFX = lasting("OpponentLastingEffectVFX", {1, 0.45f, 0.4f, 0.7f});
+    // The epic screen's smoke and shine: soft discs, tinted through their material.
+    auto image = [](const char* name, Color colour, bool grows) {
+        return [name, colour, grows](GameObject* parent) {
+            GameObject* o = GameObject::Create(name, parent);
+            RectTransform::Of(o)->sizeDelta = {300, 300};
+            auto* picture = o->AddComponent<Image>();
+            picture->sprite = SoftDisc();
+            picture->color = colour;
+            picture->raycastTarget = false;
+            picture->material = Material::Create(name);
+            if (grows) o->AddComponent<SmokeParticleGrow>();
+            return o;
+        };
+    };
+    m.smokeParticlePrefab = image("EpicSmoke", {0.55f, 0.5f, 0.6f, 0.7f}, true);
+    m.shinePrefab = image("EpicShine", {1, 0.95f, 0.7f, 0.8f}, false);
     const ParticleSettings dust{.maxParticles = 24,
                                 .burst = 24,
                                 .lifetime = {0.3f, 0.7f},

@@ -6,6 +6,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "src/presentation/effects/CardEffects.h"
 #include "src/presentation/effects/Chains.h"
 #include "src/presentation/effects/EffectComponents.h"
@@ -46,6 +48,8 @@ void ParticleManager::Forget(GameObject& o) {
     drop(blinkArrow_);
     drop(hammerObj_);
     drop(smokeContainer_);
+    drop(imgSmoke_);
+    drop(imgShine_);
     std::erase(bulletHoles_, &o);
     for (size_t i = 0; i < chainObjects_.size(); ++i)
         if (chainObjects_[i] == &o) {
@@ -309,4 +313,60 @@ void ParticleManager::DestroyLastingEffectVFX(int row) {
     if (slot < 0) return;
     if (GameObject* vfx = Alive(lastingVFX_[static_cast<size_t>(slot)])) GameObject::Destroy(vfx);
     lastingVFX_[static_cast<size_t>(slot)] = nullptr;
+}
+
+namespace {
+// A UI image of the epic screen at position + (0, 0, 5), drawn behind the parent's other children.
+GameObject* PlaceImage(GameObject* image, Vector3 position) {
+    if (!image) return nullptr;
+    RectTransform::Of(image)->anchoredPosition = {position.x, position.y};
+    image->transform().localPosition.z = position.z + 5;
+    image->SetSiblingIndex(0);
+    return image;
+}
+
+void Tint(Image* image, Color color) {
+    if (image && image->material) image->material->SetColor("_TintColor", color);
+}
+}  // namespace
+
+Image* ParticleManager::imgSmoke() const {
+    GameObject* o = Alive(imgSmoke_);
+    return o ? o->GetComponent<Image>() : nullptr;
+}
+
+Image* ParticleManager::imgShine() const {
+    GameObject* o = Alive(imgShine_);
+    return o ? o->GetComponent<Image>() : nullptr;
+}
+
+void ParticleManager::CastSmokeParticle(Vector3 position, GameObject* parent, bool smokeCanGrow) {
+    if (imgSmoke() || !smokeParticlePrefab) return;
+    imgSmoke_ = PlaceImage(smokeParticlePrefab(parent), position);
+    if (!imgSmoke_) return;
+    if (!imgSmoke_->GetComponent<BoardEffect>()) imgSmoke_->AddComponent<BoardEffect>();
+    if (auto* grow = imgSmoke_->GetComponent<SmokeParticleGrow>()) grow->canGrow = smokeCanGrow;
+}
+
+void ParticleManager::CastSmokeParticle(Vector3 position, GameObject* parent, bool smokeCanGrow,
+                                        Vector2 smokeInitialSize, Vector2 maxGrowSize) {
+    if (imgSmoke()) return;
+    CastSmokeParticle(position, parent, smokeCanGrow);
+    if (!imgSmoke()) return;
+    RectTransform::Of(imgSmoke_)->sizeDelta = smokeInitialSize;
+    if (auto* grow = imgSmoke_->GetComponent<SmokeParticleGrow>()) grow->maxSize = maxGrowSize;
+}
+
+void ParticleManager::SetSmokeColor(Color color) {
+    Tint(imgSmoke(), color);
+}
+
+void ParticleManager::CastShine(Vector3 position, GameObject* parent) {
+    if (imgShine() || !shinePrefab) return;
+    imgShine_ = PlaceImage(shinePrefab(parent), position);
+    if (imgShine_ && !imgShine_->GetComponent<BoardEffect>()) imgShine_->AddComponent<BoardEffect>();
+}
+
+void ParticleManager::SetShineColor(Color color) {
+    Tint(imgShine(), color);
 }

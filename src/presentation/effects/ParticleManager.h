@@ -14,8 +14,9 @@
 #include "src/match/MatchTypes.h"
 
 namespace kyx {
+class Image;
 class LineRenderer;
-}
+}  // namespace kyx
 
 class ChainLineRendererController;
 class SmokeSpriteController;
@@ -33,6 +34,8 @@ class ParticleManager : public kyx::Component {
         bulletHolePrefab, hammerParticlePrefab, hammerObjectPrefab, ChainsPrefab, ChainsCubePrefab,
         killDustCardParticle, blinkParticlePrefab, blinkArrowPrefab, PMoonSmokePrefab, smokeContainerPrefab,
         dustCardParticle, ownLastingEffectVFX, opponentLastingEffectVFX;
+    // The epic card screen's smoke and shine: UI images, made under the parent given.
+    Template smokeParticlePrefab, shinePrefab;
     std::vector<kyx::GameObject*> dustsCardParticles;
     std::array<kyx::GameObject*, 7> basicAreaParticles{};
     std::array<kyx::GameObject*, 7> areaHoverParticles{};
@@ -74,6 +77,13 @@ class ParticleManager : public kyx::Component {
     void HideBlinkArrow();
     void CastPMoonSmokePrefab(kyx::Vector3 position);
     void CastRessParticle(kyx::Vector3 position);
+    // One smoke at a time, behind the parent's other children; it grows when asked.
+    void CastSmokeParticle(kyx::Vector3 position, kyx::GameObject* parent, bool smokeCanGrow);
+    void CastSmokeParticle(kyx::Vector3 position, kyx::GameObject* parent, bool smokeCanGrow,
+                           kyx::Vector2 smokeInitialSize, kyx::Vector2 maxGrowSize);
+    void SetSmokeColor(kyx::Color color);
+    void CastShine(kyx::Vector3 position, kyx::GameObject* parent);
+    void SetShineColor(kyx::Color color);
     // Rows minPos up to, not including, maxPos, each clamped into 0..7.
     void ShowAreaParticles(int minPos, int maxPos, CardParticleState color);
     void ShowAreaParticles(int pos, CardParticleState color);
@@ -94,6 +104,8 @@ class ParticleManager : public kyx::Component {
     // What exists now (a destroyed object counts as none).
     kyx::LineRenderer* blinkArrow() const;
     kyx::GameObject* hammerObj() const { return Alive(hammerObj_); }
+    kyx::Image* imgSmoke() const;
+    kyx::Image* imgShine() const;
     const std::vector<kyx::GameObject*>& bulletHoles() const { return bulletHoles_; }
     const std::vector<ChainLineRendererController*>& chains() const { return chains_; }
     bool deletedChains() const { return deletedChains_; }
@@ -113,6 +125,8 @@ class ParticleManager : public kyx::Component {
     kyx::GameObject* blinkArrow_ = nullptr;
     kyx::GameObject* hammerObj_ = nullptr;
     kyx::GameObject* smokeContainer_ = nullptr;
+    kyx::GameObject* imgSmoke_ = nullptr;
+    kyx::GameObject* imgShine_ = nullptr;
     std::vector<kyx::GameObject*> bulletHoles_;
     std::vector<kyx::GameObject*> chainObjects_;
     std::vector<ChainLineRendererController*> chains_;

@@ -8,6 +8,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "src/presentation/effects/CardEffects.h"
 #include "src/presentation/effects/EffectComponents.h"
 #include "src/presentation/effects/ParticleManager.h"
@@ -192,6 +194,33 @@ TEST_F(ParticleManagerTest, TheSmokeContainerGoesHalfASecondToASecondAfterItsLas
     ASSERT_GE(lastEnded, 0);
     EXPECT_GE(Time::time() - lastEnded, 0.45);
     EXPECT_LE(Time::time() - lastEnded, 1.05);
+}
+
+TEST_F(ParticleManagerTest, TheEpicSmokeAndShineExistOnceFirstAmongTheirSiblingsAndTakeTheirTint) {
+    GameObject* screen = GameObject::Create("EpicScreen");
+    GameObject::Create("Card", screen);
+    manager->CastSmokeParticle({10, 20, 0}, screen, false, {200, 900}, {1050, 1050});
+    Image* smoke = manager->imgSmoke();
+    ASSERT_TRUE(smoke);
+    manager->CastSmokeParticle({0, 0, 0}, screen, true);
+    EXPECT_EQ(manager->imgSmoke(), smoke);
+    EXPECT_EQ(smoke->gameObject().SiblingIndex(), 0);
+    EXPECT_EQ(RectTransform::Of(&smoke->gameObject())->sizeDelta, (Vector2{200, 900}));
+    auto* grow = smoke->gameObject().GetComponent<SmokeParticleGrow>();
+    ASSERT_TRUE(grow);
+    EXPECT_FALSE(grow->canGrow);
+    EXPECT_EQ(grow->maxSize, (Vector2{1050, 1050}));
+    manager->SetSmokeColor({1, 0, 0, 1});
+    EXPECT_EQ(smoke->material->tint, (Color{1, 0, 0, 1}));
+    manager->CastShine({0, 0, 0}, screen);
+    ASSERT_TRUE(manager->imgShine());
+    EXPECT_EQ(manager->imgShine()->gameObject().SiblingIndex(), 0);
+    manager->SetShineColor({0, 1, 0, 1});
+    EXPECT_EQ(manager->imgShine()->material->tint, (Color{0, 1, 0, 1}));
+    GameObject::Destroy(screen);
+    engine.RunFrames(1);
+    EXPECT_EQ(manager->imgSmoke(), nullptr);
+    EXPECT_EQ(manager->imgShine(), nullptr);
 }
 
 }  // namespace
