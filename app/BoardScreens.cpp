@@ -48,7 +48,7 @@ SubSection* MakeNewsTile(GameObject* pivot) {
     auto* press = o->AddComponent<Button>();
     press->targetGraphic = back;
     OpenURL* link = tile->button;
-    press->onClick.AddListener([link] { link->Open(); });
+    press->onClick.AddListener([link] { link->OpenUrl(); });
     return tile;
 }
 
@@ -76,7 +76,7 @@ void BuildNews(GameObject* root) {
     auto* press = m->AddComponent<Button>();
     press->targetGraphic = main;
     OpenURL* link = news->mainSectionButton;
-    press->onClick.AddListener([link] { link->Open(); });
+    press->onClick.AddListener([link] { link->OpenUrl(); });
     RectTransform* pivot = UIFactory::CreateRect(a, "SubPanels", UIFactory::TopCentre(240, 300, 220));
     auto* stack = pivot->gameObject().AddComponent<VerticalLayoutGroup>();
     stack->spacing = 8;

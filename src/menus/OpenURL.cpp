@@ -7,6 +7,8 @@
 #include <cctype>
 
 #include "engine/core/Log.h"
+#include "src/services/KyxAlertManager.h"
+#include "src/services/localization/LocalizationManager.h"
 
 extern char** environ;
 
@@ -46,15 +48,25 @@ bool OpenURL::IsWebAddress(std::string_view text) {
     return std::none_of(text.begin(), text.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
 }
 
-bool OpenURL::Open() const {
-    if (!IsWebAddress(UrlToOpen)) {
+bool OpenURL::OpenUrl() const {
+    if (!askConfirmation) return RealOpenUrl();
+    if (!IsWebAddress(UrlToOpen)) return OpenAddress(UrlToOpen);  // refused and logged, nothing asked
+    // The yes opens the address asked about, even if the control changed or went meanwhile.
+    KyxAlertManager::CreateConfirmationAlert(Localized("loc_txt_recoveraccount_confirmation"),
+                                             Localized("loc_des_recoveraccount_openbrowser"),
+                                             [url = UrlToOpen] { OpenAddress(url); });
+    return true;
+}
+
+bool OpenURL::OpenAddress(const std::string& url) {
+    if (!IsWebAddress(url)) {
         Debug::LogWarning("OpenURL: refused to open a link that is not a web address");
         return false;
     }
     if (opener)
-        opener(UrlToOpen);
+        opener(url);
     else
-        DesktopOpen(UrlToOpen);
+        DesktopOpen(url);
     return true;
 }
 

@@ -214,9 +214,9 @@ TEST_F(Boards, WebAddressesOnly) {
     GameObject* o = GameObject::Create("Link", canvas);
     auto* link = o->AddComponent<OpenURL>();
     link->UrlToOpen = "javascript:alert(1)";
-    EXPECT_FALSE(link->Open());
+    EXPECT_FALSE(link->RealOpenUrl());
     link->UrlToOpen = "https://example.test/news";
-    EXPECT_TRUE(link->Open());
+    EXPECT_TRUE(link->RealOpenUrl());
     EXPECT_EQ(opened, std::vector<std::string>{"https://example.test/news"});
     OpenURL::opener = nullptr;
 }
