@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
 #include "engine/text/RichText.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -21,8 +22,11 @@
 #include "src/account/Matchmaking.h"
 #include "src/account/NetworkManager.h"
 #include "src/account/PlayerData.h"
+#include "src/community/ActivityMeter.h"
 #include "src/community/FriendListButton.h"
+#include "src/community/FriendListManager.h"
 #include "src/community/GetDataToUI.h"
+#include "src/community/ProfileSection.h"
 #include "src/menus/DecksSection.h"
 #include "src/menus/Menu.h"
 #include "src/menus/OpenPackManager.h"
@@ -132,22 +136,58 @@ void BuildHome(GameObject* home, UIManagerMainMenu* menu, PlayerData* hub) {
     }
 }
 
+// A label and the profile value beside it.
+void LabelledValue(GameObject* card, const std::string& name, const char* labelKey, const std::string& key,
+                   float y) {
+    Text* label =
+        UIFactory::CreateText(card, name + "Label", "", 20, {{0.5f, 1}, {-120, -y}, {220, 30}, {0.5f, 1}},
+                              UIFactory::kMutedText, TextAnchor::MiddleRight);
+    BindKey(label, labelKey);
+    Text* value = UIFactory::CreateText(card, name, "", 20, {{0.5f, 1}, {120, -y}, {220, 30}, {0.5f, 1}},
+                                        Color::White(), TextAnchor::MiddleLeft);
+    value->gameObject().AddComponent<GetDataToUI>()->dataToGet = key;
+}
+
+// The profile area shows one loaded profile: the player's own from the profile button, another
+// player's from the friends panel.
 void BuildProfile(GameObject* profile) {
+    profile->AddComponent<ProfileSection>();
     GameObject* card = profile->FindChild("Card");
-    Text* name = Bound(card, "ProfileName", "PlayerName", 90, 28);
+    Text* name = Bound(card, "ProfileName", "ProfileName", 90, 28);
     name->enableWordWrapping = false;
     name->enableAutoSizing = true;
     name->fontSizeMax = 28;
-    Bound(card, "ProfileTitle", "PlayerLevelAchieve", 132, 22);
-    Bound(card, "ProfileLevel", "PlayerLevelText", 172, 20, UIFactory::kMutedText);
-    Bound(card, "ProfileExperience", "ExperienceTXT", 206, 20, UIFactory::kMutedText);
+    Bound(card, "ProfileTitle", "ProfileLevelAchieve", 132, 22);
+    LabelledValue(card, "ProfileLevel", "loc_txt_menu_level", "ProfileLevel", 168);
+    Bound(card, "ProfileExperience", "ExperienceTXT", 204, 20, UIFactory::kMutedText);
     Image* back = UIFactory::CreateImage(card, "ExperienceBack", {0.2f, 0.22f, 0.28f, 1},
-                                         UIFactory::TopCentre(244, 420, 14));
+                                         UIFactory::TopCentre(242, 420, 14));
     Image* bar = UIFactory::CreateImage(&back->gameObject(), "ExperienceBar", {0.35f, 0.75f, 0.45f, 1}, {});
     RectTransform::Of(&bar->gameObject())->Stretch();
     bar->type = ImageType::Filled;
-    bar->gameObject().AddComponent<GetDataToUI>()->dataToGet = "ExperienceBar";
-    Bound(card, "ProfileFaction", "PlayerFaction", 280, 22);
+    bar->gameObject().AddComponent<GetDataToUI>()->dataToGet = "ProfileExperienceBar";
+    LabelledValue(card, "ProfileMmr", "loc_txt_menu_rating", "ProfileMmr", 274);
+    LabelledValue(card, "ProfileGames", "loc_txt_profile_games", "games_overall", 310);
+    LabelledValue(card, "ProfileWinRate", "loc_txt_profile_winrate", "winrate_overall", 346);
+}
+
+// The activity meter's pictures: one to three lit signal bars.
+std::vector<std::shared_ptr<Sprite>> ActivitySprites() {
+    constexpr int w = 36, h = 28, bars = 3, barWidth = 8, gap = 4;
+    std::vector<std::shared_ptr<Sprite>> sprites;
+    for (int level = 0; level < bars; ++level) {
+        std::vector<uint32_t> rgba(w * h, 0);
+        for (int b = 0; b < bars; ++b) {
+            const uint32_t colour = b <= level ? 0xFFFFFFFFu : 0xFFFFFF50u;
+            const int top = h - (h * (b + 1)) / bars;
+            for (int y = top; y < h; ++y)
+                for (int x = b * (barWidth + gap); x < b * (barWidth + gap) + barWidth; ++x)
+                    rgba[y * w + x] = colour;
+        }
+        sprites.push_back(
+            Sprite::Create(Texture::FromPixels(w, h, rgba, "activity_" + std::to_string(level))));
+    }
+    return sprites;
 }
 
 // The play section: the multiplayer and single-player halves, each with its deck-choice buttons.
@@ -234,6 +274,11 @@ void BuildTopBar(GameObject* root, UIManagerMainMenu* menu, PlayerData* hub) {
         Button* entry = KeyButton(b, names[i], keys[i], {{0.5f, 0.5f}, {-170.f + 105 * i, 0}, {100, 40}},
                                   UIFactory::kQuietText);
         entry->onClick.AddListener([menu, i] { menu->ChangeState(i); });
+        if (i == 3)
+            entry->onClick.AddListener([menu] {
+                if (auto* section = menu->panels[3]->GetComponent<ProfileSection>())
+                    section->LoadLocalProfile();
+            });
         RectTransform* at = RectTransform::Of(&entry->gameObject());
         if (i == 1) menu->collectionTxt = at;
         if (i == 3) menu->profileTxt = at;
@@ -250,6 +295,12 @@ void BuildTopBar(GameObject* root, UIManagerMainMenu* menu, PlayerData* hub) {
     auto* opener = friends->gameObject().AddComponent<FriendListButton>();
     opener->icon = friends->gameObject().GetComponent<Image>();
     friends->onClick.AddListener([opener] { opener->OpenFriendList(); });
+    // The server's activity, beside the player's details.
+    Image* activity =
+        UIFactory::CreateImage(b, "ActivityMeter", Color::White(), {{0, 0.5f}, {334, 0}, {36, 28}});
+    auto* meter = activity->gameObject().AddComponent<ActivityMeter>();
+    meter->sprites = ActivitySprites();
+    activity->sprite = meter->sprites.front();
     Image* marker = UIFactory::CreateImage(b, "SelectorIndicator", {0.95f, 0.8f, 0.3f, 1},
                                            {{0.5f, 0}, {-170, 6}, {100, 4}});
     menu->selectorIndicator = marker->rectTransform();
@@ -315,6 +366,15 @@ void BuildMainMenuScene(Scene&) {
     BuildCollection(menu->panels[1]);
     BuildShop(menu->panels[2]);
     BuildProfile(menu->panels[3]);
+    // A friend's profile from the friends panel: looked up when asked, so a later menu is the one used.
+    if (FriendListManager* friends = FriendListManager::instance)
+        friends->openProfile = [](const std::string& name) {
+            GameObject* canvas = GameObject::Find("MainMenuCanvas");
+            auto* shell = canvas ? canvas->GetComponent<UIManagerMainMenu>() : nullptr;
+            if (!shell || shell->panels.size() < 4) return;
+            shell->ChangeState(3);
+            if (auto* section = shell->panels[3]->GetComponent<ProfileSection>()) section->LoadProfile(name);
+        };
     BuildPlaySection(&area->gameObject(), menu);
     BuildBoardScreens(root, menu);
     BuildCollectionDecks(menu->panels[1]);

@@ -111,6 +111,8 @@ class NetworkManager : public Singleton<NetworkManager> {
     void Surrender();
     void EndGame(const std::string& result);
     void TryToSaveRecord(GameResults result = GameResults::SurrenderDefeat);
+    // GameManager.FinishGame, then the UI manager's end of match.
+    void EndMatchHere(GameResults result);
     void OtherPlayerDisconnect();
     void CleanUser();
     void LogOut();
@@ -156,8 +158,6 @@ class NetworkManager : public Singleton<NetworkManager> {
     void LaterEvent(const std::string& event, const Json& args);
     void LoadMainMenu();
     void RoomComplete(const Json& args, bool host);
-    // GameManager.FinishGame, then the UI manager's end of match.
-    void EndMatchHere(GameResults result);
     Sequence TimeOut();
     Sequence WaitForRecordToSave();
     Sequence SurrenderBubble(GameResults result);

@@ -14,6 +14,7 @@
 #include "src/account/SocialLink.h"
 #include "src/community/FriendMatchInviteManager.h"
 #include "src/community/NotificationManager.h"
+#include "src/menus/AlertReport.h"
 #include "src/services/JsonHelper.h"
 #include "src/services/localization/LocalizationManager.h"
 
@@ -83,8 +84,7 @@ void FriendListManager::OpenPanel() {
 
 void FriendListManager::ClosePanel() {
     status = 0;
-    optionsShown = false;
-    Changed();
+    HardCloseFriendOptions();
 }
 
 void FriendListManager::CloseAll() {
@@ -108,6 +108,13 @@ void FriendListManager::OpenFriendOptions(const std::string& name) {
 
 void FriendListManager::CloseFriendoptions() {
     optionsShown = false;
+    optionsClosedAtOnce = false;
+    Changed();
+}
+
+void FriendListManager::HardCloseFriendOptions() {
+    optionsShown = false;
+    optionsClosedAtOnce = true;
     Changed();
 }
 
@@ -242,7 +249,7 @@ void FriendListManager::InviteFriendToMatch() {
 
 void FriendListManager::ReportUser() {
     CloseFriendoptions();
-    if (!selectedFriendPanel.empty() && openReport) openReport(selectedFriendPanel);
+    if (!selectedFriendPanel.empty()) AlertReport::Open(selectedFriendPanel);
 }
 
 void FriendListManager::ViewProfile() {

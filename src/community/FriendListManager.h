@@ -27,9 +27,9 @@ class FriendListManager : public Component, public SocialListener {
     std::string selectedFriendPanel;
     // What the popup offers for the selected row.
     bool challengeShown = false, profileShown = false;
-    // Opens the report dialog for a player (the menus' report dialog).
-    std::function<void(const std::string&)> openReport;
-    // Opens a player's profile (the main menu's profile area).
+    // The popup went without its closing animation (the panel closed under it).
+    bool optionsClosedAtOnce = false;
+    // Opens a player's profile (the main menu's profile screen).
     std::function<void(const std::string&)> openProfile;
 
     // Grows with every change the view shows.
@@ -41,6 +41,7 @@ class FriendListManager : public Component, public SocialListener {
     void CloseAll();
     void OpenFriendOptions(const std::string& name);
     void CloseFriendoptions();
+    void HardCloseFriendOptions();
     void OpenFriendInvite();
     void CloseFriendInvite();
     void OpenFriendRequests();

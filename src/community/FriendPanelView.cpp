@@ -1,6 +1,12 @@
 #include "src/community/FriendPanelView.h"
 
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/input/EventSystem.h"
 #include "engine/text/RichText.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
@@ -72,6 +78,46 @@ std::string SeparatorText(const char* key, int count) {
     return Localized(key) + " (" + std::to_string(count) + ")";
 }
 
+constexpr float kPanelHiddenX = 400;  // right of the canvas's edge
+
+// Slides a right-anchored element between x 0 (shown) and off the right edge; hidden at the end.
+void Slide(GameObject* element, bool open) {
+    RectTransform* rect = RectTransform::Of(element);
+    Tweens::Kill(element);
+    if (open) {
+        element->SetActive(true);
+    }
+    const float from = rect->anchoredPosition.x;
+    Tweens::Value(element, from, open ? 0.f : kPanelHiddenX, FriendPanelView::kSlideSeconds,
+                  [rect](float x) { rect->anchoredPosition.x = x; })
+        .SetEase(Ease::OutSine)
+        .OnComplete([element, open] {
+            if (!open) element->SetActive(false);
+        });
+}
+
+// Scales an element open from nothing (or only its height) and shut again; hidden at the end.
+void Unfold(GameObject* element, bool open, float seconds, bool heightOnly) {
+    Tweens::Kill(element);
+    Vector3& scale = element->transform().localScale;
+    if (open) {
+        element->SetActive(true);
+        scale = heightOnly ? Vector3{1, 0, 1} : Vector3{0, 0, 1};
+    }
+    auto done = [element, open] {
+        if (!open) element->SetActive(false);
+    };
+    const float to = open ? 1.f : 0.f;
+    (heightOnly ? Tweens::ScaleY(element, to, seconds) : Tweens::Scale(element, {to, to, 1}, seconds))
+        .SetEase(Ease::OutSine)
+        .OnComplete(done);
+}
+
+void HideAtOnce(GameObject* element) {
+    Tweens::Kill(element);
+    element->SetActive(false);
+}
+
 }  // namespace
 
 FriendListManager* FriendPanelView::Create() {
@@ -122,6 +168,7 @@ FriendListManager* FriendPanelView::Create() {
             KyxAlertManager::CreateRegisterGuestAlert();
         });
     s->SetActive(false);
+    RectTransform::Of(s)->anchoredPosition.x = kPanelHiddenX;
 
     // ---- The chat view, left of the panel.
     Image* chat = UIFactory::CreateImage(root, "ChatObj", kPanel, {{1, 1}, {-390, -90}, {430, 540}, {1, 1}});
@@ -253,7 +300,7 @@ void FriendPanelView::Update() {
 void FriendPanelView::Draw() {
     drawn_ = manager->revision();
     PlayerData* hub = PlayerData::instance;
-    container->SetActive(manager->status != 0);
+    DrawOpenings();
     guestLock->SetActive(hub && hub->guestAccount);
     const bool syndicate =
         hub && hub->localPlayer.currentSyndicate && hub->localPlayer.currentSyndicate->syn_id != 0;
@@ -262,23 +309,57 @@ void FriendPanelView::Draw() {
     ShowBadge(requestBadge, manager->list.RequestBadge());
     ShowBadge(chatBadge, manager->list.ChatBadge());
 
-    const bool popup = manager->optionsShown && manager->status != 0;
-    options->SetActive(popup);
-    if (popup) {
+    if (popupOpen_) {
         // The name is the player's own text: shown as typed.
         optionsTitle->text =
             RichText::Escape(manager->selectedFriendPanel) + "\n" + Localized("loc_tit_settings_title");
         challengeButton->SetActive(manager->challengeShown);
         profileButton->SetActive(manager->profileShown);
     }
-    blackScreen->SetActive(manager->inviteShown || manager->requestsShown);
-    friendInvite->SetActive(manager->inviteShown);
-    friendRequests->SetActive(manager->requestsShown);
-    chatObj->SetActive(manager->chat.showingFriendPanel && manager->status != 0);
     chatTitle->text = manager->chat.conversation;
     DrawRows();
     DrawRequests();
     DrawBubbles();
+}
+
+void FriendPanelView::DrawOpenings() {
+    const bool panel = manager->status != 0;
+    if (panel != panelOpen_) Slide(container, panelOpen_ = panel);
+    const bool popup = manager->optionsShown && panel;
+    if (popup != popupOpen_) {
+        popupOpen_ = popup;
+        if (popup) {
+            Unfold(options, true, kPopupSeconds, true);
+            PlacePopupAtPointer();
+        } else if (manager->optionsClosedAtOnce || !panel) {
+            HideAtOnce(options);
+        } else {
+            Unfold(options, false, kPopupSeconds, true);
+        }
+    }
+    const bool chat = manager->chat.showingFriendPanel && panel;
+    if (chat != chatOpen_) Unfold(chatObj, chatOpen_ = chat, kWindowSeconds, false);
+    if (manager->inviteShown != inviteOpen_)
+        Unfold(friendInvite, inviteOpen_ = manager->inviteShown, kWindowSeconds, false);
+    if (manager->requestsShown != requestsOpen_)
+        Unfold(friendRequests, requestsOpen_ = manager->requestsShown, kWindowSeconds, false);
+    blackScreen->SetActive(inviteOpen_ || requestsOpen_);
+}
+
+void FriendPanelView::PlacePopupAtPointer() {
+    RectTransform* popup = RectTransform::Of(options);
+    RectTransform* parent = popup->parentRect();
+    if (!parent || !parent->canvas()) return;
+    const Vector2 pointer = Input::mousePosition();
+    Vector2 local = parent->CanvasToLocal(parent->canvas()->ScreenToCanvas(pointer));
+    Debug::Log("MousePosition = (" + std::to_string(pointer.x) + ", " + std::to_string(pointer.y) +
+               ") || localpoint = (" + std::to_string(local.x) + ", " + std::to_string(local.y) + ")");
+    // The popup hangs from the pointer: its top-right corner there, measured from the parent's pivot.
+    popup->anchorMin = popup->anchorMax = parent->pivot;
+    popup->pivot = {1, 1};
+    const float lowest = parent->rect().y + popup->size().y;
+    local.y = std::max(local.y, lowest);
+    popup->anchoredPosition = local;
 }
 
 void FriendPanelView::DrawRows() {

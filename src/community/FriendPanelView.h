@@ -1,7 +1,9 @@
 #pragma once
 // The friends side panel over every scene (its own canvas, kept across scenes): the list with its
 // separators and rows, the requests and add-friend windows, the options popup and the chat view.
-// It draws FriendListManager whenever the manager has changed, and sends the clicks to it.
+// It draws FriendListManager whenever the manager has changed, and sends the clicks to it. The
+// panel slides in from the right edge, the popup opens at the pointer and unfolds downwards, the
+// windows and the chat scale open, and each hides once its closing animation is over.
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -42,9 +44,14 @@ class FriendPanelView : public Component {
     ScrollRect* chatScroll = nullptr;
     InputField* chatField = nullptr;
 
+    static constexpr float kSlideSeconds = 0.3f, kPopupSeconds = 0.1f, kWindowSeconds = 0.2f;
+
     void Update() override;
 
   private:
+    // The popup's top-right corner at the pointer, kept above the canvas's bottom edge.
+    void PlacePopupAtPointer();
+    void DrawOpenings();
     static void BuildChallengePanels(GameObject* root);
     void Draw();
     void DrawRows();
@@ -52,6 +59,8 @@ class FriendPanelView : public Component {
     void DrawBubbles();
 
     int drawn_ = -1;
+    bool panelOpen_ = false, popupOpen_ = false, chatOpen_ = false, inviteOpen_ = false,
+         requestsOpen_ = false;
 };
 
 }  // namespace kyx

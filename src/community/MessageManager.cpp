@@ -4,8 +4,10 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIFactory.h"
+#include "src/account/NetworkManager.h"
 #include "src/actions/MoveEncoders.h"
 #include "src/match/MatchHub.h"
+#include "src/services/localization/LocalizationManager.h"
 
 namespace kyx {
 
@@ -27,15 +29,27 @@ MessageManager* MessageManager::Create(GameObject* parent) {
     return manager;
 }
 
+void MessageManager::Awake() {
+    instance = this;
+    if (NetworkManager* link = NetworkManager::instance)
+        link->hooks.surrenderBubble = [](bool local) {
+            if (!instance) return;
+            local ? instance->SendLocalSurrenderMessage() : instance->SendOpponentSurrenderMessage();
+        };
+}
+
 void MessageManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance != this) return;
+    instance = nullptr;
+    // Without bubbles the server link ends a surrendered match by itself.
+    if (NetworkManager* link = NetworkManager::instance) link->hooks.surrenderBubble = nullptr;
 }
 
 void MessageManager::SendLocalMessage(const std::string& message, bool sendToOpponent) {
     if (showingLocalMessage) return;
     showingLocalMessage = true;
     if (localText) localText->SetPlainText(message);
-    StartSequence(ShowFor(true));
+    shown_[0] = StartSequence(ShowFor(true));
     if (!sendToOpponent) return;
     // A "/" ends the message on the wire: the opponent sees it cut there.
     if (MatchHub* hub = MatchHub::Get())
@@ -46,7 +60,28 @@ void MessageManager::SendOpponentMessage(const std::string& message) {
     if (showingOpponentMessage) return;
     showingOpponentMessage = true;
     if (opponentText) opponentText->SetPlainText(message);
-    StartSequence(ShowFor(false));
+    shown_[1] = StartSequence(ShowFor(false));
+}
+
+void MessageManager::ShowSurrender(bool local) {
+    // The notice replaces the side's message: that message's end must not close it early.
+    shown_[local ? 0 : 1].Stop();
+    (local ? showingLocalMessage : showingOpponentMessage) = true;
+    if (Text* text = local ? localText : opponentText)
+        text->SetPlainText(Localized("loc_txt_match_message_giveup"));
+    shown_[local ? 0 : 1] = StartSequence(SurrenderFor(local));
+}
+
+Sequence MessageManager::SurrenderFor(bool local) {
+    GameObject* bubble = local ? localBubble : opponentBubble;
+    if (bubble) bubble->SetActive(true);
+    co_await WaitForSeconds(kShownSeconds);
+    if (bubble) bubble->SetActive(false);
+    (local ? showingLocalMessage : showingOpponentMessage) = false;
+    if (ending_) co_return;
+    ending_ = true;
+    if (NetworkManager* link = NetworkManager::instance)
+        link->EndMatchHere(local ? GameResults::SurrenderDefeat : GameResults::SurrenderVictory);
 }
 
 Sequence MessageManager::ShowFor(bool local) {

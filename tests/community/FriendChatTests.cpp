@@ -8,15 +8,22 @@
 #include <vector>
 
 #include "engine/text/RichText.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/UIFactory.h"
+#include "src/account/NetworkManager.h"
 #include "src/account/PlayerData.h"
+#include "src/account/SocialLink.h"
+#include "src/community/ActivityMeter.h"
 #include "src/community/FriendListManager.h"
 #include "src/community/FriendPanelView.h"
 #include "src/community/NotificationManager.h"
 #include "src/services/localization/LocalizationManager.h"
 #include "tests/menus/MenuTestSupport.h"
+#include "tests/support/RecordingSocket.h"
 
 namespace kyx::testing {
 namespace {
@@ -163,6 +170,122 @@ TEST_F(FriendChatTest, TheDrawnPanelShowsTheArrangedRowsAndTheBubblesAsPlainText
     Text* shown = bubble->FindChild("Text")->GetComponent<Text>();
     EXPECT_EQ(RichText::Strip(shown->text), "<b>hi</b>");
     EXPECT_TRUE(view->chatObj->activeSelf());
+}
+
+TEST_F(FriendChatTest, ThePanelSlidesInThePopupHangsFromThePointerInsideTheCanvasAndClosingsEndHidden) {
+    auto* view = GameObject::Find("FriendListManager")->GetComponent<FriendPanelView>();
+    RectTransform* panel = RectTransform::Of(view->container);
+    friends->OpenPanel();
+    engine.RunFrames(2);
+    EXPECT_GT(panel->anchoredPosition.x, 0) << "still sliding in";
+    engine.RunFor(FriendPanelView::kSlideSeconds + 0.05);
+    EXPECT_EQ(panel->anchoredPosition.x, 0);
+
+    // A click on a row: the popup's top-right corner at the pointer, unfolded downwards.
+    GameObject* bob = nullptr;
+    for (const auto& row : view->friendScroll->content->gameObject().children())
+        if (GameObject* name = row->FindChild("PlayerName");
+            name && name->GetComponent<Text>()->text == "Bob")
+            bob = row.get();
+    ASSERT_NE(bob, nullptr);
+    const Vector2 at = ScreenCenter(bob);
+    Click(bob);
+    engine.RunFor(FriendPanelView::kPopupSeconds + 0.05);
+    ASSERT_TRUE(view->options->activeSelf());
+    RectTransform* popup = RectTransform::Of(view->options);
+    Canvas* canvas = popup->canvas();
+    const Vector2 pointer = canvas->ScreenToCanvas(at);
+    Rect shown = popup->CanvasRect();
+    EXPECT_NEAR(shown.x + shown.width, pointer.x, 0.5f);
+    EXPECT_NEAR(shown.y + shown.height, pointer.y, 0.5f);
+    EXPECT_NEAR(shown.height, popup->size().y, 0.5f) << "fully unfolded";
+
+    // Near the bottom edge the popup is raised to stay inside the canvas.
+    friends->CloseFriendoptions();
+    engine.RunFrames(1);
+    EXPECT_TRUE(view->options->activeSelf()) << "folding away";
+    engine.RunFor(FriendPanelView::kPopupSeconds + 0.05);
+    EXPECT_FALSE(view->options->activeSelf());
+    events.InjectPointerMove(canvas->CanvasToScreen({1200, 10}));
+    engine.RunFrames(1);
+    friends->OpenFriendOptions("Cid");
+    engine.RunFor(FriendPanelView::kPopupSeconds + 0.05);
+    shown = popup->CanvasRect();
+    EXPECT_NEAR(shown.y, 0, 0.5f);
+    EXPECT_NEAR(shown.x + shown.width, 1200, 0.5f);
+
+    // Closing the panel hides the popup at once and the panel once it has slid out.
+    friends->ClosePanel();
+    engine.RunFrames(1);
+    EXPECT_FALSE(view->options->activeSelf());
+    EXPECT_TRUE(view->container->activeSelf());
+    engine.RunFor(FriendPanelView::kSlideSeconds + 0.05);
+    EXPECT_FALSE(view->container->activeSelf());
+}
+
+// The activity meter over a scripted server link.
+class ActivityMeterTest : public MenuTest {
+  protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        link = GameObject::Create("NetworkManager")->AddComponent<NetworkManager>();
+        link->socketFactory = [this](const std::string&) {
+            auto s = std::make_unique<test::RecordingSocket>();
+            socket = s.get();
+            return s;
+        };
+        link->serverIP = "http://127.0.0.1:1/socket.io/";
+        link->BuildConnection();
+        SocialLink::Install(*link);
+        link->ConnectToServer();
+        GameObject* canvas = &UIFactory::CreateCanvas("Canvas", {1280, 720})->gameObject();
+        image = UIFactory::CreateImage(canvas, "ActivityMeter", Color::White(), {});
+        for (int level = 0; level < 3; ++level)
+            sprites.push_back(Sprite::Create(Texture::Solid(4, 4, {0.3f * level, 0, 0, 1})));
+        meter = image->gameObject().AddComponent<ActivityMeter>();
+        meter->sprites = sprites;
+    }
+    size_t Asked() const { return socket->EmittedAs("get activity meter").size(); }
+    void Level(ServerSocket::Json level) {
+        socket->Fire("get activity meter", ServerSocket::Json::array({level}));
+    }
+
+    NetworkManager* link = nullptr;
+    test::RecordingSocket* socket = nullptr;
+    Image* image = nullptr;
+    std::vector<std::shared_ptr<Sprite>> sprites;
+    ActivityMeter* meter = nullptr;
+};
+
+TEST_F(ActivityMeterTest, AsksEveryTwoSecondsRisesPulseGreenFallsFlashRedAndLevelThreeHidesItForGood) {
+    engine.RunFor(0.2);
+    EXPECT_EQ(Asked(), 0u);
+    engine.RunFor(0.1);
+    EXPECT_EQ(Asked(), 1u) << "first after a quarter of a second";
+    engine.RunFor(2);
+    EXPECT_EQ(Asked(), 2u);
+
+    Level(1);
+    EXPECT_EQ(image->sprite, sprites[1]);
+    EXPECT_FLOAT_EQ(image->gameObject().transform().localScale.x, 1.5f);
+    EXPECT_EQ(image->color, (Color{0, 1, 0, 1}));
+    engine.RunFor(0.35);
+    EXPECT_FLOAT_EQ(image->gameObject().transform().localScale.x, 1);
+    EXPECT_EQ(image->color, Color::White());
+
+    Level(0);
+    EXPECT_EQ(image->sprite, sprites[0]);
+    EXPECT_EQ(image->color, (Color{1, 0, 0, 1}));
+    EXPECT_FLOAT_EQ(image->gameObject().transform().localScale.x, 1) << "a fall does not pulse";
+    Level(-1);
+    Level("two");
+    EXPECT_EQ(image->sprite, sprites[0]) << "no level: nothing changes";
+    EXPECT_EQ(meter->currentActivity, 0);
+
+    Level(3);
+    EXPECT_FALSE(image->gameObject().activeSelf());
+    Level(1);
+    EXPECT_FALSE(image->gameObject().activeSelf()) << "nothing shows it again";
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UIFactory.h"
+#include <nlohmann/json.hpp>
+
+#include "src/account/NetworkManager.h"
 #include "src/account/PlayerData.h"
 #include "src/community/FriendListManager.h"
 #include "src/community/FriendPanelView.h"
@@ -15,6 +18,7 @@
 #include "src/community/MessageManager.h"
 #include "src/menus/AlertReport.h"
 #include "src/menus/MenuDialogTemplates.h"
+#include "src/services/localization/LocalizationManager.h"
 #include "tests/menus/MenuTestSupport.h"
 
 namespace kyx::testing {
@@ -29,6 +33,9 @@ class QuickMessages : public MenuTest {
         hub = GameObject::Create("PlayerData")->AddComponent<PlayerData>();
         hub->localPlayer.playerName = "Ann";
         hub->oponentPlayer.playerName = "Bob";
+        // The server link, without a connection: its surrender event reaches the bubbles.
+        link = GameObject::Create("NetworkManager")->AddComponent<NetworkManager>();
+        link->hooks.endOfMatch = [this](GameResults result) { ended.push_back(result); };
         hub->actionSender = [this](const std::string& wire) { sent.push_back(wire); };
         MatchHub::Set(hub);
         canvas = &UIFactory::CreateCanvas("Canvas", {1280, 720})->gameObject();
@@ -39,6 +46,8 @@ class QuickMessages : public MenuTest {
         MenuTest::TearDown();
     }
     PlayerData* hub = nullptr;
+    NetworkManager* link = nullptr;
+    std::vector<GameResults> ended;
     GameObject* canvas = nullptr;
     MessageManager* messages = nullptr;
     std::vector<std::string> sent;
@@ -62,6 +71,40 @@ TEST_F(QuickMessages, OneMessageASideForThreeSecondsAndOnlyTheFirstOfTwoWarnings
     messages->SendLocalMessage("a card that cannot be played", false);
     EXPECT_EQ(messages->localText->text, "a card that cannot be played");
     EXPECT_EQ(sent.size(), 1u);
+}
+
+TEST_F(QuickMessages, AGiveUpReplacesItsSidesMessageForThreeSecondsThenEndsTheMatchOnce) {
+    const std::string giveUp = Localized("loc_txt_match_message_giveup");
+    messages->SendOpponentMessage("hello");
+    engine.RunFor(2);
+    link->OnSurrender(NetworkManager::Json::array({"Bob"}));
+    EXPECT_EQ(messages->opponentText->text, giveUp) << "the notice replaces the message";
+    messages->SendLocalMessage("still mine", false);
+    EXPECT_EQ(messages->localText->text, "still mine") << "the local bubble is not blocked";
+    engine.RunFor(1.5);  // the replaced message's time is over, the notice's is not
+    EXPECT_TRUE(messages->opponentBubble->activeSelf());
+    EXPECT_TRUE(messages->showingOpponentMessage);
+    EXPECT_TRUE(ended.empty());
+    link->OnSurrender(
+        NetworkManager::Json::array({"Bob"}));  // a repeated event shows again but ends nothing more
+    engine.RunFor(MessageManager::kShownSeconds + 0.1);
+    EXPECT_FALSE(messages->opponentBubble->activeSelf());
+    EXPECT_THAT(ended, ElementsAre(GameResults::SurrenderVictory));
+
+    // The local player's own give-up ends it as a defeat; without bubbles the link ends it itself.
+    GameObject::Destroy(&messages->gameObject());
+    engine.RunFrames(1);
+    messages = MessageManager::Create(canvas);
+    ended.clear();
+    link->OnSurrender(NetworkManager::Json::array({"Ann"}));
+    EXPECT_EQ(messages->localText->text, giveUp);
+    engine.RunFor(MessageManager::kShownSeconds + 0.1);
+    EXPECT_THAT(ended, ElementsAre(GameResults::SurrenderDefeat));
+    GameObject::Destroy(&messages->gameObject());
+    engine.RunFrames(1);
+    link->OnSurrender(NetworkManager::Json::array({"Bob"}));
+    engine.RunFor(MessageManager::kShownSeconds + 0.1);
+    EXPECT_THAT(ended, ElementsAre(GameResults::SurrenderDefeat, GameResults::SurrenderVictory));
 }
 
 TEST_F(QuickMessages, TheOpponentMenuOffersWhatFitsTheOpponentAndEachButtonOnce) {

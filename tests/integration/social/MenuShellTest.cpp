@@ -1,7 +1,8 @@
 // The main menu shell through the real stand-in server, with two whole headless clients in two
 // processes: Bob sends Ann a friend request over the socket; Ann's toast queue shows it, slides it
 // in and holds it; Ann's menu walks home, the play section, the profile and the pack opener with
-// their screen visits; an input dialog leaves what she typed in the stored answer.
+// their screen visits; Bob's profile opens from the friends panel; an input dialog leaves what she
+// typed in the stored answer.
 #include <gtest/gtest.h>
 
 #include "app/MainMenuScene.h"
@@ -9,7 +10,10 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "src/account/AnalyticsLog.h"
+#include "src/community/FriendListManager.h"
+#include "src/community/FriendPanelView.h"
 #include "src/community/NotificationManager.h"
+#include "src/community/ProfileSection.h"
 #include "src/community/SocialToasts.h"
 #include "src/menus/MenuDialogTemplates.h"
 #include "src/menus/UIManagerMainMenu.h"
@@ -63,6 +67,7 @@ TEST(MenuShell, AFriendRequestToastsWhileTheMenuWalksItsAreasAndADialogKeepsTheT
         RegisterMenuDialogTemplates();
         NotificationManager* toasts = NotificationManager::Create();
         toasts->gameObject().AddComponent<SocialToasts>();
+        FriendListManager* friends = FriendPanelView::Create();  // before the menu, as the app makes it
         ann.engine.RegisterScene("MainMenuNew", BuildMainMenuScene);
         AnalyticsLog::Clear();
         ASSERT_TRUE(ann.Register(server, "Ann"));
@@ -100,6 +105,22 @@ TEST(MenuShell, AFriendRequestToastsWhileTheMenuWalksItsAreasAndADialogKeepsTheT
         menu->ClosePackOpener();
         EXPECT_EQ(menu->state, 3);
         EXPECT_EQ(ScreenVisits(), (std::vector<std::string>{"Home", "Play", "Profile", "CarbonPackOpen"}));
+
+        // A friend's profile from the friends panel's popup fills the profile area with it.
+        menu->ChangeState(0);
+        friends->AddFriendPanel("Bob", true, 0);
+        friends->OpenPanel();
+        friends->OpenFriendOptions("Bob");
+        ASSERT_TRUE(friends->profileShown) << "offered in the main menu";
+        friends->ViewProfile();
+        EXPECT_EQ(friends->status, 0) << "the panel closes";
+        auto* profile = menu->panels[3]->GetComponent<ProfileSection>();
+        ASSERT_NE(profile, nullptr);
+        ASSERT_TRUE(ann.Until([&] { return profile->Settled() && profile->loadedProfile; }));
+        EXPECT_EQ(menu->state, 3);
+        EXPECT_EQ(profile->loadedProfile->username, "Bob");
+        ann.engine.RunFrames(1);
+        EXPECT_EQ(menu->panels[3]->FindChild("ProfileName")->GetComponent<Text>()->text, "Bob");
 
         // An input dialog: the typed text is the stored answer its callback reads.
         std::string answered;
