@@ -1,3 +1,4 @@
+#include "app/InfoWindows.h"
 #include "app/AccountScenes.h"
 
 #include "app/AppOptions.h"
@@ -30,7 +31,6 @@
 #include "engine/text/ColorUtility.h"
 #include "src/presentation/CardDesignerManager.h"
 #include "src/presentation/viewers/CardListPanel.h"
-#include "src/services/KyxAlertManager.h"
 #include "src/services/audio/ButtonClickSound.h"
 #include "src/services/content/ArtLoaderManager.h"
 #include "src/services/content/AssetBundleManager.h"
@@ -93,9 +93,7 @@ void CreateSettings(const AppOptions& options) {
     panel->logOut = [] {
         if (NetworkManager::instance) NetworkManager::instance->LogOut();
     };
-    panel->openGameRules = [] {
-        KyxAlertManager::CreateAlert(Localized("loc_tit_rules"), Localized("loc_txt_rules"));
-    };
+    panel->openGameRules = [] { OpenGameRulesWindow(); };
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "app/BoardScreens.h"
 #include "app/CollectionScreens.h"
 #include "app/DeckScreens.h"
+#include "app/InfoWindows.h"
 #include "app/LessonScreens.h"
 #include "app/MenuButtons.h"
 #include "app/ShopScreens.h"
@@ -128,6 +129,9 @@ void BuildHome(GameObject* home, UIManagerMainMenu* menu, PlayerData* hub) {
     KeyButton(card, "LessonsButton", "loc_but_menu_lessons", UIFactory::TopCentre(240, 360, 44),
               UIFactory::kQuietText)
         ->onClick.AddListener([] { OpenLessonScreen(false); });
+    KeyButton(card, "CreditsButton", "loc_but_menu_credits", UIFactory::TopCentre(360, 360, 44),
+              UIFactory::kQuietText)
+        ->onClick.AddListener([] { OpenCreditsWindow(); });
     if (hub && hub->guestAccount) {
         Button* upgrade = KeyButton(card, "GuestAccountButton", "loc_but_menu_keepaccount",
                                     UIFactory::TopCentre(300, 360, 44), UIFactory::kQuietText);

@@ -1,13 +1,24 @@
-// The small windows of the menus: the link button that asks before the browser opens.
+// The small windows of the menus: the link button that asks before the browser opens, the credits
+// and rules windows, and the beta sign-up.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "MenuTestSupport.h"
+#include "engine/core/Paths.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UIEvent.h"
 #include "engine/ui/UIFactory.h"
 #include "src/menus/MenuDialogTemplates.h"
 #include "src/menus/OpenURL.h"
+#include "src/menus/SmallWindows.h"
 #include "src/services/KyxAlertManager.h"
 #include "src/services/localization/LocalizationManager.h"
 #include "tests/support/LogCapture.h"
@@ -74,6 +85,136 @@ TEST_F(SmallWindows, AWebLinkOpensOnlyAfterTheYesOfItsQuestion) {
     EXPECT_TRUE(link->OpenUrl());
     EXPECT_EQ(opened.size(), 2u) << "opened at once when not asked to confirm";
     EXPECT_EQ(Question(), nullptr);
+}
+
+// ---- Credits and rules windows
+
+TEST_F(SmallWindows, TheCreditsBackdropFadesInBeforeItsContentAndOutAfterItBeforeTheWindowGoes) {
+    GameObject* root = GameObject::Create("CreditsWindow", canvas);
+    auto* credits = root->AddComponent<CreditsWindow>();
+    credits->background = UIFactory::CreateImage(root, "Background", Color::White(), {});
+    credits->container = GameObject::Create("Container", root);
+    credits->closeBtn = GameObject::Create("Close", root);
+    engine.RunFrames(1);
+    EXPECT_FLOAT_EQ(credits->background->color.a, 0) << "the first frame's time is not counted yet";
+    EXPECT_EQ(credits->background->color.r, 0) << "black";
+    engine.RunFor(0.1);
+    const float half = credits->background->color.a;
+    EXPECT_GT(half, 0.2f);
+    EXPECT_LT(half, 0.8f);
+    EXPECT_FALSE(credits->container->activeSelf());
+    engine.RunFor(0.15);
+    EXPECT_FLOAT_EQ(credits->background->color.a, 1);
+    EXPECT_TRUE(credits->container->activeSelf());
+    EXPECT_TRUE(credits->closeBtn->activeSelf());
+
+    credits->CloseWindow();
+    EXPECT_FALSE(credits->container->activeSelf()) << "the content goes at once";
+    EXPECT_FALSE(credits->closeBtn->activeSelf());
+    engine.RunFor(0.1);
+    EXPECT_LT(credits->background->color.a, 0.8f);
+    EXPECT_FALSE(root->destroyed());
+    engine.RunFor(0.15);
+    EXPECT_TRUE(root->destroyed());
+
+    // Closed while it opens: the content never shows.
+    root = GameObject::Create("CreditsWindow", canvas);
+    credits = root->AddComponent<CreditsWindow>();
+    credits->background = UIFactory::CreateImage(root, "Background", Color::White(), {});
+    credits->container = GameObject::Create("Container", root);
+    engine.RunFor(0.05);
+    credits->CloseWindow();
+    GameObject* content = credits->container;
+    engine.RunFor(0.3);
+    EXPECT_TRUE(root->destroyed());
+    EXPECT_FALSE(content->activeSelf());
+}
+
+TEST_F(SmallWindows, TheRulesWindowGoesWhenItsMoverArrivesAtStepOne) {
+    UIEvent<int> arrivals;
+    GameObject* root = GameObject::Create("GameRulesWindow", canvas);
+    root->AddComponent<GameRulesWindow>()->objectMovement = &arrivals;
+    engine.RunFrames(1);
+    arrivals.Invoke(0);
+    engine.RunFrames(1);
+    EXPECT_FALSE(root->destroyed()) << "shown";
+    arrivals.Invoke(1);
+    engine.RunFrames(1);
+    EXPECT_TRUE(root->destroyed());
+}
+
+// ---- Beta sign-up
+
+TEST_F(SmallWindows, OnlyAnAddressAndNothingElseSignsUp) {
+    struct Case {
+        const char* text;
+        bool valid;
+    } cases[] = {{"ann@example.org", true},
+                 {"first.last+tag@mail.example.org", true},
+                 {"o'neil@example.co.uk", true},
+                 {" ann@example.org", false},
+                 {"ann@example.org ", false},
+                 {"ann@example", false},
+                 {"@example.org", false},
+                 {"ann@example.org bob@example.org", false},
+                 {"ann@example.org\nbob@example.org", false},
+                 {"", false}};
+    for (const Case& c : cases) EXPECT_EQ(joinBetaButtom::emailIsValid(c.text), c.valid) << c.text;
+}
+
+TEST_F(SmallWindows, ASignUpAppendsTheAddressToTheFileAndAFailedWriteShowsNoConfirmation) {
+    const auto folder = std::filesystem::temp_directory_path() / ("beta-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    joinBetaButtom::dataFolder = folder.string();
+    auto make = [&] {
+        GameObject* panel = GameObject::Create("BetaPanel", canvas);
+        auto* beta = panel->AddComponent<joinBetaButtom>();
+        beta->thisPanel = panel;
+        beta->email = UIFactory::CreateInputField(canvas, "Email", "", {});
+        beta->button = UIFactory::CreateButton(canvas, "JoinBeta", "", {});
+        beta->disableButton = GameObject::Create("Disabled", canvas);
+        beta->correct = GameObject::Create("Correct", canvas);
+        beta->correct->SetActive(false);
+        beta->disableButton2 = beta->button->gameObject().GetComponent<Image>();
+        return beta;
+    };
+    joinBetaButtom* beta = make();
+    const std::string file = joinBetaButtom::AddressFile();
+    EXPECT_EQ(file, (folder / "Kyxmarch" / "mails" / "mails.txt").string());
+    EXPECT_TRUE(std::filesystem::exists(file)) << "made empty on waking";
+
+    beta->email->SetText(" ann@example.org");
+    engine.RunFrames(1);
+    EXPECT_FALSE(beta->button->interactable);
+    EXPECT_TRUE(beta->disableButton->activeSelf());
+    EXPECT_EQ(beta->disableButton2->color, (Color{0.5f, 0.5f, 0.5f, 1}));
+    beta->ButtonPressed();
+    EXPECT_TRUE(beta->thisPanel->activeSelf()) << "refused";
+
+    for (int i = 0; i < 2; ++i) {  // the same address twice: two lines
+        beta = make();
+        beta->email->SetText("ann@example.org");
+        engine.RunFrames(1);
+        EXPECT_TRUE(beta->button->interactable);
+        EXPECT_EQ(beta->disableButton2->color, Color::White());
+        beta->ButtonPressed();
+        EXPECT_FALSE(beta->thisPanel->activeSelf());
+        EXPECT_TRUE(beta->correct->activeSelf());
+    }
+    std::string text;
+    ASSERT_TRUE(ReadFile(file, text));
+    EXPECT_EQ(text, "ann@example.org\nann@example.org\n");
+
+    // The file cannot be written: the panel is gone and no confirmation shows.
+    beta = make();
+    std::filesystem::remove_all(folder);
+    std::ofstream(folder.string()) << "a file where the folder was";
+    beta->email->SetText("bob@example.org");
+    beta->ButtonPressed();
+    EXPECT_FALSE(beta->thisPanel->activeSelf());
+    EXPECT_FALSE(beta->correct->activeSelf());
+    std::filesystem::remove_all(folder);
+    joinBetaButtom::dataFolder.clear();
 }
 
 }  // namespace
