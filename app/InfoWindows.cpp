@@ -15,7 +15,7 @@ namespace kyx {
 
 namespace {
 
-const Color kWindow{0.12f, 0.13f, 0.18f, 0.98f};
+const Color kWindow{0.12f, 0.13f, 0.18f, 1};
 constexpr float kHiddenY = -720;  // below the screen
 
 // The scene's canvas of the small windows, above the menus and the friends panel.
@@ -33,18 +33,19 @@ Text* Line(GameObject* parent, const std::string& name, const std::string& key, 
 
 // The beta sign-up under the credits: an address field and its button; a thank-you after it.
 void BuildBetaSignUp(GameObject* content) {
-    RectTransform* panel = UIFactory::CreateRect(content, "BetaPanel", UIFactory::TopCentre(360, 680, 110));
+    RectTransform* panel = UIFactory::CreateRect(content, "BetaPanel", UIFactory::TopCentre(330, 680, 160));
     GameObject* p = &panel->gameObject();
     Line(p, "BetaText", "loc_txt_beta_join", 18, 0, 28, UIFactory::kMutedText);
-    InputField* email =
-        UIFactory::CreateInputField(p, "BetaEmail", "", {{0.5f, 1}, {-80, -36}, {420, 44}, {0.5f, 1}});
+    InputField* email = UIFactory::CreateInputField(p, "BetaEmail", "", UIFactory::TopCentre(34, 420, 44));
     email->characterLimit = static_cast<int>(joinBetaButtom::kMaxAddress);
     email->contentType = InputField::ContentType::EmailAddress;
     BindKey(static_cast<Text*>(email->placeholder), "loc_txt_beta_email");
-    Button* join =
-        KeyButton(p, "JoinBetaButton", "loc_but_beta_join", {{0.5f, 1}, {210, -36}, {160, 44}, {0.5f, 1}});
-    Text* invalid = Line(p, "BetaInvalid", "loc_txt_beta_invalid", 15, 86, 22, {0.95f, 0.6f, 0.5f, 1});
-    Text* thanks = Line(content, "BetaThanks", "loc_txt_beta_thanks", 20, 390, 40, {0.5f, 0.9f, 0.6f, 1});
+    Button* join = KeyButton(p, "JoinBetaButton", "loc_but_beta_join", UIFactory::TopCentre(86, 160, 40));
+    // The button's look is tinted white or grey: its label stays dark on both.
+    if (Text* label = join->gameObject().GetComponentInChildren<Text>())
+        label->color = {0.1f, 0.1f, 0.12f, 1};
+    Text* invalid = Line(p, "BetaInvalid", "loc_txt_beta_invalid", 15, 132, 22, {0.95f, 0.6f, 0.5f, 1});
+    Text* thanks = Line(content, "BetaThanks", "loc_txt_beta_thanks", 20, 380, 40, {0.5f, 0.9f, 0.6f, 1});
     thanks->gameObject().SetActive(false);
     auto* beta = p->AddComponent<joinBetaButtom>();
     beta->email = email;

@@ -129,9 +129,6 @@ void BuildHome(GameObject* home, UIManagerMainMenu* menu, PlayerData* hub) {
     KeyButton(card, "LessonsButton", "loc_but_menu_lessons", UIFactory::TopCentre(240, 360, 44),
               UIFactory::kQuietText)
         ->onClick.AddListener([] { OpenLessonScreen(false); });
-    KeyButton(card, "CreditsButton", "loc_but_menu_credits", UIFactory::TopCentre(360, 360, 44),
-              UIFactory::kQuietText)
-        ->onClick.AddListener([] { OpenCreditsWindow(); });
     if (hub && hub->guestAccount) {
         Button* upgrade = KeyButton(card, "GuestAccountButton", "loc_but_menu_keepaccount",
                                     UIFactory::TopCentre(300, 360, 44), UIFactory::kQuietText);
@@ -336,6 +333,10 @@ void BuildCounters(GameObject* root, UIManagerMainMenu* menu, OpenPackManager* p
     Button* open = KeyButton(&holder->gameObject(), "OpenPackButton", "loc_but_home_openpack",
                              {{0.5f, 0.5f}, {}, {300, 28}}, UIFactory::kQuietText);
     holder->gameObject().AddComponent<DynamicGetDataToUI>()->dataToGet = "PacksButton";
+    // The credits, right of the counters.
+    KeyButton(root, "CreditsButton", "loc_but_menu_credits", {{0, 0}, {364, 20}, {140, 40}, {0, 0}},
+              UIFactory::kQuietText)
+        ->onClick.AddListener([] { OpenCreditsWindow(); });
     open->onClick.AddListener([menu, packs] {
         menu->OpenPackOpener();
         packs->OpenPackWindow();
