@@ -10,6 +10,7 @@
 #include "src/recording/MatchRecorder.h"
 #include "src/community/AchievementManager.h"
 #include "src/community/MissionsManager.h"
+#include "src/community/MissionsPanel.h"
 #include "src/match/InGameEvents.h"
 #include "src/community/NotificationManager.h"
 #include "src/community/FriendPanelView.h"
@@ -142,7 +143,7 @@ void CreateAppWideObjects(const AppOptions& options) {
     link->hooks.clearAchievements = [achievements] { achievements->CleanAchievements(); };
     // The missions, app-wide; a match's event hub going away takes their handlers with it.
     GameObject* missionsObject = GameObject::Create("MissionsManager");
-    missionsObject->AddComponent<MissionsManager>();
+    BuildMissionsPanel(*missionsObject->AddComponent<MissionsManager>());
     link->hooks.loadMissions = [] {
         if (MissionsManager::instance) MissionsManager::instance->LoadMissions();
     };

@@ -23,9 +23,12 @@
 #include "src/account/Matchmaking.h"
 #include "src/account/NetworkManager.h"
 #include "src/account/PlayerData.h"
+#include "src/community/AchievementManager.h"
 #include "src/community/ActivityMeter.h"
 #include "src/community/FriendListButton.h"
 #include "src/community/FriendListManager.h"
+#include "src/community/MissionsPanel.h"
+#include "src/community/SyndicateManager.h"
 #include "src/community/GetDataToUI.h"
 #include "src/community/ProfileSection.h"
 #include "src/menus/DecksSection.h"
@@ -312,6 +315,27 @@ void BuildTopBar(GameObject* root, UIManagerMainMenu* menu, PlayerData* hub) {
         });
 }
 
+// The syndicate area holds the syndicate screen in place of the area's card.
+void BuildSyndicate(GameObject* area) {
+    if (GameObject* card = area->FindChild("Card")) card->SetActive(false);
+    SyndicateManager::Create(area);
+}
+
+// The missions and achievements buttons, bottom right; the missions button shows its notice colour.
+void BuildProgressButtons(GameObject* root, PlayerData* hub) {
+    Button* missions =
+        KeyButton(root, "MissionsButton", "loc_tit_missions", {{1, 0}, {-20, 20}, {170, 44}, {1, 0}});
+    auto* opener = missions->gameObject().AddComponent<MissionsButton>();
+    opener->relatedImage = missions->gameObject().GetComponent<Image>();
+    missions->onClick.AddListener([opener] { opener->OpenMissions(); });
+    KeyButton(root, "AchievementsButton", "loc_but_achievements", {{1, 0}, {-200, 20}, {170, 44}, {1, 0}},
+              UIFactory::kQuietText)
+        ->onClick.AddListener([hub] {
+            if (auto* achievements = hub ? hub->gameObject().GetComponent<AchievementManager>() : nullptr)
+                achievements->OpenPanel();
+        });
+}
+
 // The currency counters and the pack opener's button, bottom left.
 void BuildCounters(GameObject* root, UIManagerMainMenu* menu, OpenPackManager* packs) {
     Image* strip = UIFactory::CreateImage(root, "Counters", kPanel, {{0, 0}, {20, 20}, {330, 96}, {0, 0}});
@@ -380,6 +404,7 @@ void BuildMainMenuScene(Scene&) {
             shell->ChangeState(3);
             if (auto* section = shell->panels[3]->GetComponent<ProfileSection>()) section->LoadProfile(name);
         };
+    BuildSyndicate(menu->panels[4]);
     BuildPlaySection(&area->gameObject(), menu);
     BuildBoardScreens(root, menu);
     BuildCollectionDecks(menu->panels[1]);
@@ -387,6 +412,7 @@ void BuildMainMenuScene(Scene&) {
     // the deck chooser and editor cover the menu and its counters.
     OpenPackManager* packs = BuildPackWindow(root, menu);
     BuildCounters(root, menu, packs);
+    BuildProgressButtons(root, hub);
     BuildDeckChooser(root);
     BuildDeckEditor(root);
     packs->gameObject().SetSiblingIndex(static_cast<int>(root->children().size()) - 1);

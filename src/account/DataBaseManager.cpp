@@ -385,7 +385,8 @@ Sequence DataBaseManager::SyndicateRequest(int syndicateId) {
     PlayerData* hub = PlayerData::instance;
     if (!hub) co_return;
     try {
-        hub->localPlayer.currentSyndicate = page["syndicate"][0].get<SyndicateInfo>();
+        if (!hub->localPlayer.currentSyndicate) hub->localPlayer.currentSyndicate = SyndicateInfo{};
+        hub->localPlayer.currentSyndicate->LoadFromSyndicatePage(page["syndicate"][0].get<SyndicateInfo>());
     } catch (const std::exception& e) {
         Debug::LogError(std::string("The syndicate record is malformed: ") + e.what());
         co_return;

@@ -12,6 +12,7 @@
 #include "engine/net/WebRequest.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
+#include "src/community/AchievementWindow.h"
 #include "src/account/BackendRequests.h"
 #include "src/account/PlayerData.h"
 #include "src/account/PlayerDataLoads.h"
@@ -258,6 +259,16 @@ void AchievementManager::CleanAchievements() {
         f.counter = 0;
         f.unlocked = false;
     }
+}
+
+void AchievementManager::OpenPanel() {
+    ClosePanel();
+    window_ = AchievementWindow::Open(*this);
+}
+
+void AchievementManager::ClosePanel() {
+    if (window_ && !window_->gameObject().destroyed()) window_->Close();
+    window_ = nullptr;
 }
 
 }  // namespace kyx

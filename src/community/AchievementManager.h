@@ -68,6 +68,9 @@ class AchievementManager : public Component {
     void SetLocalizedvalues();
     // Every achievement that keeps nothing starts again (a scene was loaded).
     void ResetUnsavedCounters();
+    // The achievement window.
+    void OpenPanel();
+    void ClosePanel();
 
   private:
     // Counts on a locked achievement; true when this call unlocked it.
@@ -75,6 +78,7 @@ class AchievementManager : public Component {
     Sequence SaveToDBIE(std::string id, int counter);
     Sequence LoadAllAchievementsDataIE();
     bool started_ = false;
+    class AchievementWindow* window_ = nullptr;
     int sceneListener_ = -1, endTurnListener_ = -1, endGameListener_ = -1;
 };
 

@@ -21,11 +21,29 @@ struct FriendRequests {
 void to_json(nlohmann::json& j, const FriendRequests& record);
 void from_json(const nlohmann::json& j, FriendRequests& record);
 
-// A syndicate with the backend's field names.
+// A syndicate with the backend's field names; syn_id 0 is no syndicate. Coins, faction and style
+// are shown as sent; the emblem is three image indices and three colours "RRGGBB".
 struct SyndicateInfo {
-    std::string syn_name;
     int syn_id = 0;
+    std::string syn_name;
+    int syn_level = 0;
+    std::string syn_description;
+    std::string syn_user_creator;
     std::string syn_tag;
+    std::string syn_banner_id;
+    std::string syn_is_recruiting;
+    int syn_xp = 0;
+    std::string syn_coins;
+    std::string syn_faction_affiliation;
+    std::string syn_community_style;
+    std::string syn_status;
+    int syn_public = 0;
+    int membersCount = 0;  // the loaded page's members, the client's own
+    int syn_icon_img_front = 0, syn_icon_img_middle = 0, syn_icon_img_back = 0;
+    std::string syn_icon_color_front, syn_icon_color_middle, syn_icon_color_back;
+
+    // What the local player's record keeps of a page's syndicate: its id, name, tag and emblem.
+    void LoadFromSyndicatePage(const SyndicateInfo& page);
 };
 void to_json(nlohmann::json& j, const SyndicateInfo& record);
 void from_json(const nlohmann::json& j, SyndicateInfo& record);

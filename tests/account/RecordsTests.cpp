@@ -27,7 +27,7 @@ TEST(Records, PlayerRoundTripKeepsEveryFieldAndTheSyndicate) {
     p.premium_currency = 2;
     p.packages = 1;
     p.room = "room-7";
-    p.currentSyndicate = SyndicateInfo{"Night Owls", 5, "OWL"};
+    p.currentSyndicate = SyndicateInfo{.syn_id = 5, .syn_name = "Night Owls", .syn_tag = "OWL"};
     p.redrawCards = "0-4-2";
     p.hasLoaded = p.isReady = p.isAI = p.tutorial_completed = true;
     p.next_tutorial = 3;

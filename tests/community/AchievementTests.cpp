@@ -71,7 +71,10 @@ TEST_F(Achievements, TheAuthoredTableIsWhole) {
         EXPECT_EQ(a.description.find('*'), std::string::npos) << a.ID;
         EXPECT_TRUE(Resources::Load<Sprite>("Achievements/" + a.iconName)) << a.ID << " has its icon";
     }
-    for (const AchievementFamily& f : manager->achievementsFamily) EXPECT_GT(f.targetCounter, 0) << f.name;
+    for (const AchievementFamily& f : manager->achievementsFamily) {
+        EXPECT_GT(f.targetCounter, 0) << f.name;
+        EXPECT_TRUE(Resources::Load<Sprite>("Achievements/" + f.icon)) << f.name << " has its icon";
+    }
     for (const char* language : {"en", "sp", "ru"}) {
         std::ifstream in(std::string(KYX_SOURCE_DIR) + "/assets/localization/achievements_" + language +
                          ".json");

@@ -156,7 +156,7 @@ TEST_F(Community, ProfileStatisticsAndRank) {
 
 TEST_F(Community, PlayerKeysOfTheBindersAndTheCounters) {
     hub->localPlayer.playerName = "<b>Ann</b>";
-    hub->localPlayer.currentSyndicate = SyndicateInfo{"Iron", 3, "IRN"};
+    hub->localPlayer.currentSyndicate = SyndicateInfo{.syn_id = 3, .syn_name = "Iron", .syn_tag = "IRN"};
     hub->oponentPlayer.playerName = "Bob";
     hub->oponentPlayer.cards = {"03-1-002", "01-1-001"};
     hub->currentMatch.type = TypeOfMatch::ranked;

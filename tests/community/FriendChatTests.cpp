@@ -118,7 +118,7 @@ TEST_F(FriendChatTest, ASendWithNobodyToReachShowsTheErrorBubbleAndKeepsTheText)
 }
 
 TEST_F(FriendChatTest, TheSyndicateKeepsItsSlotsAndAFullHistoryStillShowsWhileOpen) {
-    hub->localPlayer.currentSyndicate = SyndicateInfo{"Owls", 7, "OWL"};
+    hub->localPlayer.currentSyndicate = SyndicateInfo{.syn_id = 7, .syn_name = "Owls", .syn_tag = "OWL"};
     friends->OpenPanel();
     friends->OpenSyndicateChat();
     friends->ReceiveSyndicateMessage("Bob", 4, "one");

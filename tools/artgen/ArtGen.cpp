@@ -122,6 +122,113 @@ class Picture {
     std::vector<Rgb> pixels_;
 };
 
+// A white figure on a transparent ground, for pictures tinted where they are shown: a cell is
+// covered when inside(x, y) holds for coordinates from -1 to 1.
+template <class Inside>
+bool SaveMask(const fs::path& file, int size, Inside inside) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    for (int y = 0; y < size; ++y) {
+        auto* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < size; ++x) {
+            const float u = (x + 0.5f) * 2 / size - 1, v = (y + 0.5f) * 2 / size - 1;
+            const bool on = inside(u, v);
+            row[x * 4] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
+            row[x * 4 + 3] = on ? 255 : 0;
+        }
+    }
+    bool ok = IMG_SavePNG(s, file.string().c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+// The syndicate emblem sets: twelve shapes (background and middle) and twelve symbols.
+bool DrawSyndicateEmblems(const fs::path& assets) {
+    const fs::path shapes = assets / "Res_Syndicate" / "BackgroundAndMiddle";
+    const fs::path symbols = assets / "Res_Syndicate" / "Symbol";
+    fs::create_directories(shapes);
+    fs::create_directories(symbols);
+    bool ok = true;
+    const float pi = 3.14159265f;
+    // Shapes: a shield, a disc, a diamond, a square, regular polygons and stars, a ring and a cross.
+    for (int n = 1; n <= 12; ++n) {
+        auto inside = [n, pi](float u, float v) {
+            const float r = std::sqrt(u * u + v * v), a = std::atan2(v, u);
+            auto polygon = [&](int sides, float radius) {
+                const float sector = 2 * pi / sides;
+                const float local = std::fmod(a + pi + sector / 2, sector) - sector / 2;
+                return r * std::cos(local) <= radius;
+            };
+            switch (n) {
+                case 1:
+                    return std::abs(u) < 0.8f && v > -0.85f &&
+                           (v < 0.2f || u * u + (v - 0.2f) * (v - 0.2f) * 1.6f < 0.64f);
+                case 2:
+                    return r < 0.92f;
+                case 3:
+                    return std::abs(u) + std::abs(v) < 0.95f;
+                case 4:
+                    return std::abs(u) < 0.8f && std::abs(v) < 0.8f;
+                case 5:
+                    return polygon(5, 0.78f);
+                case 6:
+                    return polygon(6, 0.82f);
+                case 7:
+                    return polygon(8, 0.86f);
+                case 8:
+                    return r < 0.55f + 0.35f * std::abs(std::cos(2.5f * a));
+                case 9:
+                    return r < 0.92f && r > 0.55f;
+                case 10:
+                    return (std::abs(u) < 0.3f || std::abs(v) < 0.3f) && std::abs(u) < 0.9f &&
+                           std::abs(v) < 0.9f;
+                case 11:
+                    return polygon(3, 0.5f);
+                default:
+                    return r < 0.5f + 0.4f * std::abs(std::cos(3 * a));
+            }
+        };
+        ok = SaveMask(shapes / ("syndicate_icon" + std::to_string(n) + ".png"), 128, inside) && ok;
+    }
+    // Symbols: smaller marks drawn in front.
+    for (int n = 1; n <= 12; ++n) {
+        auto inside = [n, pi](float u, float v) {
+            const float r = std::sqrt(u * u + v * v), a = std::atan2(v, u);
+            switch (n) {
+                case 1:
+                    return r < 0.35f + 0.3f * std::abs(std::cos(2.5f * a + pi / 2));
+                case 2:
+                    return std::abs(u) < 0.18f || std::abs(v) < 0.18f ? r < 0.7f : false;
+                case 3:
+                    return r < 0.6f && r > 0.35f;
+                case 4:
+                    return std::abs(u) + std::abs(v) < 0.65f && std::abs(u) + std::abs(v) > 0.3f;
+                case 5:
+                    return v < 0.55f && v > -0.6f && std::abs(u) < (0.55f - v) * 0.55f;
+                case 6:
+                    return std::abs(u - v) < 0.2f || std::abs(u + v) < 0.2f ? r < 0.7f : false;
+                case 7:
+                    return r < 0.3f || (r < 0.65f && std::abs(std::sin(4 * a)) < 0.2f);
+                case 8:
+                    return std::abs(v) < 0.15f && std::abs(u) < 0.65f ||
+                           (std::abs(u) < 0.15f && v < 0.1f && v > -0.65f);
+                case 9:
+                    return (u + 0.2f) * (u + 0.2f) + v * v < 0.36f &&
+                           (u - 0.05f) * (u - 0.05f) + v * v > 0.3f;
+                case 10:
+                    return std::abs(u) < 0.55f && std::abs(v) < 0.55f &&
+                           !(std::abs(u) < 0.3f && std::abs(v) < 0.3f);
+                case 11:
+                    return r < 0.65f && std::fmod(std::abs(a) + 0.1f, pi / 3) < 0.35f;
+                default:
+                    return std::abs(u) < 0.6f && std::abs(v) < 0.6f && std::abs(u) + std::abs(v) > 0.45f;
+            }
+        };
+        ok = SaveMask(symbols / ("syndicate_symbol_icon" + std::to_string(n) + ".png"), 128, inside) && ok;
+    }
+    return ok;
+}
+
 // A figure of a few shapes on banded ground, in the given palette.
 void DrawEmblem(Picture& p, const std::string& seed, Rgb ground, Rgb accent, bool framed) {
     Dice dice(seed);
@@ -325,7 +432,8 @@ int Fail(const std::string& why) {
 }  // namespace
 
 // The packed menu pictures: the avatar portraits (their order in the folder is their number), the
-// rank icons by tier, the reward rows' currency icons and the achievement icons.
+// rank icons by tier, the reward rows' currency icons, the achievement icons and the syndicate
+// emblem sets.
 bool DrawMenuPictures(const fs::path& assets) {
     bool ok = true;
     auto save = [&](const Picture& p, const fs::path& file) {
@@ -371,13 +479,14 @@ bool DrawMenuPictures(const fs::path& assets) {
     const std::pair<const char*, Rgb> achievements[] = {
         {"seeker", {90, 160, 220}},    {"necromancer", {140, 90, 170}}, {"veravudare", {70, 150, 90}},
         {"razorcorp", {200, 70, 60}},  {"shadowcell", {110, 110, 130}}, {"dawnlight", {230, 190, 80}},
-        {"tactician", {60, 170, 160}}, {"conqueror", {220, 120, 40}},   {"closecalls", {180, 180, 190}}};
+        {"tactician", {60, 170, 160}}, {"conqueror", {220, 120, 40}},   {"closecalls", {180, 180, 190}},
+        {"factions", {120, 140, 200}}};
     for (const auto& [name, colour] : achievements) {
         Picture p(64, 64);
         DrawEmblem(p, std::string("achievement_") + name, Mix(colour, Rgb{0, 0, 0}, 0.45f), colour, true);
         save(p, assets / "Achievements" / (std::string(name) + ".png"));
     }
-    return ok;
+    return DrawSyndicateEmblems(assets) && ok;
 }
 
 int main(int argc, char** argv) {

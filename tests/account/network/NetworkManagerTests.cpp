@@ -215,7 +215,7 @@ TEST_F(LinkTest, LibraryGivingUpActsAsARealDisconnect) {
         Connect();
         GoTo("MainMenuNew");
         hub->isHost = true;
-        hub->localPlayer.currentSyndicate = SyndicateInfo{"Syn", 4, "SY"};
+        hub->localPlayer.currentSyndicate = SyndicateInfo{.syn_id = 4, .syn_name = "Syn", .syn_tag = "SY"};
         socket->Fire(event);
         EXPECT_FALSE(link->isConnected);
         ASSERT_THAT(Dialogs(), ElementsAre("loc_tit_store_error|loc_txt_serverconnection_lost"));
@@ -302,7 +302,7 @@ TEST_F(LinkTest, ResyncAfterReconnectionCarriesThePlayerAndTheQueueState) {
     hub->selectedDeck.factionCardsID = {"01-1-001", "01-2-002"};
     hub->friendList = {{"Cleo", "1"}, {"Dan", "2"}};
     hub->currentMatch.type = TypeOfMatch::ranked;
-    hub->localPlayer.currentSyndicate = SyndicateInfo{"Syn", 4, "SY"};
+    hub->localPlayer.currentSyndicate = SyndicateInfo{.syn_id = 4, .syn_name = "Syn", .syn_tag = "SY"};
     link->isInMatchmaking = true;
     socket->Fire("reconnect");
     auto resync = socket->EmittedAs("resync");

@@ -170,7 +170,7 @@ TEST_F(SocialTest, ChatShowsAsTypedAndOnlyFromFriendsOrTheOwnSyndicate) {
     Fire("receive chat message", Json::array({"bob", "<color=red>hi</color>"}));
     Fire("receive chat message", Json::array({"zed", "spam"}));
     Fire("receive syndicate message", Json::array({"zed", "4", "before joining"}));
-    hub->localPlayer.currentSyndicate = SyndicateInfo{"Guild", 12, "GLD"};
+    hub->localPlayer.currentSyndicate = SyndicateInfo{.syn_id = 12, .syn_name = "Guild", .syn_tag = "GLD"};
     Fire("receive syndicate message", Json::array({"zed", "4", "<b>rally</b>"}));
     Fire("receive syndicate message", Json::array({"zed", "four", "bad avatar"}));
     EXPECT_THAT(screens.calls, ElementsAre("chat bob: " + RichText::Escape("<color=red>hi</color>"),

@@ -153,7 +153,11 @@ function router({ db, auth, log }) {
     json(res, { syndicate, members });
   });
 
-  r.get('/syndicates/get_random', auth.requireAccount, (req, res) => json(res, q.random.all(LISTED).map(entry)));
+  // A list entry holds its syndicate as one record, a page as a one-element array.
+  r.get('/syndicates/get_random', auth.requireAccount, (req, res) => json(res, q.random.all(LISTED).map((row) => {
+    const { syndicate, members } = entry(row);
+    return { syndicate: syndicate[0], members };
+  })));
 
   // A refusal the client shows: "Error 400:" then the error record, answered 200 as the client
   // reads only a successful answer's text.

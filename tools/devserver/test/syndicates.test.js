@@ -56,7 +56,9 @@ test('syndicates: created by its leader, the tag upper-cased, the id at login', 
     assert.match(JSON.parse(answer.text.slice(10)).text, new RegExp(why));
   }
   assert.strictEqual((await create(s, cid, { username: 'Ann', syndicate_name: 'Larks', tag: 'LRK' })).status, 403);
-  assert.strictEqual((await getJson(s, 'syndicates/get_random', cid)).length, 1);
+  const listed = await getJson(s, 'syndicates/get_random', cid);
+  assert.strictEqual(listed.length, 1);
+  assert.strictEqual(listed[0].syndicate.syn_tag, 'OWL');
 });
 
 test('syndicates: join requests are the leader\'s to answer', async (t) => {
