@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/resources/Resources.h"
 #include "engine/text/RichText.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -237,9 +238,14 @@ class SyndicateAndMissions : public ::testing::Test {
   protected:
     void SetUp() override {
         folder = std::filesystem::temp_directory_path() / ("syndicates-" + std::to_string(::getpid()));
+        // The emblem sets and the icons of the source tree, wherever the test runs.
+        Resources::SetRoot(std::string(KYX_SOURCE_DIR) + "/assets");
         ASSERT_TRUE(server.Start()) << server.error();
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    void TearDown() override {
+        Resources::SetRoot("");
+        std::filesystem::remove_all(folder);
+    }
     DevServer server;
     std::filesystem::path folder;
 };
@@ -308,6 +314,7 @@ TEST_F(SyndicateAndMissions, ASyndicateIsCreatedJoinedChattedInAndItsEmblemLedAn
     ann.screen->emblemEditor->gameObject().SetActive(true);
     ChangeSyndicateIcon* editor = ann.screen->emblemEditor;
     editor->OpenIconPicker(0);
+    ASSERT_EQ(editor->grid->cells.size(), 12u);
     editor->grid->ClickedNewSprite(editor->grid->cells[5]);
     editor->OpenIconPicker(2);
     editor->grid->ClickedNewSprite(editor->grid->cells[9]);
