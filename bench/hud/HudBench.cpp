@@ -1,6 +1,7 @@
 // The match screen: the HUD's own work of one frame (its components' frame and tick updates with
-// a banner running, three movement markers, the bubble, the picker and the skip button), and a
-// whole rendered frame of a dealt board with its card faces and the HUD at 1280x720.
+// a banner running, three movement markers, the bubble, the picker and the skip button, the
+// frame's ornament, the your-turn sparks and the board's sign), and a whole rendered frame of a
+// dealt board with its card faces and the HUD at 1280x720.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "src/match/CommunityCard.h"
 #include "src/match/FactionCard.h"
@@ -15,7 +17,9 @@
 #include "src/presentation/CardDesignerManager.h"
 #include "src/presentation/CommCardDesigner.h"
 #include "src/presentation/FactionCardDesigner.h"
+#include "src/presentation/hud/BoardTextAnim.h"
 #include "src/presentation/hud/FactionBubble.h"
+#include "src/presentation/hud/HudController.h"
 #include "src/presentation/hud/NextMovement.h"
 #include "src/presentation/hud/SkipButton.h"
 #include "src/presentation/hud/TurnOrderPicker.h"
@@ -49,7 +53,10 @@ struct HudFixture {
         }
         FactionManager::instance->AlignHands();
         hud = UIManager::Create("Alice", "Bob");
+        sign = BoardTextAnim::Create({60, -29, 0}, 1);
+        sign->maxFramesDelay = 201;  // it runs its pictures every few seconds
         board.engine().RunFrames(2);
+        ornament = hud->gameObject().FindChild("HudFrame")->GetComponent<HudController>();
         hud->CreateNextMovementUI(CardColors::red, 2);
         hud->CreateNextMovementUI(CardColors::blue, 1);
         hud->CreateNextMovementUI(CardColors::green, -1);
@@ -63,6 +70,8 @@ struct HudFixture {
     }
     kyx::test::CardBoard board;
     UIManager* hud = nullptr;
+    BoardTextAnim* sign = nullptr;
+    HudController* ornament = nullptr;
     int faces = 0;
 };
 
@@ -70,6 +79,7 @@ void BM_HudFrame(benchmark::State& state) {
     HudFixture f;
     std::vector<NextMovement*> markers = f.hud->Markers();
     f.hud->YourTurnSprt("Your turn");
+    f.hud->StartTurnParticles();
     for (auto _ : state) {
         f.KeepBanner();
         f.hud->FixedUpdate();
@@ -78,6 +88,9 @@ void BM_HudFrame(benchmark::State& state) {
         FactionBubble::instance->Update();
         TurnOrderPicker::instance->Update();
         SkipButton::instance->Update();
+        f.ornament->Update();
+        f.sign->Update();
+        f.hud->yourTurnParticles->Update();
         benchmark::DoNotOptimize(f.hud->DimmerAlpha());
     }
 }
@@ -96,6 +109,7 @@ void BM_MatchFrameWithHud(benchmark::State& state) {
     eye->transform().localPosition = {0, 8, 0};
     eye->AddComponent<kyx::Camera>()->orthographicSize = 30;
     f.hud->YourTurnSprt("Your turn");
+    f.hud->StartTurnParticles();
     f.board.engine().RunFrames(60);
     for (auto _ : state) {
         f.KeepBanner();

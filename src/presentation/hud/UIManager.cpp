@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/text/Utf8.h"
 #include "engine/ui/Canvas.h"
@@ -344,6 +345,25 @@ void UIManager::Awake() {
     dimmer_->color = {0, 0, 0, 0};
     dimmer_->sortingLayer = -1;
 
+    // Sparks rising over the local hand while it is the local player's turn.
+    yourTurnParticles = GameObject::Create("YourTurnParticles")->AddComponent<kyx::ParticleSystem>();
+    yourTurnParticles->settings = {.maxParticles = 90,
+                                   .looping = true,
+                                   .rateOverTime = 30,
+                                   .lifetime = {0.8f, 1.6f},
+                                   .speed = {2, 6},
+                                   .directionDegrees = 90,
+                                   .spreadDegrees = 40,
+                                   .box = {34, 2},
+                                   .startSize = {0.3f, 0.8f},
+                                   .endSize = 0.2f,
+                                   .shape = kyx::ParticleShape::Circle};
+    yourTurnParticles->startColor = {1, 0.85f, 0.3f, 0.8f};
+    yourTurnParticles->playOnAwake = false;
+    if (FactionManager* fm = FactionManager::instance)
+        yourTurnParticlesPosition = fm->hand1Position + kyx::Vector3{0, 10, 0};
+    yourTurnParticles->transform().SetPosition(yourTurnParticlesPosition);
+
     // A replayed record marks its rounds itself; a lesson shows what it uses; otherwise every
     // round can be played.
     if (kyx::PlayerData::OnRecordMatch()) return;
@@ -359,6 +379,8 @@ void UIManager::OnDestroy() {
     if (instance == this) instance = nullptr;
     if (dimmer_) GameObject::Destroy(&dimmer_->gameObject());
     dimmer_ = nullptr;
+    if (yourTurnParticles) GameObject::Destroy(&yourTurnParticles->gameObject());
+    yourTurnParticles = nullptr;
 }
 
 // ---- Banner
@@ -366,9 +388,11 @@ void UIManager::OnDestroy() {
 void UIManager::YourTurnSprt(const std::string& caption) {
     if (over_) return;  // the match is over: no more banners
     if (caption == kyx::Localized("loc_tlt_match_turn_yourturn")) {
+        if (!kyx::TutorialManagerNew::PlayingTutorial()) StartTurnParticles();
         selfRoundStep = std::min(selfRoundStep + 1, 9);
         SetPositionOf(selfRoundInd_, IndicatorPlace(selfRoundStep, -22));
     } else if (caption == kyx::Localized("loc_tlt_match_turn_oppturn")) {
+        StopTurnParticles();
         oppRoundStep = std::min(oppRoundStep + 1, 9);
         SetPositionOf(oppRoundInd_, IndicatorPlace(oppRoundStep, -30));
     }
@@ -412,6 +436,20 @@ void UIManager::BannerTick() {
         if (yourTurnImg_) yourTurnImg_->SetEnabled(false);
         enableYourTurnSprite = false;
     }
+}
+
+// ---- The your-turn particles
+
+void UIManager::StartTurnParticles() {
+    if (yourTurnParticles) yourTurnParticles->Play();
+}
+
+void UIManager::StopTurnParticles() {
+    if (yourTurnParticles) yourTurnParticles->Stop();
+}
+
+bool UIManager::TurnParticlesPlaying() const {
+    return yourTurnParticles && yourTurnParticles->isEmitting();
 }
 
 // ---- Rounds, scores, piles
@@ -588,6 +626,8 @@ void UIManager::ColorizeUI(int opponentFaction) {
     if (discardBubbleOpp_) discardBubbleOpp_->color = oppColor;
     if (p1Score_) p1Score_->color = ownColor;
     if (p2Score_) p2Score_->color = oppColor;
+    if (yourTurnParticles)
+        yourTurnParticles->startColor = {ownColor.r, ownColor.g, ownColor.b, yourTurnParticles->startColor.a};
     if (selfRoundInd_) selfRoundInd_->color = ownColor;
     if (oppRoundInd_) oppRoundInd_->color = oppColor;
     if (PhaseIndicator::instance) PhaseIndicator::instance->ColorizeUI(own, opponentFaction);
@@ -634,6 +674,7 @@ void UIManager::EndGame(GameResults result) {
     over_ = true;
     SetTurn(0);
     enableYourTurnSprite = false;
+    StopTurnParticles();
     if (yourTurnImg_) yourTurnImg_->SetEnabled(false);
     if (yourTurnText_) yourTurnText_->SetPlainText("");
     result_->SetPlainText(kyx::Localized(ResultTitle(result)));
@@ -737,6 +778,11 @@ void UIManager::Update() {
     if (dimmer_) dimmer_->color.a = Towards(dimmer_->color.a, selectingCardBackground ? 0.65f : 0.f, 5 * t);
     UpdateDiscardCounts();
     UpdateAfterlifeCount();
+    // The sparks stay over the local hand, wherever something moved them.
+    if (FactionManager* fm = FactionManager::instance)
+        yourTurnParticlesPosition = fm->hand1Position + kyx::Vector3{0, 10, 0};
+    if (yourTurnParticles && yourTurnParticles->transform().position() != yourTurnParticlesPosition)
+        yourTurnParticles->transform().SetPosition(yourTurnParticlesPosition);
     kyx::PlayerData* hub = kyx::PlayerData::instance;
     if (waitingForOpponent_)
         waitingForOpponent_->alpha =

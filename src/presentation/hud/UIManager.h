@@ -15,6 +15,7 @@
 namespace kyx {
 class CanvasGroup;
 class Image;
+class ParticleSystem;
 class ShapeRenderer;
 class Text;
 struct MatchType;
@@ -42,6 +43,13 @@ class UIManager : public kyx::Component {
     // The frame that a counter value shows (-1: no change at that count), and whether it is the
     // last: the banner's schedule.
     static int BannerFrameAt(int counter, int framesPerStep);
+
+    // ---- The your-turn particles: sparks over the local hand while it is the local turn.
+    kyx::ParticleSystem* yourTurnParticles = nullptr;
+    kyx::Vector3 yourTurnParticlesPosition{0, 0, 0};
+    void StartTurnParticles();
+    void StopTurnParticles();
+    bool TurnParticlesPlaying() const;
 
     // ---- Rounds, scores, piles
     void UpdateRoundUI(int round);

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/EventSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
@@ -23,6 +24,7 @@
 #include "src/match/GameManager.h"
 #include "src/match/LocalTimerManager.h"
 #include "src/menus/KyXButton.h"
+#include "src/lessons/TutorialData.h"
 #include "src/match/MatchHub.h"
 #include "src/presentation/FactionMiniList.h"
 #include "src/presentation/hud/BoardTextAnim.h"
@@ -655,6 +657,50 @@ TEST_F(MatchScreen, HoldingThePointerLetsTheBoardShowThroughTheWindow) {
     EXPECT_FALSE(HideTurnOrderPicker::hidden) << "a menu takes the press";
     events.InjectPointerUp({20, 20});
     kyx::KyXButton::menuOpen = false;
+}
+
+// The your-turn caption starts the sparks over the local hand, but not in a lesson; the
+// opponent-turn caption stops them, in a lesson too; other captions leave them. They take the
+// local faction's colour and keep their own opacity.
+TEST_F(MatchScreen, TheYourTurnSparksFollowTheTurnCaptionsAndTheLocalColour) {
+    auto* lessons = GameObject::Create("TutorialData")->AddComponent<kyx::TutorialData>();
+    MatchHub::Set(hub);
+    struct Step {
+        bool lesson;
+        const char* key;
+        bool before, after;
+    };
+    const Step table[] = {{false, "loc_tlt_match_turn_yourturn", false, true},
+                          {false, "loc_tlt_match_turn_overtime", true, true},
+                          {false, "loc_tlt_match_turn_oppturn", true, false},
+                          {true, "loc_tlt_match_turn_yourturn", false, false},
+                          {false, "loc_tlt_match_turn_yourturn", false, true},
+                          {true, "loc_tlt_match_turn_oppturn", true, false}};
+    for (const Step& step : table) {
+        lessons->tutorialLevels.clear();
+        if (step.lesson) lessons->tutorialLevels.emplace_back(kyx::TutorialLevel{});
+        hub->currentMatch.type = step.lesson ? TypeOfMatch::AI : TypeOfMatch::casual;
+        hub->tutorialNumber = step.lesson ? 0 : -1;
+        ASSERT_EQ(hud->TurnParticlesPlaying(), step.before) << step.key;
+        hud->YourTurnSprt(kyx::Localized(step.key));
+        EXPECT_EQ(hud->TurnParticlesPlaying(), step.after) << step.key << (step.lesson ? " in a lesson" : "");
+    }
+    FactionManager* fm = MakeFactions(0);
+    hud->StartTurnParticles();
+    engine.RunFrames(2);
+    const kyx::Vector3 over = fm->hand1Position + kyx::Vector3{0, 10, 0};
+    EXPECT_EQ(hud->yourTurnParticles->transform().position(), over);
+    hud->yourTurnParticles->transform().SetPosition({0, 0, 0});
+    engine.RunFrames(1);
+    EXPECT_EQ(hud->yourTurnParticles->transform().position(), over) << "put back";
+    EXPECT_GT(hud->yourTurnParticles->particleCount(), 0);
+    hub->factionColors = {kyx::Color{0.1f, 0.2f, 0.3f, 1}, kyx::Color{0.9f, 0.8f, 0.7f, 1},
+                          kyx::Color{0.5f, 0.5f, 0.5f, 1}, kyx::Color{0, 1, 0, 1}};
+    const float alpha = hud->yourTurnParticles->startColor.a;
+    hud->ColorizeUI(1);
+    const kyx::Color own = hub->factionColors[static_cast<size_t>(hub->LocalDeckFaction())];
+    EXPECT_EQ(hud->yourTurnParticles->startColor, (kyx::Color{own.r, own.g, own.b, alpha}));
+    MatchHub::Set(nullptr);
 }
 
 }  // namespace
