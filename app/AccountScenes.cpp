@@ -106,6 +106,7 @@ void CreateAppWideObjects(const AppOptions& options) {
     hub->levelSystem = hubObject->AddComponent<LevelingSystem>();
     auto* achievements = hubObject->AddComponent<AchievementManager>();
     hub->forcePlatform = options.platform;
+    Matchmaking::fixedSeed = options.shuffleSeed;  // reproducible test runs
     // The lessons are read once, with the community catalogue the hub has just read.
     GameObject::Create("TutorialData")
         ->AddComponent<TutorialData>()

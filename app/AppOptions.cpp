@@ -38,6 +38,8 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& o, int& exitCode) {
                  "Play computer matches by itself; failures go to ErrorLogs in the data folder");
     app.add_flag("--loop", o.loop, "With --test-mode: after each match, play the next");
     app.add_flag("--cameras-off", o.camerasOff, "With --test-mode: switch the match scene's cameras off");
+    app.add_option("--shuffle-seed", o.shuffleSeed,
+                   "Development builds: shuffle the decks of the matches this client hosts from this seed");
     try {
         app.parse(argc, argv);
         if (!size.empty()) {

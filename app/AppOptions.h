@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ struct AppOptions {
     bool testMode = false;                       // play computer matches automatically, keep failure files
     bool loop = false;                           // in test mode: play the next match after each one
     bool camerasOff = false;                     // in test mode: no camera draws in the match scene
+    uint64_t shuffleSeed = 0;                    // development builds: the hosted matches' deck shuffles
 };
 
 // Parses argv; returns false (with exitCode set) when the run should stop at once (--help, bad options).

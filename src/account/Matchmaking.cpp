@@ -107,6 +107,9 @@ Matchmaking& Matchmaking::Install(NetworkManager& link) {
 
 void Matchmaking::Awake() {
     instance = this;
+#if defined(KYX_DEVELOPMENT_BUILD)
+    if (fixedSeed != 0) random.Reseed(fixedSeed);
+#endif
     Debug::Log("Matchmaking random seed " + std::to_string(random.seed()));
 }
 

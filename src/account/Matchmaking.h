@@ -47,8 +47,11 @@ class Matchmaking : public Component {
     // the main-menu loader.
     static Matchmaking& Install(NetworkManager& link);
 
-    // The shuffles' source; seeded from the clock, the seed logged.
+    // The shuffles' source; seeded from the clock (or from fixedSeed when set), the seed logged.
     RandomSource random{RandomSource::SeedFromClock()};
+    // A run's fixed shuffle seed (--shuffle-seed, development builds only): the matches this
+    // client hosts deal the same decks every run. 0: none.
+    static inline uint64_t fixedSeed = 0;
     // The computer's deck outside the lessons.
     static const std::vector<std::string>& MachineDeck();
 

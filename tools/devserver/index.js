@@ -21,6 +21,8 @@ const OPTIONS = {
   'inject-bad-move': { type: 'string' },
   // New accounts start past the lessons with the starter deck (tests, automated runs).
   'past-lessons': { type: 'boolean', default: false },
+  // A test run's starter decks with one card swapped for another (OLD=NEW, same faction and rarity).
+  'swap-starter-card': { type: 'string' },
   help: { type: 'boolean', short: 'h', default: false },
 };
 
@@ -37,6 +39,7 @@ const USAGE = `usage: node tools/devserver --port P --db FILE [options]
                            of the player and its first card drag
   --named-guests           guests keep their generated name
   --past-lessons           new accounts start past the lessons
+  --swap-starter-card O=N  the starter decks hold card N instead of O (same faction and rarity)
   --quiet                  no log lines
   --help                   this text`;
 
@@ -62,6 +65,14 @@ function main() {
   if (Boolean(values['tls-cert']) !== Boolean(values['tls-key'])) {
     console.error('--tls-cert and --tls-key go together');
     process.exit(2);
+  }
+  if (values['swap-starter-card'] !== undefined) {
+    // Before the app is loaded: the routes read the starter decks as they load.
+    const refused = require('./rest/lessons').swapStarterCard(values['swap-starter-card']);
+    if (refused) {
+      console.error(`--swap-starter-card: ${refused}`);
+      process.exit(2);
+    }
   }
   // Loaded once the options are read, so --help and a bad option need none of its packages.
   const { createServer } = require('./app');

@@ -147,6 +147,22 @@ void FactionCardScrollView::PressedCardButton(size_t slot) {
     if (reopenButton) reopenButton->SetActive(false);
 }
 
+// The slots' buttons as a pointer finds them: canvas units from the top-left.
+void FactionCardScrollView::LogOffer() const {
+    std::string line = "Hand on offer:";
+    // Canvas rectangles count up from the bottom edge.
+    const kyx::RectTransform* canvas = rect;
+    while (canvas->parentRect()) canvas = canvas->parentRect();
+    const float height = canvas->size().y;
+    for (size_t i = 0; i < kSlots; ++i) {
+        if (cardIDs[i].empty() || !buttons[i]->gameObject().activeInHierarchy()) continue;
+        const kyx::Rect r = buttons[i]->gameObject().GetComponent<kyx::RectTransform>()->CanvasRect();
+        line += " " + cardIDs[i] + " at " + std::to_string(std::lround(r.x + r.width / 2)) + "," +
+                std::to_string(std::lround(height - r.y - r.height / 2)) + ";";
+    }
+    kyx::Debug::Log(line);
+}
+
 void FactionCardScrollView::Update() {
     const auto t = static_cast<float>(kyx::Time::deltaTime());
     switch (state) {
@@ -162,8 +178,10 @@ void FactionCardScrollView::Update() {
         }
         case MenuStates::opening:
             rect->anchoredPosition = Towards(rect->anchoredPosition, openPosition, SkipButton::speed * t);
-            if (Distance(rect->anchoredPosition, openPosition) < SkipButton::stateChangeDiff)
+            if (Distance(rect->anchoredPosition, openPosition) < SkipButton::stateChangeDiff) {
                 state = MenuStates::open;
+                LogOffer();
+            }
             break;
         case MenuStates::open:
             rect->anchoredPosition = openPosition;

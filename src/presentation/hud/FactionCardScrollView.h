@@ -48,4 +48,8 @@ class FactionCardScrollView : public KyXGenericMenu {
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
+
+  private:
+    // Once open: each offered card with its button's place, for whoever drives the pointer.
+    void LogOffer() const;
 };

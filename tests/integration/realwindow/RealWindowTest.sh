@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The client in real windows with a real mouse: an X server (Xvfb), the stand-in server and two
 # clients; xdotool moves, presses and releases the pointer as a player's mouse would, through
-# matchmaking, the opening redraw (a card marked and confirmed), the leader draw on the picker, the
-# turn banner, each side's starting card, its movements (the marker counting down) and its faction
-# play (a card dragged from the hand onto the board and its bubble hidden on both sides, or the
-# skip button once it has slid in). Both clients must log
-# the same relayed moves in the same order. Screenshots go to OUT_DIR.
+# matchmaking, the opening redraw (a card marked and confirmed), the leader draw on the picker
+# (beside it the board's start pictures, one hovered), the turn banner, each side's starting card,
+# its movements (the marker counting down) and its faction play (a card dragged from the hand onto
+# the board and its bubble hidden on both sides, or the skip button once it has slid in). The
+# starter decks hold a card that asks for a hand choice, and the hosting client's shuffle seed
+# deals it into an opening hand: its slot in the hand panel is clicked. Both clients must log the
+# same relayed moves in the same order. Screenshots go to OUT_DIR.
 #   RealWindowTest.sh CLIENT SOURCE_DIR BUILD_DIR OUT_DIR [WIDTHxHEIGHT]
 # Exits 77 (skipped) with a clear line where no X server can start.
 set -u
@@ -33,9 +35,21 @@ trap cleanup EXIT
 # of a second at most), so the bound is generous and the same for every wait.
 patience=120
 # A display nobody uses, which the X server picks itself: two runs at once that each looked for a
-# free number could both take the same one and drive each other's windows.
-Xvfb -displayfd 3 -screen 0 $((2 * width + 40))x$((height + 40))x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-pids+=($!)
+# free number could both take the same one and drive each other's windows. KYX_REALWINDOW_DISPLAY
+# (":31") asks for one number instead, for a run watched by hand.
+if [ -n "${KYX_REALWINDOW_DISPLAY:-}" ]; then
+  Xvfb "$KYX_REALWINDOW_DISPLAY" -screen 0 $((2 * width + 40))x$((height + 40))x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq $((patience * 10))); do
+    DISPLAY="$KYX_REALWINDOW_DISPLAY" xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    kill -0 "${pids[0]}" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "${KYX_REALWINDOW_DISPLAY#:}" >"$work/display"
+else
+  Xvfb -displayfd 3 -screen 0 $((2 * width + 40))x$((height + 40))x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  pids+=($!)
+fi
 for _ in $(seq $((patience * 10))); do
   [ -s "$work/display" ] && break
   kill -0 "${pids[0]}" 2>/dev/null || break
@@ -46,7 +60,10 @@ display=":$(head -n1 "$work/display" 2>/dev/null | tr -dc 0-9)"
 DISPLAY="$display" xdotool getdisplaygeometry >/dev/null 2>&1 || skip "no X server could start ($(head -c 200 "$work/xvfb.log"))"
 export DISPLAY="$display"
 
-node "$source/tools/devserver" --port 0 --db "$work/server.sqlite" --content "$build/content" --named-guests --past-lessons >"$work/server.out" 2>"$work/server.log" &
+# Shell Game (02-4-005: draw three, keep one through the hand panel) in place of a neutral card.
+hand_card=02-4-005
+node "$source/tools/devserver" --port 0 --db "$work/server.sqlite" --content "$build/content" --named-guests --past-lessons \
+  --swap-starter-card "02-4-010=$hand_card" >"$work/server.out" 2>"$work/server.log" &
 pids+=($!)
 for _ in $(seq $((patience * 10))); do grep -q "listening on port" "$work/server.out" && break; sleep 0.1; done
 port="$(sed -n 's/.*listening on port \([0-9]*\).*/\1/p' "$work/server.out")"
@@ -81,12 +98,14 @@ press() {  # window, x, y, file, pattern
   return 1
 }
 
+# Whichever client hosts shuffles both decks: with this seed an opening hand holds the hand card.
+shuffle_seed="${KYX_REALWINDOW_SEED:-1}"
 declare -A window
 for n in 1 2; do
   mkdir -p "$work/data$n" "$work/config$n"
   # Two players on one machine: each its own settings and its own kept guest credential.
   KYX_CONFIG_DIR="$work/config$n" "$client" --window-size "$size" --socket-url "$server/socket.io/" --rest-url "$server/apikyx/public/api/" \
-    --content-url "$server/content/" --data-dir "$work/data$n" --log "$work/client$n.log" >"$work/client$n.out" 2>&1 &
+    --content-url "$server/content/" --data-dir "$work/data$n" --shuffle-seed "$shuffle_seed" --log "$work/client$n.log" >"$work/client$n.out" 2>&1 &
   pids+=($!)
   pid=$!
   # The window to drive is the one the renderer draws in: making a hardware renderer may replace
@@ -196,6 +215,14 @@ done
 [ -n "$leader" ] || fail "no client offered the turn-order choice"
 sleep 1
 shot leader-draw
+# The board's start pictures beside the window: the own one hovered grows and comes forward; held
+# down on the table, the pointer lets the board show through the window.
+xdotool mousemove --window "${window[$leader]}" $(to_screen -30 6); sleep 1
+shot leader-hover
+xdotool mousemove --window "${window[$leader]}" $(to_screen 0 -34); sleep 0.3
+xdotool mousedown 1; sleep 0.5
+shot leader-peek
+xdotool mouseup 1; sleep 0.3
 click "${window[$leader]}" $(canvas 510 619)
 wait_for "$patience" "$work/client$leader.log" "Trying to pick self!" || fail "the leader's click did not reach the picker"
 # The turn banner, mid-way through its frames.
@@ -251,19 +278,31 @@ for turn in 1 2; do
     fline="$next"
     sleep 1
     shot "turn$turn-faction"
-    if ! echo "$fline" | grep -qE '02-1-01[19] at'; then
+    # The hand card first: it opens the hand panel, whose first slot is clicked.
+    playable='02-1-01[19]'
+    echo "$fline" | grep -qE "$hand_card at" && playable="$hand_card"
+    if ! echo "$fline" | grep -qE "$playable at"; then
       wait_for "$patience" "$work/client$side.log" "Skip button: in" || fail "turn $turn: the skip button did not slide in"
       click "${window[$side]}" $(canvas 86 650)
       wait_for "$patience" "$work/client$side.log" "FactPlayAction: skipped" || fail "turn $turn: the skip did not pass the faction play"
       played=$side
       continue
     fi
-    read -r fid fx fy < <(echo "$fline" | grep -oE '02-1-01[19] at [-0-9.]+,[-0-9.]+' | head -n1 | sed -E 's/([^ ]+) at ([-0-9.]+),([-0-9.]+)/\1 \2 \3/')
+    read -r fid fx fy < <(echo "$fline" | grep -oE "$playable at [-0-9.]+,[-0-9.]+" | head -n1 | sed -E 's/([^ ]+) at ([-0-9.]+),([-0-9.]+)/\1 \2 \3/')
     # A point of the card that the next card of the fanned hand leaves uncovered.
     drag "${window[$side]}" $(to_screen "$(awk -v x="$fx" 'BEGIN { print x - 4 }')" "$fy") $(to_screen 0 2) "turn$turn-faction-holding"
     for n in 1 2; do
       wait_for "$patience" "$work/client$n.log" "Relayed move: [^/]+/InsertFactionCardAction/$fid/" || fail "turn $turn: client $n did not see the play of $fid"
     done
+    if [ "$fid" = "$hand_card" ]; then
+      # "Hand on offer: ID at X,Y; ..." (canvas units from the top-left): the first slot's button.
+      hline="$(wait_after "$patience" "$work/client$side.log" "$mark" "Hand on offer: [^ ]+ at [0-9]+,[0-9]+")" || fail "turn $turn: the hand panel offered no card"
+      read -r hid hx hy < <(echo "$hline" | sed -E 's/Hand on offer: ([^ ]+) at ([0-9]+),([0-9]+)/\1 \2 \3/')
+      sleep 0.5
+      shot "turn$turn-hand-choice"
+      press "${window[$side]}" $(canvas "$hx" "$hy") "$work/client$side.log" "Selecting card: .* \| $hid" || fail "turn $turn: the click on the slot of $hid did not answer the hand choice"
+      hand_answered=$side
+    fi
     # The played card's bubble is hidden on both sides through the relay once the card is done.
     for n in 1 2; do
       wait_for "$patience" "$work/client$n.log" "Relayed move: [^/]+/HideFactionBubble/$fid/" || fail "turn $turn: client $n saw no HideFactionBubble for $fid"
@@ -276,6 +315,7 @@ done
 
 sleep 2
 shot end
+[ -n "${hand_answered:-}" ] || fail "no hand choice was answered through its slot (seed $shuffle_seed dealt $hand_card to neither side's faction play)"
 
 # A right-click zooms a card into the middle of the table; Escape, a right-click elsewhere and a
 # left click elsewhere each put it back (the middle of the table shows the neutral row again).

@@ -39,6 +39,24 @@ const STARTER_DECKS = {
 };
 const FACTION_NAMES = Object.keys(STARTER_DECKS);
 
+// A test run's starter decks with one card replaced by another of its faction and rarity
+// ("02-4-010=02-4-005"), before any account is made. Returns why the swap is refused, or ''.
+function swapStarterCard(swap) {
+  const m = /^(0[1-4])-([1-4])-(\d{3})=(0[1-4])-([1-4])-(\d{3})$/.exec(swap || '');
+  if (!m || m[1] !== m[4] || m[2] !== m[5]) return `not OLD=NEW of one faction and rarity: ${swap}`;
+  const [from, to] = swap.split('=');
+  let swapped = 0;
+  for (const deck of Object.values(STARTER_DECKS)) {
+    for (const field of ['legendaries', 'epics', 'neutrals', 'actions']) {
+      const ids = deck[field].split(',');
+      if (!ids.includes(from) || ids.includes(to)) continue;
+      deck[field] = ids.map((id) => (id === from ? to : id)).join(',');
+      swapped += 1;
+    }
+  }
+  return swapped ? '' : `no starter deck holds ${from} without ${to}`;
+}
+
 const starterIds = (deck) => [deck.legendaries, deck.epics, deck.neutrals, deck.actions].join(',');
 const splitList = (text) => (text ? text.split(',') : []);
 
@@ -152,4 +170,4 @@ function router({ db, auth, lessons, grantStarterDeck }) {
   return r;
 }
 
-module.exports = { createLessons, router, STARTER_DECKS, LESSON_COUNT };
+module.exports = { createLessons, router, STARTER_DECKS, LESSON_COUNT, swapStarterCard };

@@ -18,3 +18,15 @@ test('the command line: --help prints the options, a bad option says which witho
     assert.doesNotMatch(bad.stderr, /\n\s+at /, `no stack trace for ${args.join(' ')}`);
   }
 });
+
+test('the starter-card swap: refused unless one faction and rarity and held by a starter deck', () => {
+  const { STARTER_DECKS, swapStarterCard } = require('../rest/lessons');
+  for (const swap of ['02-4-010', '02-4-010=03-4-005', '02-4-010=02-1-005', '02-4-005=02-4-006']) {
+    assert.notStrictEqual(swapStarterCard(swap), '', swap);
+  }
+  const bad = run('--port', '0', '--db', 'x.db', '--swap-starter-card', '02-4-010=02-1-005');
+  assert.strictEqual(bad.status, 2);
+  assert.match(bad.stderr, /--swap-starter-card: not OLD=NEW/);
+  assert.strictEqual(swapStarterCard('02-4-010=02-4-005'), '');
+  assert.deepStrictEqual(STARTER_DECKS.razorcorp.neutrals.split(','), ['02-4-001', '02-4-007', '02-4-005', '02-4-019', '02-4-022']);
+});
