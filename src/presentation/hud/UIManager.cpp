@@ -25,6 +25,7 @@
 #include "src/match/MatchRecording.h"
 #include "src/presentation/PhaseIndicator.h"
 #include "src/presentation/hud/FactionBubble.h"
+#include "src/presentation/hud/FactionDeckCount.h"
 #include "src/presentation/hud/HudController.h"
 #include "src/presentation/hud/NextMovement.h"
 #include "src/presentation/hud/SkipButton.h"
@@ -207,6 +208,18 @@ UIManager* UIManager::Create(const std::string& localName, const std::string& op
                             {{0, 0}, {16 + 52.f * static_cast<float>(i), 6}, {44, 28}, {0, 0}});
         bubble->raycastTarget = false;
         ui::CreateText(&bubble->gameObject(), "Count", "0", 18, {{0.5f, 0.5f}, {0, 0}, {44, 28}});
+    }
+    // Beside them the cards left in each faction deck, under a bar of the deck's faction colour.
+    for (bool own : {true, false}) {
+        kyx::Image* deck =
+            ui::CreateImage(root, own ? "FactionDeckOwn" : "FactionDeckOpp", {0.16f, 0.17f, 0.22f, 1},
+                            {{0, 0}, {172 + (own ? 0.f : 52.f), 6}, {44, 28}, {0, 0}});
+        deck->raycastTarget = false;
+        ui::CreateImage(&deck->gameObject(), "FactionBar", kMuted, {{0.5f, 1}, {0, 0}, {44, 4}, {0.5f, 1}})
+            ->raycastTarget = false;
+        Text* count =
+            ui::CreateText(&deck->gameObject(), "Count", "0", 18, {{0.5f, 0.5f}, {0, -2}, {44, 24}}, kMuted);
+        count->gameObject().AddComponent<FactionDeckCount>()->self = own;
     }
 
     GameObject* nextMoves =
@@ -611,6 +624,8 @@ void UIManager::DisableNonTutorialUI() {
     show("Afterlife", level->showAfterlife);
     show("DiscardOwn", level->useFactionCards);
     show("DiscardOpp", level->useFactionCards);
+    show("FactionDeckOwn", level->useFactionCards);
+    show("FactionDeckOpp", level->useFactionCards);
     show("RoundMarkers", level->showRoundUI);
     for (int i = 0; i < kRounds; ++i)
         if (Text* t = roundTexts_[static_cast<size_t>(i)]; t && !t->gameObject().children().empty())
@@ -628,6 +643,10 @@ void UIManager::ColorizeUI(int opponentFaction) {
     if (p2Score_) p2Score_->color = oppColor;
     if (yourTurnParticles)
         yourTurnParticles->startColor = {ownColor.r, ownColor.g, ownColor.b, yourTurnParticles->startColor.a};
+    for (auto [name, color] : {std::pair{"FactionDeckOwn", ownColor}, std::pair{"FactionDeckOpp", oppColor}})
+        if (GameObject* deck = gameObject().FindChild(name))
+            if (GameObject* bar = deck->FindChild("FactionBar"))
+                bar->GetComponent<kyx::Image>()->color = color;
     if (selfRoundInd_) selfRoundInd_->color = ownColor;
     if (oppRoundInd_) oppRoundInd_->color = oppColor;
     if (PhaseIndicator::instance) PhaseIndicator::instance->ColorizeUI(own, opponentFaction);

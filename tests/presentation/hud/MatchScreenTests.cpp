@@ -703,4 +703,21 @@ TEST_F(MatchScreen, TheYourTurnSparksFollowTheTurnCaptionsAndTheLocalColour) {
     MatchHub::Set(nullptr);
 }
 
+// Each faction deck counter shows the cards left in its deck and follows the deck.
+TEST_F(MatchScreen, TheFactionDeckCountersFollowBothDecks) {
+    FactionManager* fm = MakeFactions(5);
+    fm->P2FactionDeck = {fm->P1FactionDeck[0], fm->P1FactionDeck[1]};
+    engine.RunFrames(2);
+    auto shown = [&](const char* name) {
+        return hud->gameObject().FindChild(name)->GetComponentInChildren<kyx::Text>()->text;
+    };
+    EXPECT_EQ(shown("FactionDeckOwn"), "5");
+    EXPECT_EQ(shown("FactionDeckOpp"), "2");
+    fm->P1FactionDeck.pop_back();
+    fm->P2FactionDeck.clear();
+    engine.RunFrames(1);
+    EXPECT_EQ(shown("FactionDeckOwn"), "4");
+    EXPECT_EQ(shown("FactionDeckOpp"), "0");
+}
+
 }  // namespace
