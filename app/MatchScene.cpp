@@ -39,6 +39,7 @@
 #include "src/presentation/PhaseIndicator.h"
 #include "src/presentation/effects/CameraEffects.h"
 #include "src/presentation/effects/ParticleManager.h"
+#include "src/presentation/endgame/EndGamePanel.h"
 #include "src/presentation/hud/BoardTextAnim.h"
 #include "src/presentation/hud/HudFactionHooks.h"
 #include "src/presentation/hud/HudHooks.h"
@@ -97,6 +98,12 @@ class SceneMatchHooks : public HudMatchHooks {
     }
 };
 
+// The HUD's turn hooks with the end panel of a lesson.
+class SceneTurnHooks : public HudTurnHooks {
+  public:
+    void CreateLessonEndScreen() override { EndGamePanel::Create(); }
+};
+
 // Owns the hooks of the running match (the match context installs them); links the end of the
 // match to the server and keeps the HUD's turn and movements current.
 class MatchController : public Component {
@@ -122,7 +129,7 @@ class MatchController : public Component {
         panels_->closeAfterlife = [] {
             if (MatchViewers::instance) MatchViewers::instance->CloseAfterlifeChoice();
         };
-        turnHooks_ = std::make_unique<HudTurnHooks>();
+        turnHooks_ = std::make_unique<SceneTurnHooks>();
         turnHooks_->endOfMatch = [this](GameResults result) { EndOfMatch(result); };
         dispatcherHooks_ = std::make_unique<HudDispatcherHooks>();
         boardHooks_ = std::make_unique<HudBoardActionHooks>();
@@ -143,8 +150,13 @@ class MatchController : public Component {
             savedSaveRecord_ = link->hooks.saveRecord;
             link->hooks.saveRecord = [recorder = recorder_] { recorder->SaveRecord(); };
             link->hooks.endOfMatch = [this](GameResults r) { EndOfMatch(r); };
+            // The server's answer can come before this side's own end: the panel waits for it, so
+            // it shows the result.
             link->hooks.showEndPanel = [this] {
-                if (PlayerData::instance) hud_->ShowRewards(PlayerData::instance->currentMatch);
+                if (ended_)
+                    EndGamePanel::Create();
+                else
+                    panelAsked_ = true;
             };
         }
     }
@@ -153,6 +165,7 @@ class MatchController : public Component {
         if (ended_) return;
         ended_ = true;
         hud_->EndGame(result);
+        if (panelAsked_) EndGamePanel::Create();
     }
 
     void Update() override {
@@ -206,6 +219,7 @@ class MatchController : public Component {
     std::function<void()> savedShowEndPanel_;
     std::function<void()> savedSaveRecord_;
     bool ended_ = false;
+    bool panelAsked_ = false;
     bool setupRefusalSent_ = false;
 };
 

@@ -31,6 +31,16 @@ GameObject* Child(RectTransform* area, const std::string& name) {
     return &made->gameObject();
 }
 
+// A named template child: the one there, or a plain one of that kind made hidden.
+template <class T>
+T* Template(RectTransform* area, const std::string& name, std::function<T*(GameObject*)> make) {
+    GameObject* found = area->gameObject().FindChild(name);
+    T* part = found ? found->GetComponent<T>() : nullptr;
+    if (!part) part = make(&area->gameObject());
+    part->gameObject().SetActive(false);
+    return part;
+}
+
 RectTransform* LowerLeft(GameObject* object, Vector2 position, Vector2 size) {
     RectTransform* rect = RectTransform::Of(object);
     rect->anchorMin = rect->anchorMax = kLowerLeft;
@@ -84,6 +94,46 @@ std::string StartingPlayerLine(const std::string& text, const std::string& choos
     return line;
 }
 
+void Window_Graph::FindParts() {
+    if (!graphContainer) return;
+    RectTransform* area = graphContainer;
+    connectionsContainer = Child(area, "connectionsContainer");
+    circleContainer = Child(area, "circleContainer");
+    auto text = [](const char* name) {
+        return [name](GameObject* parent) {
+            Text* made = UIFactory::CreateText(parent, name, "", 14, {}, {0.8f, 0.82f, 0.86f, 1});
+            made->raycastTarget = false;
+            return made;
+        };
+    };
+    labelTemplateX = Template<Text>(area, "labelTemplateX", text("labelTemplateX"));
+    labelTemplateY = Template<Text>(area, "labelTemplateY", text("labelTemplateY"));
+    dashTemplateX = Template<Image>(area, "dashTemplateX", [](GameObject* parent) {
+        Image* made = UIFactory::CreateImage(parent, "dashTemplateX", {1, 1, 1, 0.15f}, {});
+        made->raycastTarget = false;
+        return made;
+    });
+    pointerTemplate = Template<Image>(area, "pointerTemplate", [](GameObject* parent) {
+        return UIFactory::CreateImage(parent, "pointerTemplate", {1, 1, 1, 0}, {});
+    });
+    Image* marker = Template<Image>(area, "dashTemplateY", [](GameObject* parent) {
+        Image* made = UIFactory::CreateImage(parent, "dashTemplateY", Color::White(), {});
+        made->raycastTarget = false;
+        return made;
+    });
+    const Vector2 size = Area();
+    RectTransform::Of(&dashTemplateX->gameObject())->sizeDelta = {size.x, 1};
+    dashTemplateY = LowerLeft(&marker->gameObject(), {0, size.y * 0.5f}, {2, size.y});
+}
+
+Text* Window_Graph::Label(Text* from, const std::string& text, Vector2 at) {
+    Text* label = UIFactory::CreateText(&graphContainer->gameObject(), from->gameObject().name, text,
+                                        from->fontSize, {}, from->color);
+    label->raycastTarget = false;
+    LowerLeft(&label->gameObject(), at, {40, 20});
+    return label;
+}
+
 Vector2 Window_Graph::Area() const {
     return graphContainer ? graphContainer->size() : Vector2{0, 0};
 }
@@ -97,6 +147,7 @@ GameObject* Window_Graph::Remember(GameObject* object, std::vector<GameObject*>&
 void Window_Graph::CreateGraph(std::vector<int> recordLocalScores, std::vector<int> recordOppScores,
                                const RecordDataContainer& record, bool invertPlayers) {
     if (!graphContainer || !record.LocalPlayerData || !record.OpponentPlayerData) return;
+    if (!circleContainer) FindParts();
     recordData = record;
     const RecordPlayerData& recordLocal = *record.LocalPlayerData;
     const RecordPlayerData& recordOpp = *record.OpponentPlayerData;
@@ -146,33 +197,29 @@ void Window_Graph::CreateGraphUI(size_t rounds) {
     const std::array<int, 6> values = ValueLabels(range);
     for (int i = 0; i < 6; ++i) {
         const float y = area.y * static_cast<float>(i) / 5;
-        Text* label =
-            UIFactory::CreateText(root, "labelY", std::to_string(values[static_cast<size_t>(i)]), 14, {});
-        LowerLeft(Remember(&label->gameObject(), labels), {-25, y}, {40, 20});
-        Image* dash = UIFactory::CreateImage(root, "dashX", {1, 1, 1, 0.15f}, {});
+        Text* label = Label(labelTemplateY, std::to_string(values[static_cast<size_t>(i)]), {-25, y});
+        Remember(&label->gameObject(), labels);
+        Image* dash = UIFactory::CreateImage(root, "dashX", dashTemplateX->color, {});
         dash->raycastTarget = false;
         RectTransform* rect = LowerLeft(Remember(&dash->gameObject(), dashes), {0, y}, {area.x, 1});
         rect->pivot = {0, 0.5f};
     }
     for (size_t j = 0; j < rounds; ++j) {
         const float x = xSize * static_cast<float>(j);
-        Text* label = UIFactory::CreateText(root, "labelX", std::to_string(j), 14, {});
-        LowerLeft(Remember(&label->gameObject(), labels), {x, -20}, {40, 20});
-        Image* hover = UIFactory::CreateImage(root, "pointer", {1, 1, 1, 0}, {});
+        Remember(&Label(labelTemplateX, std::to_string(j), {x, -20})->gameObject(), labels);
+        Image* hover = UIFactory::CreateImage(root, "pointer", pointerTemplate->color, {});
         LowerLeft(Remember(&hover->gameObject(), pointers), {x, area.y * 0.5f},
                   {xSize > 0 ? xSize : area.x, area.y});
         hover->gameObject().AddComponent<GraphPointer>()->Initialize(static_cast<int>(j), this);
     }
-    if (!marker) {
-        Image* line = UIFactory::CreateImage(root, "dashY", Color::White(), {});
-        line->raycastTarget = false;
-        marker = LowerLeft(&line->gameObject(), {0, area.y * 0.5f}, {2, area.y});
-    }
+    // The marker over the hover areas, so it is seen; it takes no pointer.
+    dashTemplateY->gameObject().SetActive(true);
+    dashTemplateY->gameObject().SetSiblingIndex(static_cast<int>(root->children().size()) - 1);
 }
 
 void Window_Graph::CreateLine(const std::vector<int>& values, Color color) {
-    GameObject* points = Child(graphContainer, "circleContainer");
-    GameObject* connections = Child(graphContainer, "connectionsContainer");
+    GameObject* points = circleContainer;
+    GameObject* connections = connectionsContainer;
     const Vector2 area = Area();
     std::optional<Vector2> previous;
     for (size_t i = 0; i < values.size(); ++i) {
@@ -250,8 +297,8 @@ void Window_Graph::ClearGraph() {
 }
 
 void Window_Graph::FixedUpdate() {
-    if (!marker) return;
-    Vector2& at = marker->anchoredPosition;
+    if (!dashTemplateY) return;
+    Vector2& at = dashTemplateY->anchoredPosition;
     at = {at.x + (pointerPosition.x - at.x) * kMarkerFactor,
           at.y + (pointerPosition.y - at.y) * kMarkerFactor};
 }

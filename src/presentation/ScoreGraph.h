@@ -66,7 +66,16 @@ class Window_Graph : public Component {
     std::string localPlayerName, oppPlayerName;
     bool isLocalPlayer1 = true;
     std::vector<GameObject*> allPanels, circles, unions, labels, pointers, dashes;
-    RectTransform* marker = nullptr;
+    // The plotting area's named children: the two containers, the templates of the value and
+    // round labels, of the guide line and of the hover area, and the vertical marker.
+    GameObject *connectionsContainer = nullptr, *circleContainer = nullptr;
+    Text *labelTemplateX = nullptr, *labelTemplateY = nullptr;
+    Image *dashTemplateX = nullptr, *pointerTemplate = nullptr;
+    RectTransform* dashTemplateY = nullptr;  // the marker
+
+    // Finds the named children of the plotting area (made when missing) and sizes the guide line
+    // and the marker to it; CreateGraph does it when nobody has.
+    void FindParts();
 
     // Both lists have a 0 in front (round 0). invertPlayers: the viewed player is the record's
     // local player only when it is the profile shown, else its opponent.
@@ -78,6 +87,7 @@ class Window_Graph : public Component {
 
   private:
     Vector2 Area() const;
+    Text* Label(Text* from, const std::string& text, Vector2 at);
     void CreateGraphUI(size_t rounds);
     void CreateLine(const std::vector<int>& values, Color color);
     GameObject* Remember(GameObject* object, std::vector<GameObject*>& list);

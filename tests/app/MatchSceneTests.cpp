@@ -45,6 +45,7 @@
 #include "src/presentation/effects/ParticleManager.h"
 #include "src/presentation/CommCardDesigner.h"
 #include "src/presentation/FactionCardDesigner.h"
+#include "src/presentation/endgame/EndGamePanel.h"
 #include "src/presentation/hud/TurnOrderPicker.h"
 #include "src/presentation/hud/UIManager.h"
 #include "src/match/RoundEffectManager.h"
@@ -64,6 +65,7 @@
 #include "src/services/audio/MusicManager.h"
 #include "src/services/localization/LocalizationManager.h"
 #include "src/services/KyxAlertManager.h"
+#include "src/services/localization/LocalizedText.h"
 #include "tests/support/RecordingSocket.h"
 
 namespace {
@@ -242,40 +244,44 @@ TEST_F(MatchSceneTest, MatchReachesRoundOneWithCardsDealtAndTheHudShowingIt) {
     EXPECT_EQ(CardManager::instance->cardsOnBoard[3].size(), 3u);
 }
 
-TEST_F(MatchSceneTest, EndOfMatchShowsTheResultReportsItOnceAndTheServersAnswerFillsThePanel) {
+TEST_F(MatchSceneTest, EndOfMatchReportsTheResultOnceAndTheServersAnswerOpensTheEndPanel) {
     MakeEngine(false, TypeOfMatch::casual, /*withLink=*/true);
-    UIManager* hud = Hud();
     ASSERT_TRUE(RunUntil([&] { return Emitted("send ready") > 0; }));
     EXPECT_EQ(socket->emitted.back().args, Json::array({"0-1-2"}))
         << "the dealt hand kept: the identity redraw";
 
     // The game-end round's presentation, then the server link's own end (a surrender) on top.
+    GameManager::instance->gameResult = GameResults::Draw;
     TurnActionHooks::Get().StartEndGamePresentation(GameResults::Draw);
     ASSERT_TRUE(link->hooks.endOfMatch);
     link->hooks.endOfMatch(GameResults::SurrenderVictory);
-    EXPECT_TRUE(hud->EndPanelShown());
-    EXPECT_EQ(hud->ResultText(), "Draw");
     ASSERT_EQ(Emitted("end game"), 1u) << "the host reports once";
     auto end = std::find_if(socket->emitted.begin(), socket->emitted.end(),
                             [](auto& e) { return e.event == "end game"; });
     EXPECT_EQ(end->args, Json::array({"tie"}));
+    EXPECT_EQ(kyx::EndGamePanel::instance, nullptr) << "the panel waits for the server's answer";
 
     hub->currentMatch.experienceGained = 80;
     hub->currentMatch.currencyGained = 25;
     ASSERT_TRUE(link->hooks.showEndPanel);
     link->hooks.showEndPanel();
-    EXPECT_EQ(hud->RewardsText(), "Experience +80   Credits +25   Rating +0");
+    ASSERT_NE(kyx::EndGamePanel::instance, nullptr);
+    engine->RunFrames(2);
+    EXPECT_EQ(kyx::EndGamePanel::instance->lblEndReason->GetText()->text, "Draw");
+    EXPECT_EQ(GameObject::Find("RankedPoints"), nullptr) << "a draw shows no rating change";
 
     UIManager::BackToMenu();
     engine->RunFrames(2);
+    EXPECT_EQ(kyx::EndGamePanel::instance, nullptr) << "the panel goes with its scene";
     EXPECT_FALSE(link->hooks.endOfMatch) << "the link's end of match goes back to its default";
     EXPECT_FALSE(link->hooks.showEndPanel);
     EXPECT_FALSE(hub->isHost);
 }
 
 // When the host plays the last turn, the server's answer can reach the other player before its
-// own end of the match; the end also takes the turn and the banners off the HUD.
-TEST_F(MatchSceneTest, AnAnswerBeforeTheEndStaysOnThePanelAndTheEndClearsTurnAndBanner) {
+// own end of the match: the panel comes with that end and shows its result; the end also takes
+// the turn and the banners off the HUD.
+TEST_F(MatchSceneTest, AnAnswerBeforeTheEndOpensThePanelAtTheEndAndTheEndClearsTurnAndBanner) {
     MakeEngine(false, TypeOfMatch::casual, /*withLink=*/true);
     hub->isHost = false;
     UIManager* hud = Hud();
@@ -289,9 +295,13 @@ TEST_F(MatchSceneTest, AnAnswerBeforeTheEndStaysOnThePanelAndTheEndClearsTurnAnd
     hub->currentMatch.experienceGained = 120;
     hub->currentMatch.currencyGained = 30;
     link->hooks.showEndPanel();
+    EXPECT_EQ(kyx::EndGamePanel::instance, nullptr);
+    GameManager::instance->gameResult = GameResults::Defeat;
     TurnActionHooks::Get().StartEndGamePresentation(GameResults::Defeat);
-    EXPECT_EQ(hud->ResultText(), "Defeat");
-    EXPECT_EQ(hud->RewardsText(), "Experience +120   Credits +30   Rating +0");
+    ASSERT_NE(kyx::EndGamePanel::instance, nullptr);
+    engine->RunFrames(2);
+    EXPECT_EQ(kyx::EndGamePanel::instance->lblEndReason->GetText()->text, "Defeat");
+    EXPECT_EQ(kyx::EndGamePanel::instance->endGameAnimator->trigger, "OnDefeat");
     EXPECT_EQ(Emitted("end game"), 0u) << "only the host reports";
     EXPECT_EQ(hud->TurnText(), "");
     EXPECT_EQ(hud->BannerText(), "");

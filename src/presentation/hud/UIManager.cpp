@@ -14,7 +14,6 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIFactory.h"
 #include "src/account/EndGameRecords.h"
-#include "src/account/MatchType.h"
 #include "src/account/NetworkManager.h"
 #include "src/account/PlayerData.h"
 #include "src/lessons/TutorialLevel.h"
@@ -94,26 +93,6 @@ void SetPositionOf(kyx::Image* image, kyx::Vector2 at) {
 }
 
 }  // namespace
-
-const char* ResultTitle(GameResults result) {
-    switch (result) {
-        case GameResults::Victory:
-            return "loc_txt_match_victory";
-        case GameResults::Defeat:
-            return "loc_txt_match_defeat";
-        case GameResults::Draw:
-            return "loc_txt_match_draw";
-        case GameResults::TimeVictory:
-            return "loc_txt_match_victorytime";
-        case GameResults::TimeDefeat:
-            return "loc_txt_match_defeattime";
-        case GameResults::SurrenderVictory:
-            return "loc_txt_match_victorysurrender";
-        case GameResults::SurrenderDefeat:
-            return "loc_txt_match_defeatsurrender";
-    }
-    return "loc_txt_match_over";
-}
 
 float BannerCaptionSize(const std::string& caption) {
     size_t units = 0;
@@ -269,7 +248,7 @@ UIManager* UIManager::Create(const std::string& localName, const std::string& op
     TurnOrderPicker::Create(root);
     SkipButton::Create(root);
 
-    // The end panel and the notice panel share a form: a title, a line, the way back.
+    // The notice panel: a title, a line, the way back.
     auto panel = [root](const std::string& name, Text*& title, Text*& line) {
         GameObject* holder = &ui::Stretched(root, name)->gameObject();
         ui::CreateImage(holder, "Backdrop", {0, 0, 0, 0.5f}, {{0.5f, 0.5f}, {}, {4000, 4000}});
@@ -283,8 +262,7 @@ UIManager* UIManager::Create(const std::string& localName, const std::string& op
         holder->SetActive(false);
         return holder;
     };
-    Text *resultTitle = nullptr, *resultLine = nullptr, *noticeTitle = nullptr, *noticeLine = nullptr;
-    GameObject* endPanel = panel("EndPanel", resultTitle, resultLine);
+    Text *noticeTitle = nullptr, *noticeLine = nullptr;
     GameObject* noticePanel = panel("NoticePanel", noticeTitle, noticeLine);
     noticeTitle->SetPlainText(kyx::Localized("loc_tit_match_unavailable"));
 
@@ -296,10 +274,7 @@ UIManager* UIManager::Create(const std::string& localName, const std::string& op
     hud->opponentNameText_ = opponentText;
     hud->turn_ = turn;
     hud->score_ = score;
-    hud->result_ = resultTitle;
-    hud->rewards_ = resultLine;
     hud->notice_ = noticeLine;
-    hud->endPanel_ = endPanel;
     hud->noticePanel_ = noticePanel;
     FitPlainText(*localText, localName, kNameWidth);
     FitPlainText(*opponentText, opponentName, kNameWidth);
@@ -696,10 +671,6 @@ void UIManager::EndGame(GameResults result) {
     StopTurnParticles();
     if (yourTurnImg_) yourTurnImg_->SetEnabled(false);
     if (yourTurnText_) yourTurnText_->SetPlainText("");
-    result_->SetPlainText(kyx::Localized(ResultTitle(result)));
-    // The server's answer may have come first: it stays.
-    if (!rewardsShown_) rewards_->SetPlainText(kyx::Localized("loc_txt_match_waitingresults"));
-    endPanel_->SetActive(true);
     if (kyx::PlayerData::OnRecordMatch() || endOnce_) return;
     endOnce_ = true;
     // The host reports the result; the server answers both sides with their rewards.
@@ -707,16 +678,6 @@ void UIManager::EndGame(GameResults result) {
     if (hub && hub->isHost && code >= 0 && code <= 6 && kyx::NetworkManager::instance)
         kyx::NetworkManager::instance->EndGame(std::string(kyx::ResultWord(result)));
     if (kyx::TestMode::instance) kyx::TestMode::instance->MatchEnded();
-}
-
-void UIManager::ShowRewards(const kyx::MatchType& match) {
-    rewardsShown_ = true;
-    rewards_->SetPlainText(
-        kyx::Localized("loc_txt_match_experience") + " +" + std::to_string(match.experienceGained) + "   " +
-        kyx::Localized("loc_txt_menu_credits") + " +" + std::to_string(match.currencyGained) + "   " +
-        kyx::Localized("loc_txt_menu_rating") + " " + (match.mmrGained >= 0 ? "+" : "") +
-        std::to_string(match.mmrGained));
-    endPanel_->SetActive(true);
 }
 
 void UIManager::ShowNotice(const std::string& text) {
@@ -730,9 +691,6 @@ void UIManager::BackToMenu() {
     if (kyx::Engine* engine = kyx::Engine::Current()) engine->LoadScene("MainMenuNew");
 }
 
-bool UIManager::EndPanelShown() const {
-    return endPanel_->activeSelf();
-}
 bool UIManager::NoticeShown() const {
     return noticePanel_->activeSelf();
 }
@@ -750,12 +708,6 @@ const std::string& UIManager::ActionText() const {
 }
 const std::string& UIManager::MessageText() const {
     return message_->text;
-}
-const std::string& UIManager::ResultText() const {
-    return result_->text;
-}
-const std::string& UIManager::RewardsText() const {
-    return rewards_->text;
 }
 const std::string& UIManager::NoticeText() const {
     return notice_->text;

@@ -18,7 +18,6 @@ class Image;
 class ParticleSystem;
 class ShapeRenderer;
 class Text;
-struct MatchType;
 }  // namespace kyx
 
 class NextMovement;
@@ -92,11 +91,9 @@ class UIManager : public kyx::Component {
     // Closes the match on the HUD: the waiting flags off, the result shown; the host reports the
     // result once. Later turns and banners show nothing.
     void EndGame(GameResults result);
-    void ShowRewards(const kyx::MatchType& match);
     void ShowNotice(const std::string& text);
     static void BackToMenu();
 
-    bool EndPanelShown() const;
     bool NoticeShown() const;
     // The score line as read: local name, scores, opponent's name (names whole).
     const std::string& ScoreText() const { return scoreLine_; }
@@ -111,8 +108,6 @@ class UIManager : public kyx::Component {
     // The front marker's count ("+2"), empty without one.
     std::string MovementsText() const;
     const std::string& MessageText() const;
-    const std::string& ResultText() const;
-    const std::string& RewardsText() const;
     const std::string& NoticeText() const;
     const std::string& DiscardText(bool own) const;
     const std::string& AfterlifeText() const;
@@ -158,9 +153,9 @@ class UIManager : public kyx::Component {
     kyx::Text* message_ = nullptr;
     std::string hint_, pointed_;
     double messageUntil_ = 0;
-    kyx::Text *result_ = nullptr, *rewards_ = nullptr, *notice_ = nullptr;
-    kyx::GameObject *endPanel_ = nullptr, *noticePanel_ = nullptr;
-    bool over_ = false, rewardsShown_ = false, endOnce_ = false;
+    kyx::Text* notice_ = nullptr;
+    kyx::GameObject* noticePanel_ = nullptr;
+    bool over_ = false, endOnce_ = false;
     int shownTurn_ = 0, shownDiscardOwn_ = -1, shownDiscardOpp_ = -1, shownAfterlife_ = -1;
 };
 

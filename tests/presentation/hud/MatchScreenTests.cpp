@@ -276,7 +276,6 @@ TEST_F(MatchScreen, TheEndReportsTheHostsResultOnceAndClearsTheWaitingFlags) {
         ASSERT_EQ(sent.size(), before + 1) << word;
         EXPECT_EQ(sent.back().args, nlohmann::ordered_json::array({word}));
         EXPECT_FALSE(hub->isWaitingForPlayer || hub->localPlayer.isReady || hub->localPlayer.hasLoaded);
-        EXPECT_TRUE(hud->EndPanelShown());
     }
     GameObject::Destroy(&hud->gameObject());
     engine.RunFrames(1);

@@ -100,6 +100,16 @@ function router({ auth, db }) {
     res.type('text').send('seeded');
   });
 
+  // An account's level and experience set as given: {"level", "experience"}.
+  r.post('/seed/progress/:username', (req, res) => {
+    const body = jsonBody(req);
+    const count = (v) => (Number.isSafeInteger(v) && v >= 0 ? v : 0);
+    const account = db.prepare('SELECT id FROM accounts WHERE username = ?').get(req.params.username);
+    if (!account || !body || typeof body !== 'object') return res.status(404).send('no such user');
+    db.prepare('UPDATE accounts SET level = ?, experience = ? WHERE id = ?').run(count(body.level), count(body.experience), account.id);
+    res.type('text').send('seeded');
+  });
+
   // Echoes what arrived: the raw path as sent, the decoded path parameter, the raw body.
   r.all('/echo/*rest', (req, res) => {
     const header = req.get('authorization') || '';

@@ -1,0 +1,140 @@
+// The end panel in a scene: its title and intro, the statistics of both players, the score graph
+// tab fed from the record, the experience bar with its level-up canvas, and a lesson's layout.
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "src/account/PlayerData.h"
+#include "src/presentation/ScoreGraph.h"
+#include "src/presentation/endgame/EndGamePanel.h"
+#include "src/presentation/endgame/ExperienceBar.h"
+#include "src/recording/MatchRecorderManager.h"
+#include "src/services/localization/LocalizationManager.h"
+#include "src/services/localization/LocalizedText.h"
+
+namespace kyx {
+namespace {
+
+std::vector<std::string> TextsUnder(const GameObject& root, const std::string& name) {
+    std::vector<std::string> out;
+    std::function<void(const GameObject&)> walk = [&](const GameObject& o) {
+        if (o.name == name)
+            if (auto* text = o.GetComponent<Text>()) out.push_back(text->text);
+        for (const auto& child : o.children()) walk(*child);
+    };
+    walk(root);
+    return out;
+}
+
+class EndPanelScene : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Resources::SetRoot(std::string(KYX_SOURCE_DIR) + "/assets");
+        auto* texts = GameObject::Create("LocalizationManager")->AddComponent<LocalizationManager>();
+        texts->LoadLocalization(Languages::english);
+        hub = GameObject::Create("PlayerData")->AddComponent<PlayerData>();
+        hub->localPlayer.playerName = "Ann";
+        hub->oponentPlayer.playerName = "Bob";
+        // As the server's answer left it: 120 gained from 250 at level 1 (100 to 300), now level 2.
+        hub->currentMatch.experienceGained = 120;
+        hub->currentMatch.currencyGained = 30;
+        hub->localPlayer.experience = 370;
+        hub->localPlayer.level = 2;
+
+        recorder = GameObject::Create("Recorder")->AddComponent<MatchRecorderManager>();
+        engine.RunFrames(1);  // the recorder starts; the match below is what it recorded
+        recorder->record.emplace(RecordPlayerData("Ann", Factions::razorcorp, {"a"}, 0, 2, 0, 370, {}),
+                                 RecordPlayerData("Bob", Factions::dawnlight, {"b"}, 0, 1, 0, 0, {}),
+                                 TypeOfMatch::AI);
+        int ann = 0, bob = 0;
+        for (int round = 1; round <= 9; ++round) {
+            recorder->record->LocalPlayerData->AddRoundScore(ann += 4 + round % 3);
+            recorder->record->OpponentPlayerData->AddRoundScore(bob += 3 + round % 4);
+        }
+        for (int i = 0; i < 7; ++i) {
+            RecordMatchAction draw;
+            draw.playerTurn = 1;
+            draw.round = 1;
+            draw.action = RecordActionType::CommDraw;
+            recorder->record->matchActionsList.push_back(draw);
+        }
+        recorder->record->EndGame(300, GameResults::Draw, "");
+        recorder->p1MatchStats[static_cast<size_t>(MatchStats::CommKills)] = 1;
+        recorder->p1MatchStats[static_cast<size_t>(MatchStats::LongestRoundTime)] = 75;
+        recorder->p2MatchStats[static_cast<size_t>(MatchStats::CommKills)] = 2;
+    }
+    bool RunUntil(const std::function<bool()>& done, int frames = 2000) {
+        for (int i = 0; i < frames && !done(); ++i) engine.RunFrames(1);
+        return done();
+    }
+    Engine engine{EngineOptions{}};
+    PlayerData* hub = nullptr;
+    MatchRecorderManager* recorder = nullptr;
+};
+
+TEST_F(EndPanelScene, TitleStatisticsGraphAndABarThatCrossesALevel) {
+    int levelUps = 0;
+    EndGamePanel* panel = EndGamePanel::Create();
+    EXPECT_EQ(EndGamePanel::Create(), panel) << "one panel";
+    engine.RunFrames(1);
+    // Without a match engine the result is a draw.
+    EXPECT_EQ(panel->lblEndReason->GetText()->text, "Draw");
+    EXPECT_EQ(panel->endGameAnimator->trigger, "OnDefeat");
+    EXPECT_EQ(panel->rankedPoints, nullptr) << "a draw has no rating change";
+    EXPECT_FALSE(panel->btnContinue->gameObject().activeSelf()) << "continue waits for the intro";
+    EXPECT_FLOAT_EQ(panel->experience->currentExperience, 250) << "the bar starts before the match's gain";
+    EXPECT_FLOAT_EQ(panel->experience->experienceNeededToLevelUp, 300);
+
+    const GameObject& root = panel->gameObject();
+    const auto yours = TextsUnder(*root.FindChild("YourStats"), "Stat");
+    EXPECT_NE(std::find(yours.begin(), yours.end(), "Community cards killed: 1 card"), yours.end());
+    EXPECT_NE(std::find(yours.begin(), yours.end(), "Longest round's time: 01:15 min"), yours.end());
+    const auto theirs = TextsUnder(*root.FindChild("OppStats"), "Stat");
+    EXPECT_NE(std::find(theirs.begin(), theirs.end(), "Community cards killed: 2 cards"), theirs.end());
+    EXPECT_EQ(TextsUnder(*root.FindChild("YourStats"), "Count").front(), "Community draws: 07");
+    EXPECT_EQ(TextsUnder(*root.FindChild("OppStats"), "Count").front(), "Community draws: 00");
+
+    auto original = panel->experience->levelUpCanvas;
+    panel->experience->levelUpCanvas = [&](int level) {
+        ++levelUps;
+        original(level);
+    };
+    ASSERT_TRUE(RunUntil([&] { return GameObject::Find("LevelUpCanvas") != nullptr; }));
+    EXPECT_TRUE(panel->btnContinue->gameObject().activeSelf());
+    EXPECT_TRUE(panel->downBar->activeSelf());
+    EXPECT_LT(panel->experience->experienceBar->sizeDelta.x, 10) << "the new level starts empty";
+    EXPECT_FLOAT_EQ(panel->experience->experienceNeededToLevelUp, 600);
+    ASSERT_TRUE(RunUntil([&] { return !panel->experience->increasing; }));
+    EXPECT_FLOAT_EQ(panel->experience->currentExperience, 370);
+    EXPECT_EQ(panel->experience->experienceTXT->text, "370/600");
+    EXPECT_EQ(levelUps, 1);
+
+    // The graph tab: the record's ten points a side (round 0 in front), nine rounds to hover.
+    Button* graphTab = panel->downBar->children()[1]->GetComponent<Button>();
+    graphTab->onClick.Invoke();
+    engine.RunFrames(1);
+    EXPECT_TRUE(panel->pages[1]->activeSelf());
+    EXPECT_FALSE(panel->pages[0]->activeSelf());
+    Window_Graph* graph = panel->graph;
+    EXPECT_EQ(graph->circles.size(), 20u);
+    EXPECT_EQ(graph->pointers.size(), 10u);
+    EXPECT_EQ(graph->localScores.front(), 0);
+    EXPECT_EQ(graph->localPlayerName, "Ann");
+    graph->ChangeCurrentIndex(1);
+    EXPECT_EQ(graph->allPanels.size(), 2u + 7u) << "two headings and Ann's seven draws";
+}
+
+TEST_F(EndPanelScene, ALessonCentresContinueWithoutTheTabs) {
+    hub->tutorialNumber = 0;
+    EndGamePanel* panel = EndGamePanel::Create();
+    engine.RunFrames(2);
+    EXPECT_FLOAT_EQ(panel->btnContinue->anchoredPosition.x, 0);
+    EXPECT_EQ(panel->gameObject().FindChild("EndGameButtons"), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return panel->btnContinue->gameObject().activeSelf(); }));
+}
+
+}  // namespace
+}  // namespace kyx
