@@ -40,6 +40,7 @@ GameObject* CreateFadeToBlack() {
 void EndGameButton::ContinueToMainMenu() {
     if (running_) return;
     running_ = true;
+    Debug::Log("End panel: back to the main menu");
     StartSequence(Continue());
 }
 

@@ -391,6 +391,7 @@ void EndGamePanel::Start() {
     }
     lblEndReason->AssignText(title.text);
     endGameAnimator->SetTrigger(title.trigger);
+    Debug::Log("End panel: " + title.text);
 }
 
 void EndGamePanel::CreateGraph() {
@@ -413,6 +414,7 @@ void EndGamePanel::DisableAnimator() {
     if (downBar) downBar->SetActive(true);
     if (btnContinue) btnContinue->gameObject().SetActive(true);
     MoveTabGlow(0);
+    Debug::Log("End panel: continue shown");
     pulsing_ = tabGlow != nullptr;
     pulseStart_ = Time::unscaledTime();
 }
@@ -434,6 +436,7 @@ void EndGamePanel::MoveTabGlow(int index) {
 
 void EndGamePanel::ShowTab(int index) {
     if (index < 0 || static_cast<size_t>(index) >= pages.size()) return;
+    Debug::Log("End panel: tab " + std::to_string(index));
     shownTab = index;
     for (size_t i = 0; i < pages.size(); ++i) pages[i]->SetActive(static_cast<int>(i) == index);
     MoveTabGlow(index);

@@ -140,6 +140,7 @@ TEST_F(EndPanel, AComputerMatchEndsInThePanelAndContinueBooksTheServersValuesOnc
     EndGamePanel* panel = EndGamePanel::instance;
     const GameResults result = GameManager::instance->gameResult;
     const int gained = c.hub->currentMatch.experienceGained;
+    const int credits = c.hub->currentMatch.currencyGained;
     ASSERT_GE(gained, 50) << "the server's answer came first";
     c.engine.RunFrames(2);
     const std::map<GameResults, std::string> keys = {
@@ -173,6 +174,11 @@ TEST_F(EndPanel, AComputerMatchEndsInThePanelAndContinueBooksTheServersValuesOnc
     c.engine.RunFrames(20);
     KeepPicture("end-panel-graph.png");
 
+    // The server booked the match once; its values change again before continue (as another
+    // client's match would), and continue must show them, not the ones this client counted.
+    EXPECT_EQ(c.Profile("Ann%20Lee").value("experience", -1), 60 + gained);
+    c.Post("test/seed/progress/Ann%20Lee", R"({"level": 2, "experience": 345})");
+
     // Continue, twice: the second press while the way back runs does nothing.
     GameObject* next = &panel->btnContinue->gameObject();
     c.Click(next);
@@ -180,18 +186,18 @@ TEST_F(EndPanel, AComputerMatchEndsInThePanelAndContinueBooksTheServersValuesOnc
     ASSERT_TRUE(
         c.Until([&] { return c.engine.activeSceneName() == "MainMenuNew" && !EndGamePanel::instance; }, 60));
     c.engine.RunFrames(5);
-    const nlohmann::json profile = c.Profile("Ann%20Lee");
     const nlohmann::json account = c.Account("Ann Lee");
-    EXPECT_EQ(profile.value("experience", -1), 60 + gained);
-    EXPECT_EQ(c.hub->localPlayer.experience, profile.value("experience", -1));
-    EXPECT_EQ(c.hub->localPlayer.level, profile.value("level", -1));
-    EXPECT_EQ(c.hub->localPlayer.level, 1);
-    EXPECT_EQ(c.hub->localPlayer.mmr, profile.value("mmr", -1));
-    EXPECT_EQ(c.hub->localPlayer.common_currency, account.value("common_currency", -1))
-        << "the match's credits were booked once, from " << creditsBefore;
-    EXPECT_GT(c.hub->localPlayer.common_currency, creditsBefore);
+    EXPECT_EQ(c.hub->localPlayer.experience, 345);
+    EXPECT_EQ(c.hub->localPlayer.level, 2);
+    EXPECT_EQ(c.hub->localPlayer.mmr, account.value("mmr", -1));
+    EXPECT_EQ(c.hub->localPlayer.common_currency, creditsBefore + credits)
+        << "the match's credits are booked once";
+    EXPECT_EQ(c.hub->localPlayer.common_currency, account.value("common_currency", -1));
     EXPECT_EQ(c.hub->currentMatch.experienceGained, 0) << "a fresh match descriptor";
     EXPECT_EQ(c.TextOf("EnergyCount"), std::to_string(account.value("common_currency", -1)));
+    EXPECT_EQ(c.TextOf("PlayerDetails"), Localized("loc_txt_menu_level") + " 2   " +
+                                             Localized("loc_txt_menu_rating") + " " +
+                                             std::to_string(account.value("mmr", -1)));
 }
 
 }  // namespace
