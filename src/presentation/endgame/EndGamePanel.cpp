@@ -77,6 +77,14 @@ Text* KeyedText(GameObject* parent, const std::string& name, const std::string& 
     return text;
 }
 
+// A long name or step shrinks to its one line instead of running into the next.
+void OneLine(Text& text, float size) {
+    text.enableWordWrapping = false;
+    text.enableAutoSizing = true;
+    text.fontSizeMin = 7;
+    text.fontSizeMax = size;
+}
+
 // One side's column of the statistics tab: the player's name, a line per counter, a line per
 // counted kind of step.
 void StatsColumn(GameObject* page, EndGameStats& counts, int playerTurn, float x) {
@@ -185,6 +193,7 @@ Window_Graph* GraphPage(GameObject* page) {
                                                {{0.5f, 1}, {x - 80, -14}, {12, 12}});
         Text* title =
             UIFactory::CreateText(parent, "Title", "", 14, {{0.5f, 1}, {x + 6, -14}, {160, 20}}, kMuted);
+        OneLine(*title, 14);
         Text* score = UIFactory::CreateText(parent, "Score", "0", 28, {{0.5f, 1}, {x, -44}, {180, 36}});
         ScrollRect* list =
             UIFactory::CreateScrollView(parent, "Steps", {{0.5f, 1}, {x, -70}, {184, 256}, {0.5f, 1}});
@@ -199,6 +208,7 @@ Window_Graph* GraphPage(GameObject* page) {
         Text* text = UIFactory::CreateText(parent, "Step", *line, 12, {{0.5f, 1}, {}, {170, 18}},
                                            Color::White(), TextAnchor::MiddleLeft);
         text->raycastTarget = false;
+        OneLine(*text, 12);
         text->gameObject().AddComponent<LayoutElement>()->preferredHeight = 18;
         return &text->gameObject();
     };
