@@ -1,5 +1,6 @@
-// The record of a whole match written as its body and read back, and a whole match with faction
-// cards played with both clients' recorders on and off (the recorder's cost).
+// The record of a whole match written as its body and read back, a whole match with faction
+// cards played with both clients' recorders on and off (the recorder's cost), and the whole
+// replay of such a match.
 
 #include <benchmark/benchmark.h>
 
@@ -7,6 +8,8 @@
 #include "src/match/GameManager.h"
 #include "src/recording/MatchRecorderManager.h"
 #include "src/recording/RecordModel.h"
+#include "engine/core/Time.h"
+#include "tests/support/ReplayMatch.h"
 #include "tests/support/TwoClientMatch.h"
 
 namespace {
@@ -69,3 +72,23 @@ static void BM_WholeMatchWithFactionCardsUnrecorded(benchmark::State& state) {
     PlayFactionMatches(state, false);
 }
 BENCHMARK(BM_WholeMatchWithFactionCardsUnrecorded)->Unit(benchmark::kMillisecond);
+
+// The host's record of a whole faction-card match replayed to its end at the top speed.
+static void BM_ReplayWholeMatch(benchmark::State& state) {
+    kyx::Debug::SetTerminalEnabled(false);
+    const kyx::test::MatchConfig config = kyx::test::FactionMatchConfig();
+    const kyx::test::RecordedMatch live = kyx::test::PlayRecordedMatch(config);
+    if (!live.finished || !live.record) {
+        state.SkipWithError("the match did not finish with a record");
+        return;
+    }
+    for (auto _ : state) {
+        kyx::test::ReplayClient replay(*live.record, config, 3);
+        if (!replay.RunToEnd()) state.SkipWithError("the replay did not reach the end");
+        benchmark::DoNotOptimize(replay.turnBoards.size());
+    }
+    kyx::Time::SetTimeScale(1);
+    state.counters["steps"] = static_cast<double>(live.record->matchActions->size());
+    kyx::Debug::SetTerminalEnabled(true);
+}
+BENCHMARK(BM_ReplayWholeMatch)->Unit(benchmark::kMillisecond);

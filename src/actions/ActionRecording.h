@@ -53,6 +53,8 @@ class ActionRecording : public MatchRecording {
     // Both faction decks as they stand after the opening redraw.
     virtual void SetFactionDecks() {}
     virtual GameResults RecordedEndReason() const { return GameResults::Draw; }
+    // A replay: the match's end-turn action passed the turn to newTurn.
+    virtual void ReplayTurnEnded(int /*newTurn*/) {}
 
     static ActionRecording& Get() {
         static ActionRecording none;

@@ -158,11 +158,12 @@ class Dispatch {
     int Turn() const { return gm() ? gm()->turn : 0; }
 
     // The echo of an own string completes the request that sent it, even when the move is then
-    // refused: the request must not wait for ever. Against the computer this client is the
-    // match's only client: it also sends the computer's strings.
+    // refused: the request must not wait for ever. Against the computer, and in a replay (whose
+    // strings play as the turn owner's), this client is the match's only client: every string
+    // that comes back is one it sent.
     void CompleteEcho(Flags flags) {
         if (flags == Flags::None) return;
-        if (own_ || hub_.OpponentIsAI()) hub_.Echoes().OnOwnEcho(text_);
+        if (own_ || hub_.OpponentIsAI() || hub_.ReplayingRecord()) hub_.Echoes().OnOwnEcho(text_);
     }
     // The other player's choice has arrived; only an accepted move ends the wait.
     void Accepted(Flags flags) {

@@ -175,6 +175,8 @@ RemoveRECAction::RemoveRECAction(FactionCard& card, RoundEffectMode list, int r)
     : cardToRemove(&card), REModeList(list), round(ClampRound(r)) {}
 
 void RemoveRECAction::RemoveActionFromList() {
+    // A replay runs it from the match's list, not from the card's own.
+    if (HubReplaying()) return KyXAction::RemoveActionFromList();
     if (ActionList* list = cardToRemove->ActionListFor(REModeList, round)) RemoveFromActionList(*list, this);
 }
 

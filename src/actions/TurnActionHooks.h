@@ -46,7 +46,7 @@ class TurnActionHooks {
     }
     virtual void RecorderFirstPlayer(const std::string& name) { ActionRecording::Get().SetFirstPlayer(name); }
     virtual void RecorderSetFactionDecks() { ActionRecording::Get().SetFactionDecks(); }
-    virtual void ReplayTurnEnded(int /*newTurn*/) {}
+    virtual void ReplayTurnEnded(int newTurn) { ActionRecording::Get().ReplayTurnEnded(newTurn); }
     virtual GameResults RecordedEndReason() const { return ActionRecording::Get().RecordedEndReason(); }
     virtual void ReplayEnded() {}  // hide the replay controls, time scale back to 1
 

@@ -223,7 +223,7 @@ void MatchHistorySection::Refused(const std::string& text) {
 
 void MatchHistorySection::LoadRecordAndSetWindowGraph(const std::string& base64Text) {
     MatchRecorder* store = Store();
-    if (!store || base64Text.empty()) return;
+    if (!store) return;
     store->EnableLoadingScreen("loc_txt_recordmanagment_loading");
     Debug::Log("Record Encoded Data: " + base64Text);
     std::optional<std::string> body = BodyFromUploadText(base64Text);

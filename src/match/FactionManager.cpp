@@ -85,19 +85,24 @@ FactionCard* FactionManager::MakeCard(const FactionCardData& data) {
     return card;
 }
 
+namespace {
+
+void CopyInto(FactionManager& fm, std::vector<FactionCard*>& deck, Factions faction, const std::string& id) {
+    for (const FactionCardData* data : FactionManager::GetCardsArray(faction))
+        if (data && data->cardID == id) deck.push_back(fm.MakeCard(*data));
+}
+
+}  // namespace
+
 void FactionManager::FillFactionDecks() {
     Debug::Log("Fill faction deck");
     MatchHub* hub = MatchHub::Get();
     if (!hub) return;
-    auto copyInto = [this](std::vector<FactionCard*>& deck, Factions faction, const std::string& id) {
-        for (const FactionCardData* data : GetCardsArray(faction))
-            if (data && data->cardID == id) deck.push_back(MakeCard(*data));
-    };
     for (const std::string& id : hub->LocalFactionDeck()) {
         if (hub->AutomatedTestMode()) {
-            for (Factions f : kTestSearchOrder) copyInto(P1FactionDeck, f, id);
+            for (Factions f : kTestSearchOrder) CopyInto(*this, P1FactionDeck, f, id);
         } else {
-            copyInto(P1FactionDeck, hub->LocalDeckFaction(), id);
+            CopyInto(*this, P1FactionDeck, hub->LocalDeckFaction(), id);
         }
     }
     for (const std::string& id : hub->OpponentFactionDeck()) {
@@ -107,25 +112,50 @@ void FactionManager::FillFactionDecks() {
             Debug::LogError("Opponent's faction card " + id + " has no faction number; left out");
             continue;
         }
-        copyInto(P2FactionDeck, static_cast<Factions>(number - 1), id);
-    }
-    for (FactionCard* card : P1FactionDeck) {
-        card->owner = hub->LocalPlayerName();
-        card->position = deck1Position;
-        p1factioncards.push_back(card);
-    }
-    for (FactionCard* card : P2FactionDeck) {
-        card->owner = hub->OpponentName();
-        card->position = deck2Position;
-        p2factioncards.push_back(card);
+        CopyInto(*this, P2FactionDeck, static_cast<Factions>(number - 1), id);
     }
     // The opponent's faction is that of its deck's first card.
     const int opponent =
         hub->OpponentFactionDeck().empty() ? 0 : FactionNumberOfID(hub->OpponentFactionDeck()[0]);
+    PlaceDecks(*hub, static_cast<int>(hub->LocalDeckFaction()), opponent - 1);
+}
+
+void FactionManager::SetFactionDecks(const std::vector<std::string>& localDeck, Factions localFaction,
+                                     const std::vector<std::string>& opponentDeck, Factions opponentFaction) {
+    MatchHub* hub = MatchHub::Get();
+    if (!hub) return;
+    // A recorded card is looked for in its player's faction, then in the faction its id names.
+    auto fill = [this](std::vector<FactionCard*>& deck, const std::vector<std::string>& ids,
+                       Factions faction) {
+        for (const std::string& id : ids) {
+            const size_t before = deck.size();
+            CopyInto(*this, deck, faction, id);
+            const int number = FactionNumberOfID(id);
+            if (deck.size() == before && number != 0)
+                CopyInto(*this, deck, static_cast<Factions>(number - 1), id);
+            if (deck.size() == before)
+                Debug::LogError("Recorded faction card " + id + " is in no catalogue; left out");
+        }
+    };
+    fill(P1FactionDeck, localDeck, localFaction);
+    fill(P2FactionDeck, opponentDeck, opponentFaction);
+    PlaceDecks(*hub, static_cast<int>(localFaction), static_cast<int>(opponentFaction));
+}
+
+void FactionManager::PlaceDecks(const MatchHub& hub, int localFaction, int opponentFaction) {
+    for (FactionCard* card : P1FactionDeck) {
+        card->owner = hub.LocalPlayerName();
+        card->position = deck1Position;
+        p1factioncards.push_back(card);
+    }
+    for (FactionCard* card : P2FactionDeck) {
+        card->owner = hub.OpponentName();
+        card->position = deck2Position;
+        p2factioncards.push_back(card);
+    }
     if (LocalTimerManager::instance)
-        LocalTimerManager::instance->ColorizeTimeBanks(static_cast<int>(hub->LocalDeckFaction()),
-                                                       opponent - 1);
-    MatchHooks::Get().ColorizeUI(opponent - 1);
+        LocalTimerManager::instance->ColorizeTimeBanks(localFaction, opponentFaction);
+    MatchHooks::Get().ColorizeUI(opponentFaction);
 }
 
 FactionCard* FactionManager::DrawFaction(const std::string& deckOwner, const std::string& handOwner) {

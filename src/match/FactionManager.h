@@ -14,6 +14,7 @@
 
 class CommunityCard;
 class FactionCard;
+class MatchHub;
 struct FactionCardData;
 
 class FactionManager : public kyx::Component {
@@ -63,6 +64,9 @@ class FactionManager : public kyx::Component {
     void RemoveGMAction();
     // Builds both faction decks of a live match from the players' identifier lists.
     virtual void FillFactionDecks();
+    // Both faction decks of a replay from the recorded identifier lists and factions.
+    void SetFactionDecks(const std::vector<std::string>& localDeck, Factions localFaction,
+                         const std::vector<std::string>& opponentDeck, Factions opponentFaction);
     // The first faction cards of the local deck refresh their art (at most count).
     virtual void RefreshFirstDeckArt(int /*count*/) {}
     // The top card of deckOwner's deck into handOwner's hand; none (logged) from an empty deck.
@@ -105,6 +109,8 @@ class FactionManager : public kyx::Component {
     static int FactionNumberOfID(const std::string& id);
 
   private:
+    // Owners, places and pools of the filled decks; the faction colours of the HUD.
+    void PlaceDecks(const MatchHub& hub, int localFaction, int opponentFaction);
     void AlignHand(std::vector<FactionCard*>& hand, kyx::Vector3 anchor, bool mirrored);
     kyx::GameObject* cardsRoot_ = nullptr;
 };

@@ -213,7 +213,7 @@ std::optional<RecordDataContainer> MatchRecorder::LoadRecord(const std::string& 
 void MatchRecorder::RequestRecordMetaData(const std::string& userName, int recordsToLoad,
                                           std::function<void(std::string)> callBackOnFinish) {
     std::string url =
-        BackendRequests::Url("gamesrecords/get_records", userName) + "/" + std::to_string(recordsToLoad);
+        BackendRequests::Url("gamesrecords/get_records/", userName) + "/" + std::to_string(recordsToLoad);
     StartSequence(RequestRoutine(std::move(url), std::move(callBackOnFinish), [](std::string answer) {
         return std::optional<std::string>(std::move(answer));
     }));

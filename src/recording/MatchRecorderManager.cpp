@@ -125,6 +125,20 @@ void MatchRecorderManager::StartReplay() {
                record->OpponentPlayerData->playerName + " - " +
                std::to_string(static_cast<int>(record->matchType)));
     playersScore = {record->LocalPlayerData->totalScore, record->OpponentPlayerData->totalScore};
+    replay_ = std::make_unique<ReplayDriver>(*record, storedSpeedIndex);
+    replay_->Start();
+}
+
+void MatchRecorderManager::SetFactionDecksFromRecord() {
+    if (replay_) replay_->SetFactionDecks();
+}
+
+void MatchRecorderManager::NewRound(int turn) {
+    if (replay_) replay_->StartNewRound(turn);
+}
+
+void MatchRecorderManager::ReplayTurnEnded(int newTurn) {
+    if (replay_) replay_->EndTurn(newTurn);
 }
 
 void MatchRecorderManager::CreateRecord() {
@@ -134,15 +148,16 @@ void MatchRecorderManager::CreateRecord() {
     if (!matchHub) return;
     const PlayerData* data = PlayerData::instance;
     KyxPlayer local, opponent;
-    Factions localFaction = Factions::alphaguard;
     if (data) {
         local = data->localPlayer;
         opponent = data->oponentPlayer;
-        localFaction = data->selectedDeck.factions;
     }
     local.playerName = matchHub->LocalPlayerName();
     opponent.playerName = matchHub->OpponentName();
-    Factions opponentFaction = matchHub->OpponentIsAI() ? Factions::razorcorp : FactionOfDeck(opponent.cards);
+    // The decks' factions as the match plays them: a replay looks the recorded decks up by them.
+    const Factions localFaction = matchHub->LocalDeckFaction();
+    Factions opponentFaction =
+        matchHub->OpponentIsAI() ? Factions::razorcorp : FactionOfDeck(matchHub->OpponentFactionDeck());
     RecordPlayerData localData(local.playerName, localFaction, local.playerAvatar, local.level, local.mmr,
                                local.experience, local.communitySkins);
     RecordPlayerData opponentData(opponent.playerName, opponentFaction, opponent.playerAvatar, opponent.level,
@@ -182,6 +197,7 @@ int MatchRecorderManager::TimeIntoTurn() const {
 }
 
 void MatchRecorderManager::Tick() {
+    if (replay_) return replay_->CustomUpdate();
     if (!Recording()) return;
     GameManager* gm = GameManager::instance;
     if (gm && gm->round != maxRound && gm->round <= gm->RoundLimit() + 1) maxRound = gm->round;

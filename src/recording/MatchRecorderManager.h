@@ -12,6 +12,7 @@
 #include "engine/core/Object.h"
 #include "src/actions/ActionRecording.h"
 #include "src/recording/RecordModel.h"
+#include "src/recording/ReplayDriver.h"
 
 class MatchHub;
 
@@ -79,6 +80,15 @@ class MatchRecorderManager : public Component, public ActionRecording {
     void SetFirstPlayer(const std::string& name) override { firstPlayerName = name; }
     void SetFactionDecks() override;
     GameResults RecordedEndReason() const override;
+    void SetFactionDecksFromRecord() override;
+    void NewRound(int turn) override;
+    void ReplayTurnEnded(int newTurn) override;
+
+    // The replay of record, once the recorder started in a replay (none otherwise, or without a
+    // record); its screen and restart are set by the scene before the first round.
+    ReplayDriver* replay() { return replay_.get(); }
+    // The settings' "RecorderVelocity" the replay starts at.
+    int storedSpeedIndex = 1;
 
     // The match's hub; null: the current one. Two clients in one engine give each its own.
     const MatchHub* hub = nullptr;
@@ -104,6 +114,7 @@ class MatchRecorderManager : public Component, public ActionRecording {
     // A replay's record (set before the recorder starts): its statistics and totals.
     void StartReplay();
     void Append(RecordMatchAction step);
+    std::unique_ptr<ReplayDriver> replay_;
 };
 
 }  // namespace kyx

@@ -506,6 +506,7 @@ void TwoClientMatch::Play(MatchClient& client) {
 bool TwoClientMatch::PlayUntilFinished(int maxTicks) {
     bool finished = RunUntil(
         [this] {
+            if (eachTick) eachTick();
             Play(*host_);
             Play(*guest_);
             return Finished();

@@ -38,6 +38,11 @@
 #include "src/recording/MatchRecorder.h"
 #include "src/recording/MatchRecorderManager.h"
 #include "src/recording/RecordFiles.h"
+#include "src/recording/ReplayDriver.h"
+#include "src/community/MatchHistorySection.h"
+#include "src/community/ProfileSection.h"
+#include "engine/core/Time.h"
+#include "tests/support/ReplayMatch.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/BoardText.h"
 #include "tests/support/MatchClient.h"
@@ -199,7 +204,9 @@ class WholeMatchThroughServer : public kyx::test::RealClient {
         }
         if (trackStates) NoteState(c);
         NoteMenu(c);
+        if (afterStep) afterStep(c);
     }
+    std::function<void(Client&)> afterStep;
 
     // How often each side's interruption menu opened.
     struct MenuCount {
@@ -670,6 +677,117 @@ TEST_F(WholeMatchThroughServer,
     EXPECT_EQ(rows[0]["points_sp"], meta.points_sp);
     EXPECT_EQ(rows[0]["winner"], meta.winner);
     EXPECT_EQ(rows[0]["game_time"], meta.game_time);
+}
+
+// After a recorded match between two clients the other player opens the host's profile history,
+// downloads the record's moves and replays them headless: at every turn change the replayed board
+// is the host's live board at that turn. A jump back restarts the replay and stops, paused, at
+// the round; an empty download shows its dialog.
+class ReplayMatch : public WholeMatchThroughServer {
+  protected:
+    std::string Login(const std::string& name) {
+        auto r = kyx::WebRequest::PostForm(server->apiBase() + "login",
+                                           {{"username", name}, {"password", "pw1234"}});
+        r->Send();
+        if (!Until([&] { return r->isDone(); }) || !r->succeeded()) return {};
+        Json body = Json::parse(r->text(), nullptr, false);
+        if (body.is_array() && !body.empty()) body = body[0];
+        return body.is_object() && body.contains("token") && body["token"].is_string()
+                   ? body["token"].get<std::string>()
+                   : std::string();
+    }
+};
+
+TEST_F(ReplayMatch, TheOtherPlayerReplaysTheHostsRecordFromItsProfileHistory) {
+    MeetInARoom();
+    if (HasFatalFailure()) return;
+    auto* store = GameObject::Create("MatchRecorder")->AddComponent<kyx::MatchRecorder>();
+    store->persistentFolder = folder.string();
+    link->hooks.recordSaved = [store] { return store->RecordSaved() || store->SaveSettled(); };
+    auto* annRecorder = GameObject::Create("MatchRecorderManager")->AddComponent<kyx::MatchRecorderManager>();
+    annRecorder->hub = hub;
+    ann.match->recorder = annRecorder;
+    // The host's whole board at every turn change, as the replay notes its own.
+    std::vector<kyx::test::TurnBoard> live;
+    afterStep = [&](Client& c) {
+        if (&c != &ann) return;
+        GameManager& gm = ann.game();
+        if (gm.round < 1 || (!live.empty() && live.back().round == gm.round && live.back().turn == gm.turn))
+            return;
+        live.push_back({gm.round, gm.turn,
+                        kyx::test::PrintBoard(ann.match->board()) + "\n  " +
+                            kyx::test::PrintFactions(ann.match->factions())});
+    };
+    const kyx::test::MatchConfig config = kyx::test::FactionMatchConfig();
+    ASSERT_TRUE(PlayWholeMatch(config));
+    afterStep = nullptr;
+    ASSERT_TRUE(Until([&] { return store->RecordSaved(); }));
+    ASSERT_GE(live.size(), 16u);
+
+    // Bob signs in and opens Ann's profile: its history lists the record from his side.
+    const std::string bobToken = Login("Bob");
+    ASSERT_FALSE(bobToken.empty());
+    net.SetSessionToken(bobToken);
+    hub->localPlayer.playerName = "Bob";
+    kyx::ProfileSection::loadedProfileUserName = "Ann";
+    auto* history = GameObject::Create("MatchHistory")->AddComponent<kyx::MatchHistorySection>();
+    history->matchRecorder = store;
+    history->LoadMatchHistoryData();
+    ASSERT_TRUE(Until([&] { return !history->entries.empty(); }));
+    const kyx::MatchHistoryEntry entry = history->entries.front();
+    EXPECT_EQ(entry.seen.first_player, "Bob") << "seen from the viewer's side";
+    history->LoadMatchOverview(entry.index);
+    ASSERT_TRUE(Until([&] { return history->loadedRecord.has_value(); }));
+    const kyx::RecordDataContainer record = *history->loadedRecord;
+    ASSERT_EQ(record.LocalPlayerData->playerName, "Ann");
+
+    // The replay, headless on the virtual clock, passes through every board Ann saw.
+    ann.match->SetRunning(false);
+    bobSide.match->SetRunning(false);
+    {
+        kyx::test::ReplayClient replay(record, config);
+        ASSERT_TRUE(replay.RunToEnd()) << replay.State();
+        ASSERT_FALSE(replay.driver()->failed());
+        ASSERT_EQ(replay.turnBoards.size(), live.size());
+        for (size_t i = 0; i < live.size(); ++i)
+            ASSERT_EQ(replay.turnBoards[i], live[i]) << "turn change " << i;
+        EXPECT_EQ(replay.game().gameResult, ann.game().gameResult);
+    }
+
+    // PlayRound(3) from round 5 restarts the replay, which runs to round 3 and stops there paused.
+    {
+        std::unique_ptr<kyx::test::ReplayClient> replay =
+            std::make_unique<kyx::test::ReplayClient>(record, config);
+        ASSERT_TRUE(replay->RunUntil([&] { return replay->game().round == 5; }));
+        int restartAt = 0;
+        replay->driver()->restartAtRound = [&](int round) { restartAt = round; };
+        replay->driver()->PlayRound(3);
+        ASSERT_EQ(restartAt, 3);
+        replay = std::make_unique<kyx::test::ReplayClient>(record, config);
+        ASSERT_TRUE(replay->RunUntil([&] { return replay->driver() != nullptr; }));
+        replay->driver()->JumpTo(3, true);
+        EXPECT_EQ(kyx::Time::timeScale(), kyx::ReplaySpeed::kJumpScale);
+        ASSERT_TRUE(replay->RunUntil([&] { return replay->driver()->state() == kyx::RecorderState::stop; }));
+        GameManager& gm = replay->game();
+        EXPECT_EQ(gm.round, 3);
+        EXPECT_FALSE(replay->driver()->jumping());
+        EXPECT_EQ(kyx::Time::timeScale(), 1.0);
+        ASSERT_FALSE(gm.pendingActions.empty());
+        EXPECT_EQ(gm.pendingActions.front()->TypeName(), "PauseRecordAction");
+        // Paused at the board of round 3's first turn, and held there.
+        const kyx::test::TurnBoard paused = replay->turnBoards.back();
+        const auto at = std::find_if(live.begin(), live.end(), [](const auto& b) { return b.round == 3; });
+        ASSERT_NE(at, live.end());
+        EXPECT_EQ(paused, *at);
+        replay->RunUntil([] { return false; }, 500);
+        EXPECT_EQ(gm.round, 3);
+        EXPECT_EQ(replay->turnBoards.back(), paused);
+    }
+
+    // A download of an empty body.
+    history->LoadRecordAndSetWindowGraph("");
+    const std::vector<std::string> dialogs = Dialogs();
+    EXPECT_NE(std::find(dialogs.begin(), dialogs.end(), "Record data is corrupted or null"), dialogs.end());
 }
 
 }  // namespace

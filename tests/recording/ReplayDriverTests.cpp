@@ -1,0 +1,54 @@
+// A record replayed in the match: two replay players feed the recorded steps on their recorded
+// timing, and at every turn change the replayed board is the host's live board at that turn.
+#include <gtest/gtest.h>
+
+#include "engine/core/Time.h"
+#include "src/match/GameManager.h"
+#include "src/recording/MatchRecorderManager.h"
+#include "src/recording/ReplayDriver.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ReplayMatch.h"
+#include "tests/support/TwoClientMatch.h"
+
+namespace kyx {
+namespace {
+
+struct Family {
+    const char* name;
+    test::MatchConfig (*config)();
+};
+
+class ReplayOfAWholeMatch : public ::testing::TestWithParam<Family> {};
+
+TEST_P(ReplayOfAWholeMatch, ReachesTheHostsBoardAtEveryTurn) {
+    const test::MatchConfig config = GetParam().config();
+    test::RecordedMatch live = test::PlayRecordedMatch(config);
+    ASSERT_TRUE(live.finished);
+    ASSERT_TRUE(live.record);
+    test::LogCapture log;
+    test::ReplayClient replay(*live.record, config);
+    ASSERT_TRUE(replay.RunToEnd()) << replay.State();
+    ASSERT_FALSE(replay.driver()->failed());
+    // The live match's own complaints repeat in the replay; none may be the replay's.
+    EXPECT_EQ(log.CountContaining("Replay step"), 0u);
+    EXPECT_GE(live.turnBoards.size(), 16u) << "eight rounds of two turns";
+    ASSERT_EQ(replay.turnBoards.size(), live.turnBoards.size());
+    for (size_t i = 0; i < live.turnBoards.size(); ++i)
+        ASSERT_EQ(replay.turnBoards[i], live.turnBoards[i]) << "turn change " << i;
+    EXPECT_EQ(replay.game().gameResult, live.record->endReason);
+    Time::SetTimeScale(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(CardFamilies, ReplayOfAWholeMatch,
+                         ::testing::Values(Family{"Movement", test::FactionMatchConfig},
+                                           Family{"Kills", test::KillCardsMatchConfig},
+                                           Family{"MovesSwapsValues", test::MoveSwapCardsMatchConfig},
+                                           Family{"Hands", test::HandCardsMatchConfig},
+                                           Family{"ReviveDraw", test::ReviveDrawCardsMatchConfig},
+                                           Family{"RoundEffects", test::RoundEffectsMatchConfig},
+                                           Family{"Interruptions", test::InterruptionMatchConfig},
+                                           Family{"Traps", test::TrapsMatchConfig}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kyx
