@@ -25,12 +25,13 @@
 #include "src/account/PlayerData.h"
 #include "src/community/AchievementManager.h"
 #include "src/community/ActivityMeter.h"
+#include "src/community/ProfileSection.h"
+#include "src/presentation/MatchHistoryView.h"
 #include "src/community/FriendListButton.h"
 #include "src/community/FriendListManager.h"
 #include "src/community/MissionsPanel.h"
 #include "src/community/SyndicateManager.h"
 #include "src/community/GetDataToUI.h"
-#include "src/community/ProfileSection.h"
 #include "src/menus/DecksSection.h"
 #include "src/menus/Menu.h"
 #include "src/menus/OpenPackManager.h"
@@ -173,6 +174,14 @@ void BuildProfile(GameObject* profile) {
     LabelledValue(card, "ProfileMmr", "loc_txt_menu_rating", "ProfileMmr", 274);
     LabelledValue(card, "ProfileGames", "loc_txt_profile_games", "games_overall", 310);
     LabelledValue(card, "ProfileWinRate", "loc_txt_profile_winrate", "winrate_overall", 346);
+    // The logged-in player's match history, with the replays of its matches.
+    KeyButton(card, "MatchHistoryButton", "loc_tit_profile_matchhistory", UIFactory::TopCentre(388, 260, 44),
+              UIFactory::kQuietText)
+        ->onClick.AddListener([] {
+            if (PlayerData* hub = PlayerData::instance)
+                ProfileSection::loadedProfileUserName = hub->localPlayer.playerName;
+            MatchHistoryView::Open();
+        });
 }
 
 // The activity meter's pictures: one to three lit signal bars.

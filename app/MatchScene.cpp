@@ -45,7 +45,10 @@
 #include "src/presentation/hud/HudHooks.h"
 #include "src/presentation/hud/HudTurnHooks.h"
 #include "src/presentation/hud/UIManager.h"
+#include "src/recording/MatchRecorder.h"
 #include "src/recording/MatchRecorderManager.h"
+#include "src/presentation/ReplayControlsBar.h"
+#include "src/services/settings/SettingsManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -135,6 +138,7 @@ class MatchController : public Component {
         boardHooks_ = std::make_unique<HudBoardActionHooks>();
         // Before the match's objects, so it is ready when they first report.
         recorder_ = GameObject::Create("MatchRecorderManager")->AddComponent<MatchRecorderManager>();
+        if (PlayerData::OnRecordMatch()) StartReplay();
         if (PlayerData::instance) PlayerData::instance->localPlayer.redrawCards.clear();
         // The other player's redraw, repeated on the local copy of its deck.
         if (Matchmaking::instance)
@@ -159,6 +163,22 @@ class MatchController : public Component {
                     panelAsked_ = true;
             };
         }
+    }
+
+    // A replay plays the record store's current record under its controls.
+    void StartReplay() {
+        MatchRecorder* store = MatchRecorder::INS();
+        if (store && store->currentPlayingRecord) recorder_->record = store->currentPlayingRecord;
+        if (SettingsManager* settings = SettingsManager::Instance())
+            recorder_->storedSpeedIndex = settings->recorderVelIndx;
+        ReplayControlsBar::Create(
+            *recorder_,
+            [store](int round) {
+                if (store) store->RestartRecordAndPlayRound(round);
+            },
+            [store] {
+                if (store) store->ReturnToMainMenu();
+            });
     }
 
     void EndOfMatch(GameResults result) {

@@ -10,7 +10,11 @@
 #include "engine/core/Log.h"
 #include "engine/net/WebRequest.h"
 #include "src/account/BackendRequests.h"
+#include "engine/core/Time.h"
 #include "src/account/PlayerData.h"
+#include "src/match/GameManager.h"
+#include "src/recording/MatchRecorderManager.h"
+#include "src/recording/ReplayDriver.h"
 #include "src/recording/RecordBinary.h"
 #include "src/recording/RecordFiles.h"
 #include "src/services/KyxAlertManager.h"
@@ -268,6 +272,64 @@ void MatchRecorder::LeaveReplay() {
     hub->localPlayer = localPlayerData;
     hub->currentMatch = MatchType{};
     hub->oponentPlayer = KyxPlayer{};
+}
+
+namespace {
+
+KyxPlayer PlayerOfRecord(const RecordPlayerData& data) {
+    KyxPlayer player;
+    player.playerName = data.playerName;
+    player.playerAvatar = data.profileIcon;
+    player.level = data.level;
+    player.mmr = data.mmr;
+    player.experience = data.experience;
+    if (data.factionDeck) player.cards = *data.factionDeck;
+    if (data.communitySkins) player.communitySkins = *data.communitySkins;
+    return player;
+}
+
+}  // namespace
+
+void MatchRecorder::PlayRecord(const RecordDataContainer& record) {
+    if (!record.LocalPlayerData || !record.OpponentPlayerData) return Debug::LogError("Record is NULL");
+    currentPlayingRecord = record;
+    StartRecordMatch();
+}
+
+void MatchRecorder::StartRecordMatch() {
+    PlayerData* hub = PlayerData::instance;
+    Engine* engine = Engine::Current();
+    if (!hub || !engine || !currentPlayingRecord) return;
+    const RecordDataContainer& record = *currentPlayingRecord;
+    EnterReplay(PlayerOfRecord(*record.LocalPlayerData));
+    hub->oponentPlayer = PlayerOfRecord(*record.OpponentPlayerData);
+    hub->currentMatch = MatchType{};
+    hub->currentMatch.type = TypeOfMatch::record;
+    hub->communityDeck = record.communityDeck ? *record.communityDeck : std::vector<std::string>{};
+    // The record is the host's view: the leader draw and its afterlife order are the host's.
+    hub->isHost = true;
+    Debug::Log("Playing record " + record.LocalPlayerData->playerName + " vs " +
+               record.OpponentPlayerData->playerName);
+    engine->LoadScene("OnlineMatch");
+}
+
+void MatchRecorder::RestartRecordAndPlayRound(int round) {
+    StartRecordMatch();
+    StartSequence(ReplayAndPlayRound(round));
+}
+
+Sequence MatchRecorder::ReplayAndPlayRound(int round) {
+    co_await WaitForSeconds(2);
+    while (!GameManager::instance) co_await WaitForSeconds(0.5);
+    while (!GameManager::instance->active) co_await WaitForSeconds(0.5);
+    while (!MatchRecorderManager::INS || !MatchRecorderManager::INS->replay()) co_await NextFrame();
+    MatchRecorderManager::INS->replay()->JumpTo(round, true);
+}
+
+void MatchRecorder::ReturnToMainMenu() {
+    LeaveReplay();
+    Time::SetTimeScale(1);
+    if (Engine* engine = Engine::Current()) engine->LoadScene("MainMenuNew");
 }
 
 }  // namespace kyx

@@ -49,6 +49,16 @@ class MatchRecorder : public Singleton<MatchRecorder> {
     // Puts the real local player back, with a fresh current match and an empty opponent.
     void LeaveReplay();
 
+    // The record being replayed, kept until the next one: a restart replays it.
+    std::optional<RecordDataContainer> currentPlayingRecord;
+    // Starts the replay of record: the recorded players stand in, the match scene loads; nothing
+    // without both players.
+    void PlayRecord(const RecordDataContainer& record);
+    // The current replay again from its start, run to round and paused there.
+    void RestartRecordAndPlayRound(int round);
+    // Leaves the replay: the real local player back, the main menu.
+    void ReturnToMainMenu();
+
     // The loading overlay with a localised text, and its end.
     void EnableLoadingScreen(const std::string& key);
     void DisableLoadingScreen();
@@ -61,6 +71,10 @@ class MatchRecorder : public Singleton<MatchRecorder> {
                             std::function<std::optional<std::string>(std::string)> read,
                             bool hideAfterAnswer = true);
     std::string RecordsRoot() const;
+    // The current record's players stand in and the match scene loads.
+    void StartRecordMatch();
+    // Once the restarted replay runs: to round, at time scale 20, ending paused.
+    Sequence ReplayAndPlayRound(int round);
 
     bool replaying_ = false;
     bool recordSaved_ = false;

@@ -1,0 +1,112 @@
+#include "src/presentation/MatchHistoryView.h"
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UIFactory.h"
+#include "src/community/MatchHistorySection.h"
+#include "src/community/ProfileSection.h"
+#include "src/presentation/ScoreGraph.h"
+#include "src/recording/MatchRecorder.h"
+#include "src/services/localization/LocalizationManager.h"
+
+using namespace kyx;
+
+namespace {
+
+constexpr Color kPanel{0.1f, 0.11f, 0.15f, 0.97f};
+
+std::string EntryLine(const MatchHistoryEntry& entry) {
+    const RecordMetadata& m = entry.seen;
+    std::string result = entry.resultKey.empty() ? std::string() : Localized(entry.resultKey);
+    return m.first_player + " " + std::to_string(m.points_fp) + " - " + std::to_string(m.points_sp) + " " +
+           m.second_player + "   " + result + "   " + Localized(entry.matchTypeKey) + "   " + entry.duration +
+           "   " + entry.dateText;
+}
+
+}  // namespace
+
+MatchHistoryView* MatchHistoryView::Open() {
+    if (instance) {
+        instance->section->ReloadRecordsPanels();
+        return instance;
+    }
+    Canvas* canvas = UIFactory::CreateCanvas("MatchHistory", {1280, 720}, 40);
+    GameObject* root = &canvas->gameObject();
+    auto* view = root->AddComponent<MatchHistoryView>();
+    instance = view;
+    UIFactory::CreateImage(root, "Back", kPanel, {{0.5f, 0.5f}, {}, {1180, 640}});
+    UIFactory::CreateText(
+        root, "Title",
+        Localized("loc_tit_profile_matchhistory") + " - " + ProfileSection::loadedProfileUserName, 26,
+        UIFactory::TopCentre(60, 700, 40));
+    view->closeButton = UIFactory::CreateButton(root, "Close", "X", {{0.5f, 0.5f}, {560, 290}, {40, 40}},
+                                                {0.5f, 0.2f, 0.2f, 1});
+    view->closeButton->onClick.AddListener([root] { GameObject::Destroy(root); });
+    ScrollRect* scroll =
+        UIFactory::CreateScrollView(root, "Entries", {{0.5f, 0.5f}, {-300, -30}, {540, 540}, {0.5f, 0.5f}});
+    view->list = scroll->content;
+    view->section = root->AddComponent<MatchHistorySection>();
+    view->section->matchRecorder = MatchRecorder::INS();
+
+    // The overview: the opened match's line, its graph and the replay start.
+    view->overview =
+        &UIFactory::CreateRect(root, "Overview", {{0.5f, 0.5f}, {290, -30}, {560, 540}})->gameObject();
+    view->overviewTitle = UIFactory::CreateText(view->overview, "OverviewTitle", "", 16,
+                                                UIFactory::TopCentre(20, 540, 40), UIFactory::kMutedText);
+    view->graph = view->overview->AddComponent<Window_Graph>();
+    view->graph->graphContainer =
+        UIFactory::CreateRect(view->overview, "graphContainer", {{0.5f, 0.5f}, {0, 20}, {480, 300}});
+    view->graph->graphContainer->gameObject().AddComponent<Image>()->color = {1, 1, 1, 0.04f};
+    // The hovered round's titles and scores, each side under its half.
+    for (int side = 0; side < 2; ++side) {
+        const float x = side == 0 ? -130 : 130;
+        Text* title = UIFactory::CreateText(view->overview, "RoundTitle", "", 14,
+                                            {{0.5f, 0.5f}, {x, -160}, {250, 22}}, UIFactory::kMutedText);
+        Text* score =
+            UIFactory::CreateText(view->overview, "RoundScore", "", 24, {{0.5f, 0.5f}, {x, -188}, {250, 30}});
+        (side == 0 ? view->graph->yourTitle : view->graph->oppTitle) = title;
+        (side == 0 ? view->graph->yourScoreTXT : view->graph->oppScoreTXT) = score;
+    }
+    view->watchButton =
+        UIFactory::CreateButton(view->overview, "WatchReplay", Localized("loc_but_profile_watchreplay"),
+                                {{0.5f, 0}, {0, 40}, {240, 44}});
+    view->watchButton->onClick.AddListener([view] {
+        MatchRecorder* store = MatchRecorder::INS();
+        if (store && view->section->loadedRecord) store->PlayRecord(*view->section->loadedRecord);
+    });
+    view->overview->SetActive(false);
+
+    view->section->clearEntries = [view] {
+        for (auto& child : view->list->gameObject().children()) GameObject::Destroy(child.get());
+    };
+    view->section->addEntry = [view](const MatchHistoryEntry& entry) {
+        Button* line = UIFactory::CreateButton(
+            &view->list->gameObject(), "Entry", EntryLine(entry), {{0.5f, 1}, {}, {520, 44}},
+            entry.won ? Color{0.2f, 0.42f, 0.3f, 1} : Color{0.42f, 0.22f, 0.22f, 1});
+        line->gameObject().AddComponent<LayoutElement>()->preferredHeight = 48;
+        const int index = entry.index;
+        line->interactable = index >= 0;
+        line->onClick.AddListener([view, index] { view->section->LoadMatchOverview(index); });
+    };
+    view->section->showOverview = [view](const RecordDataContainer& record, const std::vector<int>& local,
+                                         const std::vector<int>& opponent) {
+        view->overview->SetActive(true);
+        const bool profileIsLocal = record.LocalPlayerData && record.LocalPlayerData->playerName ==
+                                                                  ProfileSection::loadedProfileUserName;
+        view->overviewTitle->text =
+            record.LocalPlayerData && record.OpponentPlayerData
+                ? record.LocalPlayerData->playerName + " vs " + record.OpponentPlayerData->playerName
+                : std::string();
+        view->graph->CreateGraph(local, opponent, record, !profileIsLocal);
+    };
+    view->section->LoadMatchHistoryData();
+    return view;
+}
+
+void MatchHistoryView::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
