@@ -8,7 +8,6 @@
 #include "src/match/GameManager.h"
 #include "src/recording/MatchRecorderManager.h"
 #include "src/recording/RecordModel.h"
-#include "engine/core/Time.h"
 #include "tests/support/ReplayMatch.h"
 #include "tests/support/TwoClientMatch.h"
 
@@ -87,7 +86,6 @@ static void BM_ReplayWholeMatch(benchmark::State& state) {
         if (!replay.RunToEnd()) state.SkipWithError("the replay did not reach the end");
         benchmark::DoNotOptimize(replay.turnBoards.size());
     }
-    kyx::Time::SetTimeScale(1);
     state.counters["steps"] = static_cast<double>(live.record->matchActions->size());
     kyx::Debug::SetTerminalEnabled(true);
 }
