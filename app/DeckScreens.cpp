@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/CardFaces.h"
 #include "app/MenuButtons.h"
 #include "engine/text/RichText.h"
 #include "engine/ui/Canvas.h"
@@ -25,33 +26,22 @@ namespace {
 
 using UIFactory::Placement;
 
-// A catalogue card's face: its frame in the faction's colour, the art and the name; a view's face
-// also has the rule in its description part. A list holds many faces, so theirs stay lean. Faces
-// take no pointer: the card under them does.
-DeckCardFace* BuildFace(GameObject* parent, const std::string& name, const Placement& at, bool withRule) {
-    Image* frame = UIFactory::CreateImage(parent, name, {0.3f, 0.3f, 0.35f, 1}, at);
-    GameObject* o = &frame->gameObject();
-    auto* face = o->AddComponent<DeckCardFace>();
-    face->frame = frame;
-    const float w = at.size.x, h = at.size.y;
-    face->art = UIFactory::CreateImage(o, "Art", {0.3f, 0.3f, 0.35f, 1},
-                                       {{0.5f, 1}, {0, -w * 0.05f}, {w * 0.9f, h * 0.52f}, {0.5f, 1}});
-    face->art->preserveAspect = true;
-    face->nameText = UIFactory::CreateText(o, "Name", "", h * 0.07f,
-                                           {{0.5f, 1}, {0, -h * 0.58f}, {w * 0.9f, h * 0.13f}, {0.5f, 1}});
-    face->nameText->enableAutoSizing = true;
-    face->nameText->fontSizeMax = h * 0.07f;
-    for (Graphic* g : std::initializer_list<Graphic*>{frame, face->art, face->nameText})
-        g->raycastTarget = false;
-    if (!withRule) return face;
-    Image* box = UIFactory::CreateImage(o, "Description", {0.08f, 0.09f, 0.12f, 0.85f},
-                                        {{0.5f, 0}, {0, h * 0.03f}, {w * 0.94f, h * 0.25f}, {0.5f, 0}});
-    face->description = &box->gameObject();
-    face->ruleText = UIFactory::CreateText(face->description, "Rule", "", h * 0.045f,
-                                           {{0.5f, 0.5f}, {}, {w * 0.9f, h * 0.24f}}, UIFactory::kMutedText);
-    face->ruleText->enableAutoSizing = true;
-    face->ruleText->fontSizeMax = h * 0.045f;
-    box->raycastTarget = face->ruleText->raycastTarget = false;
+// The scroll views' usual translucent backing as it shows over the editor's panel: opaque, so a
+// frame fills it instead of blending it.
+const Color kListBack{0.09f, 0.092f, 0.114f, 1};
+
+// The card face the other menus show, filled from the catalogue. Faces take no pointer: the
+// card under them does (and a list of faces hit-tested on every move would cost its frame).
+void TakeNoPointer(GameObject& o) {
+    for (auto& c : o.components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get())) g->raycastTarget = false;
+    for (auto& child : o.children()) TakeNoPointer(*child);
+}
+
+std::unique_ptr<CardFace> Face(GameObject* parent, const std::string& name, const Placement& at,
+                               GameObject** object) {
+    std::unique_ptr<CardFace> face = MakeCanvasCardFace(parent, name, at, object);
+    TakeNoPointer(**object);
     return face;
 }
 
@@ -228,6 +218,7 @@ DeckBuilder* BuildDeckEditor(GameObject* root) {
     ScrollRect* list =
         UIFactory::CreateScrollView(panel, "CollectionScroll", {{0, 1}, {20, -70}, {990, 636}, {0, 1}});
     editor->scrollRect = list;
+    list->gameObject().GetComponent<Image>()->color = kListBack;
     RectTransform* cards = UIFactory::CreateRect(&list->content->gameObject(), "Cards", {});
     auto* grid = cards->gameObject().AddComponent<GridLayoutGroup>();
     grid->cellSize = {150, 214};
@@ -242,7 +233,9 @@ DeckBuilder* BuildDeckEditor(GameObject* root) {
         RectTransform::Of(&hit->gameObject())->Stretch();
         auto* card = hit->gameObject().AddComponent<DeckBuilderCard>();
         card->scrollRect = list;
-        card->designer = BuildFace(&hit->gameObject(), "Face", {{0.5f, 0.5f}, {}, {150, 214}}, false);
+        card->designer =
+            Face(&hit->gameObject(), "Face", {{0.5f, 0.5f}, {}, {150, 214}}, &card->designerObject);
+        card->designer->ShowDescription(false);  // read on the enlarged card
         return card;
     };
 
@@ -259,6 +252,7 @@ DeckBuilder* BuildDeckEditor(GameObject* root) {
     ScrollRect* deck =
         UIFactory::CreateScrollView(panel, "DeckScroll", {{1, 1}, {-6, -82}, {250, 570}, {1, 1}});
     editor->deckScroll = deck;
+    deck->gameObject().GetComponent<Image>()->color = kListBack;
     GameObject* column = &deck->content->gameObject();
     editor->legendaryText = Header(column, "LegendaryCount");
     editor->legendaryCards = Slots(column, "LegendarySlot", DeckBuilder::kLegendarySlots, deck);
@@ -300,16 +294,19 @@ DeckBuilder* BuildDeckEditor(GameObject* root) {
         [editor] { editor->HideHighLightCollection(); });
     editor->backgroundFade = shade;
     editor->centerPivot = UIFactory::CreateRect(panel, "CenterPivot", {{0, 0}, {505, 360}, {0, 0}});
-    editor->highLightCollection = BuildFace(panel, "HighLightCollection", {{0, 0}, {}, {150, 214}}, true);
-    editor->highLightCollection->gameObject().SetActive(false);
-    editor->highLightDeck = BuildFace(panel, "HighLightDeck", {{0.5f, 0.5f}, {-128, 0}, {300, 428}}, true);
-    editor->highLightDeckFade = editor->highLightDeck->gameObject().AddComponent<CanvasGroup>();
+    GameObject* view = nullptr;
+    editor->highLightCollection = Face(panel, "HighLightCollection", {{0, 0}, {}, {150, 214}}, &view);
+    editor->highLightCollectionObj = RectTransform::Of(view);
+    view->SetActive(false);
+    editor->highLightDeck = Face(panel, "HighLightDeck", {{0.5f, 0.5f}, {-128, 0}, {300, 428}}, &view);
+    editor->highLightDeckFade = view->GetComponent<CanvasGroup>();
     editor->highLightDeckFade->alpha = 0;
     editor->draggableCard =
         UIFactory::CreateImage(panel, "DraggableCard", {1, 1, 1, 0}, {{0, 0}, {}, {220, 32}});
     editor->draggableCard->raycastTarget = false;
-    editor->draggableCardDesigner = BuildFace(panel, "DraggableCardFace", {{0, 0}, {}, {150, 214}}, true);
-    editor->draggableCardDesigner->gameObject().SetActive(false);
+    editor->draggableCardDesigner =
+        Face(panel, "DraggableCardFace", {{0, 0}, {}, {150, 214}}, &editor->draggableCardFace);
+    editor->draggableCardFace->SetActive(false);
     panel->SetActive(false);
 
     // Both deck lists open the editor on a deck.

@@ -191,6 +191,12 @@ void RenderContext::PopClip() {
     ApplyClip();
 }
 
+bool RenderContext::Culled(Rect r) const {
+    if (clips_.empty()) return false;
+    const Rect& c = clips_.back();
+    return r.x >= c.x + c.width || r.x + r.width <= c.x || r.y >= c.y + c.height || r.y + r.height <= c.y;
+}
+
 bool RenderContext::ClipPixels(SDL_Rect& r) const {
     if (clips_.empty()) return false;
     const Rect& c = clips_.back();

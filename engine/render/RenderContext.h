@@ -58,6 +58,8 @@ class RenderContext {
     // Clipping nests: each push intersects with the current clip.
     void PushClip(Rect screen);
     void PopClip();
+    // Whether an unturned rectangle lies wholly outside the current clip (nothing of it shows).
+    bool Culled(Rect screen) const;
 
   private:
     void ApplyClip();

@@ -34,6 +34,15 @@ bool BlendFillArgb(SDL_Surface* surface, const SDL_Rect& rect, const SDL_Rect* c
                                    uint32_t{Div255(static_cast<uint16_t>(g * a))} << 8 |
                                    Div255(static_cast<uint16_t>(b * a));
     auto* base = static_cast<uint8_t*>(surface->pixels);
+    if (a == 255) {
+        // Nothing of what lies under an opaque fill stays: the pixels become the colour.
+        for (int y = fill.y; y < fill.y + fill.h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(base + static_cast<size_t>(y) * surface->pitch) + fill.x;
+            std::fill_n(row, fill.w, premultiplied);
+        }
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        return true;
+    }
     for (int y = fill.y; y < fill.y + fill.h; ++y) {
         uint8_t* bytes = base + static_cast<size_t>(y) * surface->pitch + static_cast<size_t>(fill.x) * 4;
         const int count = fill.w * 4;

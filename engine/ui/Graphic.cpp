@@ -39,6 +39,8 @@ bool Graphic::PrepareDraw(UIDrawContext& ui, Color& c, Rect& dst, DrawOptions& o
     dst = ui.canvas.ToScreen(rt->CanvasRect());
     o.color = c;
     o.angle = -AngleUpToCanvas(gameObject());
+    // A list's items scrolled out of its mask cost nothing (a turned one may reach in: drawn).
+    if (o.angle == 0 && ui.context.Culled(dst)) return false;
     o.pivot = {rt->pivot.x, 1 - rt->pivot.y};
     o.material = material.get();
     return true;
@@ -199,8 +201,10 @@ void Text::DrawUI(UIDrawContext& ui) {
     if (c.a <= 0) return;
     float scale = ui.canvas.scaleFactor() * rt->CanvasScale().y;
     if (scale <= 0) return;
-    const TextLayout& layout = Layout(scale);
     Rect dst = ui.canvas.ToScreen(rt->CanvasRect());
+    // Out of the mask by more than its own size: even overflowing lines would not show.
+    if (ui.context.Culled({dst.x - dst.width, dst.y - dst.height, dst.width * 3, dst.height * 3})) return;
+    const TextLayout& layout = Layout(scale);
     DrawTextLayout(ui.context, layout, Settings(scale), {dst.x, dst.y}, c);
 }
 

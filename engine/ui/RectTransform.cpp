@@ -31,11 +31,37 @@ Vector2 RectTransform::ParentSize() const {
     return {0, 0};
 }
 
+// One walk up to the canvas gives the size and the frame together: each ancestor's size is
+// needed for its child's anchors, so asking for them separately repeats the walk at every level.
+RectTransform::Geometry RectTransform::Measure() const {
+    Canvas* own = gameObject().GetComponent<Canvas>();
+    const bool root = own && own->isRootCanvas();
+    const Vector3& ls = const_cast<RectTransform*>(this)->transform().localScale;
+    GameObject* up = root ? nullptr : gameObject().parent();
+    RectTransform* p = up ? up->GetComponent<RectTransform>() : nullptr;
+    if (!p) {
+        // No parent rectangle: the parent's size counts as zero.
+        Vector2 s = root ? own->canvasSize() : sizeDelta;
+        Vector2 origin = own ? Vector2{pivot.x * s.x, pivot.y * s.y} : anchoredPosition;
+        return {{origin, own ? Vector2{1, 1} : Vector2{ls.x, ls.y}}, s};
+    }
+    Geometry pg = p->Measure();
+    const Vector2 ps = pg.size;
+    Rect pr{-p->pivot.x * ps.x, -p->pivot.y * ps.y, ps.x, ps.y};
+    float x0 = pr.x + pr.width * anchorMin.x, x1 = pr.x + pr.width * anchorMax.x;
+    float y0 = pr.y + pr.height * anchorMin.y, y1 = pr.y + pr.height * anchorMax.y;
+    // The pivot sits at the anchors' span plus the offset, as if the span were sizeDelta wider.
+    float px = x0 + (x1 - x0) * pivot.x + anchoredPosition.x;
+    float py = y0 + (y1 - y0) * pivot.y + anchoredPosition.y;
+    const Frame& pf = pg.frame;
+    return {
+        {{pf.origin.x + px * pf.scale.x, pf.origin.y + py * pf.scale.y},
+         {pf.scale.x * ls.x, pf.scale.y * ls.y}},
+        {ps.x * (anchorMax.x - anchorMin.x) + sizeDelta.x, ps.y * (anchorMax.y - anchorMin.y) + sizeDelta.y}};
+}
+
 Vector2 RectTransform::size() const {
-    if (auto* c = gameObject().GetComponent<Canvas>(); c && c->isRootCanvas()) return c->canvasSize();
-    Vector2 ps = ParentSize();
-    return {ps.x * (anchorMax.x - anchorMin.x) + sizeDelta.x,
-            ps.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+    return Measure().size;
 }
 
 Rect RectTransform::rect() const {
@@ -44,25 +70,7 @@ Rect RectTransform::rect() const {
 }
 
 RectTransform::Frame RectTransform::CanvasFrame() const {
-    const Vector3& ls = const_cast<RectTransform*>(this)->transform().localScale;
-    RectTransform* p = parentRect();
-    if (!p) {
-        Vector2 s = size();
-        bool isCanvas = gameObject().GetComponent<Canvas>() != nullptr;
-        Vector2 origin = isCanvas ? Vector2{pivot.x * s.x, pivot.y * s.y} : anchoredPosition;
-        return {origin, isCanvas ? Vector2{1, 1} : Vector2{ls.x, ls.y}};
-    }
-    Frame pf = p->CanvasFrame();
-    Rect pr = p->rect();
-    float x0 = pr.x + pr.width * anchorMin.x, x1 = pr.x + pr.width * anchorMax.x;
-    float y0 = pr.y + pr.height * anchorMin.y, y1 = pr.y + pr.height * anchorMax.y;
-    Vector2 s = size();
-    // The pivot sits at the anchors' span plus the offset, as if the span were sizeDelta wider.
-    float px = x0 + (x1 - x0) * pivot.x + anchoredPosition.x;
-    float py = y0 + (y1 - y0) * pivot.y + anchoredPosition.y;
-    (void)s;
-    return {{pf.origin.x + px * pf.scale.x, pf.origin.y + py * pf.scale.y},
-            {pf.scale.x * ls.x, pf.scale.y * ls.y}};
+    return Measure().frame;
 }
 
 Vector2 RectTransform::CanvasScale() const {
@@ -70,8 +78,9 @@ Vector2 RectTransform::CanvasScale() const {
 }
 
 Rect RectTransform::CanvasRect() const {
-    Frame f = CanvasFrame();
-    Rect r = rect();
+    const Geometry g = Measure();
+    const Frame& f = g.frame;
+    Rect r{-pivot.x * g.size.x, -pivot.y * g.size.y, g.size.x, g.size.y};
     float x0 = f.origin.x + r.x * f.scale.x, x1 = f.origin.x + (r.x + r.width) * f.scale.x;
     float y0 = f.origin.y + r.y * f.scale.y, y1 = f.origin.y + (r.y + r.height) * f.scale.y;
     return {std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};

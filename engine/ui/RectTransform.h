@@ -50,7 +50,12 @@ class RectTransform : public Component {
         Vector2 origin;  // canvas position of this rectangle's pivot
         Vector2 scale;
     };
+    struct Geometry {
+        Frame frame;
+        Vector2 size;
+    };
     Frame CanvasFrame() const;
+    Geometry Measure() const;
     Vector2 ParentSize() const;
 };
 

@@ -64,25 +64,6 @@ std::string JoinIds(const std::vector<std::string>& ids) {
 }
 }  // namespace
 
-// ---- DeckCardFace
-
-void DeckCardFace::AssignCard(const FactionCardData& card) {
-    cardID = card.cardID;
-    if (nameText) nameText->SetPlainText(card.cardName);
-    if (ruleText) ruleText->SetPlainText(card.rule);
-    if (art) {
-        art->sprite = ArtLoaderManager::GetFactionCardArt(FactionWireText(card.faction),
-                                                          RarityName(card.rarity), card.cardName);
-        art->color = art->sprite ? Color::White() : Color{0.3f, 0.3f, 0.35f, 1};
-    }
-    if (frame && PlayerData::instance)
-        frame->color = PlayerData::instance->factionColors[static_cast<size_t>(card.faction) % 4];
-}
-
-void DeckCardFace::ShowDescription(bool show) {
-    if (description) description->SetActive(show);
-}
-
 // ---- DeckBuilder
 
 DeckBuilder* DeckBuilder::InScene() {
@@ -477,25 +458,25 @@ void DeckBuilder::MoveToPoint(int tab) {
     }
 }
 
-void DeckBuilder::ShowHighLightCollection(DeckCardFace* face, Vector2 position) {
-    if (showingHighlightCollection || !face || !highLightCollection) return;
+void DeckBuilder::ShowHighLightCollection(DeckBuilderCard* tapped, Vector2 position) {
+    if (showingHighlightCollection || !tapped || !highLightCollection || !highLightCollectionObj) return;
     if (scrollRect) scrollRect->StopMovement();
     PlayerData* hub = PlayerData::instance;
-    const FactionCardData* card = hub ? hub->GetFactionCardFromID(face->cardID) : nullptr;
+    const FactionCardData* card = hub ? hub->GetFactionCardFromID(tapped->cardID) : nullptr;
     if (!card) return;
-    RectTransform* rect = RectTransform::Of(&highLightCollection->gameObject());
-    Canvas* canvas = rect ? rect->canvas() : nullptr;
+    RectTransform* rect = highLightCollectionObj;
+    Canvas* canvas = rect->canvas();
     highlightFrom_ = canvas ? canvas->ScreenToCanvas(position) : position;
-    face->gameObject().SetActive(false);
-    ActualHighlightedCollectionCard = face;
-    GameObject* view = &highLightCollection->gameObject();
+    if (tapped->designerObject) tapped->designerObject->SetActive(false);
+    ActualHighlightedCollectionCard = tapped;
+    GameObject* view = &rect->gameObject();
     view->transform().localScale = {1, 1, 1};
-    highLightCollection->AssignCard(*card);
+    highLightCollection->Show(*card);
     highLightCollection->ShowDescription(false);
     Vector2 to = centerPivot ? CanvasCenter(centerPivot) : highlightFrom_;
-    if (rect) rect->anchoredPosition = highlightFrom_;
+    rect->anchoredPosition = highlightFrom_;
     view->SetActive(true);
-    if (rect) Tweens::MoveAnchored(rect, to, kViewSeconds).OnComplete([this] { FinalPosition(1); });
+    Tweens::MoveAnchored(rect, to, kViewSeconds).OnComplete([this] { FinalPosition(1); });
     Tweens::Scale(view, {1.6f, 1.6f, 1}, kViewSeconds);
     if (backgroundFade) {
         backgroundFade->raycastTarget = true;
@@ -506,12 +487,10 @@ void DeckBuilder::ShowHighLightCollection(DeckCardFace* face, Vector2 position) 
 }
 
 void DeckBuilder::HideHighLightCollection() {
-    if (!showingHighlightCollection || !highLightCollection) return;
-    GameObject* view = &highLightCollection->gameObject();
-    RectTransform* rect = RectTransform::Of(view);
-    if (rect)
-        Tweens::MoveAnchored(rect, highlightFrom_, kViewSeconds).OnComplete([this] { FinalPosition(0); });
-    Tweens::Scale(view, {1, 1, 1}, kViewSeconds);
+    if (!showingHighlightCollection || !highLightCollection || !highLightCollectionObj) return;
+    RectTransform* rect = highLightCollectionObj;
+    Tweens::MoveAnchored(rect, highlightFrom_, kViewSeconds).OnComplete([this] { FinalPosition(0); });
+    Tweens::Scale(&rect->gameObject(), {1, 1, 1}, kViewSeconds);
     if (backgroundFade) {
         backgroundFade->raycastTarget = false;
         Tweens::Fade(backgroundFade, 0, kViewSeconds);
@@ -520,18 +499,19 @@ void DeckBuilder::HideHighLightCollection() {
 }
 
 void DeckBuilder::FinalPosition(int waypoint) {
-    if (!highLightCollection) return;
+    if (!highLightCollection || !highLightCollectionObj) return;
     if (waypoint == 1) {
         highLightCollection->ShowDescription(true);
         return;
     }
-    if (ActualHighlightedCollectionCard) ActualHighlightedCollectionCard->gameObject().SetActive(true);
-    highLightCollection->gameObject().SetActive(false);
+    if (ActualHighlightedCollectionCard && ActualHighlightedCollectionCard->designerObject)
+        ActualHighlightedCollectionCard->designerObject->SetActive(true);
+    highLightCollectionObj->gameObject().SetActive(false);
     showingHighlightCollection = false;
 }
 
 void DeckBuilder::ShowHighLightDeck(const FactionCardData& card) {
-    if (highLightDeck) highLightDeck->AssignCard(card);
+    if (highLightDeck) highLightDeck->Show(card);
     if (backgroundFade) {
         backgroundFade->gameObject().SetActive(true);
         Tweens::Fade(backgroundFade, 0.7f, kViewSeconds);
@@ -543,7 +523,7 @@ void DeckBuilder::ShowHighLightDeck(const FactionCardData& card) {
 }
 
 void DeckBuilder::UpdateHighLightDeckArt(const FactionCardData& card) {
-    if (highLightDeck) highLightDeck->AssignCard(card);
+    if (highLightDeck) highLightDeck->Show(card);
 }
 
 void DeckBuilder::HideHighLightDeck() {
@@ -557,21 +537,20 @@ void DeckBuilder::UpdateDraggeableCardArt(std::shared_ptr<Sprite> sprite) {
         draggableCard->color = Color::White();
         draggableCard->SetEnabled(true);
     }
-    if (draggableCardDesigner) draggableCardDesigner->gameObject().SetActive(false);
+    if (draggableCardFace) draggableCardFace->SetActive(false);
 }
 
 void DeckBuilder::UpdateDraggeableCardArt(const FactionCardData& card) {
-    if (draggableCardDesigner) {
-        draggableCardDesigner->AssignCard(card);
-        draggableCardDesigner->gameObject().SetActive(true);
+    if (draggableCardDesigner && draggableCardFace) {
+        draggableCardDesigner->Show(card);
+        draggableCardFace->SetActive(true);
     }
     if (draggableCard) draggableCard->SetEnabled(false);
 }
 
 void DeckBuilder::UpdateDraggeableCardPos(Vector2 screenPosition) {
-    for (Component* part :
-         {static_cast<Component*>(draggableCard), static_cast<Component*>(draggableCardDesigner)}) {
-        RectTransform* rect = part ? RectTransform::Of(&part->gameObject()) : nullptr;
+    for (GameObject* part : {draggableCard ? &draggableCard->gameObject() : nullptr, draggableCardFace}) {
+        RectTransform* rect = part ? RectTransform::Of(part) : nullptr;
         Canvas* canvas = rect ? rect->canvas() : nullptr;
         if (!canvas) continue;
         rect->anchoredPosition = canvas->ScreenToCanvas(screenPosition);
@@ -580,7 +559,7 @@ void DeckBuilder::UpdateDraggeableCardPos(Vector2 screenPosition) {
 
 void DeckBuilder::DropDraggeableCard() {
     if (draggableCard) draggableCard->color = {1, 1, 1, 0};
-    if (draggableCardDesigner) draggableCardDesigner->gameObject().SetActive(false);
+    if (draggableCardFace) draggableCardFace->SetActive(false);
 }
 
 // ---- AddDeckButton

@@ -10,6 +10,7 @@
 
 #include "engine/core/Object.h"
 #include "src/match/MatchTypes.h"
+#include "src/menus/CardFace.h"
 
 struct FactionCardData;
 
@@ -25,32 +26,18 @@ class Text;
 struct Sprite;
 class DeckBuilderCard;
 
-// A catalogue card's face on a menu canvas: its art, name and rule, the rule in a description
-// part that the enlarged view shows only once it has arrived.
-class DeckCardFace : public Component {
-  public:
-    std::string cardID;
-    Image* frame = nullptr;
-    Image* art = nullptr;
-    Text* nameText = nullptr;
-    GameObject* description = nullptr;
-    Text* ruleText = nullptr;
-
-    void AssignCard(const FactionCardData& card);
-    void ShowDescription(bool show);
-};
-
 class DeckBuilder : public Component {
   public:
     static constexpr int kEpicSlots = 5, kNeutralSlots = 5, kLegendarySlots = 2, kActionSlots = 18;
     static constexpr int kRegularActions = 8;
 
     int currentDeck = -1;
-    // Views
-    DeckCardFace* highLightDeck = nullptr;
-    CanvasGroup* highLightDeckFade = nullptr;
-    DeckCardFace* highLightCollection = nullptr;
-    DeckCardFace* ActualHighlightedCollectionCard = nullptr;
+    // Views: each face is the app's card face; its object is what moves, scales and fades.
+    std::unique_ptr<CardFace> highLightDeck;
+    CanvasGroup* highLightDeckFade = nullptr;  // on the enlarged deck card's object
+    std::unique_ptr<CardFace> highLightCollection;
+    RectTransform* highLightCollectionObj = nullptr;  // the enlarged collection card's object
+    DeckBuilderCard* ActualHighlightedCollectionCard = nullptr;
     RectTransform* centerPivot = nullptr;
     Image* backgroundFade = nullptr;
     bool showingHighlightDeck = false;
@@ -61,7 +48,8 @@ class DeckBuilder : public Component {
     GameObject* cardSelectorPivot = nullptr;                             // parent of the collection cards
     std::function<DeckBuilderCard*(GameObject* parent)> collectionCard;  // builds one, with its face
     Image* draggableCard = nullptr;
-    DeckCardFace* draggableCardDesigner = nullptr;
+    std::unique_ptr<CardFace> draggableCardDesigner;
+    GameObject* draggableCardFace = nullptr;  // the designer's object
     Image* actionsBox = nullptr;
     Image* actionsExtraBox = nullptr;
     Text* actionsTxt = nullptr;
@@ -95,7 +83,7 @@ class DeckBuilder : public Component {
 
     // Views
     void MoveToPoint(int tab);
-    void ShowHighLightCollection(DeckCardFace* face, Vector2 position);
+    void ShowHighLightCollection(DeckBuilderCard* card, Vector2 position);
     void HideHighLightCollection();
     void FinalPosition(int waypoint);
     void ShowHighLightDeck(const FactionCardData& card);

@@ -40,7 +40,7 @@ GameObject* DeckBuilderCard::Holder() {
 }
 
 void DeckBuilderCard::UpdateArtStyle(const FactionCardData& card) {
-    if (designer) designer->AssignCard(card);
+    if (designer) designer->Show(card);
 }
 
 void DeckBuilderCard::ResetCard() {
@@ -74,8 +74,8 @@ bool DeckBuilderCard::DeckCardShown() const {
 void DeckBuilderCard::ShowOwnArt(bool shown) {
     if (isInDeck) {
         if (slotImage) slotImage->color = shown ? Color::White() : Color{1, 1, 1, 0};
-    } else if (designer) {
-        designer->gameObject().SetActive(shown);
+    } else if (designerObject) {
+        designerObject->SetActive(shown);
     }
 }
 
@@ -177,7 +177,7 @@ void DeckBuilderCard::OnPointerUp(PointerEventData& e) {
         if (!isInDeck && !hasDragged && deckBuilder && designer) {
             Vector2 at = ScreenPosition();
             at.y -= 50.f * static_cast<float>(Screen::height()) / 1242.f;  // screen y grows downwards
-            deckBuilder->ShowHighLightCollection(designer, at);
+            deckBuilder->ShowHighLightCollection(this, at);
         }
     }
     dragging = draggingRight = hasDragged = false;

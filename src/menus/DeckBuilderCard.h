@@ -3,11 +3,13 @@
 // vertical drag scrolls, a sideways drag of more than 200 pixels picks the card up and a drop
 // across the line at 80 % of the screen's width adds or removes it, a tap on a collection card
 // enlarges it, and a press of 20 fixed ticks on a slot enlarges the slot's card.
+#include <memory>
 #include <string>
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/input/EventHandlers.h"
+#include "src/menus/CardFace.h"
 
 struct FactionCardData;
 
@@ -15,7 +17,6 @@ namespace kyx {
 
 class Button;
 class DeckBuilder;
-class DeckCardFace;
 class Image;
 class RectTransform;
 class ScrollRect;
@@ -51,9 +52,10 @@ class DeckBuilderCard : public Component,
     bool changedHighlightedCard = false;
     bool showingCardSprite = false;
     float xDrag = 0, yDrag = 0;
-    DeckCardFace* designer = nullptr;  // a collection card's face
-    Image* slotImage = nullptr;        // a deck slot's mini art
-    Text* label = nullptr;             // a deck slot's card name, over its mini art
+    std::unique_ptr<CardFace> designer;    // a collection card's face
+    GameObject* designerObject = nullptr;  // its object, hidden while the enlarged view shows it
+    Image* slotImage = nullptr;            // a deck slot's mini art
+    Text* label = nullptr;                 // a deck slot's card name, over its mini art
 
     void Awake() override;
     void Start() override;

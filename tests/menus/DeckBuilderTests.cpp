@@ -12,6 +12,7 @@
 #include "src/match/FactionCardData.h"
 #include "src/menus/DeckBuilder.h"
 #include "src/menus/DeckBuilderCard.h"
+#include "src/presentation/FactionMiniList.h"
 #include "src/services/localization/LocalizationManager.h"
 
 namespace kyx::testing {
@@ -73,6 +74,10 @@ class DeckEditor : public MenuTest {
         engine.RunFrames(1);
     }
     Vector2 At(DeckBuilderCard* card) { return card->ScreenPosition(); }
+    // The card face the views show (the match's canvas face).
+    static FactionCardDesignerCanvas* FaceOn(GameObject* view) {
+        return view->GetComponent<FactionCardDesignerCanvas>();
+    }
 
     PlayerData* hub = nullptr;
     DeckBuilder* editor = nullptr;
@@ -202,18 +207,20 @@ TEST_F(DeckEditor, ATapEnlargesACollectionCardAndALongPressASlotsCard) {
     DeckBuilderCard* card = InList(epics[1]);
     Click(&card->gameObject());
     EXPECT_TRUE(editor->showingHighlightCollection);
-    EXPECT_EQ(editor->highLightCollection->cardID, epics[1]);
-    EXPECT_FALSE(card->designer->gameObject().activeSelf()) << "the tapped face travels to the middle";
-    ASSERT_TRUE(engine.RunUntil([&] { return editor->highLightCollection->description->activeSelf(); }, 5));
+    FactionCardDesignerCanvas* enlarged = FaceOn(&editor->highLightCollectionObj->gameObject());
+    EXPECT_EQ(enlarged->cardID, epics[1]);
+    EXPECT_FALSE(card->designerObject->activeSelf()) << "the tapped face travels to the middle";
+    EXPECT_FALSE(enlarged->description->activeSelf());
+    ASSERT_TRUE(engine.RunUntil([&] { return enlarged->description->activeSelf(); }, 5));
 
     // A tap on another card meanwhile changes nothing; a tap on the background puts it back.
     DeckBuilderCard* other = InList(epics[2]);
     PointerEventData release;
     other->OnPointerUp(release);
-    EXPECT_EQ(editor->highLightCollection->cardID, epics[1]);
+    EXPECT_EQ(enlarged->cardID, epics[1]);
     Click(&editor->backgroundFade->gameObject());
     ASSERT_TRUE(engine.RunUntil([&] { return !editor->showingHighlightCollection; }, 5));
-    EXPECT_TRUE(card->designer->gameObject().activeSelf());
+    EXPECT_TRUE(card->designerObject->activeSelf());
 
     // A press on a slot shows its card enlarged on the 20th fixed tick.
     DeckBuilderCard* slot = Slot(editor->epicCards, 0);
@@ -224,7 +231,7 @@ TEST_F(DeckEditor, ATapEnlargesACollectionCardAndALongPressASlotsCard) {
     EXPECT_FALSE(editor->showingHighlightDeck);
     ASSERT_TRUE(engine.RunUntil([&] { return editor->showingHighlightDeck; }, 1));
     EXPECT_EQ(slot->counter, DeckBuilderCard::kLongPressTicks);
-    EXPECT_EQ(editor->highLightDeck->cardID, epics[0]);
+    EXPECT_EQ(FaceOn(&editor->highLightDeckFade->gameObject())->cardID, epics[0]);
     events.InjectPointerUp(At(slot));
     engine.RunFrames(1);
     EXPECT_FALSE(editor->showingHighlightDeck) << "the release ends it";

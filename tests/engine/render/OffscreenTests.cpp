@@ -245,6 +245,34 @@ TEST_F(Offscreen, OutlineDrawsAroundTheGraphic) {
 }  // namespace
 
 namespace {
+// What lies wholly outside a mask is skipped; what reaches into it still shows there, also a
+// turned image whose unturned rectangle lies outside.
+TEST_F(Offscreen, AMaskShowsWhatReachesIntoItAndNothingElse) {
+    camera->backgroundColor = Color::Black();
+    GameObject* canvasObject = GameObject::Create("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    GameObject* mask = GameObject::Create("Mask", canvasObject);
+    RectTransform::Of(mask)->sizeDelta = {100, 100};  // centred: 110..210 x 70..170
+    mask->AddComponent<RectMask2D>();
+    auto box = [&](const char* name, Color c, Vector2 at, Vector2 size) {
+        GameObject* o = GameObject::Create(name, mask);
+        RectTransform::Of(o)->anchoredPosition = at;
+        RectTransform::Of(o)->sizeDelta = size;
+        o->AddComponent<Image>()->color = c;
+        return o;
+    };
+    box("Across", {1, 0, 0, 1}, {50, 0}, {40, 40});  // 190..230: half inside
+    // 5 pixels below the mask unturned; turned by 45 degrees its corner reaches 7 pixels in.
+    box("Turned", {0, 1, 0, 1}, {0, -85}, {60, 60})->transform().localEulerAngles = {0, 0, 45};
+    box("Away", {1, 1, 1, 1}, {0, 200}, {40, 40});
+    engine.RunFrames(1);
+    EXPECT_TRUE(Near(render.ReadPixel(200, 120), {1, 0, 0, 1}));
+    EXPECT_TRUE(Near(render.ReadPixel(220, 120), {0, 0, 0, 1}));  // clipped
+    EXPECT_TRUE(Near(render.ReadPixel(160, 165), {0, 1, 0, 1}));
+    EXPECT_TRUE(Near(render.ReadPixel(160, 175), {0, 0, 0, 1}));
+    EXPECT_TRUE(Near(render.ReadPixel(160, 20), {0, 0, 0, 1}));
+}
+
 TEST_F(Offscreen, LinesLabelsAndReadingTheScreenBack) {
     camera->backgroundColor = Color::Black();
     GameObject* chain = GameObject::Create("Chain");

@@ -30,7 +30,9 @@ TEST(SoftwareFill, GivesTheSoftwareRenderersBytes) {
         SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(expected);
         ASSERT_NE(renderer, nullptr) << SDL_GetError();
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-        const Uint8 r = random(), g = random(), b = random(), a = round < 256 ? round : random();
+        // Opaque fills take a path of their own: a quarter of the later rounds are opaque.
+        const Uint8 r = random(), g = random(), b = random(),
+                    a = round < 256 ? round : (round % 4 == 0 ? 255 : random());
         SDL_FRect rect{coord(random), coord(random), coord(random), coord(random)};
         if (round % 3 == 0)
             rect = {std::floor(rect.x), std::floor(rect.y), std::floor(rect.w), std::floor(rect.h)};
