@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/CardFaces.h"
+#include "app/CommunityScreens.h"
 #include "app/MenuButtons.h"
 #include "engine/text/RichText.h"
 #include "engine/ui/Canvas.h"
@@ -144,13 +145,27 @@ void BuildCollectionDecks(GameObject* collectionPanel) {
     // Right of the news board and above the counters, which stay on the left.
     RectTransform::Of(card)->sizeDelta = {910, 590};
     RectTransform::Of(card)->anchoredPosition = {175, 0};
+    // Two sub-panels under their titles: the decks, and the community cards with their skins.
+    GameObject* decksPanel = &UIFactory::Stretched(card, "DecksPanel")->gameObject();
+    GameObject* communityPanel = &UIFactory::Stretched(card, "CommunityPanel")->gameObject();
+    BuildCommunityCards(communityPanel, {{0.5f, 0}, {0, 14}, {880, 500}, {0.5f, 0}});
+    communityPanel->SetActive(false);
     RectTransform* list =
-        UIFactory::CreateRect(card, "CollectionDecks", {{0.5f, 1}, {0, -80}, {820, 430}, {0.5f, 1}});
+        UIFactory::CreateRect(decksPanel, "CollectionDecks", {{0.5f, 1}, {0, -80}, {820, 430}, {0.5f, 1}});
     auto* grid = list->gameObject().AddComponent<GridLayoutGroup>();
     grid->cellSize = {150, 200};
     grid->spacing = {14, 16};
     auto* section = card->AddComponent<DecksSection>();
     section->isCollection = true;
+    section->panels = {decksPanel, communityPanel};
+    section->cardCollection = collectionPanel->FindChild("CollectionWindow");
+    const char* const titles[] = {"loc_tit_decks_list", "loc_but_collection_community"};
+    for (int i = 0; i < 2; ++i) {
+        Button* tab = KeyButton(card, std::string("CollectionTab") + std::to_string(i), titles[i],
+                                {{0, 1}, {20.f + 230 * i, -14}, {220, 40}, {0, 1}}, UIFactory::kQuietText);
+        tab->onClick.AddListener([section, i] { section->ChangeState(i); });
+        section->topBartexts.push_back(tab->gameObject().GetComponentInChildren<Text>());
+    }
     section->deckPivot = &list->gameObject();
     section->deckObj = BuildDeckTile;
     const Factions factions[] = {Factions::alphaguard, Factions::razorcorp, Factions::shadowcell,
@@ -172,8 +187,8 @@ void BuildCollectionDecks(GameObject* collectionPanel) {
         section->factionButtons.push_back(add);
     }
     auto button = [&](const std::string& name, const std::string& key, float x) {
-        Button* b =
-            KeyButton(card, name, key, {{0.5f, 0}, {x, 20}, {200, 44}, {0.5f, 0}}, UIFactory::kQuietText);
+        Button* b = KeyButton(decksPanel, name, key, {{0.5f, 0}, {x, 20}, {200, 44}, {0.5f, 0}},
+                              UIFactory::kQuietText);
         return b;
     };
     Button* add = button("NewDeckButton", "loc_but_decks_new", -220);
@@ -189,6 +204,7 @@ void BuildCollectionDecks(GameObject* collectionPanel) {
     back->onClick.AddListener([section] { section->LoadAllDecks(3); });
     section->backButton = &back->gameObject();
     back->gameObject().SetActive(false);
+    section->ChangeState(0);
 }
 
 DeckBuilder* BuildDeckEditor(GameObject* root) {

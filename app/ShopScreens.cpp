@@ -11,6 +11,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIFactory.h"
 #include "src/account/PlayerData.h"
+#include "src/menus/CommunityCardsSection.h"
 #include "src/menus/OpenPackManager.h"
 #include "src/menus/StoreController.h"
 #include "src/menus/UIManagerMainMenu.h"
@@ -199,11 +200,14 @@ OpenPackManager* BuildPackWindow(GameObject* root, UIManagerMainMenu* menu) {
             "loc_txt_packs_skin", true);
     Text* skinName = UIFactory::CreatePlainText(packs->communitySkinObj, "SkinName", 22,
                                                 UIFactory::TopCentre(70, 480, 60), Color::White());
-    packs->loadCardSkin = [skinName](const std::string& code) {
-        const PlayerData* hub = PlayerData::instance;
-        std::string name = hub ? hub->GetCommunitySkin(code).skinName : std::string();
-        skinName->text = name.empty() ? code : name;
-    };
+    auto* extra = packs->communitySkinObj->AddComponent<ExtraCardManager>();
+    extra->skinName = skinName;
+    extra->oldSkin = UIFactory::CreateImage(packs->communitySkinObj, "OldSkin", Color::White(),
+                                            {{0.5f, 0}, {-70, 70}, {90, 90}, {0.5f, 0}});
+    extra->newSkin = UIFactory::CreateImage(packs->communitySkinObj, "NewSkin", Color::White(),
+                                            {{0.5f, 0}, {70, 70}, {90, 90}, {0.5f, 0}});
+    for (Image* picture : {extra->oldSkin, extra->newSkin}) picture->preserveAspect = true;
+    packs->loadCardSkin = [extra](const std::string& code) { extra->LoadCardSkin(code); };
     GameObject* skinPanel = packs->communitySkinObj;
     KeyButton(skinPanel, "CloseSkin", "loc_but_close", {{0.5f, 0}, {0, 18}, {200, 44}, {0.5f, 0}})
         ->onClick.AddListener([skinPanel] { skinPanel->SetActive(false); });

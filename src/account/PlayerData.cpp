@@ -255,9 +255,13 @@ std::string PlayerData::CommunitySpriteName(std::string_view skinCode) const {
         for (auto& skin : *card.skins)
             if (skin.skinCode == skinCode) found = skin;
     }
-    if (found.skinName.empty()) return {};  // no skin of that code: no sprite
+    if (found.cardName.empty()) return {};  // no skin of that code: no sprite
+    return CommunityArtName(color, found.cardName);
+}
+
+std::string PlayerData::CommunityArtName(CardColors color, std::string_view cardName) {
     std::string name(ColorPrefix(color));
-    for (char c : found.skinName)
+    for (char c : cardName)
         if (c != ' ') name += c;
     return name;
 }
@@ -265,6 +269,10 @@ std::string PlayerData::CommunitySpriteName(std::string_view skinCode) const {
 std::shared_ptr<Sprite> PlayerData::GetCommunitySprite(std::string_view skinCode) const {
     std::string name = CommunitySpriteName(skinCode);
     if (name.empty()) return nullptr;
+    return CommunityArt(name);
+}
+
+std::shared_ptr<Sprite> PlayerData::CommunityArt(const std::string& name) {
     if (!AssetBundleManager::instance) {
         Debug::LogWarning("GetCommunitySprite: the content bundles are not loaded");
         return nullptr;

@@ -143,6 +143,10 @@ class PlayerData : public Singleton<PlayerData>, public ::MatchHub {
     // names no skin), and the sprite loaded from the bundle (null when it is not there).
     std::string CommunitySpriteName(std::string_view skinCode) const;
     std::shared_ptr<Sprite> GetCommunitySprite(std::string_view skinCode) const;
+    // The colour's art prefix followed by the name without its blanks, and that picture of the
+    // community bundle (null when it is not there).
+    static std::string CommunityArtName(CardColors color, std::string_view name);
+    static std::shared_ptr<Sprite> CommunityArt(const std::string& artName);
     std::shared_ptr<Sprite> GetAvatarSprite(int index) const;
     static std::string GetRankString(int rating);
     static std::string MmrIconName(int rating);

@@ -70,15 +70,26 @@ void PlayerDataLoads::MarkOwnedBackgrounds(PlayerData& hub, const std::vector<Pr
 }
 
 void PlayerDataLoads::RebuildSkins(PlayerData& hub, const std::vector<CommunityCardSkinDatabase>& records) {
-    ownedSkins.clear();
-    selectedSkins.clear();
     for (CommunityCardValues& card : hub.communityCards) card.skins = std::vector<CommunityCardSkin>{};
     for (const CommunityCardSkinDatabase& r : records)
         for (CommunityCardValues& card : hub.communityCards)
-            if (card.cardID == r.card_code) {
-                card.skins->push_back(CommunityCardSkin{r.skin_code, r.name});
-                if (r.skin_default == 1) ownedSkins.insert(r.skin_code);
-            }
+            if (card.cardID == r.card_code)
+                card.skins->push_back({.cardName = r.name,
+                                       .skinCode = r.skin_code,
+                                       .cardLore = r.lore,
+                                       .unlocked = r.skin_default == 1,
+                                       .type = r.type});
+}
+
+void PlayerDataLoads::MarkSkins(PlayerData& hub, const std::vector<CommunityCardSkinDatabase>& records,
+                                bool equipped) {
+    for (const CommunityCardSkinDatabase& r : records) {
+        const std::string& code = equipped ? r.active_skin : r.unlock_skin;
+        for (CommunityCardValues& card : hub.communityCards)
+            if (card.skins)
+                for (CommunityCardSkin& skin : *card.skins)
+                    if (skin.skinCode == code) (equipped ? skin.selected : skin.unlocked) = true;
+    }
 }
 
 // ---- Loads
@@ -166,14 +177,7 @@ Sequence PlayerDataLoads::LoadOwnedSkins(bool selected) {
     if (BackendRequests::Failed(*request, selected ? "Selected skins" : "Owned skins", true)) co_return;
     auto records = JsonHelper::getJsonArray<CommunityCardSkinDatabase>(request->text());
     if (!records) co_return;
-    for (const CommunityCardSkinDatabase& r : *records) {
-        const std::string& code = selected ? r.active_skin : r.unlock_skin;
-        // Only skins of the catalogue are marked.
-        for (const CommunityCardValues& card : hub().communityCards)
-            if (card.skins && std::any_of(card.skins->begin(), card.skins->end(),
-                                          [&](const CommunityCardSkin& s) { return s.skinCode == code; }))
-                (selected ? selectedSkins : ownedSkins).insert(code);
-    }
+    MarkSkins(hub(), *records, selected);
 }
 
 void PlayerDataLoads::GetPlayerDecks() {

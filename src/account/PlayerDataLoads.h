@@ -27,16 +27,16 @@ class PlayerDataLoads : public Component {
     // The deck leaves the list at once; DELETE follows, then the decks are loaded again.
     void DeleteDeck(int deckID);
 
-    // Skin codes the player owns and has selected (the catalogue's skin records carry neither).
-    std::set<std::string> ownedSkins;
-    std::set<std::string> selectedSkins;
-
     // ---- How answers change the hub (also used by tests)
     static void AppendUnlockedCards(PlayerData& hub, const std::vector<KyxUnlockedCards>& records);
     static void RebuildDecks(PlayerData& hub, const std::vector<DatabaseDeck>& records);
     static void CopyStats(PlayerData& hub, const KyxPlayerStats& record);
     static void MarkOwnedBackgrounds(PlayerData& hub, const std::vector<ProfileBackground>& owned);
-    void RebuildSkins(PlayerData& hub, const std::vector<CommunityCardSkinDatabase>& records);
+    // Every skin of the server's list into its card's list, a default skin owned.
+    static void RebuildSkins(PlayerData& hub, const std::vector<CommunityCardSkinDatabase>& records);
+    // Owned (or equipped) the skins of the player's list that the catalogue holds.
+    static void MarkSkins(PlayerData& hub, const std::vector<CommunityCardSkinDatabase>& records,
+                          bool equipped);
 
   private:
     PlayerData& hub() const { return *hub_; }

@@ -36,7 +36,7 @@ void CurrencyReward::BuildItem(const std::string& type, const std::string& amoun
 void SkinReward::BuildItem(const std::string& skinCode) {
     PlayerData* hub = PlayerData::instance;
     // A code the catalogue lacks shows the code itself and no picture.
-    const std::string name = hub ? hub->GetCommunitySkin(skinCode).skinName : std::string();
+    const std::string name = hub ? hub->GetCommunitySkin(skinCode).cardName : std::string();
     skinName->SetPlainText(name.empty() ? skinCode : name);
     if (image && hub) image->sprite = hub->GetCommunitySprite(skinCode);
 }

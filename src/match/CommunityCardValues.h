@@ -9,10 +9,14 @@
 
 #include "src/match/MatchTypes.h"
 
-// One skin of a community card, read by the collection and skin screens.
+// One skin of a community card: an artwork of its own with its name, lore and rarity type.
 struct CommunityCardSkin {
-    std::string skinCode;
-    std::string skinName;
+    std::string cardName;   // without its blanks it also names the artwork
+    std::string skinCode;   // card identifier, "-", the skin's number ("0": the default skin)
+    std::string cardLore;   // as loaded; the shown lore is the localised one
+    bool selected = false;  // the skin the player has equipped for its card
+    bool unlocked = false;  // the player owns it
+    std::string type;       // "COMMON", "RARE", "ELITE", "ULTIMATE", "AWARDED" or "EPIC"
 };
 
 struct CommunityCardValues {

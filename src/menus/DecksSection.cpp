@@ -27,6 +27,8 @@
 namespace kyx {
 namespace {
 constexpr double kDoubleTapSeconds = 0.4;
+const Color kCurrentArea{1, 0.85f, 0.3f, 1};
+const Color kOtherArea{0.75f, 0.78f, 0.85f, 1};
 constexpr float kTurnPerTick = 5.6f;
 
 UIManagerMainMenu* Menu() {
@@ -309,6 +311,26 @@ void DecksSection::NewDeckButton() {
     if (addDeckButton) addDeckButton->SetActive(false);
 }
 
+void DecksSection::ChangeState(int newState) {
+    if (cardCollection) FadePanelOut(cardCollection);
+    newState = std::clamp(newState, 0, static_cast<int>(panels.size()));
+    for (size_t i = 0; i < panels.size(); ++i) {
+        const bool current = static_cast<int>(i) == newState;
+        if (current)
+            FadePanelIn(panels[i]);
+        else if (panels[i]->activeInHierarchy())
+            FadePanelOut(panels[i]);
+        if (i < topBartexts.size() && topBartexts[i])
+            topBartexts[i]->color = current ? kCurrentArea : kOtherArea;
+    }
+    state = newState;
+}
+
+void DecksSection::TurnAllPanelsOff() {
+    for (GameObject* panel : panels)
+        if (panel->activeInHierarchy()) FadePanelOut(panel);
+}
+
 bool DecksSection::RequestUnderWay() const {
     if (std::any_of(decks.begin(), decks.end(), [](const DeckObj* tile) { return tile->validating; }))
         return true;
@@ -318,6 +340,21 @@ bool DecksSection::RequestUnderWay() const {
 // ---- DeckSelector
 
 void DeckSelector::OpenDeckSelector() {
+    // The room and the friend's ready message carry the skin equipped for each community card.
+    if (PlayerData* hub = PlayerData::instance) {
+        std::vector<std::string> skins;
+        for (const CommunityCardValues& card : hub->communityCards) {
+            std::string code;
+            if (card.skins)
+                for (const CommunityCardSkin& skin : *card.skins)
+                    if (skin.selected) {
+                        code = skin.skinCode;
+                        break;
+                    }
+            skins.push_back(code);
+        }
+        hub->localPlayer.communitySkins = std::move(skins);
+    }
     gameObject().SetActive(true);
     if (UIManagerMainMenu* menu = Menu()) menu->HideAllPanels();
     FadePanelIn(&gameObject());

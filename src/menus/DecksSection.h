@@ -66,6 +66,12 @@ class DeckObj : public Component {
 
 class DecksSection : public Component {
   public:
+    // Sub-panels, each faded in or out whole, and the top bar's title of each (the current one
+    // marked); the faction cards' window, which a switch closes.
+    std::vector<GameObject*> panels;
+    std::vector<Text*> topBartexts;
+    int state = 0;
+    GameObject* cardCollection = nullptr;
     bool isCollection = true;
     std::function<DeckObj*(GameObject* parent)> deckObj;  // builds one tile
     GameObject* deckPivot = nullptr;
@@ -81,6 +87,8 @@ class DecksSection : public Component {
 
     void OnEnable() override { LoadAllDecks(20); }
     void LoadAllDecks(int startDelay);
+    void ChangeState(int newState);
+    void TurnAllPanelsOff();
     void CleanDecks();
     void UnselectDecks();
     void SelectDeck(DeckObj* tile);

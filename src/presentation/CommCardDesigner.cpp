@@ -257,7 +257,7 @@ void CommCardDesigner::UpdateSkin(const std::string& ownerName) {
         currentSkin = *found;
         // The face takes the skin's name; the card keeps its catalogue name, which the match
         // logs and the scripts compare.
-        bigAspect.cardName.text = players->GetCommunitySkin(*found).skinName;
+        bigAspect.cardName.text = players->GetCommunitySkin(*found).cardName;
     }
     communityCard->activeSkin = currentSkin;
 }

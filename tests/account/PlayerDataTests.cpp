@@ -296,9 +296,9 @@ TEST_F(HubTest, CommunitySpriteFromTheOwningCardsColourAndTheSkinName) {
     GameObject::Create("Bundles")->AddComponent<AssetBundleManager>();
     CommunityCardValues* blue = hub.GetCommunityCardValuesFromID("00-0-001");
     ASSERT_NE(blue, nullptr);
-    blue->skins->push_back({"00-0-001-2", "Night Watch Ilsa"});
+    blue->skins->push_back({.cardName = "Night Watch Ilsa", .skinCode = "00-0-001-2"});
     EXPECT_EQ(hub.CommunitySpriteName("00-0-001-2"), "LawEnforcer_NightWatchIlsa");
-    EXPECT_EQ(hub.GetCommunitySkin("00-0-001-2").skinName, "Night Watch Ilsa");
+    EXPECT_EQ(hub.GetCommunitySkin("00-0-001-2").cardName, "Night Watch Ilsa");
     EXPECT_TRUE(hub.CommunitySpriteName("00-0-001-9").empty());
 }
 

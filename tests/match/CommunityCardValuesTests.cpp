@@ -14,7 +14,7 @@ TEST(CommunityCardValues, MatchCopyRebuildsMovesFromColourCountsAndHandsOutCopyN
     source.red = 2;
     source.purple = 1;
     source.movements = {7, 7, 7, 7, 7, 7, 7, 7};  // disagrees with the colour counts
-    source.skins = std::vector<CommunityCardSkin>{{"05-1-007-0", "Default"}};
+    source.skins = std::vector<CommunityCardSkin>{{.cardName = "Default", .skinCode = "05-1-007-0"}};
 
     CommunityCardValues copy = CommunityCardValues::CopyOf(source);
 

@@ -54,6 +54,11 @@ function router({ db, auth, seedStarterDecks }) {
     stats: db.prepare('SELECT counter, value FROM match_stats WHERE account_id = ?'),
     skins: db.prepare('SELECT * FROM skins ORDER BY skin_code'),
     userSkins: db.prepare('SELECT skins.*, user_skins.active FROM user_skins JOIN skins USING (skin_code) WHERE account_id = ?'),
+    // The equipped skin of every card: an equipped one, else the card's default skin.
+    activeSkins: db.prepare(`SELECT skins.*, 1 AS active FROM skins WHERE skin_code IN
+      (SELECT skin_code FROM user_skins WHERE account_id = @id AND active = 1)
+      OR (skin_default = 1 AND card_code NOT IN (SELECT s.card_code FROM user_skins u JOIN skins s USING (skin_code)
+        WHERE u.account_id = @id AND u.active = 1)) ORDER BY skin_code`),
     backgrounds: db.prepare('SELECT * FROM backgrounds ORDER BY bg_number'),
     userBackgrounds: db.prepare('SELECT backgrounds.* FROM user_backgrounds JOIN backgrounds USING (bg_number) WHERE account_id = ?'),
     packs: db.prepare('SELECT id, random_cards FROM pending_packs WHERE account_id = ? ORDER BY id'),
@@ -104,7 +109,7 @@ function router({ db, auth, seedStarterDecks }) {
   });
   r.get('/skins', auth.requireAccount, (req, res) => list(res, q.skins.all().map((s) => ({ ...skinRecord(s), active_skin: '', unlock_skin: '' }))));
   r.get('/unlocked_user_skins/:username', own, (req, res) => list(res, q.userSkins.all(req.account.id).map(skinRecord)));
-  r.get('/active_user_skins/:username', own, (req, res) => list(res, q.userSkins.all(req.account.id).filter((s) => s.active).map(skinRecord)));
+  r.get('/active_user_skins/:username', own, (req, res) => list(res, q.activeSkins.all({ id: req.account.id }).map(skinRecord)));
 
   r.get('/bg/available_backgrounds', auth.requireAccount, (req, res) => list(res, q.backgrounds.all()));
   r.get('/bg/unlocked_backgrounds/:username', own, (req, res) => list(res, q.userBackgrounds.all(req.account.id)));

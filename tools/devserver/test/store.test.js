@@ -180,7 +180,9 @@ test('skins: every community card has its own, bought with credits by type and o
   const token = ann.token;
   const money = () => s.server.db.prepare("SELECT common_currency FROM accounts WHERE username = 'Ann'").get().common_currency;
   const post = async (path) => (await call(s, path, token, 'POST')).status;
-  const active = async () => JSON.parse((await call(s, 'active_user_skins/Ann', token)).text).map((k) => k.skin_code);
+  // The equipped skins of one card: its default one when no other is equipped.
+  const active = async () => JSON.parse((await call(s, 'active_user_skins/Ann', token)).text).map((k) => k.skin_code)
+    .filter((code) => code.startsWith('00-0-001-'));
 
   const skins = JSON.parse((await call(s, 'skins', token)).text);
   const cards = new Set(skins.map((k) => k.card_code));
@@ -202,10 +204,10 @@ test('skins: every community card has its own, bought with credits by type and o
 
   assert.strictEqual(await post('skins/activate_skin/Ann/00-0-001-1'), 200);
   assert.deepStrictEqual(await active(), ['00-0-001-1']);
-  assert.strictEqual(await post('skins/activate_skin/Ann/00-0-001-0'), 200);  // the default skin: none equipped
-  assert.deepStrictEqual(await active(), []);
+  assert.strictEqual(await post('skins/activate_skin/Ann/00-0-001-0'), 200);  // the default skin: none other
+  assert.deepStrictEqual(await active(), ['00-0-001-0']);
   assert.strictEqual(await post('skins/activate_skin/Ann/00-0-001-1'), 200);
   assert.strictEqual(await post('skins/deactivate_skin/Ann/00-0-001'), 200);
-  assert.deepStrictEqual(await active(), []);
+  assert.deepStrictEqual(await active(), ['00-0-001-0']);
   assert.strictEqual(await post('skins/deactivate_skin/Ann/99-9-999'), 404);
 });
