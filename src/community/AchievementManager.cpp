@@ -263,6 +263,8 @@ void AchievementManager::CleanAchievements() {
 
 void AchievementManager::OpenPanel() {
     ClosePanel();
+    // The table is read before the texts may have loaded: name the achievements in today's language.
+    SetLocalizedvalues();
     window_ = AchievementWindow::Open(*this);
 }
 
