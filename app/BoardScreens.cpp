@@ -52,9 +52,9 @@ SubSection* MakeNewsTile(GameObject* pivot) {
     return tile;
 }
 
-void BuildNews(GameObject* root) {
+void BuildNews(GameObject* home) {
     Image* area =
-        UIFactory::CreateImage(root, "NewsSection", kPanel, {{0, 1}, {20, -110}, {320, 470}, {0, 1}});
+        UIFactory::CreateImage(home, "NewsSection", kPanel, {{0, 1}, {20, -20}, {320, 470}, {0, 1}});
     GameObject* a = &area->gameObject();
     a->AddComponent<CanvasGroup>();
     auto* news = a->AddComponent<NewsSection>();
@@ -105,9 +105,9 @@ AnnouncementElement* MakeAnnouncement(GameObject* pivot) {
     return entry;
 }
 
-void BuildAnnouncements(GameObject* root) {
+void BuildAnnouncements(GameObject* home) {
     RectTransform* holder =
-        UIFactory::CreateRect(root, "Announcements", {{1, 1}, {-20, -110}, {300, 300}, {1, 1}});
+        UIFactory::CreateRect(home, "Announcements", {{1, 1}, {-20, -20}, {300, 300}, {1, 1}});
     auto* manager = holder->gameObject().AddComponent<AnnouncementManager>();
     // The area, its first child, shows only while there are announcements.
     RectTransform* area =
@@ -309,8 +309,9 @@ void BuildBoardScreens(GameObject* root, UIManagerMainMenu* menu) {
         return texture ? Sprite::Create(std::move(texture)) : nullptr;
     };
     AvatarManager::RelayToServerLink();
-    BuildNews(root);
-    BuildAnnouncements(root);
+    // News and announcements belong to the home area: they go with it when another area opens.
+    BuildNews(menu->panels[0]);
+    BuildAnnouncements(menu->panels[0]);
     Leaderboard* board = BuildLeaderboard(root);
     GenericWindow* avatars = BuildAvatarPicker(root);
     BuildProfileControls(menu, avatars);
