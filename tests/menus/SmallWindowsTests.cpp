@@ -113,9 +113,9 @@ TEST_F(SmallWindows, TheCreditsBackdropFadesInBeforeItsContentAndOutAfterItBefor
     EXPECT_FALSE(credits->closeBtn->activeSelf());
     engine.RunFor(0.1);
     EXPECT_LT(credits->background->color.a, 0.8f);
-    EXPECT_FALSE(root->destroyed());
+    EXPECT_EQ(GameObject::Find("CreditsWindow"), root);
     engine.RunFor(0.15);
-    EXPECT_TRUE(root->destroyed());
+    EXPECT_EQ(GameObject::Find("CreditsWindow"), nullptr) << "the window is gone";
 
     // Closed while it opens: the content never shows.
     root = GameObject::Create("CreditsWindow", canvas);
@@ -125,9 +125,10 @@ TEST_F(SmallWindows, TheCreditsBackdropFadesInBeforeItsContentAndOutAfterItBefor
     engine.RunFor(0.05);
     credits->CloseWindow();
     GameObject* content = credits->container;
-    engine.RunFor(0.3);
-    EXPECT_TRUE(root->destroyed());
-    EXPECT_FALSE(content->activeSelf());
+    engine.RunFor(0.1);
+    EXPECT_FALSE(content->activeSelf()) << "still fading out";
+    engine.RunFor(0.2);
+    EXPECT_EQ(GameObject::Find("CreditsWindow"), nullptr);
 }
 
 TEST_F(SmallWindows, TheRulesWindowGoesWhenItsMoverArrivesAtStepOne) {
@@ -137,10 +138,10 @@ TEST_F(SmallWindows, TheRulesWindowGoesWhenItsMoverArrivesAtStepOne) {
     engine.RunFrames(1);
     arrivals.Invoke(0);
     engine.RunFrames(1);
-    EXPECT_FALSE(root->destroyed()) << "shown";
+    EXPECT_EQ(GameObject::Find("GameRulesWindow"), root) << "shown";
     arrivals.Invoke(1);
     engine.RunFrames(1);
-    EXPECT_TRUE(root->destroyed());
+    EXPECT_EQ(GameObject::Find("GameRulesWindow"), nullptr);
 }
 
 // ---- Beta sign-up

@@ -77,8 +77,8 @@ struct ClientEffects {
 
 struct Mode {
     const char* name;
-    std::function<std::unique_ptr<CardScenario>()> make;
-    std::function<void(CardScenario&)> kill;  // the moves up to the end of the kills
+    std::function<std::shared_ptr<CardScenario>()> make;  // shared: it deletes the scenario as made
+    std::function<void(CardScenario&)> kill;              // the moves up to the end of the kills
     std::set<Particle> effects;
 };
 
@@ -95,7 +95,7 @@ std::vector<Mode> Modes() {
     return {
         {"normal",
          [] {
-             return std::make_unique<KillScenario>(std::vector<std::string>(3, "01-1-012"),
+             return std::make_shared<KillScenario>(std::vector<std::string>(3, "01-1-012"),
                                                    Factions::alphaguard);
          },
          [](CardScenario& s) {
@@ -106,7 +106,7 @@ std::vector<Mode> Modes() {
          {Particle::Slash, Particle::KillDust}},
         {"dark scar",
          [] {
-             return std::make_unique<KillScenario>(std::vector<std::string>(3, "01-2-001"),
+             return std::make_shared<KillScenario>(std::vector<std::string>(3, "01-2-001"),
                                                    Factions::alphaguard);
          },
          [](CardScenario& s) {
@@ -118,7 +118,7 @@ std::vector<Mode> Modes() {
          {Particle::Blaster, Particle::KillDust}},
         {"azrael",
          [] {
-             return std::make_unique<KillScenario>(std::vector<std::string>(3, "01-3-001"),
+             return std::make_shared<KillScenario>(std::vector<std::string>(3, "01-3-001"),
                                                    Factions::alphaguard);
          },
          [](CardScenario& s) {
@@ -130,7 +130,7 @@ std::vector<Mode> Modes() {
          {Particle::Hammer, Particle::KillDust}},
         {"cobalt",
          [] {
-             return std::make_unique<KillScenario>(std::vector<std::string>(3, "03-4-001"),
+             return std::make_shared<KillScenario>(std::vector<std::string>(3, "03-4-001"),
                                                    Factions::shadowcell);
          },
          [](CardScenario& s) {
@@ -140,7 +140,7 @@ std::vector<Mode> Modes() {
          },
          {Particle::Minigun, Particle::KillDust}},
         {"chained",
-         [] { return std::make_unique<faction_testing::GameCardScenario>("04-1-013"); },
+         [] { return std::make_shared<faction_testing::GameCardScenario>("04-1-013"); },
          [](CardScenario& s) {
              ChainedUpToItsKill(static_cast<faction_testing::GameCardScenario&>(s));
              s.Pick("9");
@@ -164,7 +164,7 @@ size_t LiveEffects(kyx::Engine& engine) {
 TEST(BoardEffects, EachKillModeShowsItsEffectsOnBothClientsAndLeavesNoEffectBehind) {
     for (const Mode& mode : Modes()) {
         SCOPED_TRACE(mode.name);
-        std::unique_ptr<CardScenario> s = mode.make();
+        std::shared_ptr<CardScenario> s = mode.make();
         ClientEffects host, guest;
         host.Install(s->host(), 1);
         guest.Install(s->guest(), 2);
