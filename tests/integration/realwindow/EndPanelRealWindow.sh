@@ -8,49 +8,22 @@
 # with a clear line where no X server can start.
 set -u
 client="$1" source="$2" build="$3" out="$4" size="${5:-1280x720}"
-width="${size%x*}" height="${size#*x}"
 skip() { echo "EndPanelRealWindow skipped: $*"; exit 77; }
 fail() { echo "EndPanelRealWindow FAILED ($size): $*"; echo "--- client log (tail)"; tail -n 30 "$work/client.log" 2>/dev/null; exit 1; }
 
-for tool in Xvfb xdotool import node; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed (tools/setup.sh installs xvfb, xdotool and imagemagick)"
-done
-work="$(mktemp -d)"
-mkdir -p "$out"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/RealWindowSupport.sh"
 
 # Every wait is for a line the client logs; its bound only ends a run that hangs. A whole match on
 # game time takes minutes.
 patience=900
-if [ -z "${DISPLAY:-}" ]; then
-  Xvfb -displayfd 3 -screen 0 $((width + 40))x$((height + 40))x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  pids+=($!)
-  for _ in $(seq 1200); do
-    [ -s "$work/display" ] && break
-    kill -0 "${pids[0]}" 2>/dev/null || break
-    sleep 0.1
-  done
-  export DISPLAY=":$(head -n1 "$work/display" 2>/dev/null | tr -dc 0-9)"
+if [ -n "${DISPLAY:-}" ]; then
+  xdotool getdisplaygeometry >/dev/null 2>&1 || skip "no X server answers on $DISPLAY"
+else
+  start_xvfb $((width + 40)) $((height + 40)) 120
 fi
-xdotool getdisplaygeometry >/dev/null 2>&1 || skip "no X server could start"
 
-node "$source/tools/devserver" --port 0 --db "$work/server.sqlite" --content "$build/content" --named-guests --past-lessons >"$work/server.out" 2>"$work/server.log" &
-pids+=($!)
-for _ in $(seq 1200); do grep -q "listening on port" "$work/server.out" && break; sleep 0.1; done
-port="$(sed -n 's/.*listening on port \([0-9]*\).*/\1/p' "$work/server.out")"
-[ -n "$port" ] || fail "the stand-in server did not start: $(cat "$work/server.log")"
-server="http://127.0.0.1:$port"
+start_server 120
 
-wait_for() {  # seconds, file, pattern
-  for _ in $(seq $(($1 * 10))); do grep -qE "$3" "$2" 2>/dev/null && return 0; sleep 0.1; done
-  return 1
-}
 count() { grep -cE "$2" "$1" 2>/dev/null; }
 # Canvas point (x from the left, y from the top, in the 1280x720 reference units) in window pixels.
 canvas() {

@@ -12,71 +12,24 @@
 # Exits 77 (skipped) with a clear line where no X server can start.
 set -u
 client="$1" source="$2" build="$3" out="$4" size="${5:-1280x720}"
-width="${size%x*}" height="${size#*x}"
 skip() { echo "RealWindow skipped: $*"; exit 77; }
 fail() { echo "RealWindow FAILED: $*"; for n in 1 2; do echo "--- client $n log (tail)"; tail -n 30 "$work/client$n.log" 2>/dev/null; done; exit 1; }
 
-for tool in Xvfb xdotool import node; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed (tools/setup.sh installs xvfb, xdotool and imagemagick)"
-done
-work="$(mktemp -d)"
-mkdir -p "$out"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/RealWindowSupport.sh"
 [ -n "${KYX_KEEP_REALWINDOW:-}" ] && trap 'for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done; echo "kept $work"' EXIT
 
 # Every wait below is for a line the clients log or a file a program writes; its bound only ends a
 # run that hangs. The clients run on game time, which a loaded machine slows (a frame counts a third
 # of a second at most), so the bound is generous and the same for every wait.
 patience=120
-# A display nobody uses, which the X server picks itself: two runs at once that each looked for a
-# free number could both take the same one and drive each other's windows. KYX_REALWINDOW_DISPLAY
-# (":31") asks for one number instead, for a run watched by hand.
-if [ -n "${KYX_REALWINDOW_DISPLAY:-}" ]; then
-  Xvfb "$KYX_REALWINDOW_DISPLAY" -screen 0 $((2 * width + 40))x$((height + 40))x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  pids+=($!)
-  for _ in $(seq $((patience * 10))); do
-    DISPLAY="$KYX_REALWINDOW_DISPLAY" xdotool getdisplaygeometry >/dev/null 2>&1 && break
-    kill -0 "${pids[0]}" 2>/dev/null || break
-    sleep 0.1
-  done
-  echo "${KYX_REALWINDOW_DISPLAY#:}" >"$work/display"
-else
-  Xvfb -displayfd 3 -screen 0 $((2 * width + 40))x$((height + 40))x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  pids+=($!)
-fi
-for _ in $(seq $((patience * 10))); do
-  [ -s "$work/display" ] && break
-  kill -0 "${pids[0]}" 2>/dev/null || break
-  sleep 0.1
-done
-display=":$(head -n1 "$work/display" 2>/dev/null | tr -dc 0-9)"
-[ "$display" != ":" ] || skip "no X server could start ($(head -c 200 "$work/xvfb.log"))"
-DISPLAY="$display" xdotool getdisplaygeometry >/dev/null 2>&1 || skip "no X server could start ($(head -c 200 "$work/xvfb.log"))"
-export DISPLAY="$display"
+# KYX_REALWINDOW_DISPLAY (":31") asks for one display number, for a run watched by hand.
+start_xvfb $((2 * width + 40)) $((height + 40)) "$patience" "${KYX_REALWINDOW_DISPLAY:-}"
 
 # Shell Game (02-4-005: draw three, keep one through the hand panel) in place of a neutral card.
 hand_card=02-4-005
-node "$source/tools/devserver" --port 0 --db "$work/server.sqlite" --content "$build/content" --named-guests --past-lessons \
-  --swap-starter-card "02-4-010=$hand_card" >"$work/server.out" 2>"$work/server.log" &
-pids+=($!)
-for _ in $(seq $((patience * 10))); do grep -q "listening on port" "$work/server.out" && break; sleep 0.1; done
-port="$(sed -n 's/.*listening on port \([0-9]*\).*/\1/p' "$work/server.out")"
-[ -n "$port" ] || fail "the stand-in server did not start: $(cat "$work/server.log")"
-server="http://127.0.0.1:$port"
+start_server "$patience" --swap-starter-card "02-4-010=$hand_card"
 
-# Waits up to $1 seconds for the pattern $3 in file $2.
-wait_for() {
-  local seconds="$1" file="$2" pattern="$3"
-  for _ in $(seq $((seconds * 10))); do grep -qE "$pattern" "$file" 2>/dev/null && return 0; sleep 0.1; done
-  return 1
-}
-# The same for lines after the first $3 of the file; prints the first match.
+# Like wait_for, for lines after line $3 of the file; prints the first match.
 wait_after() {
   local seconds="$1" file="$2" from="$3" pattern="$4" hit
   for _ in $(seq $((seconds * 10))); do

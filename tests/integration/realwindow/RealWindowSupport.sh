@@ -1,0 +1,69 @@
+# The parts both real-window scripts share: the tools they need, a work folder removed at the end
+# (with everything started in it), an X server, the stand-in server and waits for logged lines.
+# Sourced after the caller has set client, source, build, out, size and defined skip() and fail().
+
+width="${size%x*}" height="${size#*x}"
+
+for tool in Xvfb xdotool import node; do
+  command -v "$tool" >/dev/null || skip "$tool is not installed (tools/setup.sh installs xvfb, xdotool and imagemagick)"
+done
+work="$(mktemp -d)"
+mkdir -p "$out"
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Waits up to $1 seconds for the pattern $3 in file $2.
+wait_for() {
+  local seconds="$1" file="$2" pattern="$3"
+  for _ in $(seq $((seconds * 10))); do grep -qE "$pattern" "$file" 2>/dev/null && return 0; sleep 0.1; done
+  return 1
+}
+
+# An X server of $1 x $2 pixels, waited for up to $3 seconds, and DISPLAY set to it. By default the
+# server picks a display nobody uses itself: two runs at once that each looked for a free number
+# could both take the same one and drive each other's windows. $4 (":31") asks for one number, for a
+# run watched by hand.
+start_xvfb() {
+  local screen_width="$1" screen_height="$2" seconds="$3" wanted="${4:-}" display
+  if [ -n "$wanted" ]; then
+    Xvfb "$wanted" -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq $((seconds * 10))); do
+      DISPLAY="$wanted" xdotool getdisplaygeometry >/dev/null 2>&1 && break
+      kill -0 "${pids[-1]}" 2>/dev/null || break
+      sleep 0.1
+    done
+    echo "${wanted#:}" >"$work/display"
+  else
+    Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    pids+=($!)
+  fi
+  for _ in $(seq $((seconds * 10))); do
+    [ -s "$work/display" ] && break
+    kill -0 "${pids[-1]}" 2>/dev/null || break
+    sleep 0.1
+  done
+  display=":$(head -n1 "$work/display" 2>/dev/null | tr -dc 0-9)"
+  [ "$display" != ":" ] || skip "no X server could start ($(head -c 200 "$work/xvfb.log"))"
+  DISPLAY="$display" xdotool getdisplaygeometry >/dev/null 2>&1 || skip "no X server could start ($(head -c 200 "$work/xvfb.log"))"
+  export DISPLAY="$display"
+}
+
+# The stand-in server on a port of its own choosing, with the extra options given, waited for up to
+# $1 seconds; sets server to its address.
+start_server() {
+  local seconds="$1" port
+  shift
+  node "$source/tools/devserver" --port 0 --db "$work/server.sqlite" --content "$build/content" --named-guests \
+    --past-lessons "$@" >"$work/server.out" 2>"$work/server.log" &
+  pids+=($!)
+  for _ in $(seq $((seconds * 10))); do grep -q "listening on port" "$work/server.out" && break; sleep 0.1; done
+  port="$(sed -n 's/.*listening on port \([0-9]*\).*/\1/p' "$work/server.out")"
+  [ -n "$port" ] || fail "the stand-in server did not start: $(cat "$work/server.log")"
+  server="http://127.0.0.1:$port"
+}
