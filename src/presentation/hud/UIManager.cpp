@@ -29,6 +29,7 @@
 #include "src/presentation/hud/NextMovement.h"
 #include "src/presentation/hud/SkipButton.h"
 #include "src/presentation/hud/TurnOrderPicker.h"
+#include "src/recording/MatchRecorderManager.h"
 #include "src/services/debug/TestMode.h"
 #include "src/services/localization/LocalizationManager.h"
 
@@ -352,15 +353,13 @@ void UIManager::Awake() {
         yourTurnParticlesPosition = fm->hand1Position + kyx::Vector3{0, 10, 0};
     yourTurnParticles->transform().SetPosition(yourTurnParticlesPosition);
 
-    // A replayed record marks its rounds itself; a lesson shows what it uses; otherwise every
-    // round can be played.
+    // A replayed record's rounds are known once its replay starts (see Update); a lesson shows
+    // what it uses; otherwise every round can be played.
     if (kyx::PlayerData::OnRecordMatch()) return;
     if (kyx::TutorialManagerNew::PlayingTutorial())
         DisableNonTutorialUI();
     else
-        for (Text* t : roundTexts_)
-            if (t && !t->gameObject().children().empty())
-                t->gameObject().children().front()->SetActive(false);
+        ShowPlayableRounds(kRounds);
 }
 
 void UIManager::OnDestroy() {
@@ -485,6 +484,12 @@ void UIManager::UpdateAfterlifeCount() {
         afterlifeCount_->SetPlainText(std::to_string(shownAfterlife_ = count));
 }
 
+void UIManager::ShowPlayableRounds(int count) {
+    for (int i = 0; i < kRounds; ++i)
+        if (Text* t = roundTexts_[static_cast<size_t>(i)]; t && !t->gameObject().children().empty())
+            t->gameObject().children().front()->SetActive(i >= count);
+}
+
 void UIManager::MoveRoundIndicatorsToGameEnd() {
     selfRoundStep = oppRoundStep = 9;
     SetPositionOf(selfRoundInd_, IndicatorPlace(9, -22));
@@ -602,9 +607,7 @@ void UIManager::DisableNonTutorialUI() {
     show("FactionDeckOwn", level->useFactionCards);
     show("FactionDeckOpp", level->useFactionCards);
     show("RoundMarkers", level->showRoundUI);
-    for (int i = 0; i < kRounds; ++i)
-        if (Text* t = roundTexts_[static_cast<size_t>(i)]; t && !t->gameObject().children().empty())
-            t->gameObject().children().front()->SetActive(i >= level->roundLimitOverride);
+    ShowPlayableRounds(level->roundLimitOverride);
 }
 
 void UIManager::ColorizeUI(int opponentFaction) {
@@ -759,6 +762,13 @@ void UIManager::Update() {
         waitingForOpponent_->alpha =
             Towards(waitingForOpponent_->alpha, hub && hub->isWaitingForPlayer && !over_ ? 1.f : 0.f, 5 * t);
     if (!message_->text.empty() && kyx::Time::unscaledTime() >= messageUntil_) message_->SetPlainText("");
+    // A replay's driver is made when the recorder starts; from then its rounds are known.
+    if (!recordedRoundsMarked_ && kyx::PlayerData::OnRecordMatch())
+        if (kyx::MatchRecorderManager* recorder = kyx::MatchRecorderManager::INS)
+            if (const kyx::ReplayDriver* replay = recorder->replay()) {
+                ShowPlayableRounds(replay->maxRound());
+                recordedRoundsMarked_ = true;
+            }
     // The lesson's pointer: the element its step points at.
     const kyx::TutorialManagerNew* lesson = kyx::TutorialManagerNew::instance;
     const std::string pointed = lesson ? lesson->Highlighted() : std::string();

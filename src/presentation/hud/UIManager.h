@@ -56,6 +56,9 @@ class UIManager : public kyx::Component {
     void UpdateDiscardCounts();
     void UpdateAfterlifeCount();
     int selfRoundStep = 0, oppRoundStep = 0;  // round indicators' waypoints
+    // The first count rounds show as playable; the later ones carry the not-played mark (a
+    // lesson's limit, a replay's last recorded round).
+    void ShowPlayableRounds(int count);
     void MoveRoundIndicatorsToGameEnd();
 
     // ---- Action line and movement markers
@@ -156,6 +159,7 @@ class UIManager : public kyx::Component {
     kyx::Text* notice_ = nullptr;
     kyx::GameObject* noticePanel_ = nullptr;
     bool over_ = false, endOnce_ = false;
+    bool recordedRoundsMarked_ = false;
     int shownTurn_ = 0, shownDiscardOwn_ = -1, shownDiscardOpp_ = -1, shownAfterlife_ = -1;
 };
 

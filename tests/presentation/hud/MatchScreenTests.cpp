@@ -38,6 +38,7 @@
 #include "src/presentation/hud/SkipButton.h"
 #include "src/presentation/hud/TurnOrderPicker.h"
 #include "src/presentation/hud/UIManager.h"
+#include "src/recording/MatchRecorderManager.h"
 #include "src/services/localization/LocalizationManager.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RecordingSocket.h"
@@ -717,6 +718,42 @@ TEST_F(MatchScreen, TheFactionDeckCountersFollowBothDecks) {
     engine.RunFrames(1);
     EXPECT_EQ(shown("FactionDeckOwn"), "4");
     EXPECT_EQ(shown("FactionDeckOpp"), "0");
+}
+
+// A match can play every round; a replay shows the not-played mark on every round until its
+// steps are read, then only on the rounds after the record's last (an overtime's end at round 9
+// clears all eight, a record without an end marks all).
+TEST_F(MatchScreen, AReplayMarksTheRoundsAfterTheRecordsLastRound) {
+    auto marked = [&] {
+        std::string marks;
+        for (int i = 0; i < UIManager::kRounds; ++i) marks += hud->RoundMarked(i) ? 'x' : '.';
+        return marks;
+    };
+    EXPECT_EQ(marked(), "........");
+    MatchHub::Set(hub);
+    hub->currentMatch.type = TypeOfMatch::record;
+    const std::pair<int, const char*> table[] = {
+        {5, ".....xxx"}, {8, "........"}, {9, "........"}, {0, "xxxxxxxx"}};
+    for (auto [lastRound, marks] : table) {
+        GameObject::Destroy(&hud->gameObject());
+        engine.RunFrames(1);
+        hud = UIManager::Create("Ann", "Bob");
+        engine.RunFrames(2);
+        EXPECT_EQ(marked(), "xxxxxxxx") << "before the replay starts, last round " << lastRound;
+        kyx::RecordDataContainer record({"Ann", Factions::razorcorp, 0, 1, 0, 0, {}},
+                                        {"Bob", Factions::dawnlight, 0, 1, 0, 0, {}}, TypeOfMatch::casual);
+        record.matchActions.emplace();
+        if (lastRound > 0)
+            record.matchActions->emplace_back(lastRound, 1, kyx::RecordActionType::MatchEnd, 0, 0, 0, 0);
+        auto* recorder =
+            GameObject::Create("MatchRecorderManager")->AddComponent<kyx::MatchRecorderManager>();
+        recorder->record = record;
+        engine.RunFrames(2);
+        ASSERT_NE(recorder->replay(), nullptr);
+        EXPECT_EQ(marked(), marks) << "last round " << lastRound;
+        GameObject::Destroy(&recorder->gameObject());
+    }
+    MatchHub::Set(nullptr);
 }
 
 }  // namespace
