@@ -40,7 +40,7 @@ function createServer(options) {
   const database = db.open(opts.db);
   const auth = createAuth(database, { sessionLifetimeMs: opts.sessionLifetimeMs, now: opts.clock?.now });
   const context = { db: database, auth, options: opts, log: opts.log };
-  context.lessons = lessons.createLessons(database, { pastLessons: opts.pastLessons });
+  context.lessons = lessons.createLessons(database, { pastLessons: opts.pastLessons, pastLessonsFaction: opts.pastLessonsFaction });
   context.grantStarterDeck = playerData.starterDeckGrant(database);
   context.endedRooms = gamesRecords.createEndedRooms();
   context.matchLedger = missions.createMatchLedger();

@@ -21,6 +21,8 @@ const OPTIONS = {
   'inject-bad-move': { type: 'string' },
   // New accounts start past the lessons with the starter deck (tests, automated runs).
   'past-lessons': { type: 'boolean', default: false },
+  // With --past-lessons: the faction whose starter deck they own instead of Razorcorp's.
+  'past-lessons-faction': { type: 'string' },
   // A test run's starter decks with one card swapped for another (OLD=NEW, same faction and rarity).
   'swap-starter-card': { type: 'string' },
   help: { type: 'boolean', short: 'h', default: false },
@@ -39,6 +41,8 @@ const USAGE = `usage: node tools/devserver --port P --db FILE [options]
                            of the player and its first card drag
   --named-guests           guests keep their generated name
   --past-lessons           new accounts start past the lessons
+  --past-lessons-faction F with --past-lessons: they own faction F's starter deck
+                           (veravudare, razorcorp, shadowcell, dawnlight; default razorcorp)
   --swap-starter-card O=N  the starter decks hold card N instead of O (same faction and rarity)
   --quiet                  no log lines
   --help                   this text`;
@@ -74,12 +78,18 @@ function main() {
       process.exit(2);
     }
   }
+  const faction = values['past-lessons-faction'];
+  if (faction !== undefined && !Object.hasOwn(require('./rest/lessons').STARTER_DECKS, faction)) {
+    console.error(`--past-lessons-faction: no starter deck of ${faction}`);
+    process.exit(2);
+  }
   // Loaded once the options are read, so --help and a bad option need none of its packages.
   const { createServer } = require('./app');
   const log = values.quiet ? () => {} : (line) => console.error(`[devserver] ${line}`);
   const server = createServer({
     db: values.db, content: values.content, clientVersion: values['client-version'], tlsCert: values['tls-cert'], tlsKey: values['tls-key'],
-    testHooks: values['test-hooks'], namedGuests: values['named-guests'], pastLessons: values['past-lessons'], log,
+    testHooks: values['test-hooks'], namedGuests: values['named-guests'], pastLessons: values['past-lessons'],
+    pastLessonsFaction: faction, log,
     injectBadMoveAfter: values['inject-bad-move'] ? Number(values['inject-bad-move']) : 0,
     pingInterval: values['ping-interval'] ? Number(values['ping-interval']) : undefined,
     pingTimeout: values['ping-timeout'] ? Number(values['ping-timeout']) : undefined,

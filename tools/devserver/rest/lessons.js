@@ -1,7 +1,8 @@
 'use strict';
 // Lesson progress, the four starter decks and the first faction's unlock. Every path that names a
 // user must name the token's user. A new account starts before lesson 0 with no deck; with the
-// option pastLessons (tests, automated runs) it starts past the lessons with the Razorcorp deck.
+// option pastLessons (tests, automated runs) it starts past the lessons with the Razorcorp deck
+// (or the pastLessonsFaction's).
 const express = require('express');
 
 
@@ -76,10 +77,11 @@ function createLessons(db, options = {}) {
   const ownedFactionsOf = db.prepare('SELECT DISTINCT faction FROM unlocked_cards WHERE account_id = ? ORDER BY faction');
   const ownedFactions = (accountId) => ownedFactionsOf.all(accountId).map((r) => r.faction);
 
-  const past = (factions) => ({
+  const past = (factions, first = factions.includes('razorcorp') ? 'razorcorp' : '') => ({
     next_tutorial: LESSON_COUNT, tutorial_completed: 1, basic: 1, advanced: 1,
-    unlocked_decks: factions.join(','), first_deck: factions.includes('razorcorp') ? starterIds(STARTER_DECKS.razorcorp) : '',
+    unlocked_decks: factions.join(','), first_deck: first ? starterIds(STARTER_DECKS[first]) : '',
   });
+  const pastFaction = options.pastLessonsFaction || 'razorcorp';
   const fresh = { next_tutorial: 0, tutorial_completed: 0, basic: 0, advanced: 0, unlocked_decks: '', first_deck: '' };
 
   return {
@@ -88,7 +90,7 @@ function createLessons(db, options = {}) {
       let row = q.get.get(accountId);
       if (!row) {
         const owned = ownedFactions(accountId);
-        const start = owned.length > 0 ? past(owned) : options.pastLessons ? past(['razorcorp']) : fresh;
+        const start = owned.length > 0 ? past(owned) : options.pastLessons ? past([pastFaction], pastFaction) : fresh;
         q.insert.run({ account_id: accountId, ...start });
         row = q.get.get(accountId);
       }

@@ -27,6 +27,9 @@ test('the starter-card swap: refused unless one faction and rarity and held by a
   const bad = run('--port', '0', '--db', 'x.db', '--swap-starter-card', '02-4-010=02-1-005');
   assert.strictEqual(bad.status, 2);
   assert.match(bad.stderr, /--swap-starter-card: not OLD=NEW/);
+  const noFaction = run('--port', '0', '--db', 'x.db', '--past-lessons', '--past-lessons-faction', 'nowhere');
+  assert.strictEqual(noFaction.status, 2);
+  assert.match(noFaction.stderr, /--past-lessons-faction: no starter deck of nowhere/);
   assert.strictEqual(swapStarterCard('02-4-010=02-4-005'), '');
   assert.deepStrictEqual(STARTER_DECKS.razorcorp.neutrals.split(','), ['02-4-001', '02-4-007', '02-4-005', '02-4-019', '02-4-022']);
 });

@@ -77,3 +77,12 @@ test('with pastLessons a new account starts past the lessons with the Razorcorp 
   const decks = JSON.parse((await call(s, `gamedecks/${me.username}`, me.token)).text);
   assert.deepStrictEqual(decks.map((d) => d.faction), ['razorcorp']);
 });
+
+test('with pastLessonsFaction a new account past the lessons owns that faction\'s starter deck', async (t) => {
+  const s = await startServer({ pastLessonsFaction: 'dawnlight' });
+  t.after(() => s.stop());
+  const me = await guest(s, 'device-past-dawn');
+  assert.deepStrictEqual([me.next_tutorial, me.unlocked_decks, me.first_deck], [5, 'dawnlight', Object.values(STARTER_DECKS.dawnlight).join(',')]);
+  const decks = JSON.parse((await call(s, `gamedecks/${me.username}`, me.token)).text);
+  assert.deepStrictEqual(decks.map((d) => [d.faction, d.epics]), [['dawnlight', STARTER_DECKS.dawnlight.epics]]);
+});
