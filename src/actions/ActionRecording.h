@@ -36,7 +36,7 @@ struct BoardRecord {
     int score = 0;
     CardColors color = CardColors::none;
     int killMode = 0;
-    int lecPosition = -1;
+    int lecPosition = -1;          // a kill's or recolour's lasting-effect row; -1 when none made it
     std::vector<std::string> ids;  // a shuffle's cards, in the order dealt
 };
 

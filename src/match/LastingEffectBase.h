@@ -84,6 +84,9 @@ class LastingEffectBase : public FactionCard {
     virtual void RowEffectDraw(const std::string& /*drawnCardID*/) {}
     virtual void RowEffectRemoveEffect(int /*row*/) {}
     virtual void CheckIfActionEnded() {}
+    // The colour this card gives a card of its row, in the match and from the record in a replay
+    // (which runs no reactions); the caller updates the card's statuses.
+    virtual void Recolour(CommunityCard& /*card*/, CardColors /*colour*/) {}
     // The hand drag over the board and the drop there, during the faction-play step.
     virtual void DragOverBoard() {}
     virtual void DroppedInRow() {}

@@ -399,6 +399,8 @@ void MatchRecorderManager::Record(const BoardRecord& change) {
             action = RecordActionType::CommColor;
             fathered();
             card.color = change.color;
+            card.isLECAction = change.lecPosition >= 0;
+            if (card.isLECAction) card.lecActionPosition = change.lecPosition;
             break;
         case Kind::CommValueAdd:
         case Kind::CommValueChange:

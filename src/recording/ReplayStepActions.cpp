@@ -23,6 +23,7 @@
 #include "src/match/FactionHooks.h"
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
+#include "src/match/LastingEffectBase.h"
 #include "src/match/MatchHooks.h"
 #include "src/match/MatchHub.h"
 #include "src/match/RoundEffectManager.h"
@@ -72,6 +73,7 @@ class StepCarrier {
         return true;
     }
     bool CardStep();
+    bool LastingRecolour(const RecordCardData& c);
     bool FactionStep();
     bool InterfaceStep();
 
@@ -155,6 +157,7 @@ bool StepCarrier::CardStep() {
         case A::CommProtect:
             return Add(std::make_shared<CommProtectAction>(c.cardID, c.fatherID, c.fatherOwner));
         case A::CommColor:
+            if (c.isLECAction) return LastingRecolour(c);
             return Add(std::make_shared<ChangeColorAction>(c.cardID, c.fatherID, c.fatherOwner, c.color));
         case A::CommValueAdd:
         case A::CommValueChange: {
@@ -179,6 +182,27 @@ bool StepCarrier::CardStep() {
         default:
             return Refuse("not a card step");
     }
+}
+
+// A lasting effect's recolour is the card's own, as in the match: the ordinary colour change
+// would run its animation and strip the card's lasting-effect value changes.
+bool StepCarrier::LastingRecolour(const RecordCardData& c) {
+    const int row = c.lecActionPosition;
+    if (!IsRow(row, 6)) return Refuse("a lasting-effect recolour on row " + std::to_string(row));
+    FactionManager* fm = FactionManager::instance;
+    FactionCard* father = fm && IsPlayer(c.fatherOwner) ? fm->PlacedCopy(c.fatherOwner, c.fatherID) : nullptr;
+    LastingEffectBase* lasting = father ? father->AsLastingEffect() : nullptr;
+    if (!lasting) return Refuse("a recolour by " + c.fatherID + ", no lasting effect of the match");
+    CardManager* board = CardManager::instance;
+    if (!board) return Refuse("no board");
+    for (CommunityCard* target : board->GetCardsInRange(row, row)) {
+        if (!target || target->cardID != c.cardID) continue;
+        lasting->Recolour(*target, c.color);
+        target->statusManager.UpdateStatus();
+        board->UpdateScoreUI();
+        return true;
+    }
+    return Refuse("card " + c.cardID + " is not in row " + std::to_string(row));
 }
 
 bool StepCarrier::FactionStep() {

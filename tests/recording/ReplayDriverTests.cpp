@@ -47,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(CardFamilies, ReplayOfAWholeMatch,
                                            Family{"ReviveDraw", test::ReviveDrawCardsMatchConfig},
                                            Family{"RoundEffects", test::RoundEffectsMatchConfig},
                                            Family{"Interruptions", test::InterruptionMatchConfig},
-                                           Family{"Traps", test::TrapsMatchConfig}),
+                                           Family{"Traps", test::TrapsMatchConfig},
+                                           Family{"LastingEffects", test::LastingEffectsMatchConfig}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/OutsideJson.h"
+#include "src/actions/BoardActionSupport.h"
 #include "src/actions/LastingEffectActions.h"
 #include "src/cards/effects/AutomaticSteps.h"
 #include "src/match/CardFilter.h"
@@ -201,6 +202,20 @@ bool LastingEffectCard::HandledBy(const CommunityCard& card) const {
 
 void LastingEffectCard::MarkHandled(CommunityCard& card) {
     card.statusManager.Add<AlreadyDidLECEffectStatus>(this);
+}
+
+void LastingEffectCard::RecolourAndRecord(CommunityCard& card, CardColors colour) {
+    Recolour(card, colour);
+    card.statusManager.UpdateStatus();
+    BoardRecord record;
+    record.kind = BoardRecord::Kind::CommColor;
+    record.turn = BoardActions::Turn();
+    record.cardID = card.cardID;
+    record.fatherID = cardID;
+    record.fatherOwner = currentOwner;
+    record.color = colour;
+    record.lecPosition = CurrentRow();
+    BoardActions::Record(record);
 }
 
 bool LastingEffectCard::PlacedByLocalPlayer() const {

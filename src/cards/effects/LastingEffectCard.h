@@ -62,6 +62,8 @@ class LastingEffectCard : public LastingEffectBase {
     // The card carries a status from this card (the handled mark, or any other it gave).
     bool HandledBy(const CommunityCard& card) const;
     void MarkHandled(CommunityCard& card);
+    // Recolours the card of the own row, updates it and records the change for a replay.
+    void RecolourAndRecord(CommunityCard& card, CardColors colour);
     // The card sits on the side of the player who placed it.
     bool OnOwnersSide() const;
     bool PlacedByLocalPlayer() const;

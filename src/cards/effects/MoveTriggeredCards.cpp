@@ -61,13 +61,16 @@ void Scrambler::RowEffectMove() {
             for (int draws = 0; colour == card->properties.cardColor && draws < RandomColorGenerator::kLength;
                  ++draws)
                 colour = static_cast<CardColors>(RandomColorGenerator::instance->NextColor());
-            // No father: the new colour stays when the Scrambler goes.
-            card->statusManager.Add<ColorChangeStatus>(nullptr, colour);
-            card->statusManager.UpdateStatus();
-            MarkHandled(*card);
+            RecolourAndRecord(*card, colour);
         }
         if (Board()) Board()->UpdateScoreUI();
     });
+}
+
+void Scrambler::Recolour(CommunityCard& card, CardColors colour) {
+    // No father: the new colour stays when the Scrambler goes.
+    card.statusManager.Add<ColorChangeStatus>(nullptr, colour);
+    MarkHandled(card);
 }
 
 float Scrambler::ValueOnBoard() const {

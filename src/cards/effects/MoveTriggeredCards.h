@@ -27,6 +27,8 @@ class Scrambler : public LastingEffectCard {
   public:
     std::vector<CommunityCard*> cardsOnRow;
     void RowEffectMove() override;
+    // A colour of no father, so it stays, and the handled mark.
+    void Recolour(CommunityCard& card, CardColors colour) override;
     float ValueOnBoard() const override;
     float AIValue() const override { return 1000; }
 };

@@ -137,13 +137,15 @@ void ColorChangeLEC::RowEffectMove() {
         const int row = CurrentRow();
         if (!board || row < 0) return;
         for (CommunityCard* card : CardFilter().InRows({row}).From(*board)) {
-            if (HandledBy(*card)) continue;
-            card->statusManager.Add<ColorChangeStatus>(this, cardColor);
-            card->statusManager.UpdateStatus();
+            if (!HandledBy(*card)) RecolourAndRecord(*card, cardColor);
         }
         board->UpdateScoreUI();
         inProcess = false;
     });
+}
+
+void ColorChangeLEC::Recolour(CommunityCard& card, CardColors colour) {
+    card.statusManager.Add<ColorChangeStatus>(this, colour);
 }
 
 float ColorChangeLEC::ValueOnBoard() const {

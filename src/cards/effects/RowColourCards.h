@@ -58,6 +58,8 @@ class ColorChangeLEC : public LastingEffectCard {
   public:
     CardColors cardColor = CardColors::purple;
     void RowEffectMove() override;
+    // Its own colour status: the card is handled, and leaving the row takes the colour away.
+    void Recolour(CommunityCard& card, CardColors colour) override;
     float ValueOnBoard() const override;
 
   protected:
