@@ -19,15 +19,40 @@ namespace {
 
 constexpr Color kPanel{0.1f, 0.11f, 0.15f, 0.97f};
 
-std::string EntryLine(const MatchHistoryEntry& entry) {
-    const RecordMetadata& m = entry.seen;
-    std::string result = entry.resultKey.empty() ? std::string() : Localized(entry.resultKey);
-    return m.first_player + " " + std::to_string(m.points_fp) + " - " + std::to_string(m.points_sp) + " " +
-           m.second_player + "   " + result + "   " + Localized(entry.matchTypeKey) + "   " + entry.duration +
-           "   " + entry.dateText;
+constexpr float kEntryWidth = 520, kEntryHeight = 48;
+
+// One line of an entry, kept on its line: a long name shrinks the text instead of wrapping it.
+Text* EntryText(GameObject* entry, const char* name, const std::string& text, float size, float y,
+                Color color) {
+    Text* line =
+        UIFactory::CreatePlainText(entry, name, size, {{0.5f, 0.5f}, {0, y}, {kEntryWidth - 24, 20}}, color);
+    line->SetPlainText(text);
+    line->enableWordWrapping = false;
+    line->enableAutoSizing = true;
+    line->fontSizeMin = 9;
+    line->fontSizeMax = size;
+    return line;
 }
 
 }  // namespace
+
+Button* MatchHistoryView::CreateEntry(GameObject* list, const MatchHistoryEntry& entry) {
+    const RecordMetadata& m = entry.seen;
+    Button* button =
+        UIFactory::CreateButton(list, "Entry", "", {{0.5f, 1}, {}, {kEntryWidth, kEntryHeight}},
+                                entry.won ? Color{0.2f, 0.42f, 0.3f, 1} : Color{0.42f, 0.22f, 0.22f, 1});
+    // The factory's label is sized for one short word; the entry has two lines of its own.
+    GameObject* at = &button->gameObject();
+    const std::string result = entry.resultKey.empty() ? std::string() : "   " + Localized(entry.resultKey);
+    EntryText(at, "Players",
+              m.first_player + " " + std::to_string(m.points_fp) + " - " + std::to_string(m.points_sp) + " " +
+                  m.second_player + result,
+              17, 10, Color::White());
+    EntryText(at, "Details", Localized(entry.matchTypeKey) + "   " + entry.duration + "   " + entry.dateText,
+              13, -12, UIFactory::kMutedText);
+    button->gameObject().AddComponent<LayoutElement>()->preferredHeight = kEntryHeight + 4;
+    return button;
+}
 
 MatchHistoryView* MatchHistoryView::Open() {
     if (instance) {
@@ -84,10 +109,7 @@ MatchHistoryView* MatchHistoryView::Open() {
         for (auto& child : view->list->gameObject().children()) GameObject::Destroy(child.get());
     };
     view->section->addEntry = [view](const MatchHistoryEntry& entry) {
-        Button* line = UIFactory::CreateButton(
-            &view->list->gameObject(), "Entry", EntryLine(entry), {{0.5f, 1}, {}, {520, 44}},
-            entry.won ? Color{0.2f, 0.42f, 0.3f, 1} : Color{0.42f, 0.22f, 0.22f, 1});
-        line->gameObject().AddComponent<LayoutElement>()->preferredHeight = 48;
+        Button* line = CreateEntry(&view->list->gameObject(), entry);
         const int index = entry.index;
         line->interactable = index >= 0;
         line->onClick.AddListener([view, index] { view->section->LoadMatchOverview(index); });

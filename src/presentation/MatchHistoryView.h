@@ -10,6 +10,7 @@ class MatchHistorySection;
 class RectTransform;
 class Text;
 class Window_Graph;
+struct MatchHistoryEntry;
 }  // namespace kyx
 
 class MatchHistoryView : public kyx::Component {
@@ -18,6 +19,8 @@ class MatchHistoryView : public kyx::Component {
     // Opens over the active scene for ProfileSection::loadedProfileUserName; a second call
     // reloads the open one.
     static MatchHistoryView* Open();
+    // One entry of the list: players and points with the result over the kind, length and date.
+    static kyx::Button* CreateEntry(kyx::GameObject* list, const kyx::MatchHistoryEntry& entry);
 
     kyx::MatchHistorySection* section = nullptr;
     kyx::RectTransform* list = nullptr;  // the entries' column

@@ -7,6 +7,7 @@
 #include "engine/ui/UIFactory.h"
 #include "src/account/PlayerData.h"
 #include "src/actions/MoveDispatcher.h"
+#include "src/community/MessageManager.h"
 #include "src/match/GameManager.h"
 #include "src/recording/MatchRecorderManager.h"
 #include "src/recording/ReplayDriver.h"
@@ -97,6 +98,14 @@ void ReplayControlsBar::Attach(ReplayDriver& driver) {
     driver.screen.showRoundMarker = [this](int round) { ShowMarker(round); };
     driver.screen.hideRoundMarker = [this] { roundMarker->SetActive(false); };
     driver.screen.returnToMainMenu = returnToMenu_;
+    driver.screen.showMessage = [](const std::string& text, bool local) {
+        MessageManager* bubbles = MessageManager::instance;
+        if (!bubbles) return;
+        if (local)
+            bubbles->SendLocalMessage(text, false);
+        else
+            bubbles->SendOpponentMessage(text);
+    };
     driver.restartAtRound = restartAtRound_;
     LimitRounds(driver.maxRound());
 }

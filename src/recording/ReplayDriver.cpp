@@ -40,6 +40,7 @@ void ReplayDriver::Start() {
         player->GetActions(std::move(steps.players[static_cast<size_t>(turn - 1)]));
         MatchRecorderDummyPlayer* self = player.get();
         player->carryOut = [this, self](const RecordMatchAction& step) {
+            if (ShowRecordedMessage(step)) return;
             std::string why;
             if (!CarryOutReplayStep(step, self->playerName, &why))
                 Debug::LogError("Replay step " + std::to_string(static_cast<int>(step.action)) + " of " +
@@ -70,6 +71,15 @@ void ReplayDriver::CustomUpdate() {
     if (controls_.state == RecorderState::stop) return;
     if (MatchRecorderDummyPlayer* player = PlayerOfTurn(gm->turn))
         player->CustomUpdate(gm->round, gm->pendingActions.empty());
+}
+
+bool ReplayDriver::ShowRecordedMessage(const RecordMatchAction& step) const {
+    if (step.action != RecordActionType::UIMessage || !step.factionCardData || !screen.showMessage)
+        return false;
+    const RecordFactionCardData& message = *step.factionCardData;
+    screen.showMessage(message.cardID,
+                       record_.LocalPlayerData && message.cardOwner == record_.LocalPlayerData->playerName);
+    return true;
 }
 
 void ReplayDriver::StartNewRound(int turn) {

@@ -24,6 +24,9 @@ class ReplayDriver {
         std::function<void(int maxRound)> limitRoundButtons;
         // The error dialog's answer leaves the replay.
         std::function<void()> returnToMainMenu;
+        // A recorded quick message in its sender's bubble, never sent; local: the recorded local
+        // player's. Without it the match's own message hooks show it.
+        std::function<void(const std::string& text, bool local)> showMessage;
     };
 
     // storedSpeedIndex: the settings' "RecorderVelocity".
@@ -66,6 +69,7 @@ class ReplayDriver {
 
   private:
     MatchRecorderDummyPlayer* PlayerOfTurn(int turn) const;
+    bool ShowRecordedMessage(const RecordMatchAction& step) const;
     void Fail(const MatchRecorderDummyPlayer& player, const std::string& why);
     void EndJumpWhenThere();
 
