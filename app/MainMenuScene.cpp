@@ -6,6 +6,7 @@
 #include "app/InfoWindows.h"
 #include "app/LessonScreens.h"
 #include "app/MenuButtons.h"
+#include "app/MenuProps.h"
 #include "app/ShopScreens.h"
 
 #include "engine/core/Log.h"
@@ -426,6 +427,7 @@ void BuildMainMenuScene(Scene&) {
     BuildDeckEditor(root);
     packs->gameObject().SetSiblingIndex(static_cast<int>(root->children().size()) - 1);
     menu->panels[0]->SetActive(true);
+    BuildMenuProps(menu);
 
     auto* options = GameObject::Create("OptionsLoader")->AddComponent<OptionsLoader>();
     options->enableLogOut = true;

@@ -141,4 +141,17 @@ bool joinBetaButtom::WriteMail(const std::string& address) {
     return true;
 }
 
+// ---- DebugManager
+
+DebugManager* DebugManager::Instance() {
+    if (!instance)
+        if (Engine* engine = Engine::Current()) instance = engine->FindObjectOfType<DebugManager>();
+    return instance;
+}
+
+// Its scene may go: a later look finds the next scene's one instead of a freed one.
+void DebugManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
 }  // namespace kyx

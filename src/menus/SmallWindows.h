@@ -2,7 +2,7 @@
 // The menus' small windows: the credits window, which fades its black backdrop in over 0.2 s
 // before its content shows and out again before it goes; the game-rules window, which goes once
 // its mover arrives at step 1; and the beta sign-up, which appends a valid e-mail address to a
-// file of the player's data folder.
+// file of the player's data folder. And the developer hook found on first use.
 #include <string>
 #include <string_view>
 
@@ -71,6 +71,16 @@ class joinBetaButtom : public Component {
     void ButtonPressed();
     // Appends the address and a line end; false (logged) when it could not be written.
     bool WriteMail(const std::string& address);
+};
+
+// A developer hook a scene may carry; the scene's one is found on first use.
+class DebugManager : public Component {
+  public:
+    static DebugManager* Instance();
+    void OnDestroy() override;
+
+  private:
+    static inline DebugManager* instance = nullptr;
 };
 
 }  // namespace kyx

@@ -92,7 +92,9 @@ void GenericRotator::Start() {
 }
 
 void GenericRotator::Update() {
-    transform().localEulerAngles.z += speed * static_cast<float>(kyx::Time::deltaTime());
+    const float dt = static_cast<float>(kyx::Time::deltaTime());
+    transform().localEulerAngles.z += speed * dt;
+    timeSoFar += dt;
 }
 
 // ---- ChangeOrderInLayer

@@ -52,13 +52,15 @@ class GenericAnimator : public kyx::Component {
 
 enum class RotatorType { clockwise = 0, counterclockwise = 1, random = 2 };
 
-// Spins its object about z at a speed picked when it starts, from a random angle.
+// Spins its object about z at a speed picked when it starts, from a random angle; timeSoFar counts
+// the seconds it has spun.
 class GenericRotator : public kyx::Component {
   public:
     RotatorType typeOfRotator = RotatorType::clockwise;
     bool randomSpeed = false;
     float minSpeed = 0, maxSpeed = 0;
     float speed = 0;
+    float timeSoFar = 0;
     kyx::RandomSource random{kyx::RandomSource::SeedFromClock()};
 
     void Start() override;

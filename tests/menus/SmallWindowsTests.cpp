@@ -218,5 +218,20 @@ TEST_F(SmallWindows, ASignUpAppendsTheAddressToTheFileAndAFailedWriteShowsNoConf
     joinBetaButtom::dataFolder.clear();
 }
 
+// Found on first use, and forgotten with its scene, so the next scene's is found and not a freed one.
+TEST_F(SmallWindows, TheDebugHookIsTheScenesOneFoundOnFirstUseAndForgottenWhenItsSceneGoes) {
+    EXPECT_EQ(DebugManager::Instance(), nullptr);
+    DebugManager* first = nullptr;
+    engine.RegisterScene("First",
+                         [&](Scene&) { first = GameObject::Create("Debug")->AddComponent<DebugManager>(); });
+    engine.RegisterScene("Plain", [](Scene&) {});
+    engine.LoadScene("First");
+    EXPECT_EQ(DebugManager::Instance(), first);
+    engine.LoadScene("Plain");
+    EXPECT_EQ(DebugManager::Instance(), nullptr);
+    engine.LoadScene("First");
+    EXPECT_EQ(DebugManager::Instance(), first) << "the new scene's one";
+}
+
 }  // namespace
 }  // namespace kyx::testing
