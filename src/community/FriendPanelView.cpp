@@ -138,9 +138,9 @@ FriendListManager* FriendPanelView::Create() {
                                   TextAnchor::MiddleLeft),
             "loc_tit_friends", true);
     view->chatBadge = Badge(s, "ChatNotifications", {{0, 1}, {210, -18}, {28, 24}, {0, 1}});
-    KeyButton(s, "CloseFriendPanel", "loc_but_close", {{1, 1}, {-12, -12}, {100, 36}, {1, 1}},
-              UIFactory::kQuietText)
-        ->onClick.AddListener([manager] { manager->ClosePanel(); });
+    Button* close = KeyButton(s, "CloseFriendPanel", "loc_but_close", {{1, 1}, {-12, -12}, {100, 36}, {1, 1}},
+                              UIFactory::kQuietText);
+    close->onClick.AddListener([manager] { manager->ClosePanel(); });
     KeyButton(s, "AddFriendButton", "loc_but_friends_add", {{0, 1}, {16, -60}, {170, 40}, {0, 1}})
         ->onClick.AddListener([manager] { manager->OpenFriendInvite(); });
     Button* requests = KeyButton(s, "RequestsButton", "loc_but_friends_requests",
@@ -167,6 +167,8 @@ FriendListManager* FriendPanelView::Create() {
             manager->ClosePanel();
             KyxAlertManager::CreateRegisterGuestAlert();
         });
+    // A guest can still close the panel: its close button stays above the lock.
+    close->gameObject().SetSiblingIndex(static_cast<int>(s->children().size()) - 1);
     s->SetActive(false);
     RectTransform::Of(s)->anchoredPosition.x = kPanelHiddenX;
 

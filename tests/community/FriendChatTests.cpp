@@ -223,6 +223,18 @@ TEST_F(FriendChatTest, ThePanelSlidesInThePopupHangsFromThePointerInsideTheCanva
     EXPECT_FALSE(view->container->activeSelf());
 }
 
+// The lock over a guest's panel covers the list, not the way out.
+TEST_F(FriendChatTest, AGuestSeesTheLockAndStillClosesThePanelWithTheMouse) {
+    hub->guestAccount = true;
+    auto* view = GameObject::Find("FriendListManager")->GetComponent<FriendPanelView>();
+    friends->OpenPanel();
+    engine.RunFor(FriendPanelView::kSlideSeconds + 0.05);
+    ASSERT_TRUE(view->guestLock->activeInHierarchy());
+    Click(view->container->FindChild("CloseFriendPanel"));
+    engine.RunFor(FriendPanelView::kSlideSeconds + 0.05);
+    EXPECT_FALSE(view->container->activeSelf());
+}
+
 // The activity meter over a scripted server link.
 class ActivityMeterTest : public MenuTest {
   protected:
