@@ -261,6 +261,8 @@ void CommunityCard::CheckArrowPos(Vector3 p, std::span<const float> d) {
     } else if (down.xLow <= p.x && p.x <= down.xHigh) {
         good(downPoint, r - 1);
     } else {
+        // Off every target no row may stay marked from an earlier frame: a drop here moves nothing.
+        hooks.ShowAreaHover(-1);
         hooks.SetBlinkArrowGood(false);
         arrowNewPos = -1;
         arrowOnGoodPos = false;
@@ -284,6 +286,7 @@ void CommunityCard::CheckArrowPos(Vector3 p, std::span<const float> d, const std
             arrowNewPos = row;
             return;
         }
+        hooks.ShowAreaHover(-1);
         hooks.SetBlinkArrowGood(false);
         arrowOnGoodPos = false;
         arrowNewPos = -1;

@@ -460,16 +460,20 @@ TEST_F(CardDrag, TheArrowPointsAtTheNeighbouringRowUnderThePointOrTurnsRed) {
         {fromTwo, 0, 3},   {fromTwo, -7.4f, 3}, {fromTwo, -30, 1}, {fromTwo, -45, -1},
         {fromTwo, 30, -1}, {fromFour, 0, 3},    {fromFour, 30, 5}, {fromFour, -30, -1},
     };
+    // The hovered row is the arrow's target; off target none stays marked from the case before.
     for (const auto& c : cases) {
         c.card->CheckArrowPos({c.x, 0, -10}, d);
         EXPECT_EQ(c.card->arrowNewPos, c.row) << "x=" << c.x;
         EXPECT_EQ(c.card->arrowOnGoodPos, c.row >= 0) << "x=" << c.x;
+        ASSERT_FALSE(b.hooks.hovered.empty());
+        EXPECT_EQ(b.hooks.hovered.back(), c.row) << "x=" << c.x;
     }
     // Over given rows the outer rows answer only near their inner edge.
     const std::pair<float, int> outer[] = {{-36, 0}, {36, 6}, {45, -1}};
     for (auto [x, row] : outer) {
         fromTwo->CheckArrowPos({x, 0, -10}, d, {0, 6});
         EXPECT_EQ(fromTwo->arrowNewPos, row) << "x=" << x;
+        EXPECT_EQ(b.hooks.hovered.back(), row) << "x=" << x;
     }
 }
 
