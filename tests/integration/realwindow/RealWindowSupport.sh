@@ -1,8 +1,23 @@
-# The parts both real-window scripts share: the tools they need, a work folder removed at the end
-# (with everything started in it), an X server, the stand-in server and waits for logged lines.
+# The parts the real-window scripts share: the table's and the canvas's points in window pixels,
+# the tools they need, a work folder removed at the end (with everything started in it), an X
+# server, the stand-in server and waits for logged lines.
 # Sourced after the caller has set client, source, build, out, size and defined skip() and fail().
 
 width="${size%x*}" height="${size#*x}"
+
+# The world point (x, y) of the match table in window pixels: the camera looks at (0, 2) and keeps
+# the table's half width of 67 units and half height of 40 in view.
+to_screen() {
+  awk -v x="$1" -v y="$2" -v w="$width" -v h="$height" 'BEGIN {
+    size = 67 * h / w; if (size < 40) size = 40; k = h / (2 * size);
+    printf "%d %d\n", w / 2 + x * k, h / 2 - (y - 2) * k }'
+}
+# Canvas point (x from the left, y from the top, in the 1280x720 reference units) in window pixels.
+canvas() {
+  awk -v x="$1" -v y="$2" -v w="$width" -v h="$height" 'BEGIN {
+    s = exp(0.5 * log(w / 1280) + 0.5 * log(h / 720));
+    printf "%d %d\n", w / 2 + (x - 640) * s, h / 2 + (y - 360) * s }'
+}
 
 for tool in Xvfb xdotool import node; do
   command -v "$tool" >/dev/null || skip "$tool is not installed (tools/setup.sh installs xvfb, xdotool and imagemagick)"
@@ -66,4 +81,47 @@ start_server() {
   port="$(sed -n 's/.*listening on port \([0-9]*\).*/\1/p' "$work/server.out")"
   [ -n "$port" ] || fail "the stand-in server did not start: $(cat "$work/server.log")"
   server="http://127.0.0.1:$port"
+}
+
+# For a script of one client. An X server for one window: the one DISPLAY names, or one of its own
+# waited for up to $1 seconds.
+start_display_for_one_window() {
+  if [ -n "${DISPLAY:-}" ]; then
+    xdotool getdisplaygeometry >/dev/null 2>&1 || skip "no X server answers on $DISPLAY"
+  else
+    start_xvfb $((width + 40)) $((height + 40)) "$1"
+  fi
+}
+
+# The client with its own folders and the options given, logging to $work/client.log; waits up to
+# $1 seconds for its window, which it moves to the top left and names in window.
+start_client() {
+  local seconds="$1" pid
+  shift
+  mkdir -p "$work/data" "$work/config"
+  KYX_CONFIG_DIR="$work/config" "$client" --window-size "$size" --socket-url "$server/socket.io/" \
+    --rest-url "$server/apikyx/public/api/" --content-url "$server/content/" --data-dir "$work/data" \
+    --log "$work/client.log" "$@" >"$work/client.out" 2>&1 &
+  pids+=($!)
+  pid=$!
+  wait_for "$seconds" "$work/client.log" "^Renderer: " || fail "the client made no renderer"
+  for _ in $(seq $((seconds * 10))); do
+    window="$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tail -n1)"
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || fail "the client opened no window"
+  for _ in $(seq 50); do
+    xdotool windowmove "$window" 0 0 2>/dev/null; sleep 0.2
+    [ "$(xdotool getwindowgeometry "$window" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')" = "0 0" ] && break
+  done
+}
+
+# A click at x, y of the window, and a screenshot of it named $1.
+click_at() {
+  xdotool mousemove --window "$window" "$1" "$2"; sleep 0.2; xdotool click 1
+}
+shot_as() {
+  import -window root "$work/root.png" 2>/dev/null &&
+    convert "$work/root.png" -crop "${width}x${height}+0+0" +repage "$out/$1-$size.png"
 }

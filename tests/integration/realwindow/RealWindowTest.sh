@@ -90,19 +90,6 @@ shot() {
   done
 }
 
-# The world point (x, y) of the match table in window pixels: the camera looks at (0, 2) and keeps
-# the table's half width of 67 units and half height of 40 in view.
-to_screen() {
-  awk -v x="$1" -v y="$2" -v w="$width" -v h="$height" 'BEGIN {
-    size = 67 * h / w; if (size < 40) size = 40; k = h / (2 * size);
-    printf "%d %d\n", w / 2 + x * k, h / 2 - (y - 2) * k }'
-}
-# Canvas point (x from the left, y from the top, in the 1280x720 reference units) in window pixels.
-canvas() {
-  awk -v x="$1" -v y="$2" -v w="$width" -v h="$height" 'BEGIN {
-    s = exp(0.5 * log(w / 1280) + 0.5 * log(h / 720));
-    printf "%d %d\n", w / 2 + (x - 640) * s, h / 2 + (y - 360) * s }'
-}
 click() {  # window, x, y
   xdotool mousemove --window "$1" "$2" "$3"; sleep 0.15; xdotool click 1
 }
