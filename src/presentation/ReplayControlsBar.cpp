@@ -65,6 +65,11 @@ ReplayControlsBar* ReplayControlsBar::Create(MatchRecorderManager& recorder,
     bar->speedLabel =
         UIFactory::CreateText(root, "ReplaySpeedLabel", "", 16,
                               {{0.5f, 0}, {300, 28}, {150, 36}, {0.5f, 0.5f}}, UIFactory::kMutedText);
+    // One line: a longer speed text shrinks instead of wrapping.
+    bar->speedLabel->enableWordWrapping = false;
+    bar->speedLabel->enableAutoSizing = true;
+    bar->speedLabel->fontSizeMin = 10;
+    bar->speedLabel->fontSizeMax = 16;
     bar->roundMarker = &UIFactory::CreateImage(root, "ReplayRoundMarker", {1, 0.85f, 0.35f, 1},
                                                {{0.5f, 0}, {0, 56}, {30, 6}, {0.5f, 0.5f}})
                             ->gameObject();
