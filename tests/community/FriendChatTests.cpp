@@ -18,6 +18,7 @@
 #include "src/account/PlayerData.h"
 #include "src/account/SocialLink.h"
 #include "src/community/ActivityMeter.h"
+#include "src/community/ChatDropDownItem.h"
 #include "src/community/FriendListManager.h"
 #include "src/community/FriendPanelView.h"
 #include "src/community/NotificationManager.h"
@@ -233,6 +234,31 @@ TEST_F(FriendChatTest, AGuestSeesTheLockAndStillClosesThePanelWithTheMouse) {
     Click(view->container->FindChild("CloseFriendPanel"));
     engine.RunFor(FriendPanelView::kSlideSeconds + 0.05);
     EXPECT_FALSE(view->container->activeSelf());
+}
+
+// An item of a list of friends to chat with: that friend's unread count, or no badge.
+TEST_F(FriendChatTest, AChatListItemShowsItsFriendsUnreadCountOrNoBadge) {
+    friends->AddFriendPanel("<i>Eve</i>", true, 1);
+    friends->list.IncreaseNotificationCount("Bob");
+    friends->list.IncreaseNotificationCount("Bob");
+    friends->list.IncreaseNotificationCount("<i>Eve</i>");
+    const struct {
+        const char* name;
+        bool badge;
+        const char* count;
+    } cases[] = {{"Bob", true, "2"}, {"Cid", false, "-"}, {"<i>Eve</i>", true, "1"}};
+    for (const auto& c : cases) {
+        GameObject* item = GameObject::Create(std::string("Item ") + c.name);
+        auto* entry = item->AddComponent<ChatDropDownItem>();
+        entry->playerName = item->AddComponent<Text>();
+        entry->playerName->SetPlainText(c.name);
+        entry->notificationObj = GameObject::Create("Badge", item);
+        entry->notificationTXT = entry->notificationObj->AddComponent<Text>();
+        entry->notificationTXT->text = "-";
+        engine.RunFrames(1);
+        EXPECT_EQ(entry->notificationObj->activeSelf(), c.badge) << c.name;
+        EXPECT_EQ(entry->notificationTXT->text, c.count) << c.name;
+    }
 }
 
 // The activity meter over a scripted server link.
