@@ -13,6 +13,9 @@
 #include "src/community/Leaderboard.h"
 #include "src/community/NewsSection.h"
 #include "src/community/ProfileBackgroundSelector.h"
+#include "src/community/ProfileScreen.h"
+#include "src/community/ProfileSection.h"
+#include "src/presentation/MatchHistoryView.h"
 #include "src/community/RewardsManager.h"
 #include "src/menus/Menu.h"
 #include "src/menus/OpenURL.h"
@@ -203,17 +206,16 @@ Leaderboard* BuildLeaderboard(GameObject* root) {
         UIFactory::CreateText(s, "Loading", "", 24, {{0.5f, 0.5f}, {}, {400, 40}}, UIFactory::kMutedText);
     BindKey(loading, "loc_txt_loading");
     board->loadingUI = &loading->gameObject();
-    Image* profile = UIFactory::CreateImage(s, "LeaderboardProfile", {0.14f, 0.15f, 0.21f, 1},
-                                            {{0.5f, 0.5f}, {}, {520, 300}});
+    // A chosen row's profile covers the whole menu; its back control closes only the profile.
+    Image* profile =
+        UIFactory::CreateImage(&holder->gameObject(), "LeaderboardProfile", {0.06f, 0.09f, 0.13f, 1}, {});
+    RectTransform::Of(&profile->gameObject())->Stretch();
     profile->gameObject().AddComponent<CanvasGroup>();
-    board->profile = &profile->gameObject();
-    board->profileName =
-        UIFactory::CreatePlainText(board->profile, "ProfileName", 30, UIFactory::TopCentre(40, 480, 44),
-                                   Color::White(), TextAnchor::MiddleCenter);
-    KeyButton(board->profile, "CloseProfile", "loc_but_back", {{0.5f, 0}, {0, 24}, {200, 44}, {0.5f, 0}},
-              UIFactory::kQuietText)
-        ->onClick.AddListener([board] { board->CloseLeaderboard(); });
-    board->profile->SetActive(false);
+    ProfileScreenControls controls;
+    controls.openHistory = [] { MatchHistoryView::Open(); };
+    controls.back = [board] { board->CloseLeaderboard(); };
+    board->profile = BuildProfileScreen(&profile->gameObject(), controls);
+    profile->gameObject().SetActive(false);
     KeyButton(s, "CloseLeaderboard", "loc_but_close", {{0.5f, 0}, {0, 14}, {220, 40}, {0.5f, 0}},
               UIFactory::kQuietText)
         ->onClick.AddListener([board] { board->CloseLeaderboard(); });
@@ -267,24 +269,12 @@ GenericWindow* BuildAvatarPicker(GameObject* root) {
     return opener;
 }
 
-// ---- The profile area's background and the two pickers' controls
+// ---- The profile screen's avatar control opens the avatar picker
 
-void BuildProfileControls(UIManagerMainMenu* menu, GenericWindow* avatars) {
-    if (menu->panels.size() < 4) return;
-    GameObject* card = menu->panels[3]->FindChild("Card");
-    if (!card) return;
-    Image* back = UIFactory::CreateImage(card, "ProfileBackground", {0.16f, 0.2f, 0.3f, 1},
-                                         UIFactory::TopCentre(70, 540, 240));
-    back->gameObject().SetSiblingIndex(0);
-    auto* view = back->gameObject().AddComponent<ProfileBackgroundView>();
-    view->picture = back;
-    view->SetDefaultBackground();
-    KeyButton(card, "AvatarButton", "loc_but_profile_avatar", {{0.5f, 0}, {-130, 24}, {240, 44}, {0.5f, 0}},
-              UIFactory::kQuietText)
-        ->onClick.AddListener([avatars] { avatars->Open(); });
-    KeyButton(card, "BackgroundButton", "loc_but_profile_background",
-              {{0.5f, 0}, {130, 24}, {240, 44}, {0.5f, 0}}, UIFactory::kQuietText)
-        ->onClick.AddListener([] { OpenProfileBackground::Open(); });
+void BuildProfileControls(ProfileSection* section, GenericWindow* avatars) {
+    if (!section || !section->changeProfilePicButton) return;
+    if (auto* button = section->changeProfilePicButton->GetComponent<Button>())
+        button->onClick.AddListener([avatars] { avatars->Open(); });
 }
 
 void BuildLeaderboardButtons(UIManagerMainMenu* menu, Leaderboard* board) {
@@ -302,7 +292,7 @@ void BuildLeaderboardButtons(UIManagerMainMenu* menu, Leaderboard* board) {
 
 void BuildBoardScreens(GameObject* root, UIManagerMainMenu* menu) {
     RegisterProfileBackgroundTemplate();
-    ProfileBackgroundView::pictureOf = [](const std::string& number) {
+    ProfileSection::pictureOf = [](const std::string& number) {
         if (!AssetBundleManager::instance) return std::shared_ptr<Sprite>();
         // Profile backgrounds are bundle 3.
         std::shared_ptr<Texture> texture = AssetBundleManager::instance->LoadTexture(3, number);
@@ -314,7 +304,9 @@ void BuildBoardScreens(GameObject* root, UIManagerMainMenu* menu) {
     BuildAnnouncements(menu->panels[0]);
     Leaderboard* board = BuildLeaderboard(root);
     GenericWindow* avatars = BuildAvatarPicker(root);
-    BuildProfileControls(menu, avatars);
+    if (menu->panels.size() > 3)
+        BuildProfileControls(menu->panels[3]->GetComponent<ProfileSection>(), avatars);
+    BuildProfileControls(board->profile, avatars);
     BuildLeaderboardButtons(menu, board);
     auto* rewards = GameObject::Create("RewardsManager", root)->AddComponent<RewardsManager>();
     rewards->alertRewardObj = [] { return MakeRewardDialog(); };

@@ -26,6 +26,7 @@
 #include "src/account/PlayerData.h"
 #include "src/community/AchievementManager.h"
 #include "src/community/ActivityMeter.h"
+#include "src/community/ProfileScreen.h"
 #include "src/community/ProfileSection.h"
 #include "src/presentation/MatchHistoryView.h"
 #include "src/community/FriendListButton.h"
@@ -142,47 +143,18 @@ void BuildHome(GameObject* home, UIManagerMainMenu* menu, PlayerData* hub) {
     }
 }
 
-// A label and the profile value beside it.
-void LabelledValue(GameObject* card, const std::string& name, const char* labelKey, const std::string& key,
-                   float y) {
-    Text* label =
-        UIFactory::CreateText(card, name + "Label", "", 20, {{0.5f, 1}, {-120, -y}, {220, 30}, {0.5f, 1}},
-                              UIFactory::kMutedText, TextAnchor::MiddleRight);
-    BindKey(label, labelKey);
-    Text* value = UIFactory::CreateText(card, name, "", 20, {{0.5f, 1}, {120, -y}, {220, 30}, {0.5f, 1}},
-                                        Color::White(), TextAnchor::MiddleLeft);
-    value->gameObject().AddComponent<GetDataToUI>()->dataToGet = key;
-}
-
 // The profile area shows one loaded profile: the player's own from the profile button, another
-// player's from the friends panel.
+// player's from the friends panel or a search. Its match history lists the profile shown.
 void BuildProfile(GameObject* profile) {
-    profile->AddComponent<ProfileSection>();
-    GameObject* card = profile->FindChild("Card");
-    Text* name = Bound(card, "ProfileName", "ProfileName", 90, 28);
-    name->enableWordWrapping = false;
-    name->enableAutoSizing = true;
-    name->fontSizeMax = 28;
-    Bound(card, "ProfileTitle", "ProfileLevelAchieve", 132, 22);
-    LabelledValue(card, "ProfileLevel", "loc_txt_menu_level", "ProfileLevel", 168);
-    Bound(card, "ProfileExperience", "ExperienceTXT", 204, 20, UIFactory::kMutedText);
-    Image* back = UIFactory::CreateImage(card, "ExperienceBack", {0.2f, 0.22f, 0.28f, 1},
-                                         UIFactory::TopCentre(242, 420, 14));
-    Image* bar = UIFactory::CreateImage(&back->gameObject(), "ExperienceBar", {0.35f, 0.75f, 0.45f, 1}, {});
-    RectTransform::Of(&bar->gameObject())->Stretch();
-    bar->type = ImageType::Filled;
-    bar->gameObject().AddComponent<GetDataToUI>()->dataToGet = "ProfileExperienceBar";
-    LabelledValue(card, "ProfileMmr", "loc_txt_menu_rating", "ProfileMmr", 274);
-    LabelledValue(card, "ProfileGames", "loc_txt_profile_games", "games_overall", 310);
-    LabelledValue(card, "ProfileWinRate", "loc_txt_profile_winrate", "winrate_overall", 346);
-    // The logged-in player's match history, with the replays of its matches.
-    KeyButton(card, "MatchHistoryButton", "loc_tit_profile_matchhistory", UIFactory::TopCentre(388, 260, 44),
-              UIFactory::kQuietText)
-        ->onClick.AddListener([] {
+    if (GameObject* card = profile->FindChild("Card")) card->SetActive(false);
+    ProfileScreenControls controls;
+    controls.openHistory = [] {
+        if (ProfileSection::loadedProfileUserName.empty())
             if (PlayerData* hub = PlayerData::instance)
                 ProfileSection::loadedProfileUserName = hub->localPlayer.playerName;
-            MatchHistoryView::Open();
-        });
+        MatchHistoryView::Open();
+    };
+    BuildProfileScreen(profile, controls);
 }
 
 // The activity meter's pictures: one to three lit signal bars.

@@ -10,6 +10,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "src/account/BackendRequests.h"
 #include "src/account/PlayerData.h"
+#include "src/community/ProfileSection.h"
 #include "src/menus/UIManagerMainMenu.h"
 #include "src/services/JsonHelper.h"
 #include "src/services/KyxAlertManager.h"
@@ -183,7 +184,7 @@ void Leaderboard::ShowLevel(const std::vector<LeaderboardPanelDB>& rows) {
 
 void Leaderboard::CloseLeaderboard() {
     if (profileSectionIsOpen) {
-        FadePanelOut(profile);
+        if (profile) FadePanelOut(&profile->gameObject());
         profileSectionIsOpen = false;
         return;
     }
@@ -196,9 +197,9 @@ void Leaderboard::CloseLeaderboard() {
 void Leaderboard::OpenProfile(const std::string& name) {
     profileSectionIsOpen = true;
     if (!profile) return;
-    profile->SetActive(true);
-    FadePanelIn(profile);
-    if (profileName) profileName->SetPlainText(name);
+    profile->gameObject().SetActive(true);
+    FadePanelIn(&profile->gameObject());
+    profile->LoadProfile(name);
 }
 
 }  // namespace kyx

@@ -13,6 +13,8 @@
 
 namespace kyx {
 
+class ProfileSection;
+
 class Image;
 class ScrollRect;
 class RectTransform;
@@ -63,9 +65,8 @@ class Leaderboard : public Component {
     GameObject* goldSeparator = nullptr;
     GameObject* silverSeparator = nullptr;
     GameObject* bronzeSeparator = nullptr;
-    // Until the profile screen exists: a panel with the chosen player's name.
-    GameObject* profile = nullptr;
-    Text* profileName = nullptr;
+    // The profile screen over the board: the chosen row's player.
+    ProfileSection* profile = nullptr;
     std::vector<LeaderboardPanel*> panels;
     GameObject* loadingUI = nullptr;
     ScrollRect* scroll = nullptr;

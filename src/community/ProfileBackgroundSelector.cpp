@@ -1,5 +1,6 @@
 #include "src/community/ProfileBackgroundSelector.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/net/Url.h"
 #include "engine/net/WebRequest.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/UIFactory.h"
 #include "src/account/BackendRequests.h"
 #include "src/account/PlayerData.h"
+#include "src/community/ProfileSection.h"
 #include "src/services/KyxAlertManager.h"
 #include "src/services/KyxDefaultAlert.h"
 #include "src/services/localization/LocalizationManager.h"
@@ -31,28 +33,23 @@ struct LoadingCover {
     }
 };
 
-ProfileBackgroundView* SceneProfile() {
-    GameObject* o = GameObject::Find("ProfileBackground");
-    return o ? o->GetComponent<ProfileBackgroundView>() : nullptr;
+// The profile screen of the scene that shows the player's own profile (the picker opens from it).
+ProfileSection* OwnProfileScreen() {
+    const PlayerData* hub = PlayerData::instance;
+    if (!hub) return nullptr;
+    Engine* engine = Engine::Current();
+    if (!engine) return nullptr;
+    for (ProfileSection* section : engine->FindObjectsOfType<ProfileSection>())
+        if (section->loadedProfile && section->loadedProfile->username == hub->localPlayer.playerName)
+            return section;
+    return nullptr;
+}
+
+std::string ShownBackground(const ProfileSection* profile) {
+    return profile && profile->loadedProfile ? profile->loadedProfile->selected_bg : std::string("-1");
 }
 
 }  // namespace
-
-// ---- ProfileBackgroundView
-
-void ProfileBackgroundView::SetDefaultBackground() {
-    selected_bg = "-1";
-    if (!picture) return;
-    picture->sprite = nullptr;
-    picture->color = defaultColor;
-}
-
-void ProfileBackgroundView::SetCustomBackground(const std::string& bgNumber) {
-    selected_bg = bgNumber;
-    if (!picture) return;
-    picture->sprite = pictureOf ? pictureOf(bgNumber) : nullptr;
-    picture->color = picture->sprite ? Color::White() : defaultColor;
-}
 
 // ---- ProfileBackgroundItem
 
@@ -63,8 +60,7 @@ void ProfileBackgroundItem::UpdateBackground(ProfileBackground* record, ProfileB
     if (priceTxt) priceTxt->text = std::to_string(price);
     if (selected) selected->color = Color::White();
     if (locked) locked->SetActive(!record->unlocked);
-    if (picture && ProfileBackgroundView::pictureOf)
-        picture->sprite = ProfileBackgroundView::pictureOf(record->bg_number);
+    if (picture && ProfileSection::pictureOf) picture->sprite = ProfileSection::pictureOf(record->bg_number);
 }
 
 void ProfileBackgroundItem::TurnOnSelectedIndicator() {
@@ -126,9 +122,9 @@ void ProfileBackgroundSelector::Start() {
 void ProfileBackgroundSelector::Build() {
     if (built_ || !profileBackgroundObj || !PlayerData::instance) return;
     built_ = true;
-    if (!profile) profile = SceneProfile();
+    if (!profile) profile = OwnProfileScreen();
     std::vector<ProfileBackground>& all = PlayerData::instance->profileBackgrounds;
-    const std::string current = profile ? profile->selected_bg : std::string("-1");
+    const std::string current = ShownBackground(profile);
     for (size_t i = 1; i < all.size(); ++i) {
         ProfileBackgroundItem* item = profileBackgroundObj(spawnPivot);
         item->UpdateBackground(&all[i], this);
@@ -148,7 +144,7 @@ void ProfileBackgroundSelector::UpdateSelected(ProfileBackgroundItem* newItem) {
 void ProfileBackgroundSelector::SaveBackground() {
     if (saving_.Running()) return;
     // Nothing chosen yet: the profile keeps what it shows.
-    if (selectedBackground.empty()) selectedBackground = profile ? profile->selected_bg : std::string("-1");
+    if (selectedBackground.empty()) selectedBackground = ShownBackground(profile);
     saving_ = StartSequence(_SaveBackground());
 }
 
@@ -167,11 +163,12 @@ Sequence ProfileBackgroundSelector::_SaveBackground() {
         "application/x-www-form-urlencoded");
     co_await request->Send();
     BackendRequests::Failed(*request, "Background save");
-    if (profile) {
+    if (profile && profile->loadedProfile) {
+        profile->loadedProfile->selected_bg = chosen;
         if (chosen == "-1")
             profile->SetDefaultBackground();
         else
-            profile->SetCustomBackground(chosen);
+            profile->SetCustomBackground();
     }
     if (dialog) dialog->Close(false);
 }

@@ -2,8 +2,7 @@
 // The profile-background picker, a dialog: one item per background the player data loaded after
 // login (the first, the default, is never offered), owned ones first. An owned background is
 // chosen and saved; a locked one is bought with credits first, at the price the server checks.
-// The profile screen is not built yet: the picker tells its chosen background to a small stand-in
-// (ProfileBackgroundView) that shows the picture or the default.
+// A save shows the choice on the profile screen that holds the player's own profile.
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,21 +18,9 @@ namespace kyx {
 class Image;
 class KyxDefaultAlert;
 class ProfileBackgroundSelector;
+class ProfileSection;
 struct Sprite;
 class Text;
-
-// What the profile shows behind it: the chosen background's picture, or the default for "-1".
-class ProfileBackgroundView : public Component {
-  public:
-    std::string selected_bg = "-1";
-    Image* picture = nullptr;
-    Color defaultColor{0.16f, 0.2f, 0.3f, 1};
-    // The picture of a background by its number (content bundle 3); null when it is not there.
-    static inline std::function<std::shared_ptr<Sprite>(const std::string&)> pictureOf;
-
-    void SetDefaultBackground();
-    void SetCustomBackground(const std::string& bgNumber);
-};
 
 class ProfileBackgroundItem : public Component {
   public:
@@ -64,7 +51,7 @@ class ProfileBackgroundSelector : public Component {
     // Makes an item under the pivot.
     std::function<ProfileBackgroundItem*(GameObject*)> profileBackgroundObj;
     std::string selectedBackground;
-    ProfileBackgroundView* profile = nullptr;
+    ProfileSection* profile = nullptr;  // the screen showing the player's own profile
     KyxDefaultAlert* dialog = nullptr;
     std::vector<ProfileBackgroundItem*> items;
 

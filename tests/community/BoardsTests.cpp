@@ -11,6 +11,7 @@
 #include "src/account/PlayerData.h"
 #include "src/community/AvatarManager.h"
 #include "src/community/Leaderboard.h"
+#include "src/community/ProfileSection.h"
 #include "src/community/NewsSection.h"
 #include "src/community/ProfileBackgroundSelector.h"
 #include "src/community/RewardsManager.h"
@@ -22,13 +23,6 @@
 
 namespace kyx::testing {
 namespace {
-
-void ExpectColor(Color actual, Color expected, const std::string& what) {
-    EXPECT_NEAR(actual.r, expected.r, 1e-4) << what;
-    EXPECT_NEAR(actual.g, expected.g, 1e-4) << what;
-    EXPECT_NEAR(actual.b, expected.b, 1e-4) << what;
-    EXPECT_NEAR(actual.a, expected.a, 1e-4) << what;
-}
 
 class Boards : public MenuTest {
   protected:
@@ -76,9 +70,10 @@ class BoardScreen : public Boards {
             o->SetActive(false);
             board->panels.push_back(row);
         }
-        board->profile = GameObject::Create("Profile", s);
-        board->profile->AddComponent<CanvasGroup>();
-        board->profile->SetActive(false);
+        GameObject* profile = GameObject::Create("Profile", s);
+        profile->AddComponent<CanvasGroup>();
+        board->profile = profile->AddComponent<ProfileSection>();
+        profile->SetActive(false);
     }
     int Index(GameObject* o) const { return o->SiblingIndex(); }
     Leaderboard* board = nullptr;
@@ -130,7 +125,7 @@ TEST_F(BoardScreen, TierEdgesLevelRowsAndTheTwoStepClose) {
 
     board->panels[1]->OpenProfile();
     EXPECT_TRUE(board->profileSectionIsOpen);
-    EXPECT_TRUE(board->profile->activeSelf());
+    EXPECT_TRUE(board->profile->gameObject().activeSelf());
     board->CloseLeaderboard();
     EXPECT_FALSE(board->profileSectionIsOpen);
     EXPECT_TRUE(board->gameObject().activeSelf()) << "the first close only hides the profile";
@@ -329,9 +324,10 @@ TEST_F(Boards, TheBackgroundPickerOffersAllButTheFirstOwnedFirstAndChecksCredits
                                {"B", "2", 0, "", 1, 0, true},
                                {"C", "3", 0, "", 1, 600, false},
                                {"D", "4", 0, "", 1, 0, true}};
-    GameObject* viewObject = GameObject::Create("ProfileBackground", canvas);
-    auto* view = viewObject->AddComponent<ProfileBackgroundView>();
-    view->selected_bg = "2";
+    auto* shown = GameObject::Create("Profile", canvas)->AddComponent<ProfileSection>();
+    shown->loadedProfile = KyxProfile{};
+    shown->loadedProfile->username = hub->localPlayer.playerName;
+    shown->loadedProfile->selected_bg = "2";
     GameObject* root = GameObject::Create("Picker", canvas);
     auto* picker = root->AddComponent<ProfileBackgroundSelector>();
     picker->spawnPivot = GameObject::Create("Pivot", root);

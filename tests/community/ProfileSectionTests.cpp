@@ -6,7 +6,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UIFactory.h"
 #include "src/account/PlayerData.h"
+#include "src/community/ProfileScreen.h"
 #include "src/community/ProfileSection.h"
+#include "src/community/StatsTooltip.h"
 #include "src/services/KyxAlertManager.h"
 #include "src/services/KyxDefaultAlert.h"
 #include "tests/menus/MenuTestSupport.h"
@@ -127,6 +129,125 @@ TEST_F(Profile, TabsAreClampedAndTheCountSelectsNone) {
     section->ChangeState(-3);
     EXPECT_EQ(section->state, 0);
     EXPECT_TRUE(section->panels[0]->activeSelf());
+}
+
+TEST_F(Profile, TheBackgroundDimsOnOtherTabsAndLeavesTheLoadsColourOnceAtItsBound) {
+    for (const char* name : {"Main", "Totals"}) {
+        GameObject* panel = GameObject::Create(name);
+        panel->SetParent(canvas);
+        section->panels.push_back(panel);
+    }
+    auto ticks = [&](int n) {
+        for (int i = 0; i < n; ++i) section->FixedUpdate();
+    };
+    ticks(5);
+    ExpectColor(section->backgroundImage->color, Color::White(), "above 0.8 on the profile tab: untouched");
+    section->ChangeState(1);
+    ticks(30);
+    EXPECT_FLOAT_EQ(section->backgroundColor, 0.2f);
+    ExpectColor(section->backgroundImage->color, {0.2f, 0.2f, 0.2f, 1}, "dimmed");
+    section->ChangeState(0);
+    ticks(30);
+    EXPECT_FLOAT_EQ(section->backgroundColor, 0.8f);
+    section->backgroundImage->color = {0, 0, 0, 1};  // as a load colours it
+    ticks(5);
+    ExpectColor(section->backgroundImage->color, {0, 0, 0, 1}, "at its bound nothing is written");
+}
+
+TEST(ProfileStatistics, TheTooltipSplitsAFactionsStatisticIntoCasualAndRanked) {
+    KyxProfile p;
+    // [mode 0 casual, 1 ranked][faction number: alphaguard 0, razorcorp 1, shadowcell 2, dawnlight 3]
+    p.win[0][0] = 1, p.lose[0][0] = 2;  // casual: 1 win in 3
+    p.win[1][0] = 2;                    // ranked: 2 of 2
+    p.lose[0][1] = 4;                   // razorcorp: no wins
+    p.tie[1][3] = 5;
+    struct Case {
+        Factions faction;
+        const char* stat;
+        const char* casual;
+        const char* ranked;
+    };
+    const Case cases[] = {
+        {Factions::alphaguard, "winrate", "33%", "100%"}, {Factions::razorcorp, "winrate", "0%", "0%"},
+        {Factions::alphaguard, "games", "3", "2"},        {Factions::alphaguard, "wins", "1", "2"},
+        {Factions::alphaguard, "losses", "2", "0"},       {Factions::dawnlight, "ties", "0", "5"},
+        {Factions::alphaguard, "streak", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StatsTooltipText(p, c.faction, c.stat, false), c.casual) << c.stat;
+        EXPECT_EQ(StatsTooltipText(p, c.faction, c.stat, true), c.ranked) << c.stat;
+    }
+}
+
+// The whole screen as the main menu builds it, with a loaded profile.
+class ProfileScreenTest : public MenuTest {
+  protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        GameObject* root = &UIFactory::CreateCanvas("Canvas", {1280, 720})->gameObject();
+        RectTransform* area = UIFactory::Stretched(root, "Profile");
+        area->SetOffsetMax({0, -90});
+        section = BuildProfileScreen(&area->gameObject(), {});
+        KyxProfile p;
+        p.username = "Zoë";
+        p.win[0][0] = 1, p.lose[0][0] = 2, p.win[1][0] = 2;
+        section->loadedProfile = p;
+        engine.RunFrames(1);  // drawn once: the layouts place the panels
+    }
+    GameObject* Stat(const std::string& faction, const std::string& stat) {
+        return section->gameObject().FindChild("Stats_" + faction)->FindChild("Stat_" + stat);
+    }
+    std::vector<StatsTooltip*> Tooltips() {
+        std::vector<StatsTooltip*> shown;
+        for (const auto& child : section->gameObject().FindChild("ProfileTooltips")->children())
+            if (!child->destroyed())
+                if (auto* tip = child->GetComponent<StatsTooltip>()) shown.push_back(tip);
+        return shown;
+    }
+    static float CentreY(GameObject* o) {
+        const Rect r = RectTransform::Of(o)->CanvasRect();
+        return r.y + r.height / 2;
+    }
+    ProfileSection* section = nullptr;
+};
+
+TEST_F(ProfileScreenTest, ATapOpensTheTooltipBelowInTheFactionsColourAndTheNextPressClosesIt) {
+    GameObject* winrate = Stat("veravudare", "winrate");
+    Click(winrate);
+    auto shown = Tooltips();
+    ASSERT_EQ(shown.size(), 1u);
+    StatsTooltip* tip = shown[0];
+    EXPECT_EQ(tip->casualTXT->text, "33%");
+    EXPECT_EQ(tip->rankedTXT->text, "100%");
+    ExpectColor(tip->casualTXT->color, tip->alphaColor, "alphaguard's colour");
+    EXPECT_NEAR(CentreY(&tip->gameObject()), CentreY(winrate) - 65, 0.01f) << "below the statistic";
+    EXPECT_EQ(tip->arrow->anchoredPosition.y, 30);
+    EXPECT_EQ(tip->arrow->transform().localScale.y, 1);
+    engine.RunFrames(2);
+    EXPECT_EQ(Tooltips().size(), 1u) << "stays until the next press";
+
+    // The same statistic again: its press closes the first, its release opens a new one.
+    Click(winrate);
+    engine.RunFrames(1);
+    EXPECT_EQ(Tooltips().size(), 1u);
+    // A press anywhere else only closes it.
+    Click(section->gameObject().FindChild("ProfileCard"));
+    engine.RunFrames(1);
+    EXPECT_TRUE(Tooltips().empty());
+}
+
+TEST_F(ProfileScreenTest, NearTheScreensBottomTheTooltipGoesAboveWithItsArrowTurned) {
+    RectTransform::Of(section->gameObject().FindChild("FactionStats"))->anchoredPosition.y = -180;
+    engine.RunFrames(1);
+    GameObject* ties = Stat("shadowcell", "ties");
+    ASSERT_LT(CentreY(ties) - 65 - 30, 0) << "below would leave the screen";
+    Click(ties);
+    auto shown = Tooltips();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NEAR(CentreY(&shown[0]->gameObject()), CentreY(ties) + 65, 0.01f);
+    EXPECT_EQ(shown[0]->arrow->anchoredPosition.y, -30);
+    EXPECT_EQ(shown[0]->arrow->transform().localScale.y, -1);
+    ExpectColor(shown[0]->casualTXT->color, shown[0]->shadowColor, "shadowcell's colour");
 }
 
 }  // namespace

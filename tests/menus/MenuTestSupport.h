@@ -17,6 +17,13 @@
 
 namespace kyx::testing {
 
+inline void ExpectColor(Color actual, Color expected, const std::string& what) {
+    EXPECT_NEAR(actual.r, expected.r, 1e-4) << what;
+    EXPECT_NEAR(actual.g, expected.g, 1e-4) << what;
+    EXPECT_NEAR(actual.b, expected.b, 1e-4) << what;
+    EXPECT_NEAR(actual.a, expected.a, 1e-4) << what;
+}
+
 class MenuTest : public ::testing::Test {
   protected:
     void SetUp() override {

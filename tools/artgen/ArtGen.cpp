@@ -593,6 +593,16 @@ int main(int argc, char** argv) {
         DrawEmblem(p, name, colour, Mix(colour, Rgb{240, 200, 90}, 0.6f), false);
         p.SavePng(staging / "profilebackgrounds" / (std::string(name) + ".png"));
     }
+    // Each faction's default background, behind the whole profile screen.
+    const std::pair<const char*, Rgb> defaults[] = {{"01-04", {30, 60, 120}},
+                                                    {"02-05", {110, 35, 30}},
+                                                    {"03-02", {65, 40, 100}},
+                                                    {"04-06", {115, 95, 35}}};
+    for (const auto& [name, colour] : defaults) {
+        Picture p(640, 315);
+        DrawEmblem(p, name, colour, Mix(colour, Rgb{240, 200, 90}, 0.45f), false);
+        p.SavePng(staging / "profilebackgrounds" / (std::string(name) + ".png"));
+    }
     const Rgb screens[] = {{30, 50, 100}, {90, 30, 40}, {40, 80, 60}, {70, 50, 110}};
     for (int i = 0; i < 4; ++i) {
         Picture p(640, 360);

@@ -20,6 +20,7 @@
 #include "src/community/Leaderboard.h"
 #include "src/community/NewsSection.h"
 #include "src/community/ProfileBackgroundSelector.h"
+#include "src/community/ProfileSection.h"
 #include "src/community/RewardsManager.h"
 #include "src/menus/OpenURL.h"
 #include "src/menus/UIManagerMainMenu.h"
@@ -148,7 +149,10 @@ TEST_F(LeaderboardsAndRewards, AvatarBackgroundRewardsBoardAndNewsThroughTheServ
     ASSERT_TRUE(bob.Say());
     ASSERT_EQ(bob.ReadLine(), "menu");
     auto* menu = ann.engine.FindObjectOfType<UIManagerMainMenu>();
-    menu->ChangeState(3);
+    // Her own profile, from the top bar: its avatar and background controls are hers.
+    GameObject::Find("ProfileButton")->GetComponent<Button>()->Press();
+    auto* shown = menu->panels[3]->GetComponent<ProfileSection>();
+    ASSERT_TRUE(ann.Until([&] { return shown->Settled() && shown->loadedProfile; }));
     GameObject::Find("AvatarButton")->GetComponent<Button>()->Press();
     AvatarManager* picker = nullptr;
     ASSERT_TRUE(ann.Until([&] {
@@ -192,8 +196,9 @@ TEST_F(LeaderboardsAndRewards, AvatarBackgroundRewardsBoardAndNewsThroughTheServ
     EXPECT_EQ(ann.hub->localPlayer.common_currency, 0);
     EXPECT_EQ(bg->selectedBackground, "1") << "the bought background is chosen";
     bg->SaveBackground();
-    auto* view = GameObject::Find("ProfileBackground")->GetComponent<ProfileBackgroundView>();
-    ASSERT_TRUE(ann.Until([&] { return view->selected_bg == "1"; }));
+    // The profile screen that shows her own profile follows the save.
+    ASSERT_TRUE(ann.Until([&] { return !bg->Saving(); }));
+    EXPECT_EQ(shown->loadedProfile->selected_bg, "1");
     EXPECT_NE(Get(ann, api + "bg/unlocked_backgrounds/Ann").find("\"bg_number\":\"1\""), std::string::npos);
 
     EXPECT_TRUE(bob.EndedWithoutError());

@@ -1,8 +1,8 @@
 // The main menu shell through the real stand-in server, with two whole headless clients in two
 // processes: Bob sends Ann a friend request over the socket; Ann's toast queue shows it, slides it
 // in and holds it; Ann's menu walks home, the play section, the profile and the pack opener with
-// their screen visits; Bob's profile opens from the friends panel; an input dialog leaves what she
-// typed in the stored answer.
+// their screen visits; Bob's profile opens from the friends panel without her own controls, hers
+// from the top bar with them; an input dialog leaves what she typed in the stored answer.
 #include <gtest/gtest.h>
 
 #include "app/MainMenuScene.h"
@@ -121,6 +121,16 @@ TEST(MenuShell, AFriendRequestToastsWhileTheMenuWalksItsAreasAndADialogKeepsTheT
         EXPECT_EQ(profile->loadedProfile->username, "Bob");
         ann.engine.RunFrames(1);
         EXPECT_EQ(menu->panels[3]->FindChild("ProfileName")->GetComponent<Text>()->text, "Bob");
+        // A friend's profile has none of her own controls; her own, from the top bar, has them all.
+        for (GameObject* own :
+             {profile->achievementsButton, profile->changeProfilePicButton, profile->changeBackgroundButton})
+            EXPECT_FALSE(own->activeSelf()) << own->name << " on Bob's profile";
+        GameObject::Find("ProfileButton")->GetComponent<Button>()->Press();
+        ASSERT_TRUE(
+            ann.Until([&] { return profile->Settled() && profile->loadedProfile->username == "Ann"; }));
+        for (GameObject* own :
+             {profile->achievementsButton, profile->changeProfilePicButton, profile->changeBackgroundButton})
+            EXPECT_TRUE(own->activeInHierarchy()) << own->name << " on her own profile";
 
         // An input dialog: the typed text is the stored answer its callback reads.
         std::string answered;
