@@ -206,10 +206,12 @@ Leaderboard* BuildLeaderboard(GameObject* root) {
         UIFactory::CreateText(s, "Loading", "", 24, {{0.5f, 0.5f}, {}, {400, 40}}, UIFactory::kMutedText);
     BindKey(loading, "loc_txt_loading");
     board->loadingUI = &loading->gameObject();
-    // A chosen row's profile covers the whole menu; its back control closes only the profile.
+    // A chosen row's profile covers the menu's areas; its back control closes only the profile.
     Image* profile =
         UIFactory::CreateImage(&holder->gameObject(), "LeaderboardProfile", {0.06f, 0.09f, 0.13f, 1}, {});
     RectTransform::Of(&profile->gameObject())->Stretch();
+    RectTransform::Of(&profile->gameObject())
+        ->SetOffsetMax({0, -90});  // below the top bar, as the profile area
     profile->gameObject().AddComponent<CanvasGroup>();
     ProfileScreenControls controls;
     controls.openHistory = [] { MatchHistoryView::Open(); };
