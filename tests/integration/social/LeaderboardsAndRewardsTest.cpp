@@ -143,6 +143,14 @@ TEST_F(LeaderboardsAndRewards, AvatarBackgroundRewardsBoardAndNewsThroughTheServ
     EXPECT_GE(tiers, 4);
     EXPECT_FALSE(board->bronzeSeparator->activeSelf()) << "no row reaches bronze";
     EXPECT_EQ(board->panels[0]->txtPosition->text, "1");
+    // A row opens that player's profile over the board; the first close hides only the profile.
+    const std::string top = board->panels[0]->txtName->text;
+    board->panels[0]->OpenProfile();
+    ASSERT_TRUE(ann.Until([&] { return board->profile->Settled() && board->profile->loadedProfile; }));
+    EXPECT_EQ(board->profile->loadedProfile->username, top);
+    EXPECT_FALSE(board->profile->changeProfilePicButton->activeSelf()) << "another player's profile";
+    board->CloseLeaderboard();
+    EXPECT_TRUE(board->screen->activeSelf());
     board->CloseLeaderboard();
 
     // ---- Bob comes online; Ann's avatar reaches his friend row.
