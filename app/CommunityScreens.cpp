@@ -110,10 +110,11 @@ GameObject* Details(GameObject* parent) {
         UIFactory::CreateImage(parent, "CommCardDetails", {0, 0, 0, 0.7f}, {{0.5f, 0.5f}, {}, {4000, 4000}});
     GameObject* o = &shade->gameObject();
     auto* details = o->AddComponent<CommCardDetails>();
-    Image* window = UIFactory::CreateImage(o, "DetailsWindow", {0.12f, 0.13f, 0.18f, 1},
-                                           {{0.5f, 0.5f}, {0, -10}, {860, 520}});
+    // Within the list's own place: the collection's title row stays above it.
+    Image* window =
+        UIFactory::CreateImage(o, "DetailsWindow", {0.12f, 0.13f, 0.18f, 1}, {{0.5f, 0.5f}, {}, {860, 446}});
     GameObject* w = &window->gameObject();
-    details->art = UIFactory::CreateImage(w, "Art", Color::White(), {{0, 1}, {24, -24}, {300, 300}, {0, 1}});
+    details->art = UIFactory::CreateImage(w, "Art", Color::White(), {{0, 1}, {24, -20}, {260, 260}, {0, 1}});
     details->art->preserveAspect = true;
     details->title = UIFactory::CreatePlainText(w, "Title", 24, {{0, 1}, {350, -24}, {480, 36}, {0, 1}},
                                                 Color::White(), TextAnchor::MiddleLeft);

@@ -145,13 +145,21 @@ void BuildCollectionDecks(GameObject* collectionPanel) {
     // Right of the news board and above the counters, which stay on the left.
     RectTransform::Of(card)->sizeDelta = {910, 590};
     RectTransform::Of(card)->anchoredPosition = {175, 0};
-    // Two sub-panels under their titles: the decks, and the community cards with their skins.
+    // Two sub-panels under their titles: the decks, and the community cards with their skins. The
+    // titles make one row under the area's own title, ended by the faction cards' button.
     GameObject* decksPanel = &UIFactory::Stretched(card, "DecksPanel")->gameObject();
     GameObject* communityPanel = &UIFactory::Stretched(card, "CommunityPanel")->gameObject();
-    BuildCommunityCards(communityPanel, {{0.5f, 0}, {0, 14}, {880, 500}, {0.5f, 0}});
+    BuildCommunityCards(communityPanel, {{0.5f, 0}, {0, 14}, {880, 446}, {0.5f, 0}});
     communityPanel->SetActive(false);
     RectTransform* list =
-        UIFactory::CreateRect(decksPanel, "CollectionDecks", {{0.5f, 1}, {0, -80}, {820, 430}, {0.5f, 1}});
+        UIFactory::CreateRect(decksPanel, "CollectionDecks", {{0.5f, 1}, {0, -130}, {820, 430}, {0.5f, 1}});
+    if (GameObject* cards = collectionPanel->FindChild("OpenCollectionButton")) {
+        cards->SetParent(card);
+        RectTransform* at = RectTransform::Of(cards);
+        at->anchorMin = at->anchorMax = at->pivot = {1, 1};
+        at->anchoredPosition = {-20, -80};
+        at->sizeDelta = {200, 40};
+    }
     auto* grid = list->gameObject().AddComponent<GridLayoutGroup>();
     grid->cellSize = {150, 200};
     grid->spacing = {14, 16};
@@ -162,7 +170,7 @@ void BuildCollectionDecks(GameObject* collectionPanel) {
     const char* const titles[] = {"loc_tit_decks_list", "loc_but_collection_community"};
     for (int i = 0; i < 2; ++i) {
         Button* tab = KeyButton(card, std::string("CollectionTab") + std::to_string(i), titles[i],
-                                {{0, 1}, {20.f + 230 * i, -14}, {220, 40}, {0, 1}}, UIFactory::kQuietText);
+                                {{0, 1}, {20.f + 230 * i, -80}, {220, 40}, {0, 1}}, UIFactory::kQuietText);
         tab->onClick.AddListener([section, i] { section->ChangeState(i); });
         section->topBartexts.push_back(tab->gameObject().GetComponentInChildren<Text>());
     }

@@ -245,6 +245,21 @@ CommunityCardSkin PlayerData::GetCommunitySkin(std::string_view skinCode) const 
     return result;
 }
 
+std::vector<std::string> PlayerData::EquippedCommunitySkins() const {
+    std::vector<std::string> codes;
+    for (const CommunityCardValues& card : communityCards) {
+        std::string code;
+        if (card.skins)
+            for (const CommunityCardSkin& skin : *card.skins)
+                if (skin.selected) {
+                    code = skin.skinCode;
+                    break;
+                }
+        codes.push_back(std::move(code));
+    }
+    return codes;
+}
+
 std::string PlayerData::CommunitySpriteName(std::string_view skinCode) const {
     CommunityCardSkin found;
     CardColors color = CardColors::blue;

@@ -139,6 +139,9 @@ class PlayerData : public Singleton<PlayerData>, public ::MatchHub {
     std::string FirstCardNotForPlayers(const std::vector<std::string>& ids) const;
     CommunityCardValues* GetCommunityCardValuesFromID(std::string_view id);
     CommunityCardSkin GetCommunitySkin(std::string_view skinCode) const;
+    // The code of the skin equipped for each catalogue community card, in catalogue order ("" for a
+    // card with none): what the room and a friend's match are told.
+    std::vector<std::string> EquippedCommunitySkins() const;
     // The art of a community skin: its asset name in the community bundle (empty when the code
     // names no skin), and the sprite loaded from the bundle (null when it is not there).
     std::string CommunitySpriteName(std::string_view skinCode) const;

@@ -396,6 +396,8 @@ void SocialLink::ChooseFriendMatchDeck(int deckIndex) {
     }
     hub->selectDeck(deckIndex);
     hub->currentMatch.type = TypeOfMatch::friendMatch;
+    // The skins equipped now, whatever the player equipped since the last queue's chooser.
+    hub->localPlayer.communitySkins = hub->EquippedCommunitySkins();
     SendInformationToFriend(hub->localPlayer.cards);
     hub->currentMatch.currentFaction = hub->selectedDeck.factions;
     hub->localPlayer.isReady = true;

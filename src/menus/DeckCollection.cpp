@@ -173,10 +173,12 @@ void DeckCollection::InstantiateCards(const PlayerCards& owned) {
     const Rarities order[] = {Rarities::legendary, Rarities::epic, Rarities::action, Rarities::neutral};
     const std::vector<const FactionCardData*> cards =
         hub->FactionCatalogue(static_cast<Factions>(factionSelected));
-    // Owned then missing, within each rarity in this order; catalogue order within each list.
+    // Owned then missing, within each rarity in this order; catalogue order within each list. A
+    // card only the computer or a lesson plays is no player's to own, craft or extract.
     for (int r = 0; r < 4; ++r) {
         for (bool wantOwned : {true, false}) {
             for (const FactionCardData* card : cards) {
+                if (card->notInPlayerDecks) continue;
                 if (card->rarity != order[r] || Contains(lists[r], card->cardID) != wantOwned) continue;
                 CollectionsCard* tile = tileTemplate(cardSelectorPivot ? cardSelectorPivot : &gameObject());
                 if (!tile) continue;

@@ -341,20 +341,8 @@ bool DecksSection::RequestUnderWay() const {
 
 void DeckSelector::OpenDeckSelector() {
     // The room and the friend's ready message carry the skin equipped for each community card.
-    if (PlayerData* hub = PlayerData::instance) {
-        std::vector<std::string> skins;
-        for (const CommunityCardValues& card : hub->communityCards) {
-            std::string code;
-            if (card.skins)
-                for (const CommunityCardSkin& skin : *card.skins)
-                    if (skin.selected) {
-                        code = skin.skinCode;
-                        break;
-                    }
-            skins.push_back(code);
-        }
-        hub->localPlayer.communitySkins = std::move(skins);
-    }
+    if (PlayerData* hub = PlayerData::instance)
+        hub->localPlayer.communitySkins = hub->EquippedCommunitySkins();
     gameObject().SetActive(true);
     if (UIManagerMainMenu* menu = Menu()) menu->HideAllPanels();
     FadePanelIn(&gameObject());

@@ -87,6 +87,7 @@ TEST_F(Collection, OwnedCardsCountOnlyUnderTheirOwnRarityAndLeadEachRarity) {
         EXPECT_EQ(face->shown, tile->cardID);
         EXPECT_EQ(face->obscure, !tile->unlocked);
         EXPECT_EQ(face->gray, !tile->unlocked);
+        EXPECT_FALSE(hub->GetFactionCardFromID(tile->cardID)->notInPlayerDecks) << "the computer's card";
     }
     // Rarity order: legendaries, epics, actions, neutrals.
     std::vector<int> rarities;

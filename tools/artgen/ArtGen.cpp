@@ -518,9 +518,22 @@ int main(int argc, char** argv) {
             "[--menu-pictures ASSETS]");
 
     nlohmann::json community, factions;
+    // The looks a community card may be dressed in besides its own: each skin is named
+    // "<card name> (<look>)" and drawn as the card's emblem in the look's tint.
+    struct Look {
+        std::string name;
+        Rgb tint;
+    };
+    std::vector<Look> looks;
     try {
         community = ReadJson(catalogue / "community_cards.json")["communityCards"];
         factions = ReadJson(catalogue / "faction_cards.json")["factions"];
+        const nlohmann::json skins = ReadJson(catalogue / "community_skins.json")["extraSkins"];
+        for (const auto& skin : skins) {
+            const auto& t = skin.at("tint");
+            looks.push_back({skin.at("look").get<std::string>(),
+                             Rgb{t.at(0).get<uint8_t>(), t.at(1).get<uint8_t>(), t.at(2).get<uint8_t>()}});
+        }
     } catch (const std::exception& e) {
         return Fail(std::string("cannot read the catalogue: ") + e.what());
     }
@@ -551,10 +564,19 @@ int main(int argc, char** argv) {
     for (const auto& card : community) {
         auto it = kCommunities.find(card.value("cardColor", ""));
         if (it == kCommunities.end()) continue;
+        const Rgb colour = it->second.second;
         std::string name = it->second.first + "_" + NoBlanks(card.value("cardName", ""), false);
         Picture p(128, 128);
-        DrawEmblem(p, name, it->second.second, Mix(it->second.second, Rgb{255, 255, 255}, 0.6f), false);
+        DrawEmblem(p, name, colour, Mix(colour, Rgb{255, 255, 255}, 0.6f), false);
         if (!p.SavePng(staging / "communitycardsart" / (name + ".png"))) return Fail("cannot write " + name);
+        // The same emblem, so a skin still shows its card.
+        for (const Look& look : looks) {
+            std::string skin = name + "(" + NoBlanks(look.name, false) + ")";
+            Picture dressed(128, 128);
+            DrawEmblem(dressed, name, Mix(colour, look.tint, 0.55f), look.tint, false);
+            if (!dressed.SavePng(staging / "communitycardsart" / (skin + ".png")))
+                return Fail("cannot write " + skin);
+        }
     }
     for (const auto& [faction, naming] : kFactions) {
         Picture hidden(96, 48);

@@ -192,11 +192,16 @@ TEST_F(SocialTest, TheChallengerChoosesFirstAndStartsTheMatchOnTheFriendsData) {
     Fire("friend challenge accepted");
     EXPECT_THAT(screens.calls, ElementsAre("deck selector"));
 
+    // The skin equipped now travels, one entry per catalogue community card ("" for none).
+    ASSERT_GE(hub->communityCards.size(), 2u);
+    hub->communityCards[1].skins =
+        std::vector<CommunityCardSkin>{{.skinCode = "00-0-002-1", .selected = true}};
     social->ChooseFriendMatchDeck(0);
-    EXPECT_EQ(
-        Payload("send information to friend"),
+    Json sent =
         Json::parse(R"([{"name": "Ann", "avatar": "7", "mmr": 1200, "cards": "03-1-001/03-1-002/03-2-001",
-                              "faction": "shadowcell", "communitySkins": ""}])"));
+                                 "faction": "shadowcell"}])");
+    sent[0]["communitySkins"] = "/00-0-002-1" + std::string(hub->communityCards.size() - 2, '/');
+    EXPECT_EQ(Payload("send information to friend"), sent);
     EXPECT_TRUE(hub->localPlayer.isReady);
     EXPECT_EQ(hub->currentMatch.type, TypeOfMatch::friendMatch);
     EXPECT_EQ(hub->currentMatch.currentFaction, Factions::shadowcell);

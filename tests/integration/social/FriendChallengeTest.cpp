@@ -42,14 +42,8 @@ using Json = nlohmann::ordered_json;
 std::string PlayBob(const DevServer& server, const std::filesystem::path& folder, PeerProcess::Parent& ann) {
     if (!ann.AwaitWord()) return "no start";
     Client bob(server, folder);
-    if (!bob.LogIn("Bob")) return "Bob never reached the main menu";
-    if (!bob.Until([&] { return bob.screens.Saw("Ann listed online"); }))
-        return "Bob's friend list does not show Ann online";
-    ann.Tell("menu");
-    if (!bob.Until([&] { return bob.screens.Saw("challenge from Ann"); })) return "no challenge reached Bob";
-    bob.social->AcceptFriendChallenge("Ann");
-    // Ann chose first: Bob takes her data, then chooses, and waits for her start.
-    if (!bob.Until([&] { return bob.hub->oponentPlayer.isReady; })) return "Ann's deck never reached Bob";
+    if (std::string e = AcceptChallengeAndAwaitTheDeck(bob, "Bob", "Ann", ann); !e.empty()) return e;
+    // Then Bob chooses, and waits for Ann's start.
     bob.social->ChooseFriendMatchDeck(0);
     if (!bob.Until([&] { return bob.InMatch(); })) return "Bob never entered the match";
     ann.Tell("decks " + bob.Decks());

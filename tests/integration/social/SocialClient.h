@@ -23,6 +23,7 @@
 #include "engine/core/Strings.h"
 #include "tests/integration/support/DevServer.h"
 #include "tests/integration/support/LoginScreen.h"
+#include "tests/integration/support/PeerProcess.h"
 
 namespace kyx::testing {
 
@@ -123,5 +124,24 @@ class Client {
     std::shared_ptr<CredentialStore> credentials_;
     DataBaseManager* screen_ = nullptr;
 };
+
+// The challenged friend's side, in its own process: once logged in and listing the challenger
+// online (a challenge is taken only from a listed friend), it says "menu" to the parent, accepts
+// the challenge and waits for the challenger's deck. "" when it went so, else what went wrong.
+inline std::string AcceptChallengeAndAwaitTheDeck(Client& me, const std::string& name,
+                                                  const std::string& challenger,
+                                                  PeerProcess::Parent& parent) {
+    if (!me.LogIn(name)) return name + " never reached the main menu";
+    if (!me.Until([&] { return me.screens.Saw(challenger + " listed online"); }))
+        return name + "'s friend list does not show " + challenger + " online";
+    parent.Tell("menu");
+    if (!me.Until([&] { return me.screens.Saw("challenge from " + challenger); }))
+        return "no challenge reached " + name;
+    me.social->AcceptFriendChallenge(challenger);
+    // The challenger chose first: this side takes its data before choosing.
+    if (!me.Until([&] { return me.hub->oponentPlayer.isReady; }))
+        return challenger + "'s deck never reached " + name;
+    return "";
+}
 
 }  // namespace kyx::testing

@@ -34,19 +34,24 @@ const KEPT_PER_PACK = 3;
 const SKIN_ONE_IN = 4;
 // Bought skins: their price in credits by type; the other types are not for sale.
 const SKIN_PRICE = new Map([['RARE', 250], ['EPIC', 350]]);
-// Every community card has its default skin ("-0"), owned by all; these dress it otherwise.
-const EXTRA_SKINS = [{ number: 1, type: 'RARE', look: 'Neon' }, { number: 2, type: 'EPIC', look: 'Chrome' }];
+// A list read from the client's data folder; empty without it (the stand-in runs alone too).
+function readClientData(name, pick) {
+  try {
+    return pick(JSON.parse(fs.readFileSync(path.join(__dirname, '..', '..', '..', 'assets', 'data', name), 'utf8')));
+  } catch {
+    return [];
+  }
+}
+// Every community card has its default skin ("-0"), owned by all; the client's data names the
+// others (the art tool draws their pictures from the same file), each "<card name> (<look>)".
+const EXTRA_SKINS = readClientData('community_skins.json', (j) => j.extraSkins.filter(
+  (s) => Number.isSafeInteger(s.number) && s.number > 0 && typeof s.type === 'string' && typeof s.look === 'string'));
 
 const splitList = (text) => (text ? text.split(',').filter(Boolean) : []);
 const joined = (list) => list.join(',');
 
 function communityCards() {
-  try {
-    const file = path.join(__dirname, '..', '..', '..', 'assets', 'data', 'community_cards.json');
-    return JSON.parse(fs.readFileSync(file, 'utf8')).communityCards.filter((c) => /^\d\d-\d-\d{3}$/.test(c.cardID));
-  } catch {
-    return [];  // the stand-in runs without the client's data too
-  }
+  return readClientData('community_cards.json', (j) => j.communityCards.filter((c) => /^\d\d-\d-\d{3}$/.test(c.cardID)));
 }
 
 function seedSkins(db) {
