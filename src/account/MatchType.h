@@ -16,6 +16,8 @@ struct MatchType {
     int levelCurrencyReward = 0;
     int levelDnaReward = 0;
     int levelPacksReward = 0;
+    // The local player's level before the server booked this match's gains; -1 until it has.
+    int levelBefore = -1;
 };
 
 }  // namespace kyx

@@ -621,6 +621,7 @@ void NetworkManager::OnEndGame(const Json& args) {
     // The server has booked these on the account: the menus show them from now on, not only after
     // the next login.
     KyxPlayer& player = hub->localPlayer;
+    hub->currentMatch.levelBefore = player.level;
     player.common_currency += result->common_currency;
     player.mmr += result->mmr;
     player.experience += result->experience;

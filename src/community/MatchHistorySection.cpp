@@ -170,6 +170,7 @@ void MatchHistorySection::Request() {
 
 void MatchHistorySection::LoadMatchHistoryData() {
     Clear();
+    if (showList) showList();
     Request();
 }
 

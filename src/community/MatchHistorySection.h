@@ -50,10 +50,10 @@ class MatchHistorySection : public Component {
     int RecordsToLoadNumber = 0;
     std::vector<MatchHistoryEntry> entries;
 
-    // The screen: an entry is added, the list is cleared, the overview opens with the two score
-    // lists (a 0 in front of each) and the record for the graph.
+    // The screen: an entry is added, the list is cleared, the list comes in front of the overview,
+    // the overview opens with the two score lists (a 0 in front of each) and the record for the graph.
     std::function<void(const MatchHistoryEntry&)> addEntry;
-    std::function<void()> clearEntries;
+    std::function<void()> clearEntries, showList;
     std::function<void(const RecordDataContainer&, const std::vector<int>&, const std::vector<int>&)>
         showOverview;
 

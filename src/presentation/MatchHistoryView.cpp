@@ -10,6 +10,7 @@
 #include "src/community/MatchHistorySection.h"
 #include "src/community/ProfileSection.h"
 #include "src/presentation/ScoreGraph.h"
+#include "src/presentation/ScoreGraphPage.h"
 #include "src/recording/MatchRecorder.h"
 #include "src/services/localization/LocalizationManager.h"
 
@@ -77,34 +78,31 @@ MatchHistoryView* MatchHistoryView::Open() {
     view->section = root->AddComponent<MatchHistorySection>();
     view->section->matchRecorder = MatchRecorder::INS();
 
-    // The overview: the opened match's line, its graph and the replay start.
+    // The overview in the list's place: the opened match's line, its score graph page (decks and
+    // each round's steps) and the replay's start.
+    view->listPanel = &scroll->gameObject();
     view->overview =
-        &UIFactory::CreateRect(root, "Overview", {{0.5f, 0.5f}, {290, -30}, {560, 540}})->gameObject();
-    view->overviewTitle = UIFactory::CreateText(view->overview, "OverviewTitle", "", 16,
-                                                UIFactory::TopCentre(20, 540, 40), UIFactory::kMutedText);
-    view->graph = view->overview->AddComponent<Window_Graph>();
-    view->graph->graphContainer =
-        UIFactory::CreateRect(view->overview, "graphContainer", {{0.5f, 0.5f}, {0, 20}, {480, 300}});
-    view->graph->graphContainer->gameObject().AddComponent<Image>()->color = {1, 1, 1, 0.04f};
-    // The hovered round's titles and scores, each side under its half.
-    for (int side = 0; side < 2; ++side) {
-        const float x = side == 0 ? -130 : 130;
-        Text* title = UIFactory::CreateText(view->overview, "RoundTitle", "", 14,
-                                            {{0.5f, 0.5f}, {x, -160}, {250, 22}}, UIFactory::kMutedText);
-        Text* score =
-            UIFactory::CreateText(view->overview, "RoundScore", "", 24, {{0.5f, 0.5f}, {x, -188}, {250, 30}});
-        (side == 0 ? view->graph->yourTitle : view->graph->oppTitle) = title;
-        (side == 0 ? view->graph->yourScoreTXT : view->graph->oppScoreTXT) = score;
-    }
+        &UIFactory::CreateRect(root, "Overview", {{0.5f, 0.5f}, {0, -20}, {1120, 560}})->gameObject();
+    view->overviewTitle = UIFactory::CreateText(view->overview, "OverviewTitle", "", 18,
+                                                UIFactory::TopCentre(16, 700, 32), UIFactory::kMutedText);
+    GameObject* page =
+        &UIFactory::CreateRect(view->overview, "GraphPage", {{0.5f, 1}, {0, -56}, {1080, 350}, {0.5f, 1}})
+             ->gameObject();
+    view->graph = BuildScoreGraphPage(page);
     view->watchButton =
         UIFactory::CreateButton(view->overview, "WatchReplay", Localized("loc_but_profile_watchreplay"),
-                                {{0.5f, 0}, {0, 40}, {240, 44}});
+                                {{0.5f, 0}, {130, 50}, {240, 44}});
     view->watchButton->onClick.AddListener([view] {
         MatchRecorder* store = MatchRecorder::INS();
         if (store && view->section->loadedRecord) store->PlayRecord(*view->section->loadedRecord);
     });
+    view->listButton =
+        UIFactory::CreateButton(view->overview, "BackToList", Localized("loc_tit_profile_matchhistory"),
+                                {{0.5f, 0}, {-130, 50}, {240, 44}}, {0.3f, 0.32f, 0.4f, 1});
+    view->listButton->onClick.AddListener([view] { view->section->LoadMatchHistoryData(); });
     view->overview->SetActive(false);
 
+    view->section->showList = [view] { view->ShowList(); };
     view->section->clearEntries = [view] {
         for (auto& child : view->list->gameObject().children()) GameObject::Destroy(child.get());
     };
@@ -116,6 +114,7 @@ MatchHistoryView* MatchHistoryView::Open() {
     };
     view->section->showOverview = [view](const RecordDataContainer& record, const std::vector<int>& local,
                                          const std::vector<int>& opponent) {
+        view->listPanel->SetActive(false);
         view->overview->SetActive(true);
         const bool profileIsLocal = record.LocalPlayerData && record.LocalPlayerData->playerName ==
                                                                   ProfileSection::loadedProfileUserName;
@@ -127,6 +126,11 @@ MatchHistoryView* MatchHistoryView::Open() {
     };
     view->section->LoadMatchHistoryData();
     return view;
+}
+
+void MatchHistoryView::ShowList() {
+    overview->SetActive(false);
+    listPanel->SetActive(true);
 }
 
 void MatchHistoryView::OnDestroy() {

@@ -1,7 +1,8 @@
 #pragma once
 // The match history screen over the menu: the list of the shown profile's last matches, each
-// seen from the logged-in player's side, and the overview of the one opened (both sides' scores
-// per round on the score graph, the result) with the start of its replay.
+// seen from the logged-in player's side, and in its place the overview of the one opened (the score
+// graph page: both sides' scores per round, their decks and each round's steps) with the start of
+// its replay.
 #include "engine/core/Object.h"
 
 namespace kyx {
@@ -24,11 +25,15 @@ class MatchHistoryView : public kyx::Component {
 
     kyx::MatchHistorySection* section = nullptr;
     kyx::RectTransform* list = nullptr;  // the entries' column
+    kyx::GameObject* listPanel = nullptr;
     kyx::GameObject* overview = nullptr;
     kyx::Text* overviewTitle = nullptr;
     kyx::Window_Graph* graph = nullptr;
     kyx::Button* watchButton = nullptr;
+    kyx::Button* listButton = nullptr;  // back from the overview to a fresh list
     kyx::Button* closeButton = nullptr;
 
+    // The list in front, the overview hidden.
+    void ShowList();
     void OnDestroy() override;
 };

@@ -9,6 +9,7 @@
 #include "engine/ui/UIFactory.h"
 #include "src/account/PlayerData.h"
 #include "src/community/ProfileSection.h"
+#include "src/presentation/ScoreGraphPage.h"
 #include "src/services/localization/LocalizationManager.h"
 
 namespace kyx {
@@ -17,12 +18,6 @@ namespace {
 
 constexpr float kPointSize = 8, kLineThickness = 2, kMarkerFactor = 0.25f;
 constexpr Vector2 kLowerLeft{0, 0};
-
-Color FactionColor(Factions faction) {
-    const PlayerData* hub = PlayerData::instance;
-    const auto i = static_cast<size_t>(faction);
-    return hub && i < hub->factionColors.size() ? hub->factionColors[i] : Color::White();
-}
 
 GameObject* Child(RectTransform* area, const std::string& name) {
     if (GameObject* found = area->gameObject().FindChild(name)) return found;
@@ -56,6 +51,12 @@ void Replace(std::string& text, char mark, const std::string& with) {
 }
 
 }  // namespace
+
+Color FactionColor(Factions faction) {
+    const PlayerData* hub = PlayerData::instance;
+    const auto i = static_cast<size_t>(faction);
+    return hub && i < hub->factionColors.size() ? hub->factionColors[i] : Color::White();
+}
 
 GraphRange RangeOf(const std::vector<int>& first, const std::vector<int>& second) {
     GraphRange range{0, 0};
@@ -175,15 +176,17 @@ void Window_Graph::CreateGraph(std::vector<int> recordLocalScores, std::vector<i
         CreateLine(recordOppScores, recordOppColor);
         CreateLine(recordLocalScores, recordLocalColor);
     }
-    if (showDeck && language != Languages::russian) {
+    if (language != Languages::russian) {
         const std::string deckText = Localized("loc_txt_matchhistory_playersdeck");
         auto title = [&](const std::string& name) {
             return language == Languages::spanish ? deckText + " " + name : name + "'s " + deckText;
         };
         for (int side : {0, 1}) {
             const RecordPlayerData& player = side == 0 ? you : other;
-            showDeck(side, title(player.playerName), player.factionDeck.value_or(std::vector<std::string>{}),
-                     player.playerFactionName);
+            if (MatchHistoryFactionCards* strip = side == 0 ? yourCards : oppCards)
+                strip->SetFactionCards(title(player.playerName),
+                                       player.factionDeck.value_or(std::vector<std::string>{}),
+                                       player.playerFactionName);
         }
     }
     ChangeCurrentIndex(0);

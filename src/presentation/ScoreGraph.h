@@ -19,8 +19,12 @@
 namespace kyx {
 
 class Image;
+class MatchHistoryFactionCards;
 class RectTransform;
 class Text;
+
+// The player data's colour of a faction; white without the player data.
+Color FactionColor(Factions faction);
 
 // The value range of both lists: from 0 or below to the largest value plus 10.
 struct GraphRange {
@@ -53,9 +57,7 @@ class Window_Graph : public Component {
     Languages language = Languages::english;  // the deck titles' word order; none in Russian
     // One step line under a side's parent: no step for the side's heading.
     std::function<GameObject*(GameObject* parent, const RecordMatchAction* step)> actionLine;
-    // A side's deck strip: the side (0 yours), its title, the deck and the faction.
-    std::function<void(int side, const std::string& title, const std::vector<std::string>& deck, Factions)>
-        showDeck;
+    MatchHistoryFactionCards *yourCards = nullptr, *oppCards = nullptr;  // the two decks' strips
 
     GraphRange range;
     float xSize = 0;

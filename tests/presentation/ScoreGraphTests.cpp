@@ -10,6 +10,7 @@
 #include "src/account/PlayerData.h"
 #include "src/community/ProfileSection.h"
 #include "src/presentation/ScoreGraph.h"
+#include "src/presentation/ScoreGraphPage.h"
 
 namespace kyx {
 namespace {
@@ -47,10 +48,8 @@ class Graph : public ::testing::Test {
                                step ? static_cast<int>(step->action) : -1);
             return GameObject::Create("Line");
         };
-        graph->showDeck = [this](int side, const std::string& title, const std::vector<std::string>& deck,
-                                 Factions) {
-            decks.push_back(std::to_string(side) + title + std::to_string(deck.size()));
-        };
+        graph->yourCards = GameObject::Create("YourDeck")->AddComponent<MatchHistoryFactionCards>();
+        graph->oppCards = GameObject::Create("OppDeck")->AddComponent<MatchHistoryFactionCards>();
 
         // Ann saved it: she is the record's local player; Bob chose who started.
         record.emplace(RecordPlayerData("Ann", Factions::razorcorp, {"a", "b", "c"}, 0, 1, 1000, 0, {}),
@@ -75,7 +74,6 @@ class Graph : public ::testing::Test {
     Window_Graph* graph = nullptr;
     std::optional<RecordDataContainer> record;
     std::vector<std::pair<std::string, int>> lines;
-    std::vector<std::string> decks;
 };
 
 TEST_F(Graph, TheProfileShownIsYourSideAndARoundShowsItsScoresAndSteps) {
@@ -85,9 +83,10 @@ TEST_F(Graph, TheProfileShownIsYourSideAndARoundShowsItsScoresAndSteps) {
     EXPECT_EQ(graph->localPlayerName, "Bob");
     EXPECT_EQ(graph->localScores, (std::vector<int>{0, 12, 20, 28}));
     EXPECT_EQ(graph->yourFactionColor->color, hub->factionColors[static_cast<size_t>(Factions::dawnlight)]);
-    EXPECT_EQ(decks,
-              (std::vector<std::string>{"0Bob's " + Localized("loc_txt_matchhistory_playersdeck") + "1",
-                                        "1Ann's " + Localized("loc_txt_matchhistory_playersdeck") + "3"}));
+    EXPECT_EQ(graph->yourCards->key, "Bob's " + Localized("loc_txt_matchhistory_playersdeck"));
+    EXPECT_EQ(graph->yourCards->factionCards, (std::vector<std::string>{"d"}));
+    EXPECT_EQ(graph->oppCards->key, "Ann's " + Localized("loc_txt_matchhistory_playersdeck"));
+    EXPECT_EQ(graph->oppCards->factionCards.size(), 3u);
     EXPECT_EQ(graph->circles.size(), 8u);
     EXPECT_EQ(graph->unions.size(), 6u);
     EXPECT_EQ(graph->pointers.size(), 4u);

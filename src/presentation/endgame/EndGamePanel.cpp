@@ -9,14 +9,13 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIFactory.h"
 #include "src/account/PlayerData.h"
 #include "src/match/GameManager.h"
 #include "src/presentation/ScoreGraph.h"
+#include "src/presentation/ScoreGraphPage.h"
 #include "src/presentation/endgame/EndGameButton.h"
 #include "src/presentation/endgame/EndGameStats.h"
 #include "src/presentation/endgame/EndGameTexts.h"
@@ -24,7 +23,6 @@
 #include "src/recording/MatchRecorderManager.h"
 #include "src/services/localization/LocalizationManager.h"
 #include "src/services/localization/LocalizedText.h"
-#include "src/services/settings/SettingsManager.h"
 
 namespace kyx {
 
@@ -77,14 +75,6 @@ Text* KeyedText(GameObject* parent, const std::string& name, const std::string& 
     return text;
 }
 
-// A long name or step shrinks to its one line instead of running into the next.
-void OneLine(Text& text, float size) {
-    text.enableWordWrapping = false;
-    text.enableAutoSizing = true;
-    text.fontSizeMin = 7;
-    text.fontSizeMax = size;
-}
-
 // One side's column of the statistics tab: the player's name, a line per counter, a line per
 // counted kind of step.
 void StatsColumn(GameObject* page, EndGameStats& counts, int playerTurn, float x) {
@@ -119,100 +109,6 @@ void StatsColumn(GameObject* page, EndGameStats& counts, int playerTurn, float x
         y -= 22;
     }
     (playerTurn == 1 ? counts.yourStatPanel : counts.oppStatPanel) = panel;
-}
-
-// The card's name in a step line: a faction card by its name, a community card by its id.
-std::string StepCard(const RecordMatchAction& step) {
-    if (step.factionCardData) {
-        LocalizationManager* texts = LocalizationManager::Instance();
-        return texts ? texts->GetFactionCardName(step.factionCardData->cardID) : step.factionCardData->cardID;
-    }
-    return step.cardData ? step.cardData->cardID.substr(0, 8) : std::string();
-}
-
-// One line of a round's step list; none for the kinds the list leaves out.
-std::optional<std::string> StepLine(const RecordMatchAction* step) {
-    if (!step) return "<color=#FFFFFFFF>" + Localized("loc_txt_matchhistory_movephase") + "</color>";
-    using K = RecordActionType;
-    auto line = [&](const char* key) { return " > " + Localized(key) + ": " + StepCard(*step); };
-    switch (step->action) {
-        case K::CommDraw:
-            return line("loc_txt_matchhistory_draw");
-        case K::CommMove:
-            return " > " + Localized("loc_txt_matchhistory_move") + ": " +
-                   std::to_string(step->cardData ? step->cardData->position : 0) + " " + StepCard(*step);
-        case K::CommRevive:
-            return line("loc_txt_matchhistory_revive");
-        case K::CommKill:
-            return line("loc_txt_matchhistory_kill");
-        case K::CommProtect:
-            return line("loc_txt_matchhistory_protect");
-        case K::CommValueAdd:
-        case K::CommValueChange:
-            return line("loc_txt_matchhistory_valuechange") + " -> (<color=#FFFFFFFF>" +
-                   std::to_string(step->cardData ? step->cardData->score : 0) + "</color>)";
-        case K::CommShuffle:
-            return " > " + Localized("loc_txt_matchhistory_shuffle");
-        case K::CommSwap:
-            return line("loc_txt_matchhistory_swap");
-        case K::CommDupe:
-            return line("loc_txt_matchhistory_duplicate");
-        case K::FactDraw:
-            return "<color=#FFFFFFFF>" + Localized("loc_txt_matchhistory_factionphase") + "</color>";
-        case K::FactPlay:
-        case K::LECPlay:
-            return StepCard(*step);
-        default:
-            return std::nullopt;
-    }
-}
-
-// The score graph tab: the plotting area with its named parts, the selected round's scores,
-// titles and steps beside it, and round 0's starting-player line.
-Window_Graph* GraphPage(GameObject* page) {
-    auto* graph = page->AddComponent<Window_Graph>();
-    graph->graphContainer = UIFactory::CreateRect(page, "graphContainer", {{0, 0.5f}, {330, 10}, {520, 250}});
-    Image* area = graph->graphContainer->gameObject().AddComponent<Image>();
-    area->color = {1, 1, 1, 0.04f};
-    area->raycastTarget = false;
-    graph->FindParts();
-    graph->language = SettingsManager::instance ? SettingsManager::instance->language : Languages::english;
-
-    GameObject* side =
-        &UIFactory::CreateRect(page, "RoundInfo", {{1, 0.5f}, {-200, 0}, {380, 330}})->gameObject();
-    graph->roundZeroObj =
-        &UIFactory::CreateRect(side, "RoundZero", {{0.5f, 0.5f}, {}, {380, 330}})->gameObject();
-    graph->startingTurnTXT = UIFactory::CreateText(graph->roundZeroObj, "StartingTurn", "", 18,
-                                                   {{0.5f, 0.5f}, {}, {360, 120}}, kMuted);
-    graph->otherRoundsObj =
-        &UIFactory::CreateRect(side, "OtherRounds", {{0.5f, 0.5f}, {}, {380, 330}})->gameObject();
-    for (int s = 0; s < 2; ++s) {
-        const float x = s == 0 ? -95 : 95;
-        GameObject* parent = graph->otherRoundsObj;
-        Image* swatch = UIFactory::CreateImage(parent, "FactionColor", Color::White(),
-                                               {{0.5f, 1}, {x - 80, -14}, {12, 12}});
-        Text* title =
-            UIFactory::CreateText(parent, "Title", "", 14, {{0.5f, 1}, {x + 6, -14}, {160, 20}}, kMuted);
-        OneLine(*title, 14);
-        Text* score = UIFactory::CreateText(parent, "Score", "0", 28, {{0.5f, 1}, {x, -44}, {180, 36}});
-        ScrollRect* list =
-            UIFactory::CreateScrollView(parent, "Steps", {{0.5f, 1}, {x, -70}, {184, 256}, {0.5f, 1}});
-        (s == 0 ? graph->yourFactionColor : graph->oppFactionColor) = swatch;
-        (s == 0 ? graph->yourTitle : graph->oppTitle) = title;
-        (s == 0 ? graph->yourScoreTXT : graph->oppScoreTXT) = score;
-        (s == 0 ? graph->yourDataPivot : graph->oppDataPivot) = &list->content->gameObject();
-    }
-    graph->actionLine = [](GameObject* parent, const RecordMatchAction* step) -> GameObject* {
-        std::optional<std::string> line = StepLine(step);
-        if (!parent || !line) return nullptr;
-        Text* text = UIFactory::CreateText(parent, "Step", *line, 12, {{0.5f, 1}, {}, {170, 18}},
-                                           Color::White(), TextAnchor::MiddleLeft);
-        text->raycastTarget = false;
-        OneLine(*text, 12);
-        text->gameObject().AddComponent<LayoutElement>()->preferredHeight = 18;
-        return &text->gameObject();
-    };
-    return graph;
 }
 
 // The level-up canvas goes by itself after a while.
@@ -300,7 +196,7 @@ EndGamePanel* EndGamePanel::Create() {
     GameObject* graphPage =
         &UIFactory::CreateRect(box, "GraphPage", {{0.5f, 1}, {0, -120}, {1080, 350}, {0.5f, 1}})
              ->gameObject();
-    panel->graph = GraphPage(graphPage);
+    panel->graph = BuildScoreGraphPage(graphPage);
     graphPage->SetActive(false);
     panel->pages = {statsPage, graphPage};
 

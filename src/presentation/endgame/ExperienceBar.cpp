@@ -89,11 +89,12 @@ void ExperienceBarIncreaser::Start() {
     // stood before it.
     const PlayerData* hub = PlayerData::instance;
     if (!hub) return;
+    // The level it had then is kept: it cannot be told from the total, since new accounts start at
+    // level 1 with no experience, below the curve's start of level 1.
     const int gained = hub->currentMatch.experienceGained;
     const int before = hub->localPlayer.experience - gained;
-    int startLevel = hub->localPlayer.level;
-    while (startLevel > 0 && before < LevelingSystem::GetExperienceToNextLevel(startLevel - 1)) --startLevel;
-    Begin(startLevel, before, gained);
+    const int levelBefore = hub->currentMatch.levelBefore;
+    Begin(levelBefore >= 0 ? levelBefore : hub->localPlayer.level, before, gained);
 }
 
 void ExperienceBarIncreaser::FixedUpdate() {

@@ -35,6 +35,7 @@ class EndPanelScene : public ::testing::Test {
         Resources::SetRoot(std::string(KYX_SOURCE_DIR) + "/assets");
         auto* texts = GameObject::Create("LocalizationManager")->AddComponent<LocalizationManager>();
         texts->LoadLocalization(Languages::english);
+        PlayerData::dataFolder = std::string(KYX_SOURCE_DIR) + "/assets/data";  // the catalogue
         hub = GameObject::Create("PlayerData")->AddComponent<PlayerData>();
         hub->localPlayer.playerName = "Ann";
         hub->oponentPlayer.playerName = "Bob";
@@ -43,6 +44,7 @@ class EndPanelScene : public ::testing::Test {
         hub->currentMatch.currencyGained = 30;
         hub->localPlayer.experience = 370;
         hub->localPlayer.level = 2;
+        hub->currentMatch.levelBefore = 1;
 
         recorder = GameObject::Create("Recorder")->AddComponent<MatchRecorderManager>();
         engine.RunFrames(1);  // the recorder starts; the match below is what it recorded
@@ -59,6 +61,8 @@ class EndPanelScene : public ::testing::Test {
             draw.playerTurn = 1;
             draw.round = 1;
             draw.action = RecordActionType::CommDraw;
+            draw.cardData.emplace();
+            draw.cardData->cardID = "00-0-00" + std::to_string(1 + i % 2);
             recorder->record->matchActionsList.push_back(draw);
         }
         recorder->record->EndGame(300, GameResults::Draw, "");
@@ -125,6 +129,25 @@ TEST_F(EndPanelScene, TitleStatisticsGraphAndABarThatCrossesALevel) {
     EXPECT_EQ(graph->localPlayerName, "Ann");
     graph->ChangeCurrentIndex(1);
     EXPECT_EQ(graph->allPanels.size(), 2u + 7u) << "two headings and Ann's seven draws";
+    const Text* draw = graph->allPanels[2]->GetComponentInChildren<Text>();
+    EXPECT_EQ(draw->text, " > Drew: Sergeant Ilsa Brand  (<color=#FFFFFFFF>6</color>)")
+        << "the card's name and value, not its id";
+}
+
+TEST_F(EndPanelScene, ANewAccountsFirstWinStaysInLevelOne) {
+    // New accounts start at level 1 with no experience, below the curve's start of level 1 (100):
+    // the win's 120 leave the level as it was, and the bar shows level 1's end as the menus do.
+    hub->localPlayer.level = 1;
+    hub->localPlayer.experience = 120;
+    hub->currentMatch.levelBefore = 1;
+    EndGamePanel* panel = EndGamePanel::Create();
+    engine.RunFrames(1);
+    EXPECT_FLOAT_EQ(panel->experience->experienceNeededToLevelUp, 300);
+    ASSERT_TRUE(RunUntil([&] { return panel->experience->increasing; }));
+    ASSERT_TRUE(RunUntil([&] { return !panel->experience->increasing; }));
+    EXPECT_EQ(panel->experience->experienceTXT->text, "120/300");
+    EXPECT_EQ(panel->experience->levelUps, 0);
+    EXPECT_EQ(GameObject::Find("LevelUpCanvas"), nullptr);
 }
 
 TEST_F(EndPanelScene, ALessonCentresContinueWithoutTheTabs) {
