@@ -1,24 +1,30 @@
-// The score graph of a nine-round match with 300 recorded steps: the whole graph built (labels,
-// guide lines, hover areas, both lines) and a round selected with its step lines, as the end
-// panel's graph tab does, and the objects of the graph before it destroyed at the frame's end.
+// The score graph page of a nine-round match with 300 recorded steps, as the end panel's graph tab
+// and the match history's overview build it: the whole graph (labels, guide lines, hover areas,
+// both lines), both deck strips, and a round selected with its step lines read from the catalogue,
+// and the objects of the graph before it destroyed at the frame's end.
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Engine.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIFactory.h"
 #include "src/account/PlayerData.h"
 #include "src/presentation/ScoreGraph.h"
+#include "src/presentation/ScoreGraphPage.h"
 
 namespace {
 
 using namespace kyx;
 
 RecordDataContainer NineRounds() {
-    RecordDataContainer record(RecordPlayerData("Ann", Factions::razorcorp, {"a"}, 0, 3, 1000, 900, {}),
-                               RecordPlayerData("Bob", Factions::dawnlight, {"b"}, 0, 2, 1000, 400, {}),
-                               TypeOfMatch::AI);
+    RecordDataContainer record(
+        RecordPlayerData("Ann", Factions::razorcorp, {"02-1-001", "02-1-002", "02-3-001", "02-3-002"}, 0, 3,
+                         1000, 900, {}),
+        RecordPlayerData("Bob", Factions::dawnlight, {"04-1-001", "04-1-002", "04-3-001"}, 0, 2, 1000, 400,
+                         {}),
+        TypeOfMatch::AI);
     int ann = 0, bob = 0;
     for (int round = 1; round <= 9; ++round) {
         record.LocalPlayerData->AddRoundScore(ann += 3 + round % 4);
@@ -32,6 +38,13 @@ RecordDataContainer NineRounds() {
         step.round = 1 + i * 9 / 300;
         step.playerTurn = 1 + i % 2;
         step.action = kinds[i % 5];
+        if (step.action == RecordActionType::FactPlay) {
+            step.factionCardData.emplace();
+            step.factionCardData->cardID = "02-1-001";
+        } else {
+            step.cardData.emplace();
+            step.cardData->cardID = "00-0-00" + std::to_string(1 + i % 8);
+        }
         record.matchActionsList.push_back(step);
     }
     record.EndGame(600, GameResults::Victory, "Ann");
@@ -46,19 +59,13 @@ std::vector<int> WithStart(const std::vector<int>& scores) {
 
 void BM_ScoreGraph(benchmark::State& state) {
     Engine engine{EngineOptions{}};
+    Resources::SetRoot(std::string(KYX_SOURCE_DIR) + "/assets");
+    PlayerData::dataFolder = std::string(KYX_SOURCE_DIR) + "/assets/data";  // the catalogue
     GameObject::Create("PlayerData")->AddComponent<PlayerData>();
     GameObject* canvas = &UIFactory::CreateCanvas("Canvas", {1280, 720})->gameObject();
-    auto* graph = canvas->AddComponent<Window_Graph>();
-    graph->graphContainer = UIFactory::CreateRect(canvas, "graphContainer", {{0.5f, 0.5f}, {}, {520, 250}});
-    for (Text** text : {&graph->yourScoreTXT, &graph->oppScoreTXT, &graph->yourTitle, &graph->oppTitle,
-                        &graph->startingTurnTXT})
-        *text = UIFactory::CreateText(canvas, "Text", "", 14, {});
-    graph->yourDataPivot = &UIFactory::CreateRect(canvas, "Yours", {})->gameObject();
-    graph->oppDataPivot = &UIFactory::CreateRect(canvas, "Theirs", {})->gameObject();
-    graph->actionLine = [](GameObject* parent, const RecordMatchAction* step) {
-        Text* line = UIFactory::CreateText(parent, "Step", step ? " > step" : "heading", 12, {});
-        return &line->gameObject();
-    };
+    GameObject* page =
+        &UIFactory::CreateRect(canvas, "GraphPage", {{0.5f, 0.5f}, {}, {1080, 350}})->gameObject();
+    Window_Graph* graph = BuildScoreGraphPage(page);
     const RecordDataContainer record = NineRounds();
     const std::vector<int> local = WithStart(*record.LocalPlayerData->scorePerRound);
     const std::vector<int> opponent = WithStart(*record.OpponentPlayerData->scorePerRound);

@@ -81,8 +81,10 @@ MatchHistoryView* MatchHistoryView::Open() {
     // The overview in the list's place: the opened match's line, its score graph page (decks and
     // each round's steps) and the replay's start.
     view->listPanel = &scroll->gameObject();
-    view->overview =
-        &UIFactory::CreateRect(root, "Overview", {{0.5f, 0.5f}, {0, -20}, {1120, 560}})->gameObject();
+    // Opaque: the menu behind does not show through the graph.
+    view->overview = &UIFactory::CreateImage(root, "Overview", {0.1f, 0.11f, 0.15f, 1},
+                                             {{0.5f, 0.5f}, {0, -20}, {1120, 560}})
+                          ->gameObject();
     view->overviewTitle = UIFactory::CreateText(view->overview, "OverviewTitle", "", 18,
                                                 UIFactory::TopCentre(16, 700, 32), UIFactory::kMutedText);
     GameObject* page =

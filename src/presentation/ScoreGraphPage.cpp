@@ -82,7 +82,7 @@ GameObject* ActionLine(GameObject* parent, const RecordMatchAction* step) {
                                         {{0, 0.5f}, {2, 0}, {12, 12}, {0, 0.5f}});
     line->icon->raycastTarget = false;
     line->text = UIFactory::CreateText(&background->gameObject(), "Text", "", 12,
-                                       {{0, 0.5f}, {18, 0}, {kListWidth - 34, kLineHeight}, {0, 0.5f}},
+                                       {{0, 0.5f}, {18, 0}, {kListWidth - 42, kLineHeight}, {0, 0.5f}},
                                        Color::White(), TextAnchor::MiddleLeft);
     line->text->raycastTarget = false;
     background->gameObject().AddComponent<LayoutElement>()->preferredHeight = kLineHeight;
@@ -196,7 +196,7 @@ bool MatchHistoryActionPanel::Initialize(const RecordMatchAction* action, bool i
         if (text) {
             RectTransform* rect = RectTransform::Of(&text->gameObject());
             rect->anchoredPosition.x = 40;
-            rect->sizeDelta = {kListWidth - 56, height};
+            rect->sizeDelta = {kListWidth - 64, height};
         }
     } else if (twoLines && text) {
         RectTransform::Of(&text->gameObject())->sizeDelta.y = height;
