@@ -60,8 +60,18 @@ void EventSystem::BeginFrame() {
     touchBegan_ = touchEnded_ = false;
     typed_.clear();
     ForgetDestroyed();
+    mouseMoved_ = false;
     PollSdl();
     Flush();
+    RefreshRestingHover();
+}
+
+// What lies under a resting mouse changes too (a dropped card glides away, a panel closes): its
+// hover follows what is under it now, as a move there would. A held button keeps the press's.
+void EventSystem::RefreshRestingHover() {
+    auto mouse = pointers_.find(-1);
+    if (mouseMoved_ || mouse == pointers_.end() || buttons_[0] || buttons_[1] || buttons_[2]) return;
+    UpdateHover(mouse->second, RaycastTop(mouse->second.position, &mouse->second.worldPosition));
 }
 
 void EventSystem::EndFrame() {}
@@ -238,6 +248,7 @@ void EventSystem::Deliver(const Queued& e) {
         case Queued::Kind::Move: {
             if (!e.touch) {
                 mousePosition_ = e.position;
+                mouseMoved_ = true;
                 // The mouse is one pointer for hover; each held button follows it.
                 HandleMove(Pointer(-1), e.position);
                 for (int id : {-2, -3})

@@ -108,6 +108,7 @@ class EventSystem : public EngineSystem {
     void HandleDown(PointerEventData& d);
     void HandleUp(PointerEventData& d);
     void UpdateHover(PointerEventData& d, GameObject* target);
+    void RefreshRestingHover();
     void HandleKey(const KeyEvent& k);
     PointerEventData& Pointer(int id);
     void ForgetDestroyed();
@@ -118,6 +119,7 @@ class EventSystem : public EngineSystem {
     GameObject* selected_ = nullptr;
     bool selecting_ = false;
     Vector2 mousePosition_;
+    bool mouseMoved_ = false;  // this frame
     std::set<int> keysHeld_, keysDown_, keysUp_;
     bool buttons_[3] = {false, false, false}, buttonsDown_[3] = {false, false, false},
          buttonsUp_[3] = {false, false, false};

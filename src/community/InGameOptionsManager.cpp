@@ -19,13 +19,14 @@ const std::string& Opponent() {
 }  // namespace
 
 InGameOptionsManager* InGameOptionsManager::Create(GameObject* parent) {
+    // At the top left under the round marks; the faction bubble shows below it.
     RectTransform* holder =
-        UIFactory::CreateRect(parent, "InGameOptionsManager", {{0, 1}, {20, -110}, {220, 160}, {0, 1}});
+        UIFactory::CreateRect(parent, "InGameOptionsManager", {{0, 1}, {20, -86}, {220, 160}, {0, 1}});
     GameObject* h = &holder->gameObject();
     auto* manager = h->AddComponent<InGameOptionsManager>();
     // The menu window is the manager object's first child.
     Image* window = UIFactory::CreateImage(h, "OpponentMenu", {0.12f, 0.13f, 0.18f, 0.96f},
-                                           {{0, 1}, {0, -48}, {220, 112}, {0, 1}});
+                                           {{0, 1}, {0, -42}, {220, 112}, {0, 1}});
     manager->window = &window->gameObject();
     manager->addFriendButton = &KeyButton(manager->window, "AddFriendButton", "loc_but_friends_add",
                                           {{0.5f, 1}, {0, -8}, {200, 44}, {0.5f, 1}})
@@ -37,7 +38,7 @@ InGameOptionsManager* InGameOptionsManager::Create(GameObject* parent) {
                                  ->gameObject();
     manager->reportButton->GetComponent<Button>()->onClick.AddListener([manager] { manager->ReportUser(); });
     manager->window->SetActive(false);
-    KeyButton(h, "OpponentMenuButton", "loc_but_match_opponent", {{0, 1}, {0, 0}, {130, 40}, {0, 1}},
+    KeyButton(h, "OpponentMenuButton", "loc_but_match_opponent", {{0, 1}, {0, 0}, {130, 36}, {0, 1}},
               {0.28f, 0.3f, 0.36f, 1})
         ->onClick.AddListener([manager] {
             if (manager->window->activeSelf())

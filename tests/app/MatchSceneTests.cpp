@@ -32,6 +32,7 @@
 #include "src/actions/MoveDispatcher.h"
 #include "src/actions/TurnActionHooks.h"
 #include "src/match/CardHooks.h"
+#include "src/actions/RoundEffectActions.h"
 #include "src/actions/SelectionActions.h"
 #include "src/match/CardManager.h"
 #include "src/match/FactionCardServices.h"
@@ -46,6 +47,7 @@
 #include "src/presentation/CommCardDesigner.h"
 #include "src/presentation/FactionCardDesigner.h"
 #include "src/presentation/endgame/EndGamePanel.h"
+#include "src/presentation/hud/FactionBubble.h"
 #include "src/presentation/hud/TurnOrderPicker.h"
 #include "src/presentation/hud/UIManager.h"
 #include "src/match/RoundEffectManager.h"
@@ -489,6 +491,39 @@ TEST_F(MatchSceneTest, TheTableAndTheHudFitEveryWindowShapeWithTheLongestNames) 
     }
 }
 
+// The top left holds the round marks, the opponent menu's button and the local player's faction
+// bubble with its card's name: none covers another.
+TEST_F(MatchSceneTest, TheOpponentButtonTheRoundMarksAndTheFactionBubbleShareTheTopLeft) {
+    MakeEngine();
+    ASSERT_TRUE(RunUntil([&] {
+        if (PickerShown()) GameManager::instance->PickTurnOrder(false);
+        return GameManager::instance->round >= 1;
+    }));
+    FactionCard* card =
+        FactionManager::instance->MakeCard(*FactionManager::GetCardsArray(Factions::alphaguard).front());
+    card->owner = card->currentOwner = localName;
+    ASSERT_TRUE(FactionBubble::instance);
+    FactionBubble::instance->ShowAssignCard(*card);
+    engine->RunFrames(60);
+    GameObject& hud = Hud()->gameObject();
+    struct Placed {
+        const char* name;
+        kyx::Rect rect;
+    } placed[] = {{"RoundMarkers"}, {"OpponentMenuButton"}, {"FactionBubble"}};
+    for (Placed& p : placed) {
+        GameObject* object = hud.FindChild(p.name);
+        ASSERT_TRUE(object) << p.name;
+        p.rect = object->GetComponent<kyx::RectTransform>()->CanvasRect();
+    }
+    for (size_t i = 0; i < std::size(placed); ++i)
+        for (size_t j = i + 1; j < std::size(placed); ++j) {
+            const kyx::Rect &a = placed[i].rect, &b = placed[j].rect;
+            EXPECT_FALSE(a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+                         b.y < a.y + a.height)
+                << placed[i].name << " covers " << placed[j].name;
+        }
+}
+
 // The resident set size of this process, in kB.
 long ResidentKb() {
     std::ifstream status("/proc/self/status");
@@ -724,23 +759,27 @@ class CardViewers : public MatchSceneTest {
             if (PickerShown()) GameManager::instance->PickTurnOrder(false);
             return GameManager::instance->round >= 1;
         }));
-        FactionManager& fm = *FactionManager::instance;
-        const auto catalogue = FactionManager::GetCardsArray(Factions::alphaguard);
-        std::vector<const FactionCardData*> kinds;
-        for (const FactionCardData* d : catalogue)
-            if (d->kind == FactionCardKind::roundEffect) kinds.push_back(d);
         std::vector<RoundEffectCard*> laid;
         for (const auto& [owner, face] : cards) {
-            FactionCard* card = fm.MakeCard(*kinds[laid.size() % kinds.size()]);
-            card->owner = card->currentOwner = owner;
-            card->facePlayed = face;
-            card->isInDeck = false;
-            card->MakeVisible(true);
+            RoundEffectCard* card = MakeRoundEffectCard(owner, face, laid.size());
             RoundEffectManager::instance->AddRoundEffect(owner, card, face);
-            laid.push_back(dynamic_cast<RoundEffectCard*>(card));
+            laid.push_back(card);
         }
         engine->RunFrames(240);  // each glides to its place and turns
         return laid;
+    }
+    // The catalogue's round-effect card of that index (in turn), visible, not yet on the table.
+    RoundEffectCard* MakeRoundEffectCard(const std::string& owner, Face face, size_t index) {
+        FactionManager& fm = *FactionManager::instance;
+        std::vector<const FactionCardData*> kinds;
+        for (const FactionCardData* d : FactionManager::GetCardsArray(Factions::alphaguard))
+            if (d->kind == FactionCardKind::roundEffect) kinds.push_back(d);
+        FactionCard* card = fm.MakeCard(*kinds[index % kinds.size()]);
+        card->owner = card->currentOwner = owner;
+        card->facePlayed = face;
+        card->isInDeck = false;
+        card->MakeVisible(true);
+        return dynamic_cast<RoundEffectCard*>(card);
     }
     static kyx::Vector2 ScreenOf(const Card* card) {
         return kyx::EventSystem::WorldToScreen(card->transform().position());
@@ -808,11 +847,11 @@ TEST_F(CardViewers, ARoundEffectCardsViewerIsHoveredAndLocked) {
     MiniOf(theirs, cards[3])->ButtonFunction();
     EXPECT_EQ(theirs.HighlightedCard(), cards[3]);
 
-    // A pinned card keeps the viewer open as a menu: the screen darkens and the board's clicks
-    // wait. Unpinned, once the darkness has gone, locking
+    // A pinned card keeps the viewer open as a menu: the screen darkens, takes the pointer from
+    // the table and the board's clicks wait. Unpinned, once the darkness has gone, locking
     // the other side's viewer closes this one, and a click on a card of a locked viewer closes it.
     Click(ScreenOf(cards[1]));
-    EXPECT_EQ(own.CurrentMode(), RoundEffectsViewer::Mode::hover);
+    EXPECT_EQ(own.CurrentMode(), RoundEffectsViewer::Mode::hidden);
     EXPECT_EQ(theirs.CurrentMode(), RoundEffectsViewer::Mode::locked);
     MiniOf(theirs, cards[3])->ButtonFunction();
     ASSERT_EQ(theirs.HighlightedCard(), nullptr);
@@ -826,6 +865,68 @@ TEST_F(CardViewers, ARoundEffectCardsViewerIsHoveredAndLocked) {
     kyx::EventSystem::current()->InjectPointerMove({5, 5});
     engine->RunFrames(1);
     EXPECT_EQ(own.CurrentMode(), RoundEffectsViewer::Mode::hidden);
+}
+
+// A card dropped under the resting mouse glides to its place on the table: the pointer no longer
+// rests on it there, so it opens no viewer.
+TEST_F(CardViewers, ACardThatGlidesFromUnderTheRestingPointerOpensNoViewer) {
+    LayRoundEffectCards({});
+    RoundEffectCard* card = MakeRoundEffectCard(localName, Face::down, 0);
+    ASSERT_TRUE(card);
+    const kyx::Vector2 drop{640, 360};
+    kyx::Vector3 at = kyx::Camera::main()->ScreenToWorldPoint(drop);
+    at.z = card->transform().position().z;
+    card->transform().SetPosition(at);
+    card->position = at;
+    kyx::EventSystem::current()->InjectPointerMove(drop);
+    engine->RunFrames(1);
+    ASSERT_EQ(KYX_InputManager::instance->cardUnderMouse, card) << "released under the pointer";
+    RoundEffectManager::instance->AddRoundEffect(localName, card, Face::down);
+    engine->RunFrames(240);
+    ASSERT_LT((card->transform().position() - card->position).Length(), 0.2f) << "at its place";
+    EXPECT_EQ(KYX_InputManager::instance->cardUnderMouse, nullptr);
+    EXPECT_EQ(MatchViewers::instance->roundEffectsViewer1->CurrentMode(), RoundEffectsViewer::Mode::hidden);
+}
+
+// A locked viewer goes with its cards: a destroyed pinned card is let go and its preview goes,
+// the other card staying listed; destroying the last card closes the viewer.
+TEST_F(CardViewers, ALockedViewerLetsGoOfADestroyedCardAndClosesWithTheLast) {
+    const auto cards = LayRoundEffectCards({{localName, Face::up}, {localName, Face::up}});
+    ASSERT_TRUE(cards[0] && cards[1]);
+    RoundEffectsViewer& own = *MatchViewers::instance->roundEffectsViewer1;
+    GameManager& gm = *GameManager::instance;
+    auto destroy = [&](RoundEffectCard* card) {
+        auto action = std::make_shared<DestroyRECAction>(card->cardID, card->currentOwner);
+        gm.pendingActions.insert(gm.pendingActions.begin(), action);
+        return RunUntil([&] {
+            return std::find(gm.pendingActions.begin(), gm.pendingActions.end(), action) ==
+                   gm.pendingActions.end();
+        });
+    };
+    auto pin = [&](RoundEffectCard* card) {
+        MiniOf(own, card)->ButtonFunction();
+        return RunUntil([&] { return own.cardShowing == card && own.bigCardGroup->alpha == 1; }, 120);
+    };
+    Click(ScreenOf(cards[0]));
+    ASSERT_EQ(own.CurrentMode(), RoundEffectsViewer::Mode::locked);
+    engine->RunTicks(RoundEffectsViewer::kTicksBetweenUpdates);
+    ASSERT_TRUE(pin(cards[1]));
+
+    ASSERT_TRUE(destroy(cards[1]));
+    EXPECT_EQ(own.CurrentMode(), RoundEffectsViewer::Mode::locked);
+    EXPECT_EQ(own.HighlightedCard(), nullptr);
+    engine->RunTicks(RoundEffectsViewer::kTicksBetweenUpdates);
+    EXPECT_EQ(own.cardShowing, nullptr);
+    EXPECT_FALSE(own.bigCardGroup->gameObject().activeSelf()) << "the preview is gone";
+    EXPECT_EQ(own.Listed(), std::vector<FactionCard*>{cards[0]});
+
+    ASSERT_TRUE(pin(cards[0]));
+    ASSERT_TRUE(destroy(cards[0]));
+    EXPECT_EQ(own.CurrentMode(), RoundEffectsViewer::Mode::hidden);
+    engine->RunTicks(RoundEffectsViewer::kTicksBetweenUpdates);
+    EXPECT_FALSE(own.bigCardGroup->gameObject().activeSelf());
+    EXPECT_LT(own.canvasGroup->alpha, 0.1f);
+    EXPECT_FALSE(own.closeBtn->gameObject().activeInHierarchy());
 }
 
 // Locked, a pinned card that a pending round-effect choice offers shows the preview's select

@@ -20,7 +20,7 @@ class FactionBubble : public kyx::Component {
   public:
     enum class Side { Left = 0, Right = 1 };
     static inline FactionBubble* instance = nullptr;
-    static constexpr float kTop = -96;  // below the top bar and the round marks
+    static constexpr float kTop = -128;  // below the top bar, the round marks and the opponent menu
     static FactionBubble* Create(kyx::GameObject* parent);
 
     Side bubbleSide = Side::Left;

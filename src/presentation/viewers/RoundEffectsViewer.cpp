@@ -226,6 +226,18 @@ void RoundEffectsViewer::UpdateList() {
     }
 }
 
+// The viewer goes with its cards: an empty table closes it, and a card that has left the table
+// is no longer pinned or previewed.
+void RoundEffectsViewer::LetGoOfCardsOffTheTable() {
+    const std::vector<FactionCard*>* cards = OwnerCards();
+    auto onTable = [cards](const FactionCard* card) {
+        return cards && std::find(cards->begin(), cards->end(), card) != cards->end();
+    };
+    if (mode != Mode::hidden && (!cards || cards->empty())) Close();
+    if (HighlightedCard() && !onTable(HighlightedCard())) UnselectCard();
+    if (HoveredCard() && !onTable(HoveredCard())) SetHoveredCard(nullptr);
+}
+
 void RoundEffectsViewer::FixedUpdate() {
     if (--ticksToListUpdate <= 0) {
         ticksToListUpdate = kTicksBetweenUpdates;
@@ -235,6 +247,7 @@ void RoundEffectsViewer::FixedUpdate() {
 }
 
 void RoundEffectsViewer::FrameUpdate() {
+    LetGoOfCardsOffTheTable();
     FactionMiniList::FrameUpdate();
     Vector3& scale = transform().localScale;
     if (std::abs(scale.x - 1) < 0.001f)

@@ -67,6 +67,7 @@ class RoundEffectsViewer : public FactionMiniList {
     // The opponent's cards reach the pin and the hover only while the table shows them face up.
     bool Previewable(const FactionCard* card) const;
     kyx::Vector2 PointerAnchor() const;
+    void LetGoOfCardsOffTheTable();
     void SetOutlines(kyx::Color color, bool minis);
     std::vector<FactionCard*> listed_;
 };

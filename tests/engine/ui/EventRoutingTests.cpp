@@ -55,6 +55,19 @@ TEST_F(EventRouting, WorldObjectGetsTheFullClickSequence) {
     EXPECT_EQ(world->log, (std::vector<std::string>{"enter", "down", "up", "click", "exit"}));
 }
 
+// What moves from under a resting mouse leaves its hover, and what moves under it enters, as a
+// move of the mouse would.
+TEST_F(EventRouting, TheRestingMouseFollowsWhatMovesUnderIt) {
+    events.InjectPointerMove({640, 360});
+    engine.RunFrames(1);
+    card->transform().SetPosition({5, 0, 0});
+    engine.RunFrames(2);
+    EXPECT_EQ(world->log, (std::vector<std::string>{"enter", "exit"}));
+    card->transform().SetPosition({0, 0, 0});
+    engine.RunFrames(2);
+    EXPECT_EQ(world->log, (std::vector<std::string>{"enter", "exit", "enter"}));
+}
+
 TEST_F(EventRouting, UiAboveBlocksTheWorldUnlessItsGroupLetsThrough) {
     RectTransform* panel = Box("Panel", {600, 320, 80, 80});  // over the card's middle
     auto* ui = panel->gameObject().AddComponent<Recorder>();
