@@ -509,7 +509,7 @@ TEST_F(MatchSceneTest, TheOpponentButtonTheRoundMarksAndTheFactionBubbleShareThe
     struct Placed {
         const char* name;
         kyx::Rect rect;
-    } placed[] = {{"RoundMarkers"}, {"OpponentMenuButton"}, {"FactionBubble"}};
+    } placed[] = {{"RoundMarkers", {}}, {"OpponentMenuButton", {}}, {"FactionBubble", {}}};
     for (Placed& p : placed) {
         GameObject* object = hud.FindChild(p.name);
         ASSERT_TRUE(object) << p.name;
@@ -927,6 +927,36 @@ TEST_F(CardViewers, ALockedViewerLetsGoOfADestroyedCardAndClosesWithTheLast) {
     EXPECT_FALSE(own.bigCardGroup->gameObject().activeSelf());
     EXPECT_LT(own.canvasGroup->alpha, 0.1f);
     EXPECT_FALSE(own.closeBtn->gameObject().activeInHierarchy());
+}
+
+// A locked viewer is as tall as its list, so on a short list it keeps clear of the top bar and of
+// the options button under it, and its row lies inside it.
+TEST_F(CardViewers, ALockedViewerOnAShortListKeepsClearOfTheTopBarAndTheOptionsButton) {
+    const auto cards = LayRoundEffectCards({{opponentName, Face::down}});
+    ASSERT_TRUE(cards[0]);
+    RoundEffectsViewer& theirs = *MatchViewers::instance->roundEffectsViewer2;
+    Click(ScreenOf(cards[0]));
+    ASSERT_EQ(theirs.CurrentMode(), RoundEffectsViewer::Mode::locked);
+    engine->RunFrames(60);  // settled to its size
+    auto onScreen = [](GameObject& object) {
+        const kyx::Canvas* canvas = nullptr;
+        for (GameObject* o = &object; o && !canvas; o = o->parent()) canvas = o->GetComponent<kyx::Canvas>();
+        return canvas->ToScreen(object.GetComponent<kyx::RectTransform>()->CanvasRect());
+    };
+    auto overlap = [](const kyx::Rect& a, const kyx::Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    const kyx::Rect viewer = onScreen(theirs.gameObject());
+    GameObject* options = GameObject::Find("OptionsButton");
+    GameObject* topBar = Hud()->gameObject().FindChild("TopBar");
+    ASSERT_TRUE(options && topBar);
+    EXPECT_FALSE(overlap(viewer, onScreen(*options))) << "the options button covers the viewer";
+    EXPECT_FALSE(overlap(viewer, onScreen(*topBar))) << "the top bar covers the viewer";
+    ASSERT_TRUE(MiniOf(theirs, cards[0]));
+    const kyx::Rect row = onScreen(MiniOf(theirs, cards[0])->gameObject());
+    EXPECT_TRUE(row.x >= viewer.x && row.y >= viewer.y && row.x + row.width <= viewer.x + viewer.width &&
+                row.y + row.height <= viewer.y + viewer.height)
+        << "the row lies inside the viewer";
 }
 
 // Locked, a pinned card that a pending round-effect choice offers shows the preview's select

@@ -61,7 +61,7 @@ RoundEffectsViewer* RoundEffectsViewer::Create(kyx::Canvas& canvas, RoundEffects
     outlines.push_back(
         ui::CreateImage(root, "Outline", kOutlineHidden, {{0.5f, 0.5f}, {}, {kWidth + 6, height + 6}}));
     outlines.back()->raycastTarget = false;
-    ui::CreateImage(root, "Back", kBack, {{0.5f, 0.5f}, {}, {kWidth, height}});
+    kyx::Image* back = ui::CreateImage(root, "Back", kBack, {{0.5f, 0.5f}, {}, {kWidth, height}});
     kyx::Text* owner =
         ui::CreateText(root, "PlayerName", "", 18, {{0.5f, 1}, {0, -6}, {kWidth - 50, 24}, {0.5f, 1}});
     kyx::Button* close = ui::CreateButton(root, "CloseViewer", "X", {{1, 1}, {-4, -4}, {28, 26}, {1, 1}},
@@ -106,6 +106,7 @@ RoundEffectsViewer* RoundEffectsViewer::Create(kyx::Canvas& canvas, RoundEffects
     viewer->canvas = &canvas;
     viewer->closeBtn = close;
     viewer->outlines = outlines;
+    viewer->back_ = kyx::RectTransform::Of(&back->gameObject());
     viewer->arrow = arrow;
     viewer->playerName = owner;
     viewer->miniDesignersParent = minis;
@@ -130,11 +131,13 @@ Vector2 RoundEffectsViewer::PointerAnchor() const {
     if (!events || !canvas) return rect->anchoredPosition;
     const Vector2 pointer = canvas->ScreenToCanvas(events->mousePosition());
     // The whole viewer stays on the canvas and off the pointer: below it when there is no room above.
+    // The top strip (the top bar and the options button over it) stays clear.
     const Vector2 size = canvas->canvasSize(), own = rect->sizeDelta;
+    const float top = size.y - kTopClear;
     Vector2 at{pointer.x, pointer.y + kPointerLift};
-    if (at.y + own.y > size.y) at.y = pointer.y - kPointerLift - own.y;
+    if (at.y + own.y > top) at.y = pointer.y - kPointerLift - own.y;
     at.x = std::clamp(at.x, own.x / 2, std::max(own.x / 2, size.x - own.x / 2));
-    at.y = std::clamp(at.y, 0.f, std::max(0.f, size.y - own.y));
+    at.y = std::clamp(at.y, 0.f, std::max(0.f, top - own.y));
     return at;
 }
 
@@ -146,12 +149,16 @@ void RoundEffectsViewer::SetOutlines(Color color, bool minis) {
 
 void RoundEffectsViewer::Hover() {
     if (!kyx::PlayerData::PC()) return;
-    if (mode == Mode::hidden) transform().localScale = {0, 1, 1};
+    if (mode == Mode::hidden) {
+        UpdateList();  // opened at the size of the cards there now
+        transform().localScale = {0, 1, 1};
+    }
     mode = Mode::hover;
     SetOutlines(kOutlineHidden, false);
 }
 
 void RoundEffectsViewer::Lock() {
+    UpdateList();
     rect->anchoredPosition = PointerAnchor();
     mode = Mode::locked;
     transform().localScale = {1.15f, 1.15f, 1.15f};
@@ -224,6 +231,16 @@ void RoundEffectsViewer::UpdateList() {
         miniDesigners[next]->currentCard = nullptr;
         miniDesigners[next]->gameObject().SetActive(false);
     }
+    FitRows(position);
+}
+
+// The viewer is as tall as the rows it lists, so a short list stays clear of the screen's edges.
+void RoundEffectsViewer::FitRows(int rows) {
+    const float height = kHeader + static_cast<float>(std::max(rows, 1)) * kRow + 8;
+    rect->sizeDelta.y = height;
+    if (back_) back_->sizeDelta.y = height;
+    for (kyx::Image* outline : outlines)
+        if (outline) kyx::RectTransform::Of(&outline->gameObject())->sizeDelta.y = height + 6;
 }
 
 // The viewer goes with its cards: an empty table closes it, and a card that has left the table

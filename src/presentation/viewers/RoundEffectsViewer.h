@@ -25,6 +25,8 @@ class RoundEffectsViewer : public FactionMiniList {
     static constexpr float kPointerLift = 35;
     // The preview lies beside the viewer, this far right of the viewer's centre.
     static constexpr float kPreviewOffset = 290;
+    // The viewer keeps below the top bar and the options button under it.
+    static constexpr float kTopClear = 90;
 
     // A viewer under canvas listing the local player's cards (RoundEffects1) or the opponent's.
     static RoundEffectsViewer* Create(kyx::Canvas& canvas, RoundEffectsList whose);
@@ -68,6 +70,8 @@ class RoundEffectsViewer : public FactionMiniList {
     bool Previewable(const FactionCard* card) const;
     kyx::Vector2 PointerAnchor() const;
     void LetGoOfCardsOffTheTable();
+    void FitRows(int rows);
+    kyx::RectTransform* back_ = nullptr;
     void SetOutlines(kyx::Color color, bool minis);
     std::vector<FactionCard*> listed_;
 };
