@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -56,8 +57,12 @@ void CardListPanel::Build(GameObject& root, bool accept) {
     scroll->gameObject().GetComponent<kyx::Image>()->color = kyx::Color::Clear();
     GameObject* minis = &scroll->content->gameObject();
     for (size_t i = 0; i < kRows; ++i)
+        // The column's layout stacks its rows by this height, not by their rectangles.
         FF_MiniDesigner::Create(minis, "Mini" + std::to_string(i),
-                                {{0, 1}, {}, {400, kMiniHeight - 4}, {0, 1}});
+                                {{0, 1}, {}, {400, kMiniHeight - 4}, {0, 1}})
+            ->gameObject()
+            .AddComponent<kyx::LayoutElement>()
+            ->preferredHeight = kMiniHeight - 4;
     GameObject* preview =
         &ui::CreateRect(body, "Preview", {{1, 1}, {-20, -86}, {280, kPanelHeight - 86 - 84}, {1, 1}})
              ->gameObject();

@@ -2,8 +2,11 @@
 // pinned and previewed, accept and back.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "src/account/PlayerData.h"
 #include "src/match/FactionCard.h"
@@ -57,6 +60,14 @@ TEST_F(CardListDialogs, ADeckIsShownAsFacesAndAcceptAnswersOnce) {
     EXPECT_EQ(panel->HighlightedCard(), panel->Cards().front()) << "the first card pinned at once";
     engine.RunFrames(60);
     EXPECT_EQ(panel->cardShowing, panel->Cards().front());
+    for (size_t i = 1; i < ids.size(); ++i) {
+        const kyx::Rect above =
+            panel->miniDesigners[i - 1]->gameObject().GetComponent<kyx::RectTransform>()->CanvasRect();
+        const kyx::Rect below =
+            panel->miniDesigners[i]->gameObject().GetComponent<kyx::RectTransform>()->CanvasRect();
+        EXPECT_GT(below.height, 0);
+        EXPECT_GE(std::abs(below.y - above.y), below.height) << "row " << i << " lies over the row before it";
+    }
     EXPECT_EQ(panel->bigCardDesigner->nameLbl->text, panel->Cards().front()->cardName);
     ASSERT_TRUE(panel->IsOpen());
 
