@@ -12,6 +12,7 @@
 #include "src/match/Card.h"
 #include "src/match/CardManager.h"
 #include "src/presentation/CommCardDesigner.h"
+#include "src/presentation/effects/CameraEffects.h"
 #include "src/services/localization/LocalizationManager.h"
 
 namespace kyx {
@@ -96,7 +97,11 @@ class BoardCamera : public Component {
         auto* camera = gameObject().GetComponent<Camera>();
         Rect px = camera ? camera->PixelRect() : Rect{};
         if (!camera || px.width <= 0 || px.height <= 0) return;
-        camera->orthographicSize = std::max(kTableHalfHeight, kTableHalfWidth * px.height / px.width);
+        // The zoom level's field of view and the push-in while a card is shown big narrow the view.
+        const float zoom = ZoomController::instance ? ZoomController::instance->ViewScale() : 1;
+        const float push = CameraZoom::instance ? CameraZoom::instance->ViewScale() : 1;
+        camera->orthographicSize =
+            std::max(kTableHalfHeight, kTableHalfWidth * px.height / px.width) * zoom * push;
     }
 };
 

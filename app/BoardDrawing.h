@@ -23,7 +23,8 @@ std::array<Rect, 7> RowAreas(const CardManager& board);
 std::array<Rect, 4> SlotAreas(const CardManager& board);
 
 // The match camera over the table. It keeps the whole table in view whatever the window's shape:
-// at least the rows' height, and wide enough for the deck and the afterlife at their sides.
+// at least the rows' height, and wide enough for the deck and the afterlife at their sides; the
+// board zoom narrows that view.
 Camera* CreateBoardCamera();
 
 // Draws the board behind the cards; returns the drawing's object.

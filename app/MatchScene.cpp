@@ -30,6 +30,7 @@
 #include "src/match/RandomBoard.h"
 #include "src/matchcontext/MatchContext.h"
 #include "src/presentation/BoardProps.h"
+#include "src/presentation/BoardZoomControls.h"
 #include "src/presentation/CardDesignerManager.h"
 #include "src/match/TurnGraphServices.h"
 #include "src/presentation/InterruptionPanel.h"
@@ -41,6 +42,7 @@
 #include "src/presentation/effects/ParticleManager.h"
 #include "src/presentation/endgame/EndGamePanel.h"
 #include "src/presentation/hud/BoardTextAnim.h"
+#include "src/presentation/hud/FactionCardScrollView.h"
 #include "src/presentation/hud/HudFactionHooks.h"
 #include "src/presentation/hud/HudHooks.h"
 #include "src/presentation/hud/HudTurnHooks.h"
@@ -328,6 +330,9 @@ void BuildMatchScene(Scene&) {
     ParticleManager::Create(RowAreas(*match->board), SlotAreas(*match->board),
                             match->game->random.seed() ^ 0x7061727469636c65ull);
     camera->gameObject().AddComponent<Shaker>();
+    // The zoom levels with their buttons, and the push-in while a card is shown big.
+    FactionCardScrollView* hand = FactionCardScrollView::instance;
+    CreateBoardZoom(*camera, *match->board, hand ? &hand->gameObject() : nullptr);
     // The board's props beside the deck: the console, and over it the computer's indicator.
     ConsoleController::Create({-60, -29, 0}, camera);
     if (hub->OpponentIsAI()) ComputerController::Create({-60, 22, 0}, camera);

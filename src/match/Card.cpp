@@ -233,8 +233,9 @@ void Card::FrameUpdate(float dt) {
         HideGenericButton();
     }
 
-    // No zoom controller on this board: the zoomed scale is the plain big scale.
-    SizeState(dt, bigCardScale);
+    // The board zoom keeps a big card's size on screen and, at a closer level, its place.
+    const BoardZoomView zoom = CardHooks::Get().BoardZoom();
+    SizeState(dt, bigCardScale * zoom.scale, zoom);
 
     if (IsBeingDragged()) OnDrag();
     CustomUpdateAsync();
@@ -242,12 +243,14 @@ void Card::FrameUpdate(float dt) {
     prevDisplaySize = displaySize;
 }
 
-void Card::SizeState(float dt, float S) {
+void Card::SizeState(float dt, float S, const BoardZoomView& zoom) {
     kyx::Transform& t = transform();
     CardManager* board = CardManager::instance;
-    const Vector3 front = board ? board->frontPosition : Vector3{0, 0, -10};
-    const Vector3 show = board ? board->showPosition : Vector3{0, 0, -12};
-    const Vector3 showRight = board ? board->showRightPosition : Vector3{20, 0, -12};
+    const Vector3 front = zoom.zoomed ? zoom.front : board ? board->frontPosition : Vector3{0, 0, -10};
+    const Vector3 show = zoom.zoomed ? zoom.show : board ? board->showPosition : Vector3{0, 0, -12};
+    const Vector3 showRight = zoom.zoomed ? zoom.showRight
+                              : board     ? board->showRightPosition
+                                          : Vector3{20, 0, -12};
     auto ease = [&](Vector3 goal, float rate, float scale, float scaleRate) {
         t.SetPosition(EaseTowards(t.position(), goal, rate, dt));
         t.localScale = EaseTowards(t.localScale, Uniform(scale), scaleRate, dt);
@@ -291,7 +294,7 @@ void Card::SizeState(float dt, float S) {
             displaySize = DisplaySize::downAnim;
             return;
         case DisplaySize::showFactionDraw:
-            ease(show + Vector3{0, -5, 0}, 6.5f, 0.8f * S, 6.5f);
+            ease(zoom.zoomed ? show : show + Vector3{0, -5, 0}, 6.5f, 0.8f * S, 6.5f);
             return;
         default:
             RestStates(dt);

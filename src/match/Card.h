@@ -12,6 +12,7 @@
 #include "src/match/MatchTypes.h"
 
 class CommunityCard;
+struct BoardZoomView;
 
 enum class DisplaySize : int {
     normal = 0,
@@ -108,7 +109,7 @@ class Card : public kyx::Component, public kyx::IPointerEnterHandler, public kyx
 
   private:
     void UpdatePressToDrag();
-    void SizeState(float dt, float zoomScale);
+    void SizeState(float dt, float zoomScale, const BoardZoomView& zoom);
     void RestStates(float dt);
 };
 

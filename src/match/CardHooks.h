@@ -14,6 +14,18 @@
 class Card;
 class CommunityCard;
 class FactionCard;
+namespace kyx {
+class GameObject;
+}
+
+// What the board zoom asks of a card shown large: the factor on its big scale, and while a zoom
+// level other than the first is chosen, where big, shown and big-right cards go instead of the
+// board's own places.
+struct BoardZoomView {
+    float scale = 1;
+    bool zoomed = false;
+    kyx::Vector3 front, show, showRight;
+};
 
 class CardHooks {
   public:
@@ -46,6 +58,9 @@ class CardHooks {
     virtual void CastDustParticle(kyx::Vector3) {}
     virtual void PlayBlinkParticles(kyx::Vector3) {}
     virtual void PhantomSmoke(kyx::Vector3) {}
+    // A ghost of the card for its teleport trail at a place and rotation; the caller destroys it.
+    virtual kyx::GameObject* LeaveBlinkClone(CommunityCard& card, kyx::Vector3 at, kyx::Vector3 angles);
+    virtual BoardZoomView BoardZoom() const { return {}; }
     virtual void ShowTooltip(Card*) {}
     virtual void HideTooltip(Card* /*onlyIfShowing*/) {}
 

@@ -192,10 +192,10 @@ kyx::Sequence CommunityCard::BlinkClone() {
         Vector3 here = transform().position();
         if (blinkClones_.empty() ||
             std::abs(blinkClones_.back()->transform().position().x - here.x) >= kBlinkSpacing) {
-            kyx::GameObject* copy = kyx::GameObject::Create("BlinkClone " + cardID);
-            copy->transform().SetPosition(here);
-            copy->transform().localEulerAngles = transform().localEulerAngles;
-            blinkClones_.push_back(copy);
+            // None without the ghost's template: the trail then leaves nothing.
+            if (kyx::GameObject* copy =
+                    CardHooks::Get().LeaveBlinkClone(*this, here, transform().localEulerAngles))
+                blinkClones_.push_back(copy);
         }
         co_await kyx::WaitForFixedTicks(1);
     }

@@ -1,14 +1,18 @@
 #include "src/presentation/PresentationCardHooks.h"
 
+#include <algorithm>
+
 #include "src/account/PlayerData.h"
 #include "src/match/CommunityCard.h"
 #include "src/presentation/CommCanvasFaces.h"
 #include "src/presentation/CommCardDesigner.h"
 #include "src/presentation/FactionCardDesigner.h"
 #include "src/presentation/MenuShell.h"
+#include "src/presentation/effects/CameraEffects.h"
 #include "src/presentation/effects/CardEffects.h"
 #include "src/presentation/effects/ParticleManager.h"
 #include "src/services/audio/KyXSoundManager.h"
+#include "src/services/settings/SettingsManager.h"
 
 namespace {
 
@@ -107,4 +111,31 @@ void PresentationCardHooks::PlayBlinkParticles(kyx::Vector3 at) {
 }
 void PresentationCardHooks::PhantomSmoke(kyx::Vector3 at) {
     if (Effects()) Effects()->CastPMoonSmokePrefab(at);
+}
+
+kyx::GameObject* PresentationCardHooks::LeaveBlinkClone(CommunityCard& card, kyx::Vector3 at,
+                                                        kyx::Vector3 angles) {
+    kyx::GameObject* ghost = Effects() ? Effects()->CastBlinkClone(at, angles) : nullptr;
+    if (!ghost) return nullptr;
+    // The ghost takes the size of the face the card shows: in a row, or small in a back row.
+    auto* face = card.gameObject().GetComponent<CommCardDesigner>();
+    const CommDesignerAspect aspect = face ? face->currentAspect : CommDesignerAspect::Square;
+    if (aspect == CommDesignerAspect::Square)
+        ghost->transform().localScale = {9.6f, 10.8f, 0.05f};
+    else if (aspect == CommDesignerAspect::Ally)
+        ghost->transform().localScale = {4.68f, 4.82f, 0.05f};
+    return ghost;
+}
+
+BoardZoomView PresentationCardHooks::BoardZoom() const {
+    const ZoomController* zoom = ZoomController::instance;
+    const kyx::SettingsManager* settings = kyx::SettingsManager::Instance();
+    if (!zoom || !settings || !settings->zoomOptions) return {};
+    // The orthographic view's size factor for the field of view keeps a big card's size on screen.
+    BoardZoomView view{.scale = zoom->ViewScale(), .zoomed = zoom->currentZoomLevel != 0};
+    const Zoom& level = zoom->zoomLevels[static_cast<size_t>(std::clamp(zoom->currentZoomLevel, 0, 2))];
+    view.front = level.frontCardPosition;
+    view.show = level.showCardPosition;
+    view.showRight = level.showCardRightPosition;
+    return view;
 }

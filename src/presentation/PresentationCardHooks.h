@@ -1,8 +1,9 @@
 #pragma once
 // What the card objects and the drag and drop ask of presentation in a match: their faces and
 // choice buttons, the board effects (row and slot highlights, the trigger glow, the drag arrow,
-// landing dust, the blink and phantom smoke, the board effect mode) through the scene's particle
-// manager, the movement markers, whether a menu holds the pointer, the device, and their sounds.
+// landing dust, the blink and phantom smoke, the teleport trail's ghosts, the board effect mode)
+// through the scene's particle manager, the board zoom's view of shown cards, the movement
+// markers, whether a menu holds the pointer, the device, and their sounds.
 // The tooltip is the card viewers' to show.
 #include <functional>
 
@@ -34,6 +35,9 @@ class PresentationCardHooks : public CardHooks {
     void CastDustParticle(kyx::Vector3 at) override;
     void PlayBlinkParticles(kyx::Vector3 at) override;
     void PhantomSmoke(kyx::Vector3 at) override;
+    kyx::GameObject* LeaveBlinkClone(CommunityCard& card, kyx::Vector3 at, kyx::Vector3 angles) override;
+    // While the zoom setting is on: the zoom controller's view and, at a closer level, its places.
+    BoardZoomView BoardZoom() const override;
 
     bool IsAnyMenuOpen() const override;
     bool IsPC() const override;

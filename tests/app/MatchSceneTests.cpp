@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <typeinfo>
 
 #include "app/AppOptions.h"
 #include "app/BoardDrawing.h"
@@ -17,6 +18,7 @@
 #include "app/MatchScene.h"
 #include "app/Presentation.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/input/EventSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
@@ -43,11 +45,13 @@
 #include "src/match/GameManager.h"
 #include "src/match/KYX_InputManager.h"
 #include "src/match/MatchHooks.h"
+#include "src/presentation/effects/CameraEffects.h"
 #include "src/presentation/effects/ParticleManager.h"
 #include "src/presentation/CommCardDesigner.h"
 #include "src/presentation/FactionCardDesigner.h"
 #include "src/presentation/endgame/EndGamePanel.h"
 #include "src/presentation/hud/FactionBubble.h"
+#include "src/presentation/hud/FactionCardScrollView.h"
 #include "src/presentation/hud/TurnOrderPicker.h"
 #include "src/presentation/hud/UIManager.h"
 #include "src/match/RoundEffectManager.h"
@@ -67,6 +71,10 @@
 #include "src/services/audio/MusicManager.h"
 #include "src/services/localization/LocalizationManager.h"
 #include "src/services/KyxAlertManager.h"
+#include "src/menus/Widgets.h"
+#include "src/services/settings/SettingsManager.h"
+#include "src/actions/FactionFlowActions.h"
+#include "engine/ui/Selectable.h"
 #include "src/services/localization/LocalizedText.h"
 #include "tests/support/RecordingSocket.h"
 
@@ -155,6 +163,23 @@ class MatchSceneTest : public ::testing::Test {
     bool RunUntil(const std::function<bool()>& done, int maxTicks = 6000) {
         for (int i = 0; i < maxTicks && !done(); ++i) Tick();
         return done();
+    }
+
+    // The leader draw passed (Ann lets the other start when she wins it), until Ann's starting card
+    // waits to be dragged: that card, or null.
+    CommunityCard* RunUntilLocalPick() {
+        CommunityCard* card = nullptr;
+        RunUntil([&] {
+            GameManager& gm = *GameManager::instance;
+            if (PickerShown()) gm.PickTurnOrder(false);
+            auto* pick = gm.pendingActions.empty()
+                             ? nullptr
+                             : dynamic_cast<CommDragBase*>(gm.pendingActions.front().get());
+            if (gm.turn == 1 && pick && pick->inProcess && !pick->possibleDrags.empty())
+                card = pick->possibleDrags.front();
+            return card != nullptr;
+        });
+        return card;
     }
 
     UIManager* Hud() { return engine->FindObjectOfType<UIManager>(); }
@@ -319,16 +344,8 @@ TEST_F(MatchSceneTest, AnAnswerBeforeTheEndOpensThePanelAtTheEndAndTheEndClearsT
 // marks go when the card is dropped.
 TEST_F(MatchSceneTest, ADragLightsTheRowTheCardMayGoToAndHoversItUnderTheCard) {
     MakeEngine(true);
-    CommunityCard* card = nullptr;
-    ASSERT_TRUE(RunUntil([&] {
-        GameManager& gm = *GameManager::instance;
-        if (PickerShown()) gm.PickTurnOrder(false);
-        auto* pick = gm.pendingActions.empty() ? nullptr
-                                               : dynamic_cast<CommDragBase*>(gm.pendingActions.front().get());
-        if (gm.turn == 1 && pick && pick->inProcess && !pick->possibleDrags.empty())
-            card = pick->possibleDrags.front();
-        return card != nullptr;
-    }));
+    CommunityCard* card = RunUntilLocalPick();
+    ASSERT_TRUE(card);
     kyx::RenderSystem* render = kyx::RenderSystem::Current();
     kyx::EventSystem* events = kyx::EventSystem::current();
     ASSERT_TRUE(render && events);
@@ -381,6 +398,121 @@ TEST_F(MatchSceneTest, ADragLightsTheRowTheCardMayGoToAndHoversItUnderTheCard) {
     EXPECT_EQ(board.FindCurrentPosition(card), row);
     EXPECT_FALSE(lit(row) || hovered(row)) << "the marks go with the drop";
     EXPECT_TRUE(dimmer()(bandPixel(row), kyx::RowColor(row)));
+}
+
+// The board zoom with the setting on, through its buttons under the pointer: the closest level
+// narrows what the camera shows about a lower centre and puts a card shown big at the level's place
+// at the size that keeps it on screen; a card played from the hand takes the buttons away, and the
+// view goes back to the whole table.
+TEST_F(MatchSceneTest, AZoomLevelNarrowsTheViewAndIsRefusedWhileAFactionCardIsPlayed) {
+    MakeEngine(true);
+    auto* settings = GameObject::Create("Settings")->AddComponent<kyx::SettingsManager>();
+    engine->RunFrames(1);  // the stored settings are read
+    settings->zoomOptions = true;
+    ZoomController* zoom = ZoomController::instance;
+    ASSERT_TRUE(zoom && zoom->panel && zoom->buttons.size() == 3u);
+    kyx::Camera* camera = kyx::Camera::main();
+    CardManager& board = *CardManager::instance;
+    CommunityCard* pick = RunUntilLocalPick();
+    ASSERT_TRUE(pick);
+    engine->RunFrames(60);  // the panel slides in
+    EXPECT_EQ(zoom->currentZoomLevel, 0);
+    const float wholeTable = camera->orthographicSize;
+    auto screenOf = [&](GameObject& o) {
+        const kyx::Canvas* canvas = nullptr;
+        for (GameObject* p = &o; p && !canvas; p = p->parent()) canvas = p->GetComponent<kyx::Canvas>();
+        kyx::Rect r = canvas->ToScreen(o.GetComponent<kyx::RectTransform>()->CanvasRect());
+        return kyx::Vector2{r.x + r.width / 2, r.y + r.height / 2};
+    };
+    auto click = [&](kyx::Button* button) {
+        kyx::EventSystem* events = kyx::EventSystem::current();
+        const kyx::Vector2 at = screenOf(button->gameObject());
+        events->InjectPointerMove(at);
+        engine->RunFrames(1);
+        events->InjectClick(at);
+        engine->RunFrames(2);
+    };
+    for (kyx::Button* button : zoom->buttons) EXPECT_TRUE(button->interactable);
+    EXPECT_TRUE(zoom->panel->Show());
+    EXPECT_GE(camera->WorldToScreenPoint(board.deckPosition).x, 0) << "the deck is in view";
+
+    // Left of the table, below the deck: the backdrop, until the closest level brings the table there.
+    const kyx::Vector2 beside = camera->WorldToScreenPoint({-62, -14, 0});
+    kyx::RenderSystem* render = kyx::RenderSystem::Current();
+    const kyx::Color before = render->ReadPixel(int(beside.x), int(beside.y));
+    click(zoom->buttons[2]);
+    EXPECT_EQ(zoom->currentZoomLevel, 2);
+    engine->RunFor(3);
+    const float scale = OrthographicScaleForFieldOfView(zoom->zoomLevels[2].cameraFOV);
+    EXPECT_NEAR(camera->orthographicSize, wholeTable * scale, 0.01f);
+    EXPECT_LT(camera->WorldToScreenPoint(board.deckPosition).x, 0) << "the deck is out of view";
+    const kyx::Color after = render->ReadPixel(int(beside.x), int(beside.y));
+    EXPECT_GT(std::abs(after.r - before.r) + std::abs(after.g - before.g) + std::abs(after.b - before.b),
+              0.1f)
+        << "the table now lies where the backdrop was";
+
+    // A card shown big goes to the level's place, as large on screen as at the whole table's view.
+    CommunityCard* shown = board.cardsOnBoard[3].front();
+    shown->SetDisplSize(DisplaySize::big);
+    engine->RunFor(2);
+    EXPECT_NEAR((shown->transform().position() - zoom->zoomLevels[2].frontCardPosition).Length(), 0, 0.05f);
+    EXPECT_NEAR(shown->transform().localScale.x, Card::bigCardScale * scale, 0.01f);
+    EXPECT_LT(camera->orthographicSize, wholeTable * scale - 0.5f) << "the camera pushes in while it is big";
+    shown->SetDisplSize(DisplaySize::normal);
+    engine->RunFor(2);
+
+    // Ann drops her pick; her faction play refuses the zoom until it is over.
+    const int row = DropRules::StartingRow(pick->properties.startingPosition);
+    const auto& d = board.xDivisions;
+    pick->transform().SetPosition(
+        {(d[size_t(row)] + d[size_t(row) + 1]) / 2, 0, pick->transform().position().z});
+    pick->OnReleaseDrag();
+    ASSERT_TRUE(RunUntil([&] {
+        KyXAction* now = GameManager::instance->GetCurrentAction();
+        return now && typeid(*now) == typeid(FactPlayAction);
+    }));
+    // Her hand holds nothing to play, so the step passes at once: game time stands still while
+    // the pointer tries the buttons, as if she were still choosing.
+    kyx::Time::SetTimeScale(0);
+    EXPECT_EQ(zoom->currentZoomLevel, 0);
+    EXPECT_FALSE(zoom->panel->Show());
+    for (kyx::Button* button : zoom->buttons) EXPECT_FALSE(button->interactable);
+    click(zoom->buttons[1]);
+    EXPECT_EQ(zoom->currentZoomLevel, 0) << "a refused button";
+    kyx::Time::SetTimeScale(1);
+    engine->RunFor(3);
+    EXPECT_NEAR(camera->orthographicSize, wholeTable, 0.05f) << "back to the whole table";
+}
+
+// The close-up layout the zoom offers: a narrower view, both hands raised, and the hand panel's
+// cards drawn up and closer together, smaller.
+TEST_F(MatchSceneTest, TheCloseUpLayoutNarrowsTheViewRaisesTheHandsAndDrawsTheHandPanelsCardsTogether) {
+    MakeEngine(true);
+    ZoomController* zoom = ZoomController::instance;
+    FactionManager& hands = *FactionManager::instance;
+    ASSERT_TRUE(zoom && zoom->handPanel);
+    ASSERT_EQ(zoom->handPanel, &FactionCardScrollView::instance->gameObject());
+    FactionCardScrollView::instance->OpenMenu();
+    engine->RunFrames(1);
+    GameObject& viewport = *zoom->handPanel->children().front();
+    GameObject& content = *viewport.children().front();
+    ASSERT_GE(content.children().size(), 2u);
+    auto at = [&](size_t slot) {
+        return content.children()[slot]->GetComponent<kyx::RectTransform>()->anchoredPosition;
+    };
+    const kyx::Vector2 first = at(0), second = at(1);
+    EXPECT_FLOAT_EQ(second.x - first.x, 158) << "side by side with a gap";
+    const kyx::Vector3 hand1 = hands.hand1Position, hand2 = hands.hand2Position;
+
+    zoom->InitialZoomIn();
+    engine->RunFrames(1);
+    EXPECT_NEAR(zoom->ViewScale(), OrthographicScaleForFieldOfView(53), 1e-4f);
+    EXPECT_LT(zoom->ViewScale(), 1);
+    EXPECT_FLOAT_EQ(hands.hand1Position.y, hand1.y + 3);
+    EXPECT_FLOAT_EQ(hands.hand2Position.y, hand2.y + 3);
+    EXPECT_FLOAT_EQ(at(1).x - at(0).x, 135) << "overlapping by 15";
+    EXPECT_FLOAT_EQ(at(0).y - first.y, 33) << "drawn up from 8 below the top to 25 above it";
+    for (auto& card : content.children()) EXPECT_FLOAT_EQ(card->transform().localScale.x, 0.9f);
 }
 
 // 16:9, 16:10 and 4:3 windows with the longest names the server gives: the table with its deck

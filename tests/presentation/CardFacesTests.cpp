@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "src/match/CardHooks.h"
 #include "src/match/CardManager.h"
@@ -18,6 +20,9 @@
 #include "src/presentation/CardDesignerManager.h"
 #include "src/presentation/CommCardDesigner.h"
 #include "src/presentation/CommunityNameTextColorizer.h"
+#include "src/presentation/PresentationCardHooks.h"
+#include "src/presentation/effects/EffectComponents.h"
+#include "src/presentation/effects/ParticleManager.h"
 #include "src/services/localization/LocalizationManager.h"
 #include "engine/text/Font.h"
 #include "engine/ui/Canvas.h"
@@ -177,6 +182,52 @@ TEST_F(CardFaces, AspectFollowsTheDisplaySizeAndRowButHoldsDuringThePhantomEffec
     b.board().MoveCard(&card, 0);
     b.engine().RunFrames(1);
     EXPECT_EQ(face->currentAspect, CommDesignerAspect::Ally);
+}
+
+// The teleport trail leaves ghosts from the board effects' template, each the size of the face the
+// card shows (a row's square face, a back row's small one), and takes them all away on arrival;
+// without the template it leaves none and still ends.
+TEST_F(CardFaces, TheTeleportTrailsGhostsTakeTheSizeOfTheFaceShownAndGoOnArrival) {
+    ParticleManager* effects = ParticleManager::Create({}, {}, 1);
+    PresentationCardHooks presentation;
+    CardHooks::Set(&presentation);
+    // Runs a trail of 30 units; the most ghosts seen at once and whether each had the size.
+    auto trail = [&](CommunityCard& card, kyx::Vector3 size) {
+        card.transform().localScale = {1.25f, 1.25f, 1.25f};  // released from a drag: it glides
+        card.transform().SetPosition(card.position + kyx::Vector3{30, 0, 0});
+        card.ShowBlinkTrail();
+        card.StartBlinkClone();
+        size_t most = 0;
+        bool sized = true;
+        for (int frame = 0; frame < 90; ++frame) {
+            b.engine().RunFrames(1);
+            most = std::max(most, card.BlinkClones().size());
+            for (kyx::GameObject* ghost : card.BlinkClones())
+                sized = sized && (ghost->transform().localScale - size).Length() < 1e-4f &&
+                        ghost->GetComponentInChildren<kyx::ShapeRenderer>();
+        }
+        EXPECT_TRUE(sized);
+        EXPECT_TRUE(card.BlinkClones().empty());
+        return most;
+    };
+    struct Case {
+        int row;
+        kyx::Vector3 size;
+    };
+    for (const Case& c : {Case{3, {9.6f, 10.8f, 0.05f}}, Case{0, {4.68f, 4.82f, 0.05f}}}) {
+        CommCardDesigner* face = DealWithFace(c.row, CardColors::green);
+        ASSERT_TRUE(face);
+        b.engine().RunFrames(120);  // face up and settled in its row
+        EXPECT_GE(trail(*face->communityCard, c.size), 2u) << "row " << c.row;
+    }
+    EXPECT_TRUE(b.engine().FindObjectsOfType<BoardEffect>().empty()) << "no ghost is left";
+
+    effects->blinkClone = nullptr;
+    CommCardDesigner* face = DealWithFace(4, CardColors::blue);
+    ASSERT_TRUE(face);
+    b.engine().RunFrames(120);
+    EXPECT_EQ(trail(*face->communityCard, {}), 0u);
+    CardHooks::Set(&b.hooks);
 }
 
 TEST_F(CardFaces, OnlyTheFaceItsCardAndTheBoardMayBuildAndUnknownHighlightsAreLogged) {

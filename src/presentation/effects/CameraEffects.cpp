@@ -4,14 +4,17 @@
 #include <cmath>
 #include <typeinfo>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "src/actions/FactionFlowActions.h"
 #include "src/actions/MoveAndDrawActions.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
+#include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
 #include "src/menus/Widgets.h"
 #include "src/services/settings/SettingsManager.h"
@@ -96,6 +99,27 @@ float ZoomController::ViewScale() const {
     return fieldsOfView.empty() ? 1 : OrthographicScaleForFieldOfView(fieldsOfView.front());
 }
 
+void ZoomController::InitialZoomIn() {
+    fieldsOfView.assign(cameras.size(), 53);
+    if (FactionManager* hands = FactionManager::instance) {
+        hands->hand1Position.y += 3;
+        hands->hand2Position.y += 3;
+    }
+    if (GameObject* big = GameObject::Find("BigFaction")) big->transform().localScale = {5.5f, 5.5f, 5.5f};
+    GameObject* viewport =
+        handPanel && !handPanel->children().empty() ? handPanel->children().front().get() : nullptr;
+    GameObject* content =
+        viewport && !viewport->children().empty() ? viewport->children().front().get() : nullptr;
+    auto* layout = content ? content->GetComponent<HorizontalOrVerticalLayoutGroup>() : nullptr;
+    if (!layout) {
+        Debug::LogWarning("Initial zoom: the hand panel has no card layout to close up");
+        return;
+    }
+    layout->padding.top = -25;
+    layout->spacing = -15;
+    for (auto& card : content->children()) card->transform().localScale = {0.9f, 0.9f, 0.9f};
+}
+
 void ZoomController::Update() {
     zoomingEnabled = true;
     if (GameManager* gm = GameManager::instance)
@@ -157,7 +181,8 @@ float CameraZoom::ViewScale() const {
 
 void CameraZoom::Update() {
     const bool wanted = ZoomWanted();
-    if (auto* shaker = gameObject().GetComponent<Shaker>(); shaker && shaker->shaking) return;
+    // The camera under this object may be shaking: it stays where it is meanwhile.
+    if (auto* shaker = gameObject().GetComponentInChildren<Shaker>(); shaker && shaker->shaking) return;
     const float t = static_cast<float>(Time::deltaTime()) * zoomSpeed;
     transform().SetPosition(Toward(transform().position(), wanted ? zoomedPosition : initialPosition, t));
     Vector3& angles = transform().localEulerAngles;

@@ -63,6 +63,8 @@ class ZoomController : public kyx::Component {
     kyx::HideableCanvas* panel = nullptr;
     // Slides the marker to the chosen button (a point of its movement).
     std::function<void(int point)> indicator;
+    // The faction hand panel: its first child's first child holds the hand's cards in a layout.
+    kyx::GameObject* handPanel = nullptr;
 
     void Awake() override { instance = this; }
     void OnDestroy() override;
@@ -70,6 +72,8 @@ class ZoomController : public kyx::Component {
     void ChangeZoomLevel(int newZoomLevel);
     // The view size factor of the reference camera's field of view.
     float ViewScale() const;
+    // A fixed close-up layout: narrower view, hands raised, the hand panel's cards closer together.
+    void InitialZoomIn();
 };
 
 // Pushes the camera toward the table while a community card is shown big.

@@ -11,6 +11,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "src/match/CommunityCard.h"
 #include "src/match/FactionCard.h"
@@ -165,29 +166,37 @@ void CommunityCardDissolve::Update() {
 
 void CardEffect::Start() {
     if (!rectT || !sprite) return;
+    // The rectangle as it lies on the screen: a canvas scaled to another window size moves and
+    // sizes it in pixels (top-left origin, y down).
+    const Canvas* canvas = nullptr;
+    for (GameObject* o = &rectT->gameObject(); o && !canvas; o = o->parent())
+        canvas = o->GetComponent<Canvas>();
     const Rect r = rectT->CanvasRect();
-    width = static_cast<int>(std::nearbyint(r.width));
-    height = static_cast<int>(std::nearbyint(r.height));
-    StartSequence([](CardEffect* self, Rect canvas) -> Sequence {
+    const Rect onScreen =
+        canvas ? canvas->ToScreen(r)
+               : Rect{r.x, static_cast<float>(Screen::height()) - r.y - r.height, r.width, r.height};
+    width = static_cast<int>(std::nearbyint(onScreen.width));
+    height = static_cast<int>(std::nearbyint(onScreen.height));
+    StartSequence([](CardEffect* self, Rect area) -> Sequence {
         co_await NextFrame{};
         Debug::Log(std::to_string(self->width));
         RenderSystem* render = RenderSystem::Current();
         std::shared_ptr<Texture> screen = render ? render->ReadScreenPixels() : nullptr;
         if (!screen || self->width <= 0 || self->height <= 0) co_return;
-        // The rectangle's centre less half its size, from the screen's bottom-left.
-        const int left = static_cast<int>(canvas.x + canvas.width / 2) - self->width / 2;
-        const int bottom = static_cast<int>(canvas.y + canvas.height / 2) - self->height / 2;
+        // The rectangle's centre less half its size; the copy's first row is the area's top.
+        const int left = static_cast<int>(area.x + area.width / 2) - self->width / 2;
+        const int top = static_cast<int>(area.y + area.height / 2) - self->height / 2;
         std::vector<uint32_t> rgba(static_cast<size_t>(self->width) * static_cast<size_t>(self->height));
         for (int y = 0; y < self->height; ++y)
             for (int x = 0; x < self->width; ++x) {
-                Color c = screen->GetPixel(left + x, screen->height() - 1 - (bottom + self->height - 1 - y));
+                Color c = screen->GetPixel(left + x, top + y);
                 auto byte = [](float v) { return static_cast<uint32_t>(std::lround(Clamp01(v) * 255)); };
                 rgba[static_cast<size_t>(y * self->width + x)] =
                     byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 | byte(c.a);
             }
         self->sprite->sprite = Sprite::Create(
             Texture::FromPixels(self->width, self->height, rgba, "screen copy"), {}, {0.5f, 0.5f}, 100);
-    }(this, r));
+    }(this, onScreen));
 }
 
 void SmokeSpriteController::StopParticlesAndDelete() {

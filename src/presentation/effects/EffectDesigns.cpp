@@ -214,6 +214,13 @@ void AuthorTemplates(ParticleManager& m) {
                                 .startSize = {0.4f, 1},
                                 .gravity = {0, 6}},
                                {1, 0.88f, 0.45f, 1});
+    // A pale copy of the face: the trail scales this unit to the card's face of the moment.
+    m.blinkClone = [](GameObject* parent) {
+        GameObject* o = GameObject::Create("BlinkClone", parent);
+        Shape(o, "Ghost", ShapeKind::Rectangle, {1 / 1.2f, 1 / 1.2f}, {0.6f, 0.9f, 1, 0.3f}, 0)
+            ->sortingOrder = -5;
+        return o;
+    };
     m.bulletHolePrefab = [](GameObject* parent) {
         GameObject* o = GameObject::Create("BulletHole", parent);
         Shape(o, "Rim", ShapeKind::Circle, {1.6f, 1.6f}, {0.25f, 0.22f, 0.2f, 0.9f}, kOverCards);

@@ -163,6 +163,10 @@ void ParticleManager::CastBlinkParticles(Vector3 position) {
     Cast(blinkParticlePrefab, position, {-90, 0, 0}, true);
 }
 
+GameObject* ParticleManager::CastBlinkClone(Vector3 position, Vector3 rotation) {
+    return Cast(blinkClone, position, rotation, false);
+}
+
 LineRenderer* ParticleManager::blinkArrow() const {
     GameObject* o = Alive(blinkArrow_);
     return o ? o->GetComponent<LineRenderer>() : nullptr;

@@ -34,6 +34,8 @@ class ParticleManager : public kyx::Component {
         bulletHolePrefab, hammerParticlePrefab, hammerObjectPrefab, ChainsPrefab, ChainsCubePrefab,
         killDustCardParticle, blinkParticlePrefab, blinkArrowPrefab, PMoonSmokePrefab, smokeContainerPrefab,
         dustCardParticle, ownLastingEffectVFX, opponentLastingEffectVFX;
+    // The ghost a community card's teleport trail leaves on its way (a unit the card's aspect scales).
+    Template blinkClone;
     // The epic card screen's smoke and shine: UI images, made under the parent given.
     Template smokeParticlePrefab, shinePrefab;
     std::vector<kyx::GameObject*> dustsCardParticles;
@@ -70,6 +72,8 @@ class ParticleManager : public kyx::Component {
     void ShowHammer(kyx::Vector3 position);
     void HideHammer();
     void CastBlinkParticles(kyx::Vector3 position);
+    // A free ghost for the teleport trail, which destroys it; none without the template.
+    kyx::GameObject* CastBlinkClone(kyx::Vector3 position, kyx::Vector3 rotation);
     void ShowBlinkArrow();
     void SetBlinkArrowStartPos(kyx::Vector3 position);
     void SetBlinkArrowEndPos(kyx::Vector3 position);

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIFactory.h"
@@ -45,11 +46,18 @@ FactionCardScrollView* FactionCardScrollView::Create(kyx::GameObject* parent) {
     kyx::GameObject* viewport =
         &ui::CreateRect(root, "Viewport", {{0.5f, 0.5f}, {0, 0}, {width, 300}})->gameObject();
     auto* view = root->AddComponent<FactionCardScrollView>();
+    // The cards in a row from the left; a close-up layout may draw them up and closer together.
+    kyx::RectTransform* content = ui::CreateRect(viewport, "Content", {{0.5f, 0.5f}, {0, 0}, {width, 300}});
+    auto* row = content->gameObject().AddComponent<kyx::HorizontalLayoutGroup>();
+    row->padding = {.left = 12, .top = 8};
+    row->spacing = kSlotGap;
+    row->childControlWidth = row->childControlHeight = false;
+    row->childForceExpandWidth = row->childForceExpandHeight = false;
     for (size_t i = 0; i < kSlots; ++i) {
-        const float x = 12 + static_cast<float>(i) * (kSlotWidth + kSlotGap);
-        kyx::GameObject* slot = &ui::CreateRect(viewport, "CanvasFactionCard" + std::to_string(i),
-                                                {{0, 0}, {x, 8}, {kSlotWidth, 284}, {0, 0}})
-                                     ->gameObject();
+        kyx::GameObject* slot =
+            &ui::CreateRect(&content->gameObject(), "CanvasFactionCard" + std::to_string(i),
+                            {{0, 0}, {0, 0}, {kSlotWidth, 284}, {0, 0}})
+                 ->gameObject();
         auto* face = FactionCardDesignerCanvas::Create(slot, "Face",
                                                        {{0.5f, 1}, {0, 0}, {kSlotWidth, 220}, {0.5f, 1}});
         kyx::Button* button =

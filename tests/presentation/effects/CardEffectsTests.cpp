@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+#include <utility>
+
 #include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIFactory.h"
 #include "engine/ui/RectTransform.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
@@ -158,6 +166,45 @@ TEST(CardEffectsTest, TheSmokeImageGrowsBothAxesAtOneSpeedAndStopsEachAtItsMaxim
     grow->maxSize = {2000, 2000};
     engine.RunFor(1);
     EXPECT_EQ(RectTransform::Of(smoke)->sizeDelta, (Vector2{1050, 1050}));
+}
+
+// The screen copy takes the pixels under its rectangle the right way up, wherever a canvas scaled
+// to the window puts that rectangle on the screen.
+TEST(CardEffectsTest, TheScreenCopyTakesThePixelsUnderItsRectangleTheRightWayUpAtAnyWindowSize) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    for (auto [width, height] : {std::pair{1280, 720}, std::pair{640, 360}}) {
+        Engine engine;
+        RenderSystem render;
+        ASSERT_TRUE(render.Open({RenderMode::Offscreen, width, height}));
+        engine.AddSystem(&render);
+        GameObject::Create("Main Camera")->AddComponent<Camera>()->backgroundColor = Color::Black();
+        Canvas* canvas = UIFactory::CreateCanvas("Cards", {1280, 720});
+        // Red over blue, 200 x 100 canvas units from (800, 450) up.
+        UIFactory::CreateImage(&canvas->gameObject(), "Top", {1, 0, 0, 1},
+                               {{0, 0}, {800, 500}, {200, 50}, {0, 0}});
+        UIFactory::CreateImage(&canvas->gameObject(), "Bottom", {0, 0, 1, 1},
+                               {{0, 0}, {800, 450}, {200, 50}, {0, 0}});
+        RectTransform* area = UIFactory::CreateRect(&canvas->gameObject(), "CardImage",
+                                                    {{0, 0}, {800, 450}, {200, 100}, {0, 0}});
+        auto* copy = GameObject::Create("ScreenCopy")->AddComponent<CardEffect>();
+        copy->rectT = area;
+        copy->sprite = GameObject::Create("Copied")->AddComponent<SpriteRenderer>();
+        engine.RunFrames(3);
+        const std::string at = std::to_string(width) + "x" + std::to_string(height);
+        ASSERT_TRUE(copy->sprite->sprite && copy->sprite->sprite->texture) << at;
+        const Texture& picture = *copy->sprite->sprite->texture;
+        const float k = static_cast<float>(width) / 1280;
+        EXPECT_EQ(picture.width(), static_cast<int>(200 * k)) << at;
+        EXPECT_EQ(picture.height(), static_cast<int>(100 * k)) << at;
+        for (int x : {1, picture.width() / 2, picture.width() - 2}) {
+            const Color top = picture.GetPixel(x, 1), bottom = picture.GetPixel(x, picture.height() - 2);
+            EXPECT_GT(top.r, 0.9f) << at << " x " << x;
+            EXPECT_LT(top.b, 0.1f) << at << " x " << x;
+            EXPECT_GT(bottom.b, 0.9f) << at << " x " << x;
+            EXPECT_LT(bottom.r, 0.1f) << at << " x " << x;
+        }
+        engine.RemoveSystem(&render);
+    }
 }
 
 }  // namespace

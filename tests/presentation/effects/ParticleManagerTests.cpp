@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -10,6 +12,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "src/match/FactionManager.h"
+#include "src/match/LastingEffectBase.h"
 #include "src/presentation/effects/CardEffects.h"
 #include "src/presentation/effects/EffectComponents.h"
 #include "src/presentation/effects/ParticleManager.h"
@@ -221,6 +225,109 @@ TEST_F(ParticleManagerTest, TheEpicSmokeAndShineExistOnceFirstAmongTheirSiblings
     engine.RunFrames(1);
     EXPECT_EQ(manager->imgSmoke(), nullptr);
     EXPECT_EQ(manager->imgShine(), nullptr);
+}
+
+// The slot glows follow the slots' cards each frame: a card that drew its community card glows in
+// that community's colour, any other card (one that draws nothing, or has drawn none yet) in the
+// colour for none, and a slot left empty goes dark at once, its particles cleared.
+TEST_F(ParticleManagerTest, EachSlotGlowsInTheColourItsCardDrewAndAnEmptiedSlotClearsAtOnce) {
+    LastingEffectParticlesManager* glows = LastingEffectParticlesManager::instance;
+    ASSERT_TRUE(glows);
+    auto* factions = GameObject::Create("FactionManager")->AddComponent<FactionManager>();
+    struct Slot {
+        bool requiresDraw;
+        CardColors drew;
+        Color glow;
+    };
+    const Slot slots[4] = {{true, CardColors::red, glows->communityColors[size_t(CardColors::red)]},
+                           {false, CardColors::green, glows->noCommunityColor},
+                           {true, CardColors::none, glows->noCommunityColor},
+                           {true, CardColors::blue, glows->communityColors[size_t(CardColors::blue)]}};
+    for (size_t i = 0; i < 4; ++i) {
+        auto* card = GameObject::Create("Lasting " + std::to_string(i))->AddComponent<LastingEffectBase>();
+        card->requiresDraw = slots[i].requiresDraw;
+        card->colorDrown = slots[i].drew;
+        factions->rowEffectsCards[i] = card;
+    }
+    engine.RunFor(0.5);
+    for (size_t i = 0; i < 4; ++i) {
+        ParticleSystem* p = glows->particles[i];
+        EXPECT_TRUE(p->isEmitting()) << i;
+        EXPECT_GT(p->particleCount(), 0) << i;
+        EXPECT_EQ(p->startColor, slots[i].glow) << i;
+    }
+    factions->rowEffectsCards[3] = nullptr;
+    engine.RunFrames(1);
+    EXPECT_FALSE(glows->particles[3]->isEmitting());
+    EXPECT_EQ(glows->particles[3]->particleCount(), 0);
+    EXPECT_TRUE(glows->particles[0]->isEmitting());
+}
+
+// A line glow recolours itself and its first child when its state changes to white, blue or red,
+// keeps its colours for yellow and none, and plays again after each change.
+TEST(ParticleLineGenericTest, WhiteBlueAndRedRecolourTheLineAndItsChildWhileYellowAndNoneKeepTheirs) {
+    Engine engine;
+    GameObject* o = GameObject::Create("Line");
+    auto* own = o->AddComponent<ParticleSystem>();
+    auto* child = GameObject::Create("Core", o)->AddComponent<ParticleSystem>();
+    for (ParticleSystem* p : {own, child}) {
+        p->settings.looping = true;
+        p->settings.rateOverTime = 30;
+        p->startColor = {0.5f, 0.5f, 0.5f, 1};
+    }
+    auto* line = o->AddComponent<ParticleLineGeneric>();
+    engine.RunFrames(1);
+    EXPECT_EQ(line->particleSystemChild, child);
+    struct Step {
+        CardParticleState state;
+        Color rgb;
+    };
+    const Color grey{0.5f, 0.5f, 0.5f, 1}, red{1, 0.26f, 0.26f, 1};
+    for (const Step& s : {Step{CardParticleState::yellow, grey}, Step{CardParticleState::white, {1, 1, 1, 1}},
+                          Step{CardParticleState::blue, {0, 0.3f, 1, 1}}, Step{CardParticleState::red, red},
+                          Step{CardParticleState::none, red}, Step{CardParticleState::yellow, red}}) {
+        own->Stop();
+        line->state = s.state;
+        engine.RunFrames(1);
+        EXPECT_TRUE(own->isEmitting()) << int(s.state);
+        const bool kept = s.rgb == grey;
+        for (auto [p, alpha] : {std::pair{own, kept ? 1 : 0.22f}, std::pair{child, kept ? 1 : 0.7f}}) {
+            EXPECT_EQ(p->startColor, (Color{s.rgb.r, s.rgb.g, s.rgb.b, alpha})) << int(s.state);
+        }
+        EXPECT_EQ(line->lastState, s.state);
+    }
+}
+
+// A projectile starts at its speed along its direction, its acceleration acting along that
+// direction and gravity pulling it down: after one second it lies where the motion puts it.
+TEST(GenericBulletMovementTest, EachDirectionMovesAtItsSpeedWithItsAccelerationAndGravityDown) {
+    constexpr float k = 0.7071f, v = 10, a = 4, g = 2;
+    struct Case {
+        DirectionOfMovement direction;
+        Vector2 along;  // unit direction of the speed and the acceleration
+    };
+    for (const Case& c :
+         {Case{DirectionOfMovement::Horizontal, {1, 0}}, Case{DirectionOfMovement::Vertical, {0, 1}},
+          Case{DirectionOfMovement::Diagonal1, {k, k}}, Case{DirectionOfMovement::Diagonal2, {k, -k}}}) {
+        Engine engine;
+        GameObject* o = GameObject::Create("Bullet");
+        o->transform().localPosition = {5, 5, 2};
+        auto* bullet = o->AddComponent<GenericBulletMovement>();
+        bullet->directionOfMovement = c.direction;
+        bullet->speed = v;
+        bullet->acceleration = a;
+        bullet->gravity = g;
+        engine.RunFor(1);
+        const double t = Time::time();
+        const auto expected = [&](float along, float down) {
+            return static_cast<float>(along * v * t + along * a * t * t / 2 - down * g * t * t / 2);
+        };
+        const Vector3 at = o->transform().localPosition;
+        // Each frame's step moves on the speed it has just reached: a frame's worth ahead at most.
+        EXPECT_NEAR(at.x - 5, expected(c.along.x, 0), 0.15f) << int(c.direction);
+        EXPECT_NEAR(at.y - 5, expected(c.along.y, 1), 0.15f) << int(c.direction);
+        EXPECT_EQ(at.z, 2);
+    }
 }
 
 }  // namespace
