@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -424,6 +425,15 @@ bool Pack(const fs::path& folder, const fs::path& archive) {
     return zip_close(zip) == 0;
 }
 
+// FNV-1a over the archive: stable for equal bytes, and any changed picture gives another number.
+uint32_t ArchiveVersion(const fs::path& archive) {
+    std::ifstream in(archive, std::ios::binary);
+    uint32_t hash = 2166136261u;
+    for (auto it = std::istreambuf_iterator<char>(in); it != std::istreambuf_iterator<char>(); ++it)
+        hash = (hash ^ static_cast<unsigned char>(*it)) * 16777619u;
+    return hash;
+}
+
 int Fail(const std::string& why) {
     std::cerr << "kyx_artgen: " << why << "\n";
     return 1;
@@ -637,10 +647,13 @@ int main(int argc, char** argv) {
     for (const char* name : bundleNames)
         if (!Pack(staging / name, out / "Android" / name)) return Fail(std::string("cannot pack ") + name);
     fs::remove_all(staging);
+    // A bundle's version follows its archive's bytes (the archives are written without times), so a
+    // client that cached an older archive of the same name fetches the new one.
     nlohmann::ordered_json versions;
-    for (const char* member :
-         {"CommunityCardsArt", "FactionCardsArt", "Sounds", "ProfileBackgrounds", "LoadingScreens"})
-        versions[member] = "1";
+    const char* members[] = {"CommunityCardsArt", "FactionCardsArt", "Sounds", "ProfileBackgrounds",
+                             "LoadingScreens"};
+    for (size_t i = 0; i < std::size(members); ++i)
+        versions[members[i]] = std::to_string(ArchiveVersion(out / "Android" / bundleNames[i]));
     std::ofstream(out / "myVersion.txt") << versions.dump(2) << "\n";
     return 0;
 }

@@ -19,6 +19,9 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 
 const std::vector<LoggedText> kFiveDownloaded = {{" 1 downloaded", 5}};
+// The build's versions follow its archives; the tests start every bundle at version 1.
+const char* const kFirstVersions =
+    R"({"CommunityCardsArt":"1","FactionCardsArt":"1","Sounds":"1","ProfileBackgrounds":"1","LoadingScreens":"1"})";
 const char* const kNoConnectionDialog = "Dialog Alert: \"ERROR\": Could not connect to the server";
 
 class ContentStart : public ::testing::Test {
@@ -31,6 +34,7 @@ class ContentStart : public ::testing::Test {
         fs::create_directories(folder / "data");
         // A content folder of the test's own, so versions can change.
         fs::copy(fs::path(KYX_BINARY_DIR) / "content", folder / "content", fs::copy_options::recursive);
+        SetVersions(kFirstVersions);
         DevServerOptions options;
         options.contentDir = (folder / "content").string();
         server = std::make_unique<DevServer>(options);

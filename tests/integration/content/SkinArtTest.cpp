@@ -2,6 +2,9 @@
 // under the name the client looks it up by, so a bought or unpacked skin never shows blank.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +14,7 @@
 #include "engine/net/WebRequest.h"
 #include "engine/resources/AssetBundle.h"
 #include "src/account/PlayerData.h"
+#include "src/services/content/AssetBundleVersions.h"
 #include "tests/integration/support/DevServer.h"
 
 namespace kyx::testing {
@@ -57,6 +61,18 @@ TEST(SkinArt, EverySkinOfTheServerHasItsOwnPictureInTheContentBundle) {
     }
     EXPECT_GT(extra, 0);
     engine.RemoveSystem(&net);
+}
+
+// The build's version file is one the client reads, and each archive has its own version, so a
+// changed picture reaches a client that cached the archive before.
+TEST(ContentVersions, TheClientReadsThemAndEachArchiveHasItsOwn) {
+    std::ifstream file(std::string(KYX_BINARY_DIR) + "/content/myVersion.txt");
+    std::stringstream body;
+    body << file.rdbuf();
+    std::string why;
+    const auto versions = AssetBundleVersions::Parse(body.str(), &why);
+    ASSERT_TRUE(versions) << why;
+    EXPECT_EQ(std::set<uint32_t>(versions->begin(), versions->end()).size(), versions->size());
 }
 
 }  // namespace
