@@ -339,9 +339,9 @@ void BuildCounters(GameObject* root, UIManagerMainMenu* menu, OpenPackManager* p
     Button* open = KeyButton(&holder->gameObject(), "OpenPackButton", "loc_but_home_openpack",
                              {{0.5f, 0.5f}, {}, {300, 28}}, UIFactory::kQuietText);
     holder->gameObject().AddComponent<DynamicGetDataToUI>()->dataToGet = "PacksButton";
-    // The credits, right of the counters.
-    KeyButton(root, "CreditsButton", "loc_but_menu_credits", {{0, 0}, {364, 20}, {140, 40}, {0, 0}},
-              UIFactory::kQuietText)
+    // The credits, right of the counters, on the home area only: elsewhere the areas' own buttons sit there.
+    KeyButton(menu->panels[0], "CreditsButton", "loc_but_menu_credits",
+              {{0, 0}, {364, 20}, {140, 40}, {0, 0}}, UIFactory::kQuietText)
         ->onClick.AddListener([] { OpenCreditsWindow(); });
     open->onClick.AddListener([menu, packs] {
         menu->OpenPackOpener();
@@ -394,7 +394,8 @@ void BuildMainMenuScene(Scene&) {
     // the deck chooser and editor cover the menu and its counters.
     OpenPackManager* packs = BuildPackWindow(root, menu);
     BuildCounters(root, menu, packs);
-    BuildProgressButtons(root, hub);
+    // On the home area only: over the other areas they would cover those areas' bottom buttons.
+    BuildProgressButtons(menu->panels[0], hub);
     BuildDeckChooser(root);
     BuildDeckEditor(root);
     packs->gameObject().SetSiblingIndex(static_cast<int>(root->children().size()) - 1);

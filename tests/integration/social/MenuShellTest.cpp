@@ -100,6 +100,12 @@ TEST(MenuShell, AFriendRequestToastsWhileTheMenuWalksItsAreasAndADialogKeepsTheT
         ASSERT_TRUE(ann.Until([&] { return menu->profileCurrent && !menu->playPanel->activeSelf(); }));
         EXPECT_TRUE(menu->panels[3]->activeSelf());
         EXPECT_EQ(menu->playButton->playButtonState, PlayButtonState::inMenu);
+        // The home area's bottom buttons go with it, clear of the other areas' own buttons.
+        for (const char* name : {"MissionsButton", "AchievementsButton", "CreditsButton"}) {
+            GameObject* button = menu->panels[0]->FindChild(name);
+            ASSERT_NE(button, nullptr) << name;
+            EXPECT_FALSE(button->activeInHierarchy()) << name << " over the profile";
+        }
         menu->OpenPackOpener();
         ASSERT_TRUE(ann.Until([&] { return menu->syndicateCurrent; }));
         menu->ClosePackOpener();
