@@ -94,6 +94,8 @@ function createStore({ db, lessons, deckRules }) {
     extraSkinsNotOwned: db.prepare(`SELECT skin_code FROM skins WHERE skin_default = 0
       AND skin_code NOT IN (SELECT skin_code FROM user_skins WHERE account_id = ?) ORDER BY skin_code`),
     ownsSkin: db.prepare('SELECT 1 FROM user_skins WHERE account_id = ? AND skin_code = ?'),
+    equipped: db.prepare(`SELECT 1 FROM skins s WHERE s.skin_code = @code AND (s.skin_default = 1 OR EXISTS
+      (SELECT 1 FROM user_skins u WHERE u.account_id = @id AND u.skin_code = s.skin_code AND u.active = 1))`),
     addSkin: db.prepare('INSERT OR IGNORE INTO user_skins (account_id, skin_code, active) VALUES (?, ?, 0)'),
     activate: db.prepare('INSERT INTO user_skins (account_id, skin_code, active) VALUES (?, ?, 1) ON CONFLICT DO UPDATE SET active = 1'),
     deactivateCard: db.prepare(`UPDATE user_skins SET active = 0 WHERE account_id = ?
@@ -223,9 +225,24 @@ function createStore({ db, lessons, deckRules }) {
     return {};
   });
 
+  // A "/"-joined list of skins, one entry per community card ("" for none), with every skin the
+  // account has not equipped emptied: a card's default skin, or an owned one it has active. An
+  // emptied entry keeps its place, so the others still line up with their cards.
+  const equippedOnly = (accountId, list) => {
+    const dropped = [];
+    const kept = list.split('/').map((code) => {
+      if (!code || q.equipped.get({ code, id: accountId })) return code;
+      dropped.push(code);
+      return '';
+    });
+    return { skins: kept.join('/'), dropped };
+  };
+
   const ownedOfFaction = (accountId, faction) => q.ownedRow.get(accountId, faction);
 
-  return { packagesOf, buy, openPack, settlePack, craft, extract, buySkin, activateSkin, deactivateSkin, ownedOfFaction };
+  return {
+    packagesOf, buy, openPack, settlePack, craft, extract, buySkin, activateSkin, deactivateSkin, equippedOnly, ownedOfFaction,
+  };
 }
 
 // Whether `count` of the values (each used once) add up to `total`.

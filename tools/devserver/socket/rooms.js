@@ -7,6 +7,7 @@ const { quote } = require('../logline');
 const { TurnClock } = require('./turnclock');
 const { MatchView } = require('./matchview');
 const { rateBound } = require('./guard');
+const { relayedSkins } = require('./skins');
 
 const ROOM_TYPES = new Set(['casual', 'ranked', 'ai']);
 const MACHINE = 'Machine';
@@ -194,8 +195,8 @@ function text(value) {
 
 // The player as the other member of the room sees it. Who the player is (rating, level, avatar,
 // syndicate) comes from the server's own records, never from what the client claims; the client
-// names only what it brings to this match.
-function profileOf(account, data) {
+// names only what it brings to this match, and of its skins only those the account has equipped.
+function profileOf(account, data, communitySkins) {
   return {
     name: account.username,
     avatar: String(account.selected_avatar),
@@ -203,7 +204,7 @@ function profileOf(account, data) {
     level: String(account.level),
     cards: text(data.cards),
     faction: text(data.faction),
-    communitySkins: text(data.communitySkins),
+    communitySkins,
     syndicateChat: account.syndicate_name ?? '',
     syndicateID: account.syndicate_id ?? 0,
     syndicateTag: account.syndicate_tag ?? '',
@@ -261,15 +262,16 @@ function register(socket, context) {
       return;
     }
     leaveQueue();
+    const profile = profileOf(accountNow(), data, relayedSkins(context, socket.data.account, 'player requestRoom', data.communitySkins));
     const waiting = state.waiting.get(type);
     if (!waiting || !waiting.socket.connected || waiting.socket.data.account.id === socket.data.account.id) {
-      state.waiting.set(type, { socket, profile: profileOf(accountNow(), data) });
+      state.waiting.set(type, { socket, profile });
       return;
     }
     state.waiting.delete(type);
     const room = openRoom(type, [waiting.socket, socket]);
     socket.emit('joined room', waiting.profile, room.name);
-    waiting.socket.emit('other joined room', profileOf(accountNow(), data), room.name);
+    waiting.socket.emit('other joined room', profile, room.name);
   });
 
   socket.on('request ai room', openAIRoom);

@@ -6,6 +6,7 @@
 // records.
 const { quote } = require('../logline');
 const { stateFor } = require('./rooms');
+const { relayedSkins } = require('./skins');
 const { notices: friendNotices, notice: friendNotice } = require('../rest/friendlists');
 
 const MAX_MESSAGE = 500;
@@ -231,8 +232,7 @@ function register(socket, context) {
   socket.on('send information to friend', (data) => {
     const c = challengeOf(name);
     const cards = data && typeof data === 'object' ? text(data.cards) : '';
-    const skins = data && typeof data === 'object' ? text(data.communitySkins) : '';
-    if (!c || !c.accepted || !cards || cards.length > MAX_CARDS_TEXT || skins.length > MAX_CARDS_TEXT) {
+    if (!c || !c.accepted || !cards || cards.length > MAX_CARDS_TEXT) {
       log(`refused "send information to friend" from ${name}: no accepted challenge, or no deck`);
       return;
     }
@@ -242,10 +242,12 @@ function register(socket, context) {
       return;
     }
     c.decks.set(name, cards);
-    // Name, avatar, rating and level are the account's, whatever the payload says.
+    // Name, avatar, rating and level are the account's, whatever the payload says; the skins only
+    // those it has equipped.
     const me = q.account.get(account.id);
+    const communitySkins = relayedSkins(context, account, 'send information to friend', data.communitySkins);
     online(peerOf(c))?.emit('set friend ready', {
-      name, avatar: String(me.selected_avatar), mmr: me.mmr, level: me.level, cards, communitySkins: skins,
+      name, avatar: String(me.selected_avatar), mmr: me.mmr, level: me.level, cards, communitySkins,
     });
   });
 

@@ -53,6 +53,21 @@ function befriend(s, a, b) {
     SELECT x.id, y.id FROM accounts x, accounts y WHERE (x.username, y.username) IN ((?, ?), (?, ?))`).run(a, b, b, a);
 }
 
+// A player's skins, straight into the database: the first community card's "-1" skin equipped,
+// the second's owned but not equipped. A skin list as a client names it (one entry per card), and
+// what the other player may see of it from this player: the equipped and default skins in their
+// places, the rest emptied. From a player without them, only the default skin stays.
+function equipSkins(s, username) {
+  const own = s.server.db.prepare('INSERT INTO user_skins (account_id, skin_code, active) SELECT id, ?, ? FROM accounts WHERE username = ?');
+  own.run('00-0-001-1', 1, username);
+  own.run('00-0-002-1', 0, username);
+  return {
+    sent: '00-0-001-1/00-0-002-1/00-0-003-2/00-0-004-0//no-such-skin',
+    relayed: '00-0-001-1///00-0-004-0//',
+    relayedWithout: '///00-0-004-0//',
+  };
+}
+
 // The Razorcorp starter deck, which every account past the lessons owns.
 const STARTER_CARDS = ['legendaries', 'epics', 'neutrals', 'actions'].map((f) => STARTER.razorcorp[f]).join(',').replaceAll(',', '/');
 
@@ -77,4 +92,6 @@ async function pair(t, s, type = 'casual', names = ['Host', 'Guest']) {
   return { host, guest, hostSeen, guestSeen, joined: await joined, other: await other };
 }
 
-module.exports = { once, collect, named, settle, connectAs, register, guest, player, befriend, request, pair, STARTER_CARDS };
+module.exports = {
+  once, collect, named, settle, connectAs, register, guest, player, befriend, equipSkins, request, pair, STARTER_CARDS,
+};

@@ -5,7 +5,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const Database = require('better-sqlite3');
 const { startServer } = require('../test-support/server');
-const { once, collect, named, settle, player, befriend, request, pair, STARTER_CARDS } = require('../test-support/players');
+const { once, collect, named, settle, player, befriend, equipSkins, request, pair, STARTER_CARDS } = require('../test-support/players');
 
 // Both players end their eight rounds of two turns, each in its turn, then the game-end graph of
 // the first player ends the match.
@@ -51,6 +51,22 @@ test('rooms: pairing, relay, end of match and drops', async (t) => {
     assert.deepStrictEqual(shown(ike), [1234, '7', '5', Number(guild), 'GLD', 'Guild']);
     // The request claims avatar 3 and the syndicate tag "TG"; Jan is in no syndicate.
     assert.deepStrictEqual(shown(jan), [1000, '1', '0', 0, '', '']);
+  });
+
+  await t.test('each side sees only the skins the other has equipped, in their places', async () => {
+    const host = await player(t, s, 'Yan');
+    const guest = await player(t, s, 'Zoe');
+    const skins = equipSkins(s, 'Yan');
+    host.emit('player requestRoom', request('Yan', 'casual', { communitySkins: skins.sent }));
+    await settle(host);
+    const joined = once(guest, 'joined room');
+    const other = once(host, 'other joined room');
+    // Zoe names Yan's skins as her own.
+    guest.emit('player requestRoom', request('Zoe', 'casual', { communitySkins: skins.sent }));
+    const [[yan], [zoe]] = [await joined, await other];
+    assert.strictEqual(yan.communitySkins, skins.relayed);
+    assert.strictEqual(zoe.communitySkins, skins.relayedWithout);
+    assert.strictEqual(yan.cards, STARTER_CARDS, 'the room goes on');
   });
 
   await t.test('every move reaches both players in order; a move under another name is refused', async () => {

@@ -2,7 +2,7 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const { postForm, startServer } = require('../test-support/server');
-const { once, collect, named, settle, connectAs, register, player: connected, befriend, STARTER_CARDS } = require('../test-support/players');
+const { once, collect, named, settle, connectAs, register, player: connected, befriend, equipSkins, STARTER_CARDS } = require('../test-support/players');
 
 async function player(t, s, username) {
   const socket = await connected(t, s, username);
@@ -157,12 +157,14 @@ test('chat: to friends and syndicate members, under the session name', async (t)
 });
 
 test('friend challenge: from the invitation to the room of the friend match', async (t) => {
-  const s = await startServer();
+  const lines = [];
+  const s = await startServer({ log: (line) => lines.push(line) });
   t.after(() => s.stop());
   const ann = await player(t, s, 'Ann');
   const bob = await player(t, s, 'Bob');
   const cid = await player(t, s, 'Cid');
   befriend(s, 'Ann', 'Bob');
+  const skins = equipSkins(s, 'Bob');
   s.server.db.prepare("UPDATE accounts SET mmr = 1234, level = 7, selected_avatar = 6 WHERE username = 'Bob'").run();
 
   ann.emit('send friend challenge request', 'Cid');  // not a friend
@@ -182,11 +184,12 @@ test('friend challenge: from the invitation to the room of the friend match', as
   ann.emit('send information to friend', { name: 'Ann', mmr: 1000, ...deck });
   const bobSees = await once(bob, 'set friend ready');
   assert.deepStrictEqual(bobSees[0].name, 'Ann');
-  // Bob claims another name, avatar and rating; Ann sees his own.
+  // Bob claims another name, avatar and rating, and skins he has not equipped; Ann sees his own.
   bob.emit('send information to friend', { name: 'Zed', mmr: 9999, level: 99, ...deck, cards: '02-1-001/02-1-002' });  // a deck Bob may not play
-  bob.emit('send information to friend', { name: 'Zed', mmr: 9999, level: 99, ...deck });
+  bob.emit('send information to friend', { name: 'Zed', mmr: 9999, level: 99, ...deck, communitySkins: skins.sent });
   const [annSees] = await once(ann, 'set friend ready');
-  assert.deepStrictEqual(annSees, { name: 'Bob', avatar: '6', mmr: 1234, level: 7, cards: STARTER_CARDS, communitySkins: '' });
+  assert.deepStrictEqual(annSees, { name: 'Bob', avatar: '6', mmr: 1234, level: 7, cards: STARTER_CARDS, communitySkins: skins.relayed });
+  assert.ok(lines.some((l) => l.includes('dropped skins "00-0-002-1/00-0-003-2/no-such-skin" of Bob')), lines.join('\n'));
 
   const annStart = once(ann, 'start friend match');
   const bobStart = once(bob, 'start friend match');
