@@ -266,7 +266,9 @@ void BuildTopBar(GameObject* root, UIManagerMainMenu* menu, PlayerData* hub) {
                     section->LoadLocalProfile();
             });
         RectTransform* at = RectTransform::Of(&entry->gameObject());
+        if (i == 0) menu->homeTxt = at;
         if (i == 1) menu->collectionTxt = at;
+        if (i == 2) menu->shopTxt = at;
         if (i == 3) menu->profileTxt = at;
         if (i == 4) menu->syndicateTxt = at;
     }

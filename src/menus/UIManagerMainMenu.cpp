@@ -234,9 +234,17 @@ void UIManagerMainMenu::FixedUpdate() {
     }
     if (state < 0 || state > 4 || counter >= 100) return;
     switch (state) {
+        case 0:
+            SetAreas(false, false, false);
+            MoveSelector(homeTxt, 1);
+            break;
         case 1:
             SetAreas(false, true, false);
             MoveSelector(collectionTxt, 0.83f);
+            break;
+        case 2:
+            SetAreas(false, false, false);
+            MoveSelector(shopTxt, 1);
             break;
         case 3:
             SetAreas(true, false, false);
@@ -245,10 +253,6 @@ void UIManagerMainMenu::FixedUpdate() {
         case 4:
             SetAreas(false, false, true);
             MoveSelector(syndicateTxt, 1.3f);
-            break;
-        default:  // 0 and 2: counted, nothing moves
-            SetAreas(false, false, false);
-            ++counter;
             break;
     }
 }

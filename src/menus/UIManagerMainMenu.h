@@ -72,6 +72,10 @@ class UIManagerMainMenu : public Component {
     RectTransform* profileTxt = nullptr;
     RectTransform* collectionTxt = nullptr;
     RectTransform* syndicateTxt = nullptr;
+    // Home and shop have entries too: the marker follows there as well, else it stays under the
+    // area left behind.
+    RectTransform* homeTxt = nullptr;
+    RectTransform* shopTxt = nullptr;
     bool profileCurrent = false, collectionCurrent = false, syndicateCurrent = false;
     std::vector<GameObject*> panels;  // by state number
     GameObject* playPanel = nullptr;

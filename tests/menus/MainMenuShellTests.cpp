@@ -33,7 +33,9 @@ class MainMenuShell : public MenuTest {
         auto entry = [&](const char* name, float x) {
             return UIFactory::CreateRect(canvas, name, {{0.5f, 1}, {x, -40}, {100, 40}});
         };
+        menu->homeTxt = entry("Home", -300);
         menu->collectionTxt = entry("Collection", -100);
+        menu->shopTxt = entry("Shop", 0);
         menu->profileTxt = entry("Profile", 100);
         menu->syndicateTxt = entry("Syndicate", 300);
         menu->selectorIndicator = UIFactory::CreateRect(canvas, "Marker", {{0.5f, 1}, {-300, -70}, {100, 4}});
@@ -70,7 +72,7 @@ TEST_F(MainMenuShell, TheMarkerSlidesUnderItsAreaAndStopsAfterAHundredTicks) {
     EXPECT_FLOAT_EQ(MarkerX(), stopped) << "still after 100 ticks";
 }
 
-TEST_F(MainMenuShell, ThePackOpenerTakesTheSyndicateEntryAndGivesBackItsPanelsState) {
+TEST_F(MainMenuShell, ThePackOpenerTakesTheSyndicateEntryAndGivesBackItsPanelsStateAndEntry) {
     engine.RunFrames(1);
     menu->ChangeState(2);
     engine.RunTicks(5);
@@ -82,7 +84,7 @@ TEST_F(MainMenuShell, ThePackOpenerTakesTheSyndicateEntryAndGivesBackItsPanelsSt
     menu->ClosePackOpener();
     engine.RunTicks(50);
     EXPECT_EQ(menu->state, 2);
-    EXPECT_NEAR(MarkerX(), 300, 1) << "the marker stays";
+    EXPECT_NEAR(MarkerX(), 0, 1) << "back under the shop's entry";
     EXPECT_FALSE(menu->syndicateCurrent);
     EXPECT_TRUE(menu->panels[2]->activeSelf());
 }
