@@ -25,25 +25,31 @@ Color FactionColor(int faction) {
 MatchClocks* MatchClocks::Create(GameObject* hudRoot) {
     auto* clocks = hudRoot->AddComponent<MatchClocks>();
     clocks->strip_ = &UIFactory::Stretched(hudRoot, "Clocks")->gameObject();
-    // A clock at anchor (canvas corner or edge): its seconds over a bar that empties towards the
-    // bar's origin side.
-    auto make = [clocks](const std::string& name, Vector2 anchor, Vector2 at, float width, bool fromRight) {
+    // A clock at anchor (canvas corner or edge): its seconds at secondsAt, its bar at barAt, the
+    // bar emptying towards its origin side.
+    auto make = [clocks](const std::string& name, Vector2 anchor, Vector2 secondsAt, float secondsWidth,
+                         float height, Vector2 barAt, float barWidth, bool fromRight) {
         Clock c;
         const Vector2 pivot{anchor.x, 1};
         c.track = UIFactory::CreateImage(clocks->strip_, name + "Track", kTrack,
-                                         {anchor, {at.x, at.y - 26}, {width, 8}, pivot});
+                                         {anchor, barAt, {barWidth, 8}, pivot});
         c.bar = UIFactory::CreateImage(clocks->strip_, name + "Bar", kRound,
-                                       {anchor, {at.x, at.y - 26}, {width, 8}, pivot});
+                                       {anchor, barAt, {barWidth, 8}, pivot});
         c.bar->type = ImageType::Filled;
         c.bar->fillOrigin = fromRight;
-        c.label =
-            UIFactory::CreateText(clocks->strip_, name + "Seconds", "", 20, {anchor, at, {width, 24}, pivot});
+        c.label = UIFactory::CreateText(clocks->strip_, name + "Seconds", "", height - 4,
+                                        {anchor, secondsAt, {secondsWidth, height}, pivot});
         return c;
     };
-    // The banks in the margins beside the board, the turn clock over the middle of the plateau.
-    clocks->self_ = make("SelfBank", {0, 1}, {16, -96}, 140, true);
-    clocks->opponent_ = make("OppBank", {1, 1}, {-16, -96}, 140, false);
-    clocks->round_ = make("RoundClock", {0.5f, 1}, {0, -44}, 240, false);
+    // The banks in the margins beside the board, each on one line (seconds, then the bar towards
+    // the middle) under the opponent menu's button and the options button, above the faction
+    // bubble. The turn clock over the middle of the plateau, its bar under its seconds.
+    constexpr float kBankSeconds = 44, kBankBar = 92, kBankHeight = 22, kBarDrop = (kBankHeight - 8) / 2;
+    clocks->self_ = make("SelfBank", {0, 1}, {16, kBankTop}, kBankSeconds, kBankHeight,
+                         {16 + kBankSeconds + 4, kBankTop - kBarDrop}, kBankBar, true);
+    clocks->opponent_ = make("OppBank", {1, 1}, {-16, kBankTop}, kBankSeconds, kBankHeight,
+                             {-16 - kBankSeconds - 4, kBankTop - kBarDrop}, kBankBar, false);
+    clocks->round_ = make("RoundClock", {0.5f, 1}, {0, -44}, 240, 24, {0, -70}, 240, false);
     return clocks;
 }
 

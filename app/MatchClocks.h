@@ -14,6 +14,8 @@ class Text;
 
 class MatchClocks : public Component {
   public:
+    // The top of the banks' line, in canvas units from the top.
+    static constexpr float kBankTop = -124;
     static MatchClocks* Create(GameObject* hudRoot);
     void Update() override;
 

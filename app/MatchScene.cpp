@@ -271,11 +271,12 @@ void MatchSoundAndOptions() {
     });
 }
 
-// The registry of the menus over the board and the dark overlay drawn while one is open, under
-// the menus' own canvases.
+// The registry of the menus over the board and the dark overlay drawn while one is open: over the
+// board, whose clicks it takes, and under the HUD (10) and the menus' own canvases, so the skip
+// button and the HUD's other buttons stay in reach while a menu is open.
 void MatchMenuShell() {
     GameObject::Create("MenuManager")->AddComponent<MenuManager>();
-    Canvas* canvas = UIFactory::CreateCanvas("MenuDarknessCanvas", {1280, 720}, 12);
+    Canvas* canvas = UIFactory::CreateCanvas("MenuDarknessCanvas", {1280, 720}, 9);
     GameObject* overlay = GameObject::Create("MenuDarkness", &canvas->gameObject());
     overlay->AddComponent<RectTransform>()->Stretch();
     auto* image = overlay->AddComponent<Image>();

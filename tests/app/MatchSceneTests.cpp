@@ -49,9 +49,11 @@
 #include "src/presentation/effects/ParticleManager.h"
 #include "src/presentation/CommCardDesigner.h"
 #include "src/presentation/FactionCardDesigner.h"
+#include "src/presentation/MenuShell.h"
 #include "src/presentation/endgame/EndGamePanel.h"
 #include "src/presentation/hud/FactionBubble.h"
 #include "src/presentation/hud/FactionCardScrollView.h"
+#include "src/presentation/hud/SkipButton.h"
 #include "src/presentation/hud/TurnOrderPicker.h"
 #include "src/presentation/hud/UIManager.h"
 #include "src/match/RoundEffectManager.h"
@@ -64,6 +66,7 @@
 #include "src/presentation/viewers/CardTooltip.h"
 #include "src/presentation/viewers/MatchViewers.h"
 #include "src/presentation/viewers/RoundEffectsViewer.h"
+#include "src/recording/MatchRecorder.h"
 #include "src/computer/AIPlayerNew.h"
 #include "engine/audio/Audio.h"
 #include "src/match/RandomBoard.h"
@@ -183,6 +186,15 @@ class MatchSceneTest : public ::testing::Test {
     }
 
     UIManager* Hud() { return engine->FindObjectOfType<UIManager>(); }
+    // A canvas object's rectangle in window pixels.
+    static kyx::Rect OnScreen(GameObject& object) {
+        const kyx::Canvas* canvas = nullptr;
+        for (GameObject* o = &object; o && !canvas; o = o->parent()) canvas = o->GetComponent<kyx::Canvas>();
+        return canvas->ToScreen(object.GetComponent<kyx::RectTransform>()->CanvasRect());
+    }
+    static bool Overlap(const kyx::Rect& a, const kyx::Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    }
     static bool PickerShown() { return TurnOrderPicker::instance && TurnOrderPicker::instance->IsOpen(); }
 
     std::string localName = "Ann", opponentName = "Bob";
@@ -623,8 +635,8 @@ TEST_F(MatchSceneTest, TheTableAndTheHudFitEveryWindowShapeWithTheLongestNames) 
     }
 }
 
-// The top left holds the round marks, the opponent menu's button and the local player's faction
-// bubble with its card's name: none covers another.
+// The top left holds the round marks, the opponent menu's button, the local player's time bank and
+// faction bubble with its card's name: none covers another.
 TEST_F(MatchSceneTest, TheOpponentButtonTheRoundMarksAndTheFactionBubbleShareTheTopLeft) {
     MakeEngine();
     ASSERT_TRUE(RunUntil([&] {
@@ -641,7 +653,11 @@ TEST_F(MatchSceneTest, TheOpponentButtonTheRoundMarksAndTheFactionBubbleShareThe
     struct Placed {
         const char* name;
         kyx::Rect rect;
-    } placed[] = {{"RoundMarkers", {}}, {"OpponentMenuButton", {}}, {"FactionBubble", {}}};
+    } placed[] = {{"RoundMarkers", {}},
+                  {"OpponentMenuButton", {}},
+                  {"FactionBubble", {}},
+                  {"SelfBankSeconds", {}},
+                  {"SelfBankTrack", {}}};
     for (Placed& p : placed) {
         GameObject* object = hud.FindChild(p.name);
         ASSERT_TRUE(object) << p.name;
@@ -654,6 +670,57 @@ TEST_F(MatchSceneTest, TheOpponentButtonTheRoundMarksAndTheFactionBubbleShareThe
                          b.y < a.y + a.height)
                 << placed[i].name << " covers " << placed[j].name;
         }
+}
+
+// A replay shows both time banks (no opponent menu there): at every window shape neither bank
+// covers the faction bubble on its side, the round marks or the options button.
+TEST_F(MatchSceneTest, InAReplayTheTimeBanksKeepClearOfTheFactionBubbles) {
+    MakeEngine(true);
+    auto* store = GameObject::Create("MatchRecorder")->AddComponent<kyx::MatchRecorder>();
+    GameObject::DontDestroyOnLoad(&store->gameObject());
+    kyx::RecordDataContainer record({localName, Factions::razorcorp, 0, 1, 0, 0, {}},
+                                    {opponentName, Factions::dawnlight, 0, 1, 0, 0, {}}, TypeOfMatch::casual);
+    record.communityDeck = hub->communityDeck;
+    record.matchActions.emplace();
+    store->PlayRecord(record);
+    engine->RunFrames(2);
+    ASSERT_TRUE(kyx::PlayerData::OnRecordMatch());
+    auto* clocks = engine->FindObjectOfType<kyx::MatchClocks>();
+    ASSERT_TRUE(clocks && FactionBubble::instance);
+    ASSERT_TRUE(clocks->Shown()) << "a replay shows the banks";
+    GameObject& hud = Hud()->gameObject();
+    kyx::RenderSystem* render = kyx::RenderSystem::Current();
+    ASSERT_NE(render, nullptr);
+    FactionCard* card =
+        FactionManager::instance->MakeCard(*FactionManager::GetCardsArray(Factions::alphaguard).front());
+    struct Size {
+        int width, height;
+    };
+    for (Size size : {Size{1280, 720}, Size{1280, 800}, Size{1024, 768}})
+        for (const std::string& owner : {localName, opponentName}) {
+            render->SetResolution(size.width, size.height, false);
+            card->owner = card->currentOwner = owner;
+            FactionBubble::instance->ShowAssignCard(*card);
+            engine->RunFrames(2);
+            const std::string at =
+                std::to_string(size.width) + "x" + std::to_string(size.height) + ", " + owner;
+            const bool local = owner == localName;
+            const std::string bank = local ? "SelfBank" : "OppBank";
+            std::vector<std::pair<std::string, GameObject*>> others = {
+                {"FactionBubble", &FactionBubble::instance->gameObject()},
+                {"RoundMarkers", hud.FindChild("RoundMarkers")},
+                {"OptionsButton", GameObject::Find("OptionsButton")}};
+            for (const char* part : {"Seconds", "Track"}) {
+                GameObject* piece = hud.FindChild(bank + part);
+                ASSERT_TRUE(piece) << bank << part;
+                for (const auto& [name, other] : others) {
+                    ASSERT_TRUE(other) << name;
+                    EXPECT_FALSE(Overlap(OnScreen(*piece), OnScreen(*other)))
+                        << at << ": " << bank << part << " covers " << name;
+                }
+            }
+        }
+    render->SetResolution(1280, 720, false);
 }
 
 // The resident set size of this process, in kB.
@@ -1070,22 +1137,14 @@ TEST_F(CardViewers, ALockedViewerOnAShortListKeepsClearOfTheTopBarAndTheOptionsB
     Click(ScreenOf(cards[0]));
     ASSERT_EQ(theirs.CurrentMode(), RoundEffectsViewer::Mode::locked);
     engine->RunFrames(60);  // settled to its size
-    auto onScreen = [](GameObject& object) {
-        const kyx::Canvas* canvas = nullptr;
-        for (GameObject* o = &object; o && !canvas; o = o->parent()) canvas = o->GetComponent<kyx::Canvas>();
-        return canvas->ToScreen(object.GetComponent<kyx::RectTransform>()->CanvasRect());
-    };
-    auto overlap = [](const kyx::Rect& a, const kyx::Rect& b) {
-        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-    };
-    const kyx::Rect viewer = onScreen(theirs.gameObject());
+    const kyx::Rect viewer = OnScreen(theirs.gameObject());
     GameObject* options = GameObject::Find("OptionsButton");
     GameObject* topBar = Hud()->gameObject().FindChild("TopBar");
     ASSERT_TRUE(options && topBar);
-    EXPECT_FALSE(overlap(viewer, onScreen(*options))) << "the options button covers the viewer";
-    EXPECT_FALSE(overlap(viewer, onScreen(*topBar))) << "the top bar covers the viewer";
+    EXPECT_FALSE(Overlap(viewer, OnScreen(*options))) << "the options button covers the viewer";
+    EXPECT_FALSE(Overlap(viewer, OnScreen(*topBar))) << "the top bar covers the viewer";
     ASSERT_TRUE(MiniOf(theirs, cards[0]));
-    const kyx::Rect row = onScreen(MiniOf(theirs, cards[0])->gameObject());
+    const kyx::Rect row = OnScreen(MiniOf(theirs, cards[0])->gameObject());
     EXPECT_TRUE(row.x >= viewer.x && row.y >= viewer.y && row.x + row.width <= viewer.x + viewer.width &&
                 row.y + row.height <= viewer.y + viewer.height)
         << "the row lies inside the viewer";
@@ -1121,6 +1180,41 @@ TEST_F(CardViewers, ARoundEffectChoiceIsAnsweredFromTheLockedViewer) {
     EXPECT_TRUE(std::find(gm.pendingActions.begin(), gm.pendingActions.end(), choice) ==
                 gm.pendingActions.end())
         << "the answered choice ends";
+}
+
+// A pinned card darkens the board and keeps the table's clicks from it, but the HUD stays above the
+// darkness: the skip button takes its click and the faction bubble lies under the pointer, while
+// the card stays pinned.
+TEST_F(CardViewers, ThePinnedCardsDarknessLeavesTheSkipButtonAndTheHudReachable) {
+    const auto cards = LayRoundEffectCards({{localName, Face::up}, {localName, Face::up}});
+    ASSERT_TRUE(cards[0] && cards[1]);
+    RoundEffectsViewer& own = *MatchViewers::instance->roundEffectsViewer1;
+    Click(ScreenOf(cards[0]));
+    ASSERT_EQ(own.CurrentMode(), RoundEffectsViewer::Mode::locked);
+    engine->RunTicks(RoundEffectsViewer::kTicksBetweenUpdates);
+    MiniOf(own, cards[1])->ButtonFunction();
+    SkipButton& skip = *SkipButton::instance;
+    skip.OpenButton();
+    FactionBubble::instance->ShowAssignCard(*cards[1]);
+    ASSERT_TRUE(RunUntil([&] {
+        return MenuDarknessSM::instance->state == FillerStates::full && skip.state == MenuStates::open &&
+               FactionBubble::instance->Alpha() == 1;
+    }));
+    auto centre = [](GameObject& object) {
+        const kyx::Rect r = OnScreen(object);
+        return kyx::Vector2{r.x + r.width / 2, r.y + r.height / 2};
+    };
+
+    Click(ScreenOf(cards[0]));
+    EXPECT_EQ(own.CurrentMode(), RoundEffectsViewer::Mode::locked) << "the table's click is the darkness's";
+    GameObject& bubble = FactionBubble::instance->gameObject();
+    GameObject* hit = kyx::EventSystem::current()->RaycastTop(centre(bubble));
+    while (hit && hit != &bubble) hit = hit->parent();
+    EXPECT_EQ(hit, &bubble) << "the faction bubble is under the pointer, not the darkness";
+    Click(centre(*skip.childObj));
+    EXPECT_TRUE(skip.state == MenuStates::closing || skip.state == MenuStates::closed)
+        << "the skip button took the click";
+    EXPECT_EQ(own.HighlightedCard(), cards[1]) << "the card stays pinned";
 }
 
 // The mouse resting on a faction card shows its name and its own rule beside the pointer; on a

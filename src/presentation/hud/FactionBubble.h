@@ -20,7 +20,8 @@ class FactionBubble : public kyx::Component {
   public:
     enum class Side { Left = 0, Right = 1 };
     static inline FactionBubble* instance = nullptr;
-    static constexpr float kTop = -128;  // below the top bar, the round marks and the opponent menu
+    // Below the top bar, the round marks, the opponent menu's button and the time banks' line.
+    static constexpr float kTop = -148;
     static FactionBubble* Create(kyx::GameObject* parent);
 
     Side bubbleSide = Side::Left;
