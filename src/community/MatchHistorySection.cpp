@@ -214,7 +214,12 @@ void MatchHistorySection::LoadMatchOverview(int indexToLoad) {
     if (!store) return;
     const int id = recordsToLoad[static_cast<size_t>(indexToLoad)];
     Debug::Log("Record ID: " + std::to_string(id));
-    store->RequestRecordData(id, [this](std::string text) { LoadRecordAndSetWindowGraph(text); });
+    store->RequestRecordData(id, [this, id](std::string text) {
+        // The body can run to many kilobytes: its size and id say enough in a log.
+        Debug::Log("Record Encoded Data: " + std::to_string(text.size()) + " characters of record " +
+                   std::to_string(id));
+        LoadRecordAndSetWindowGraph(text);
+    });
 }
 
 void MatchHistorySection::Refused(const std::string& text) {
@@ -226,7 +231,6 @@ void MatchHistorySection::LoadRecordAndSetWindowGraph(const std::string& base64T
     MatchRecorder* store = Store();
     if (!store) return;
     store->EnableLoadingScreen("loc_txt_recordmanagment_loading");
-    Debug::Log("Record Encoded Data: " + base64Text);
     std::optional<std::string> body = BodyFromUploadText(base64Text);
     if (!body) return Refused(Localized("loc_txt_recordmanagment_decordeerror") + ":\n" + "not Base64 text");
     // The single byte 0xFF is what the host uploads for a record it could not write.

@@ -38,6 +38,7 @@
 #include "src/recording/MatchRecorder.h"
 #include "src/recording/MatchRecorderManager.h"
 #include "src/recording/RecordFiles.h"
+#include "src/recording/RecordModel.h"
 #include "src/recording/ReplayDriver.h"
 #include "src/community/MatchHistorySection.h"
 #include "src/community/ProfileSection.h"
@@ -736,10 +737,18 @@ TEST_F(ReplayMatch, TheOtherPlayerReplaysTheHostsRecordFromItsProfileHistory) {
     ASSERT_TRUE(Until([&] { return !history->entries.empty(); }));
     const kyx::MatchHistoryEntry entry = history->entries.front();
     EXPECT_EQ(entry.seen.first_player, "Bob") << "seen from the viewer's side";
+    kyx::test::LogCapture downloadLog;
     history->LoadMatchOverview(entry.index);
     ASSERT_TRUE(Until([&] { return history->loadedRecord.has_value(); }));
     const kyx::RecordDataContainer record = *history->loadedRecord;
     ASSERT_EQ(record.LocalPlayerData->playerName, "Ann");
+    // The download is logged by its size and id, never by its body.
+    const std::string uploaded = kyx::UploadText(kyx::WriteRecordBody(record));
+    EXPECT_EQ(downloadLog.CountContaining(
+                  "Record Encoded Data: " + std::to_string(uploaded.size()) + " characters of record " +
+                  std::to_string(history->recordsToLoad.at(static_cast<size_t>(entry.index)))),
+              1u);
+    EXPECT_EQ(downloadLog.CountContaining(uploaded.substr(0, 32)), 0u);
 
     // The replay, headless on the virtual clock, passes through every board Ann saw.
     ann.match->SetRunning(false);
