@@ -81,11 +81,16 @@ static void BM_ReplayWholeMatch(benchmark::State& state) {
         state.SkipWithError("the match did not finish with a record");
         return;
     }
+    int ticks = 0;
     for (auto _ : state) {
         kyx::test::ReplayClient replay(*live.record, config, 3);
+        ticks = 0;
+        replay.eachTick = [&] { ++ticks; };
         if (!replay.RunToEnd()) state.SkipWithError("the replay did not reach the end");
         benchmark::DoNotOptimize(replay.turnBoards.size());
     }
+    // The ticks tell a longer replay from a costlier tick when the time moves.
+    state.counters["ticks"] = ticks;
     state.counters["steps"] = static_cast<double>(live.record->matchActions->size());
     kyx::Debug::SetTerminalEnabled(true);
 }
