@@ -12,6 +12,16 @@ namespace {
 inline uint16_t Div255(uint16_t x) {
     return static_cast<uint16_t>((x + 1 + (x >> 8)) >> 8);
 }
+
+// Two channels of a pixel, one in each 16-bit half of a word.
+constexpr uint32_t kLanes = 0x00FF00FF;
+
+// Div255(lane * share) for both lanes at once: a lane never passes 16 bits, so one pixel costs one
+// load and one store (the loop stays cheap in unoptimised and sanitizer builds too).
+inline uint32_t KeepShare(uint32_t lanes, uint32_t share) {
+    const uint32_t x = lanes * share;
+    return ((x + 0x00010001 + ((x >> 8) & kLanes)) >> 8) & kLanes;
+}
 }  // namespace
 
 SDL_Rect FillPixels(const SDL_FRect& r) {
@@ -44,12 +54,12 @@ bool BlendFillArgb(SDL_Surface* surface, const SDL_Rect& rect, const SDL_Rect* c
         return true;
     }
     for (int y = fill.y; y < fill.y + fill.h; ++y) {
-        uint8_t* bytes = base + static_cast<size_t>(y) * surface->pitch + static_cast<size_t>(fill.x) * 4;
-        const int count = fill.w * 4;
-        for (int i = 0; i < count; ++i)
-            bytes[i] = static_cast<uint8_t>(Div255(static_cast<uint16_t>(inva * bytes[i])));
-        auto* pixels = reinterpret_cast<uint32_t*>(bytes);
-        for (int x = 0; x < fill.w; ++x) pixels[x] += premultiplied;
+        auto* pixels = reinterpret_cast<uint32_t*>(base + static_cast<size_t>(y) * surface->pitch) + fill.x;
+        for (int x = 0; x < fill.w; ++x) {
+            const uint32_t p = pixels[x];
+            pixels[x] =
+                (KeepShare(p & kLanes, inva) | KeepShare((p >> 8) & kLanes, inva) << 8) + premultiplied;
+        }
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     return true;
