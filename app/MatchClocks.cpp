@@ -5,6 +5,7 @@
 #include "engine/ui/UIFactory.h"
 #include "src/account/PlayerData.h"
 #include "src/match/LocalTimerManager.h"
+#include "src/recording/MatchRecorderManager.h"
 
 namespace kyx {
 
@@ -18,6 +19,14 @@ Color FactionColor(int faction) {
     if (!hub || faction < 0 || faction >= static_cast<int>(hub->factionColors.size()))
         return {0.6f, 0.6f, 0.6f, 1};
     return hub->factionColors[static_cast<size_t>(faction)];
+}
+
+// A friend match and a match against the computer run no clocks, so their replays show none.
+bool ReplayOfAnUntimedMatch() {
+    const MatchRecorderManager* recorder = MatchRecorderManager::INS;
+    if (!PlayerData::OnRecordMatch() || !recorder || !recorder->record) return false;
+    const TypeOfMatch recorded = recorder->record->matchType;
+    return recorded == TypeOfMatch::friendMatch || recorded == TypeOfMatch::AI;
 }
 
 }  // namespace
@@ -55,7 +64,7 @@ MatchClocks* MatchClocks::Create(GameObject* hudRoot) {
 
 void MatchClocks::Update() {
     LocalTimerManager* timers = LocalTimerManager::instance;
-    const bool shown = timers && !LocalTimerManager::ClocksOff();
+    const bool shown = timers && !LocalTimerManager::ClocksOff() && !ReplayOfAnUntimedMatch();
     if (strip_->activeSelf() != shown) strip_->SetActive(shown);
     if (!shown) return;
     auto show = [](Clock& c, const ClockFace& face, Color color) {

@@ -721,6 +721,20 @@ TEST_F(MatchSceneTest, InAReplayTheTimeBanksKeepClearOfTheFactionBubbles) {
             }
         }
     render->SetResolution(1280, 720, false);
+
+    // A friend match and a match against the computer ran no clocks: their replays show none.
+    for (TypeOfMatch untimed : {TypeOfMatch::AI, TypeOfMatch::friendMatch}) {
+        kyx::RecordDataContainer other({localName, Factions::razorcorp, 0, 1, 0, 0, {}},
+                                       {opponentName, Factions::dawnlight, 0, 1, 0, 0, {}}, untimed);
+        other.communityDeck = hub->communityDeck;
+        other.matchActions.emplace();
+        store->PlayRecord(other);
+        engine->RunFrames(2);
+        ASSERT_TRUE(kyx::PlayerData::OnRecordMatch());
+        clocks = engine->FindObjectOfType<kyx::MatchClocks>();
+        ASSERT_NE(clocks, nullptr);
+        EXPECT_FALSE(clocks->Shown()) << "a replay of match type " << static_cast<int>(untimed);
+    }
 }
 
 // The resident set size of this process, in kB.
