@@ -1,5 +1,7 @@
 #include "src/community/ProfileScreen.h"
 
+#include <algorithm>
+
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
@@ -59,6 +61,20 @@ Text* Label(GameObject* parent, const std::string& name, const std::string& key,
     BindKey(text, key);
     return text;
 }
+
+// The profile card and the statistics beside it are laid out for a 1280-wide canvas; on narrower
+// ones (16:10, 4:3 windows) they shrink together to the area's width so nothing leaves the screen.
+class FitAreaWidth : public Component {
+  public:
+    float margin = 40;
+    void Update() override {
+        RectTransform* rect = RectTransform::Of(&gameObject());
+        RectTransform* area = rect->parentRect();
+        if (!area || rect->sizeDelta.x <= 0) return;
+        const float scale = std::clamp((area->size().x - 2 * margin) / rect->sizeDelta.x, 0.f, 1.f);
+        rect->transform().localScale = {scale, scale, 1};
+    }
+};
 
 // The tooltip: the statistic's casual and ranked values in the faction's colour, with an arrow
 // towards the statistic.
@@ -128,7 +144,7 @@ GameObject* FactionPanel(GameObject* holder, Factions faction, GameObject* toolt
 
 // The summary card: avatar, name, title, level, experience, rating and the whole record.
 void ProfileCard(GameObject* panel, ProfileSection* section, const ProfileScreenControls& controls) {
-    Image* card = UIFactory::CreateImage(panel, "ProfileCard", kPane, TopLeft(40, 0, 380, 430));
+    Image* card = UIFactory::CreateImage(panel, "ProfileCard", kPane, TopLeft(0, 0, 380, 430));
     GameObject* c = &card->gameObject();
     Image* avatar = UIFactory::CreateImage(c, "ProfileAvatar", Color::White(), TopLeft(20, 20, 96, 96));
     avatar->gameObject().AddComponent<GetDataToUI>()->dataToGet = "ProfileAvatar";
@@ -262,8 +278,12 @@ ProfileSection* BuildProfileScreen(GameObject* area, const ProfileScreenControls
     totals->SetActive(false);
     RectTransform* tooltipLayer = UIFactory::Stretched(area, "ProfileTooltips");
 
-    ProfileCard(main, section, controls);
-    RectTransform* holder = UIFactory::CreateRect(main, "FactionStats", TopLeft(440, 0, 796, 430));
+    RectTransform* content =
+        UIFactory::CreateRect(main, "ProfileContent", {{0.5f, 1}, {0, 0}, {1196, 430}, {0.5f, 1}});
+    content->gameObject().AddComponent<FitAreaWidth>();
+    ProfileCard(&content->gameObject(), section, controls);
+    RectTransform* holder =
+        UIFactory::CreateRect(&content->gameObject(), "FactionStats", TopLeft(400, 0, 796, 430));
     auto* row = holder->gameObject().AddComponent<HorizontalLayoutGroup>();
     row->spacing = 12;
     row->childControlWidth = row->childControlHeight = false;

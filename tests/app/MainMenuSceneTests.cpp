@@ -1,10 +1,15 @@
 // The "MainMenuNew" scene as the app builds it, driven by injected mouse clicks: the top bar's
-// marker under each area clicked while the friends panel is open.
+// marker under each area clicked while the friends panel is open, and the profile screen's
+// controls each on screen and taking its own click whatever the window's shape.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "app/MainMenuScene.h"
+#include "engine/input/EventHandlers.h"
+#include "engine/ui/Graphic.h"
 #include "src/community/FriendListManager.h"
 #include "src/community/FriendPanelView.h"
 #include "src/menus/UIManagerMainMenu.h"
@@ -55,6 +60,60 @@ TEST_F(MainMenuScene, TheMarkerFollowsEveryAreaClickedInTheTopBarWithTheFriendsP
                     1)
             << "the marker is not under " << entries[area];
         EXPECT_EQ(friends->status, 1) << "the friends panel stays open";
+    }
+}
+
+// Whatever takes a click: buttons, fields and the statistics that open their tooltips.
+bool TakesClicks(const GameObject& o) {
+    for (const auto& component : o.components())
+        if (dynamic_cast<IPointerClickHandler*>(component.get()) ||
+            dynamic_cast<IPointerDownHandler*>(component.get()))
+            return true;
+    return false;
+}
+
+// The object a click at that point reaches: the front-most hit or its nearest ancestor taking clicks.
+GameObject* ClickedAt(EventSystem& events, Vector2 at) {
+    GameObject* o = events.RaycastTop(at);
+    while (o && !TakesClicks(*o)) o = o->parent();
+    return o;
+}
+
+// 16:9, 16:10 and 4:3: every control whole inside the window, and a click anywhere on its inner
+// part (nine points across it) reaching that control and no other.
+TEST_F(MainMenuScene, EveryControlOfTheProfileIsOnScreenAndTakesItsOwnClickAtEachWindowShape) {
+    menu->ChangeState(3);
+    GameObject* profile = menu->panels[3];
+    ASSERT_TRUE(engine.RunUntil([&] { return !menu->panels[0]->activeSelf(); }, 5)) << "home faded out";
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{1280, 800}, std::pair{1024, 768}}) {
+        render.SetResolution(w, h, false);
+        engine.RunFrames(2);
+        const std::string shape = std::to_string(w) + "x" + std::to_string(h) + ": ";
+        std::vector<GameObject*> controls;
+        std::function<void(GameObject&)> collect = [&](GameObject& o) {
+            if (!o.activeSelf()) return;
+            if (TakesClicks(o)) controls.push_back(&o);
+            for (auto& child : o.children()) collect(*child);
+        };
+        collect(*profile);
+        ASSERT_GE(controls.size(), 28u)
+            << shape << "two tabs, the search, four card buttons, twenty statistics";
+        for (GameObject* control : controls) {
+            const Rect r = RectTransform::Of(control)->CanvasRect();
+            const Canvas* canvas = RectTransform::Of(control)->canvas();
+            const Vector2 low = canvas->CanvasToScreen({r.x, r.y}),
+                          high = canvas->CanvasToScreen({r.x + r.width, r.y + r.height});
+            EXPECT_TRUE(std::min(low.x, high.x) >= -0.5f && std::max(low.x, high.x) <= w + 0.5f &&
+                        std::min(low.y, high.y) >= -0.5f && std::max(low.y, high.y) <= h + 0.5f)
+                << shape << control->name << " leaves the window";
+            for (float fx : {1 / 6.f, 0.5f, 5 / 6.f})
+                for (float fy : {1 / 6.f, 0.5f, 5 / 6.f}) {
+                    const Vector2 at{low.x + (high.x - low.x) * fx, low.y + (high.y - low.y) * fy};
+                    GameObject* reached = ClickedAt(events, at);
+                    EXPECT_EQ(reached, control) << shape << control->name << " is covered at (" << fx << ", "
+                                                << fy << ") by " << (reached ? reached->name : "nothing");
+                }
+        }
     }
 }
 
