@@ -467,6 +467,34 @@ TEST_F(TwoClients, TheWaitingOtherClientHostsAndThisOneTakesItsDecks) {
     EXPECT_EQ(Emitted("send cards"), 0);
 }
 
+// A host that deals itself a deck other than the one the server checked for the room: the server
+// refuses the deal and ends the room, and this client's start ends with a dialog, not a match.
+TEST_F(TwoClients, AHostDealingAnUncheckedDeckEndsThisClientsStartWithADialog) {
+    LogInAnn();
+    ConnectBob();
+    BobRequestsARoom();
+    bool bobQueued = false, bobTold = false;
+    bob->On("test echo", [&](const Json&, int64_t) { bobQueued = true; });
+    bob->On("other player disconnected", [&](const Json&, int64_t) { bobTold = true; });
+    bob->Emit("test echo", Json::array({1}));
+    ASSERT_TRUE(Until([&] { return bobQueued; }));
+    Matchmaking::instance->JoinRoom(hub->localPlayer.cards, "casual");
+    ASSERT_TRUE(Until([&] { return !bobRoom.empty() && hub->localPlayer.room == bobRoom; }));
+    const std::vector<std::string> annCards = hub->localPlayer.cards;
+
+    std::string forged = bobDeck;
+    forged.replace(forged.rfind('/') + 1, std::string::npos, "02-1-001");  // a card never checked
+    bob->Emit("send cards",
+              Json::array({Json{{"localCards", forged},
+                                {"opponentCards", JoinList(annCards, '/')},
+                                {"community", JoinList(Matchmaking::BuildCommunityDeck(*hub), '/')}}}));
+    ASSERT_TRUE(Until([&] { return bobTold && HasDialog("loc_txt_match_oppdisconnect"); }));
+    EXPECT_NE(engine.activeSceneName(), "OnlineMatch");
+    EXPECT_EQ(hub->localPlayer.cards, annCards) << "nothing of the refused deal reached this client";
+    ConfirmDialogs();
+    ASSERT_TRUE(Until([&] { return InMenu(); }));
+}
+
 #ifdef KYX_CLIENT
 // The real client, headless with offscreen frames, against the stand-in server.
 class Screenshots : public LoginFlows {

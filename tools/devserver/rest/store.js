@@ -305,4 +305,4 @@ function router({ auth, store, deckRules, seedStarterDecks }) {
   return r;
 }
 
-module.exports = { createStore, router, OFFERS, ECONOMY, SKIN_PRICE };
+module.exports = { createStore, router, communityCards, OFFERS, ECONOMY, SKIN_PRICE };

@@ -1,11 +1,44 @@
 'use strict';
-// The start of a match between the two members of a room: the host's decks ("send cards"), the
-// loaded and ready signals, and the friends a player asked to watch ("load friends").
+// The start of a match between the two members of a room: the host's deal ("send cards"), checked
+// against the decks of the room, the loaded and ready signals, and the friends a player asked to watch
+// ("load friends").
 const { quote } = require('../logline');
 const { stateFor } = require('./rooms');
+const { communityCards } = require('../rest/store');
+
+// The community deck every two-player match deals, as the client builds it: each catalogue card
+// once per copy, its copy number appended. Empty when the stand-in runs without the client's data.
+let catalogueDeck;
+function communityDeck() {
+  catalogueDeck ??= communityCards().flatMap((card) => {
+    const copies = Number.isSafeInteger(card.numberOfCopies) && card.numberOfCopies >= 0 ? card.numberOfCopies : 1;
+    return Array.from({ length: copies }, (_, copy) => `${card.cardID}${copy}`);
+  });
+  return catalogueDeck;
+}
+
+// The host only shuffles: a deal holds the same cards, each as often, as the list it was dealt from.
+function sameCards(a, b) {
+  if (a.length !== b.length) return false;
+  const x = [...a].sort();
+  const y = [...b].sort();
+  return x.every((id, i) => id === y[i]);
+}
 
 function register(socket, context) {
-  const { log } = context;
+  const { log, deckRules } = context;
+
+  // Why the host's deal is not this room's, or '' when it is: each player's deck must be the one
+  // the deck rules accepted for this room, and the community deck the catalogue's.
+  const dealRefusal = (room, data) => {
+    if (room.decks.length !== 2) return `${room.type} rooms have no decks to deal`;
+    const ids = (list) => deckRules.idsOf(list, '/');
+    if (!sameCards(ids(data.localCards), ids(room.decks[0]))) return 'its own deck is not the one checked for the room';
+    if (!sameCards(ids(data.opponentCards), ids(room.decks[1]))) return "the other player's deck is not the one checked for the room";
+    const catalogue = communityDeck();
+    if (catalogue.length > 0 && !sameCards(ids(data.community), catalogue)) return 'the community deck is not the catalogue\'s';
+    return '';
+  };
   const rooms = stateFor(context);
   const name = socket.data.account.username;
 
@@ -26,6 +59,19 @@ function register(socket, context) {
       log(`refused "send cards" without its three lists from ${name}`);
       return;
     }
+    const room = rooms.roomOf(socket);
+    // Once per match: a second deal would swap the decks under a running match.
+    if (room.dealt || room.ended) {
+      log(`refused "send cards" from ${name}: ${room.name} has had its deal`);
+      return;
+    }
+    const refusal = dealRefusal(room, data);
+    if (refusal) {
+      log(`refused "send cards" from ${name}: ${refusal}; ${room.name} does not start`);
+      rooms.abandon(room);
+      return;
+    }
+    room.dealt = true;
     const cards = { localCards: data.localCards, opponentCards: data.opponentCards, community: data.community };
     for (const other of others()) other.emit('received cards', cards);
   });

@@ -148,10 +148,12 @@ function stateFor(context) {
     log(`room ${room.name} ended: ${hostWord}`);
   };
 
-  // members: the host first.
-  state.openRoom = (type, members) => {
+  // members: the host first; decks: the card list text the deck rules accepted of each member, in
+  // the same order (none in an "ai" room), which the host's deal must hold.
+  state.openRoom = (type, members, decks = []) => {
     const room = {
-      name: `room-${state.nextRoom++}`, type, members, host: members[0], started: false, ended: false, surrenderedBy: undefined,
+      name: `room-${state.nextRoom++}`, type, members, host: members[0], decks, dealt: false,
+      started: false, ended: false, surrenderedBy: undefined,
       view: new MatchView(members.map((m) => m.data.account.username), { computer: type === 'ai', bankSeconds: context.options.turnClock?.bank }),
       heldResult: undefined,
     };
@@ -178,6 +180,20 @@ function stateFor(context) {
     room.ended = true;
     closeClocks(room);
     if (!room.members.some((m) => m.data.room === room.name)) state.rooms.delete(room.name);
+  };
+
+  // A match that cannot start ends without a result: no rewards, no record. Each member's start
+  // ends as when the other player leaves before the match (the only such word the client has).
+  state.abandon = (room) => {
+    room.ended = true;
+    closeClocks(room);
+    for (const member of room.members) {
+      if (member.data.room !== room.name) continue;
+      member.data.room = undefined;
+      if (member.connected) member.emit('other player disconnected');
+    }
+    state.rooms.delete(room.name);
+    log(`room ${room.name} ended without a match`);
   };
 
   // A player leaves the queue of every room type.
@@ -269,7 +285,7 @@ function register(socket, context) {
       return;
     }
     state.waiting.delete(type);
-    const room = openRoom(type, [waiting.socket, socket]);
+    const room = openRoom(type, [waiting.socket, socket], [waiting.profile.cards, profile.cards]);
     socket.emit('joined room', waiting.profile, room.name);
     waiting.socket.emit('other joined room', profile, room.name);
   });

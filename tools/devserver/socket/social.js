@@ -267,7 +267,7 @@ function register(socket, context) {
     leaveQueue(host);
     leaveQueue(guest);
     // The challenger hosts: it deals the decks ("send cards").
-    rooms.openRoom('friendMatch', [host, guest]);
+    rooms.openRoom('friendMatch', [host, guest], [c.decks.get(c.challenger), c.decks.get(c.invited)]);
     host.emit('start friend match');
     guest.emit('start friend match');
   });

@@ -3,6 +3,7 @@
 const { io: connect } = require('socket.io-client');
 const { postForm, guestLogin } = require('./server');
 const { STARTER_DECKS: STARTER } = require('../rest/lessons');
+const { communityCards } = require('../rest/store');
 
 function once(socket, event) {
   return new Promise((resolve) => socket.once(event, (...args) => resolve(args)));
@@ -71,6 +72,14 @@ function equipSkins(s, username) {
 // The Razorcorp starter deck, which every account past the lessons owns.
 const STARTER_CARDS = ['legendaries', 'epics', 'neutrals', 'actions'].map((f) => STARTER.razorcorp[f]).join(',').replaceAll(',', '/');
 
+// The host's honest "send cards" for two players of the starter deck, dealt in an order of its own
+// (reversed): each deck as the room checked it, the community deck as the catalogue holds it.
+function deal(changes = {}) {
+  const reversed = (list) => list.split('/').reverse().join('/');
+  const community = communityCards().flatMap((c) => Array.from({ length: c.numberOfCopies ?? 1 }, (_, i) => `${c.cardID}${i}`));
+  return { localCards: reversed(STARTER_CARDS), opponentCards: STARTER_CARDS, community: reversed(community.join('/')), ...changes };
+}
+
 function request(name, roomType, extra = {}) {
   return {
     name, roomType, avatar: '3', mmr: 1000, cards: STARTER_CARDS, faction: 'razorcorp', communitySkins: '',
@@ -93,5 +102,5 @@ async function pair(t, s, type = 'casual', names = ['Host', 'Guest']) {
 }
 
 module.exports = {
-  once, collect, named, settle, connectAs, register, guest, player, befriend, equipSkins, request, pair, STARTER_CARDS,
+  once, collect, named, settle, connectAs, register, guest, player, befriend, equipSkins, request, pair, deal, STARTER_CARDS,
 };

@@ -2,7 +2,7 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const { startServer, postForm, call } = require('../test-support/server');
-const { once, named, register, pair } = require('../test-support/players');
+const { once, named, register, pair, deal } = require('../test-support/players');
 
 // A new account's session token.
 const tokenOf = async (s, username, mail) => (await register(s, username, mail)).token;
@@ -81,10 +81,10 @@ test('match start: the host\'s decks, loaded and ready reach the other member on
   const s = await startServer();
   t.after(() => s.stop());
   const { host: ann, guest: bob, hostSeen } = await pair(t, s, 'casual', ['Ann', 'Bob']);
-  bob.emit('send cards', { localCards: 'x', opponentCards: 'y', community: 'z' });
+  bob.emit('send cards', deal());
   const cards = once(bob, 'received cards');
-  ann.emit('send cards', { localCards: 'a/b', opponentCards: 'c', community: 'd/e' });
-  assert.deepStrictEqual((await cards)[0], { localCards: 'a/b', opponentCards: 'c', community: 'd/e' });
+  ann.emit('send cards', deal());
+  assert.deepStrictEqual((await cards)[0], deal());
   const loaded = once(ann, 'Opponent has loaded');
   bob.emit('send hasLoaded');
   await loaded;

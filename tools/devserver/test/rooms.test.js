@@ -5,7 +5,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const Database = require('better-sqlite3');
 const { startServer } = require('../test-support/server');
-const { once, collect, named, settle, player, befriend, equipSkins, request, pair, STARTER_CARDS } = require('../test-support/players');
+const { once, collect, named, settle, player, befriend, equipSkins, request, pair, deal, STARTER_CARDS } = require('../test-support/players');
 
 // Both players end their eight rounds of two turns, each in its turn, then the game-end graph of
 // the first player ends the match.
@@ -285,5 +285,57 @@ test('a shutdown cuts running matches without results or rewards', async (t) => 
   for (const seen of [p.hostSeen, p.guestSeen]) {
     assert.strictEqual(named(seen, 'End Game').length, 0);
     assert.strictEqual(named(seen, 'other player disconnected').length, 0);
+  }
+});
+
+test('the host\'s deal reaches the guest only as the decks checked for the room, and once', async (t) => {
+  const lines = [];
+  const s = await startServer({ log: (line) => lines.push(line) });
+  t.after(() => s.stop());
+  const starter = STARTER_CARDS.split('/');
+  const community = deal().community.split('/');
+
+  await t.test('the honest deal is relayed once; a second one is refused and the match goes on', async () => {
+    const p = await pair(t, s, 'ranked', ['Ada', 'Ben']);
+    p.host.emit('set player status', { friends: [], status: 'InMatch' });
+    p.host.emit('send cards', deal());
+    p.host.emit('send cards', deal({ localCards: STARTER_CARDS }));  // the same deck, dealt again
+    p.host.emit('send action', 'Ada/EndTurnAction');
+    await settle(p.host);
+    await settle(p.guest);
+    assert.deepStrictEqual(named(p.guestSeen, 'received cards'), [[deal()]]);
+    assert.deepStrictEqual(named(p.guestSeen, 'Opponent sent action'), [['Ada/EndTurnAction']]);
+    assert.ok(lines.some((l) => l.includes('refused "send cards" from Ada') && l.includes('has had its deal')), lines.join('\n'));
+  });
+
+  // Each forgery ends the room before its match: both members are told, nobody is rewarded.
+  const forged = [
+    ['a card of the own deck swapped for one never checked', { localCards: [...starter.slice(1), '02-3-001'].join('/') }, 'its own deck'],
+    ['a card of the own deck twice', { localCards: [...starter, starter[0]].join('/') }, 'its own deck'],
+    ['the own deck short of a card', { localCards: starter.slice(1).join('/') }, 'its own deck'],
+    ['the guest\'s deck changed', { opponentCards: [...starter.slice(1), '02-1-001'].join('/') }, "the other player's deck"],
+    ['the decks swapped for the guest\'s deck', { localCards: '', opponentCards: '' }, 'its own deck'],
+    ['a community card twice instead of another', { community: [community[0], ...community.slice(1, -1), community[0]].join('/') }, 'the community deck'],
+  ];
+  let n = 0;
+  for (const [what, change, reason] of forged) {
+    await t.test(`refused: ${what}`, async () => {
+      n += 1;
+      const names = [`Host${n}`, `Guest${n}`];
+      const p = await pair(t, s, 'ranked', names);
+      p.host.emit('set player status', { friends: [], status: 'InMatch' });
+      const hostTold = once(p.host, 'other player disconnected');
+      const guestTold = once(p.guest, 'other player disconnected');
+      p.host.emit('send cards', deal(change));
+      await Promise.all([hostTold, guestTold]);
+      // The room is gone: a later honest deal and a claimed win find nothing.
+      p.host.emit('send cards', deal());
+      p.host.emit('end game', 'surrenderWin');
+      await settle(p.host);
+      await settle(p.guest);
+      assert.deepStrictEqual(named(p.guestSeen, 'received cards'), []);
+      for (const seen of [p.hostSeen, p.guestSeen]) assert.strictEqual(named(seen, 'End Game').length, 0);
+      assert.ok(lines.some((l) => l.includes(`refused "send cards" from ${names[0]}: ${reason}`)), lines.join('\n'));
+    });
   }
 });

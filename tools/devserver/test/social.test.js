@@ -2,7 +2,7 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const { postForm, startServer } = require('../test-support/server');
-const { once, collect, named, settle, connectAs, register, player: connected, befriend, equipSkins, STARTER_CARDS } = require('../test-support/players');
+const { once, collect, named, settle, connectAs, register, player: connected, befriend, equipSkins, deal, STARTER_CARDS } = require('../test-support/players');
 
 async function player(t, s, username) {
   const socket = await connected(t, s, username);
@@ -203,9 +203,9 @@ test('friend challenge: from the invitation to the room of the friend match', as
 
   // The challenger hosts the room: its decks reach Bob, and only its decks.
   const cards = once(bob, 'received cards');
-  ann.emit('send cards', { localCards: 'a', opponentCards: 'b', community: 'c' });
-  assert.deepStrictEqual((await cards)[0], { localCards: 'a', opponentCards: 'b', community: 'c' });
-  bob.emit('send cards', { localCards: 'x', opponentCards: 'y', community: 'z' });
+  ann.emit('send cards', deal());
+  assert.deepStrictEqual((await cards)[0], deal());
+  bob.emit('send cards', deal());
   const relayed = once(ann, 'Opponent sent action');
   bob.emit('send action', 'Bob/EndTurnAction');
   assert.deepStrictEqual(await relayed, ['Bob/EndTurnAction']);
