@@ -1231,6 +1231,78 @@ TEST_F(CardViewers, ThePinnedCardsDarknessLeavesTheSkipButtonAndTheHudReachable)
     EXPECT_EQ(own.HighlightedCard(), cards[1]) << "the card stays pinned";
 }
 
+// A round-effect card taken through its life on the table, as its moments do it: laid face down,
+// revealed, destroyed. While it lies in its row its picture is listed and opens its viewer on a
+// rest and on a press; destroyed, it leaves the row and its picture goes to its owner's discard,
+// where it is a discarded faction card: a rest or a press on it opens no viewer and no tooltip (the
+// discard is looked through in the pile window).
+TEST_F(CardViewers, ARoundEffectCardOpensItsViewerWhileInItsRowAndNoneFromTheDiscard) {
+    LayRoundEffectCards({});
+    FactionManager& fm = *FactionManager::instance;
+    RoundEffectManager& table = *RoundEffectManager::instance;
+    GameManager& gm = *GameManager::instance;
+    const auto catalogue = FactionManager::GetCardsArray(Factions::razorcorp);
+    const auto data = std::find_if(catalogue.begin(), catalogue.end(),
+                                   [](const FactionCardData* d) { return d->cardID == "02-1-014"; });
+    ASSERT_NE(data, catalogue.end());
+    auto* barrier = dynamic_cast<RoundEffectCard*>(fm.MakeCard(**data));
+    ASSERT_TRUE(barrier);
+    barrier->owner = barrier->currentOwner = localName;
+    barrier->facePlayed = Face::down;
+    barrier->isInDeck = false;
+    barrier->MakeVisible(true);
+    table.AddRoundEffect(localName, barrier, Face::down);
+    RoundEffectsViewer& own = *MatchViewers::instance->roundEffectsViewer1;
+    kyx::EventSystem* events = kyx::EventSystem::current();
+    auto run = [&](ActionPtr action) {
+        gm.pendingActions.insert(gm.pendingActions.begin(), action);
+        const bool ended = RunUntil([&] {
+            return std::find(gm.pendingActions.begin(), gm.pendingActions.end(), action) ==
+                   gm.pendingActions.end();
+        });
+        engine->RunFrames(240);  // the card glides to where it now lies
+        return ended;
+    };
+    auto away = [&] {
+        events->InjectPointerMove({5, 5});
+        engine->RunFrames(30);
+    };
+    // In its row: listed, and a rest and a press on its picture open the viewer.
+    auto opensFromItsRow = [&](const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_EQ(table.roundEffects1, std::vector<FactionCard*>{barrier});
+        ASSERT_LT((barrier->transform().position() - table.roundEffectsPositions[0]).Length(), 0.2f);
+        events->InjectPointerMove(ScreenOf(barrier));
+        engine->RunFrames(1);
+        EXPECT_EQ(own.CurrentMode(), RoundEffectsViewer::Mode::hover);
+        engine->RunTicks(RoundEffectsViewer::kTicksBetweenUpdates);
+        EXPECT_EQ(own.Listed(), std::vector<FactionCard*>{barrier});
+        Click(ScreenOf(barrier));
+        EXPECT_EQ(own.CurrentMode(), RoundEffectsViewer::Mode::locked);
+        Click(ScreenOf(barrier));
+        away();
+        EXPECT_EQ(own.CurrentMode(), RoundEffectsViewer::Mode::hidden);
+    };
+    engine->RunFrames(240);
+    opensFromItsRow("laid face down");
+    ASSERT_TRUE(run(std::make_shared<RoundEffectRevealAction>(localName, barrier->cardID)));
+    EXPECT_EQ(barrier->facePlayed, Face::up);
+    opensFromItsRow("revealed");
+
+    ASSERT_TRUE(run(std::make_shared<DestroyRECAction>(barrier->cardID, localName)));
+    EXPECT_TRUE(table.roundEffects1.empty()) << "gone from the row";
+    ASSERT_FALSE(fm.p1Discard.empty());
+    EXPECT_EQ(fm.p1Discard.back(), barrier) << "the top of its owner's discard";
+    EXPECT_LT((barrier->transform().position() - fm.factionDiscardPositions[0]).Length(), 0.2f)
+        << "its picture lies on the discard, not in the row";
+    Click(ScreenOf(barrier));
+    EXPECT_EQ(own.CurrentMode(), RoundEffectsViewer::Mode::hidden) << "a press on the discard";
+    engine->RunFrames(30);
+    EXPECT_EQ(own.CurrentMode(), RoundEffectsViewer::Mode::hidden) << "a rest on the discard";
+    ASSERT_EQ(KYX_InputManager::instance->cardUnderMouse, barrier) << "the pointer rests on it";
+    EXPECT_FALSE(CardTooltip::instance->showing) << "only a card in the hand or a row slot has a tooltip";
+}
+
 // The mouse resting on a faction card shows its name and its own rule beside the pointer; on a
 // community card its figures; leaving hides it.
 TEST_F(CardViewers, ATooltipShowsTheCardsOwnTexts) {
