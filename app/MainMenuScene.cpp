@@ -38,6 +38,7 @@
 #include "src/menus/Menu.h"
 #include "src/menus/OpenPackManager.h"
 #include "src/menus/UIManagerMainMenu.h"
+#include "src/menus/Widgets.h"
 #include "src/services/DynamicGetDataToUI.h"
 #include "src/services/audio/KyXSoundManager.h"
 #include "src/services/localization/LocalizationManager.h"
@@ -252,13 +253,21 @@ void BuildTopBar(GameObject* root, UIManagerMainMenu* menu, PlayerData* hub) {
         });
     }
     // The areas: home, collection, shop, profile, syndicate; the marker slides under the current one.
+    // Their row takes the room between the player's details and the friends button, shrinking
+    // whole on windows narrower than 16:9.
+    RectTransform* room = UIFactory::Stretched(b, "AreaEntries");
+    room->SetOffsetMin({360, 0});
+    room->SetOffsetMax({-310, 0});
+    RectTransform* row = UIFactory::CreateRect(&room->gameObject(), "AreaRow", {{0.5f, 0.5f}, {}, {520, 40}});
+    row->gameObject().AddComponent<FitParentWidth>();
+    GameObject* entries = &row->gameObject();
     const char* const keys[] = {"loc_but_home_home", "loc_but_home_collection", "loc_but_home_shop",
                                 "loc_but_home_profile", "loc_but_home_syndicate"};
     const char* const names[] = {"HomeButton", "CollectionButton", "ShopButton", "ProfileButton",
                                  "SyndicateButton"};
     for (int i = 0; i < 5; ++i) {
-        Button* entry = KeyButton(b, names[i], keys[i], {{0.5f, 0.5f}, {-170.f + 105 * i, 0}, {100, 40}},
-                                  UIFactory::kQuietText);
+        Button* entry = KeyButton(entries, names[i], keys[i],
+                                  {{0.5f, 0.5f}, {-210.f + 105 * i, 0}, {100, 40}}, UIFactory::kQuietText);
         entry->onClick.AddListener([menu, i] { menu->ChangeState(i); });
         if (i == 3)
             entry->onClick.AddListener([menu] {
@@ -289,8 +298,9 @@ void BuildTopBar(GameObject* root, UIManagerMainMenu* menu, PlayerData* hub) {
     auto* meter = activity->gameObject().AddComponent<ActivityMeter>();
     meter->sprites = ActivitySprites();
     activity->sprite = meter->sprites.front();
-    Image* marker = UIFactory::CreateImage(b, "SelectorIndicator", {0.95f, 0.8f, 0.3f, 1},
-                                           {{0.5f, 0}, {-170, 6}, {100, 4}});
+    // In the entries' row, so it shrinks and moves with them: 6 above the bar's bottom edge.
+    Image* marker = UIFactory::CreateImage(entries, "SelectorIndicator", {0.95f, 0.8f, 0.3f, 1},
+                                           {{0.5f, 0}, {-210, -19}, {100, 4}});
     menu->selectorIndicator = marker->rectTransform();
     KeyButton(b, "SettingsButton", "loc_but_menu_settings", {{1, 0.5f}, {-20, 0}, {150, 44}, {1, 0.5f}},
               UIFactory::kQuietText)

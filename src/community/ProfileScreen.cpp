@@ -1,7 +1,5 @@
 #include "src/community/ProfileScreen.h"
 
-#include <algorithm>
-
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
@@ -16,6 +14,7 @@
 #include "src/community/ProfileSection.h"
 #include "src/community/StatsTooltip.h"
 #include "src/menus/KyXButton.h"
+#include "src/menus/Widgets.h"
 #include "src/services/localization/LocalizedText.h"
 
 namespace kyx {
@@ -61,20 +60,6 @@ Text* Label(GameObject* parent, const std::string& name, const std::string& key,
     BindKey(text, key);
     return text;
 }
-
-// The profile card and the statistics beside it are laid out for a 1280-wide canvas; on narrower
-// ones (16:10, 4:3 windows) they shrink together to the area's width so nothing leaves the screen.
-class FitAreaWidth : public Component {
-  public:
-    float margin = 40;
-    void Update() override {
-        RectTransform* rect = RectTransform::Of(&gameObject());
-        RectTransform* area = rect->parentRect();
-        if (!area || rect->sizeDelta.x <= 0) return;
-        const float scale = std::clamp((area->size().x - 2 * margin) / rect->sizeDelta.x, 0.f, 1.f);
-        rect->transform().localScale = {scale, scale, 1};
-    }
-};
 
 // The tooltip: the statistic's casual and ranked values in the faction's colour, with an arrow
 // towards the statistic.
@@ -280,7 +265,8 @@ ProfileSection* BuildProfileScreen(GameObject* area, const ProfileScreenControls
 
     RectTransform* content =
         UIFactory::CreateRect(main, "ProfileContent", {{0.5f, 1}, {0, 0}, {1196, 430}, {0.5f, 1}});
-    content->gameObject().AddComponent<FitAreaWidth>();
+    // Laid out for a 1280-wide canvas: the card and the statistics shrink together on narrower ones.
+    content->gameObject().AddComponent<FitParentWidth>()->margin = 40;
     ProfileCard(&content->gameObject(), section, controls);
     RectTransform* holder =
         UIFactory::CreateRect(&content->gameObject(), "FactionStats", TopLeft(400, 0, 796, 430));

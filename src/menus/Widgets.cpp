@@ -397,6 +397,16 @@ void DisableExplanations::Update() {
     if (Input::GetMouseButtonDown(0)) gameObject().SetActive(false);
 }
 
+// ---- FitParentWidth
+
+void FitParentWidth::Update() {
+    RectTransform* rect = RectTransform::Of(&gameObject());
+    RectTransform* parent = rect->parentRect();
+    if (!parent || rect->sizeDelta.x <= 0) return;
+    const float scale = std::clamp((parent->size().x - 2 * margin) / rect->sizeDelta.x, 0.f, 1.f);
+    rect->transform().localScale = {scale, scale, 1};
+}
+
 // ---- DynamicDropDownReplace, DynamicTextReplace
 
 void DynamicDropDownReplace::Awake() {

@@ -3,7 +3,8 @@
 // is placed: a swipeable page carousel, a hover-and-select panel, a pointer relay with click-time
 // and hold detection, a scroll view that differs on touch devices and computers, an animated
 // rounded button, an automatic scroller, a sliding panel, an Enter relay for text fields,
-// localisers of dropdown options and fixed substrings, and a tap-to-dismiss overlay.
+// localisers of dropdown options and fixed substrings, a tap-to-dismiss overlay, and a shrink to
+// the parent's width.
 #include <string>
 #include <vector>
 
@@ -193,6 +194,14 @@ class DynamicTextReplace : public Component {
 // An explanation overlay that any tap dismisses.
 class DisableExplanations : public Component {
   public:
+    void Update() override;
+};
+
+// Scales its object down, never up, so that its width and a margin on each side fit its parent's
+// width: a row laid out for a 1280-wide canvas shrinks whole on narrower (16:10, 4:3) windows.
+class FitParentWidth : public Component {
+  public:
+    float margin = 0;
     void Update() override;
 };
 

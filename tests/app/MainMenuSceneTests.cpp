@@ -1,6 +1,6 @@
 // The "MainMenuNew" scene as the app builds it, driven by injected mouse clicks: the top bar's
-// marker under each area clicked while the friends panel is open, and the profile screen's
-// controls each on screen and taking its own click whatever the window's shape.
+// marker under each area clicked while the friends panel is open, and the profile screen's and the
+// top bar's controls each on screen and taking its own click whatever the window's shape.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -81,7 +81,7 @@ GameObject* ClickedAt(EventSystem& events, Vector2 at) {
 
 // 16:9, 16:10 and 4:3: every control whole inside the window, and a click anywhere on its inner
 // part (nine points across it) reaching that control and no other.
-TEST_F(MainMenuScene, EveryControlOfTheProfileIsOnScreenAndTakesItsOwnClickAtEachWindowShape) {
+TEST_F(MainMenuScene, EveryControlOfTheProfileAndTheTopBarIsOnScreenAndTakesItsOwnClickAtEachWindowShape) {
     menu->ChangeState(3);
     GameObject* profile = menu->panels[3];
     ASSERT_TRUE(engine.RunUntil([&] { return !menu->panels[0]->activeSelf(); }, 5)) << "home faded out";
@@ -96,8 +96,10 @@ TEST_F(MainMenuScene, EveryControlOfTheProfileIsOnScreenAndTakesItsOwnClickAtEac
             for (auto& child : o.children()) collect(*child);
         };
         collect(*profile);
-        ASSERT_GE(controls.size(), 28u)
-            << shape << "two tabs, the search, four card buttons, twenty statistics";
+        collect(*Named("PlayerBar"));
+        ASSERT_GE(controls.size(), 35u) << shape
+                                        << "two tabs, the search, four card buttons, twenty statistics; five "
+                                           "areas, friends and settings";
         for (GameObject* control : controls) {
             const Rect r = RectTransform::Of(control)->CanvasRect();
             const Canvas* canvas = RectTransform::Of(control)->canvas();
