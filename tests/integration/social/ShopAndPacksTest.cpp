@@ -162,14 +162,19 @@ TEST_F(ShopAndPacks, BoughtWithDnaOpenedAndThreeKeptAsTheServerCountsThemThenPla
     const std::set<std::string> ownedBefore = ann.ServerOwned();
     EXPECT_EQ(ownedBefore,
               std::set<std::string>(ann.hub->unlockedCards.begin(), ann.hub->unlockedCards.end()));
-    for (int slot : {0, 2, 4}) packs->SelectOrDeselectCard(packs->allCards[slot]);
+    // Three kept, never a razorcorp legendary: the one she lacks is crafted for good further on.
+    std::vector<int> kept, left;
+    for (int slot = 0; slot < static_cast<int>(packs->allCards.size()); ++slot)
+        (kept.size() < 3 && packs->allCards[slot]->ID.rfind("02-3-", 0) != 0 ? kept : left).push_back(slot);
+    ASSERT_EQ(kept.size(), 3u);
+    for (int slot : kept) packs->SelectOrDeselectCard(packs->allCards[slot]);
     packs->RotateAllCards();
     ASSERT_TRUE(ann.Until([&] { return ann.Get("store/get_opened_carbon_packs/Ann") == "[]"; }))
         << "the server settles the pack";
     const std::set<std::string> ownedAfter = ann.ServerOwned();
     EXPECT_EQ(ownedAfter,
               std::set<std::string>(ann.hub->unlockedCards.begin(), ann.hub->unlockedCards.end()));
-    for (int slot : {1, 3}) {
+    for (int slot : left) {
         const std::string& id = packs->allCards[slot]->ID;
         EXPECT_EQ(ownedAfter.count(id), ownedBefore.count(id)) << "a card left in the pack: " << id;
     }
@@ -274,12 +279,28 @@ TEST_F(ShopAndPacks, BoughtWithDnaOpenedAndThreeKeptAsTheServerCountsThemThenPla
         section = ann.engine.FindObjectOfType<CommunityCardsSection>();
         return section && !section->allCommunityCards.empty();
     }));
-    CommunityCollectionCard* skinned = section->allCommunityCards[0];
+    // The first rare skin she does not own: the pack she opened may have granted one.
+    CommunityCollectionCard* skinned = nullptr;
+    std::string skinCode;
+    for (CommunityCollectionCard* tile : section->allCommunityCards) {
+        const auto& skins = tile->communityCardValues->skins;
+        for (const CommunityCardSkin& skin : skins ? *skins : std::vector<CommunityCardSkin>{})
+            if (!skinned && skin.type == "RARE" && !skin.unlocked) {
+                skinned = tile;
+                skinCode = skin.skinCode;
+            }
+    }
+    ASSERT_NE(skinned, nullptr) << "a rare skin for sale";
     const std::string skinCard = skinned->communityCardValues->cardID;
     skinned->gameObject().GetComponent<Button>()->Press();
     auto* details = section->CardDetailsObj->GetComponent<CommCardDetails>();
-    details->_skinsObj[1]->SelectThisSkin();
-    GameObject::Find("BuySkinButton")->GetComponent<Button>()->Press();
+    auto forSale = std::find_if(details->_skinsObj.begin(), details->_skinsObj.end(),
+                                [&](CommunitySkinObj* tile) { return tile->skin.skinCode == skinCode; });
+    ASSERT_NE(forSale, details->_skinsObj.end()) << skinCode;
+    (*forSale)->SelectThisSkin();
+    GameObject* buy = GameObject::Find("BuySkinButton");
+    ASSERT_NE(buy, nullptr) << skinCode << " is offered for sale";
+    buy->GetComponent<Button>()->Press();
     ASSERT_FALSE(KyxAlertManager::Shown().empty());
     KyxAlertManager::Shown().back()->Close(true);
     ASSERT_TRUE(
@@ -289,7 +310,7 @@ TEST_F(ShopAndPacks, BoughtWithDnaOpenedAndThreeKeptAsTheServerCountsThemThenPla
     std::map<std::string, std::string> equipped;  // by card, as the server lists it
     for (const auto& row : nlohmann::json::parse(ann.Get("active_user_skins/Ann"), nullptr, false))
         equipped[row.value("card_code", "")] = row.value("skin_code", "");
-    ASSERT_EQ(equipped[skinCard], skinCard + "-1");
+    ASSERT_EQ(equipped[skinCard], skinCode);
     section->CardDetailsObj->SetActive(false);
 
     // ---- A new razorcorp deck in the editor: the new cards first, then the starter's as slots allow.
