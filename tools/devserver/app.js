@@ -1,6 +1,8 @@
 'use strict';
 // Builds the stand-in server: the REST backend under /apikyx/public/api/ and the socket.io server
-// on /socket.io/, sharing one HTTP(S) server. Routes and events live in rest/ and socket/.
+// on /socket.io/, sharing one HTTP(S) server. Routes live in rest/, events in socket/, and what
+// both share (rooms, deck rules, the economy, the catalogue) in domain/, which neither of them
+// reaches past: rest/ and socket/ never import each other.
 const fs = require('node:fs');
 const http = require('node:http');
 const https = require('node:https');
@@ -9,6 +11,13 @@ const { Server } = require('socket.io');
 
 const db = require('./db');
 const { createAuth } = require('./auth');
+const { createLessons, starterDeckGrant, starterDeckSeed } = require('./domain/lessons');
+const { createDeckRules } = require('./domain/deckrules');
+const { createStore } = require('./domain/store');
+const { createRooms } = require('./domain/rooms');
+const { createMatchLedger } = require('./domain/matchledger');
+const { createEndedRooms } = require('./domain/endedrooms');
+const { createFriendNotices } = require('./domain/friendnotices');
 const accounts = require('./rest/accounts');
 const profile = require('./rest/profile');
 const playerData = require('./rest/playerdata');
@@ -22,9 +31,10 @@ const achievements = require('./rest/achievements');
 const missions = require('./rest/missions');
 const gamesRecords = require('./rest/gamesrecords');
 const profileInfo = require('./rest/profileinfo');
-const deckRules = require('./rest/deckrules');
+const decks = require('./rest/decks');
 const store = require('./rest/store');
 const testingRest = require('./rest/testing');
+const testFaults = require('./rest/testfaults');
 const emptyAnswers = require('./rest/emptyanswers');
 const hostileAnswers = require('./rest/hostileanswers');
 const sockets = require('./socket');
@@ -40,13 +50,15 @@ function createServer(options) {
   const database = db.open(opts.db);
   const auth = createAuth(database, { sessionLifetimeMs: opts.sessionLifetimeMs, now: opts.clock?.now });
   const context = { db: database, auth, options: opts, log: opts.log };
-  context.lessons = lessons.createLessons(database, { pastLessons: opts.pastLessons, pastLessonsFaction: opts.pastLessonsFaction });
-  context.grantStarterDeck = playerData.starterDeckGrant(database);
-  context.endedRooms = gamesRecords.createEndedRooms();
-  context.matchLedger = missions.createMatchLedger();
-  context.seedStarterDecks = playerData.starterDeckSeed(database, context.lessons, context.grantStarterDeck);
-  context.deckRules = deckRules.createDeckRules(database, { seed: context.seedStarterDecks });
-  context.store = store.createStore(context);
+  context.lessons = createLessons(database, { pastLessons: opts.pastLessons, pastLessonsFaction: opts.pastLessonsFaction });
+  context.grantStarterDeck = starterDeckGrant(database);
+  context.endedRooms = createEndedRooms();
+  context.matchLedger = createMatchLedger();
+  context.friendNotices = createFriendNotices();
+  context.seedStarterDecks = starterDeckSeed(database, context.lessons, context.grantStarterDeck);
+  context.deckRules = createDeckRules(database, { seed: context.seedStarterDecks });
+  context.store = createStore(context);
+  context.rooms = createRooms(context);
 
   const app = express();
   app.disable('x-powered-by');
@@ -58,10 +70,11 @@ function createServer(options) {
   // Single-value posts send their value as plain text; forms are parsed after them.
   api.use(express.text({ type: 'text/plain', limit: '1mb' }));
   api.use(express.urlencoded({ extended: false, limit: '1mb' }));
+  if (opts.testHooks) api.use(testFaults.router(context));
   api.use(accounts.router(context));
   api.use(profile.router(context));
   api.use(playerData.router(context));
-  api.use(deckRules.router(context));
+  api.use(decks.router(context));
   api.use(lessons.router(context));
   api.use(friendLists.router(context));
   api.use(reports.router(context));

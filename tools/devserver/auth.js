@@ -55,7 +55,7 @@ function validPassword(password) {
 // Player names: no "/" (the wire joins lists with it), no control characters, not blank, never
 // (in any spelling or look-alike letters) "Machine".
 function validPlayerName(name) {
-  if (typeof name !== 'string' || name.length === 0 || name.length > 32 || /[\/\u0000-\u001f\u007f]/.test(name)) return false;
+  if (typeof name !== 'string' || name.length === 0 || name.length > 32 || /[/\u0000-\u001f\u007f]/.test(name)) return false;
   if (BIDI_CONTROLS.test(name)) return false;
   const folded = foldedName(name);
   return folded.length > 0 && folded !== 'machine';

@@ -72,14 +72,14 @@ function main() {
   }
   if (values['swap-starter-card'] !== undefined) {
     // Before the app is loaded: the routes read the starter decks as they load.
-    const refused = require('./rest/lessons').swapStarterCard(values['swap-starter-card']);
+    const refused = require('./domain/lessons').swapStarterCard(values['swap-starter-card']);
     if (refused) {
       console.error(`--swap-starter-card: ${refused}`);
       process.exit(2);
     }
   }
   const faction = values['past-lessons-faction'];
-  if (faction !== undefined && !Object.hasOwn(require('./rest/lessons').STARTER_DECKS, faction)) {
+  if (faction !== undefined && !Object.hasOwn(require('./domain/lessons').STARTER_DECKS, faction)) {
     console.error(`--past-lessons-faction: no starter deck of ${faction}`);
     process.exit(2);
   }

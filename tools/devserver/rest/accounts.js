@@ -4,6 +4,7 @@
 const crypto = require('node:crypto');
 const express = require('express');
 const { quote } = require('../logline');
+const { formField } = require('../input');
 
 const WRONG = 'wrong email or password';
 
@@ -44,7 +45,6 @@ function router({ db, auth, log, lessons, store, options = {} }) {
     'INSERT INTO accounts (username, mail, password_hash, guest_id, defined_username, created_at) VALUES (?, ?, ?, ?, ?, ?)');
   const setGuest = db.prepare('UPDATE accounts SET guest_id = ? WHERE id = ?');
 
-  const field = (req, name) => (typeof req.body?.[name] === 'string' ? req.body[name] : '');
   const membership = db.prepare('SELECT syndicate_id FROM syndicate_members WHERE account_id = ?');
   const answer = (res, row) => res.type('text').send(JSON.stringify([accountRecord(row, auth.issueToken(row.id), lessons.of(row.id),
     store.packagesOf(row.id), membership.get(row.id)?.syndicate_id ?? 0)]));
@@ -53,8 +53,8 @@ function router({ db, auth, log, lessons, store, options = {} }) {
   // wait, right or wrong, without hashing. The try counts as a failure before the hash is awaited,
   // so concurrent tries see each other; a success takes it back.
   r.post('/login', async (req, res) => {
-    const username = field(req, 'username');
-    const password = field(req, 'password');
+    const username = formField(req, 'username');
+    const password = formField(req, 'password');
     const pairKey = `${username.toLowerCase()}\n${req.ip}`;
     const { accountAtAddress, address } = auth.loginFailures;
     const now = auth.now();
@@ -81,7 +81,7 @@ function router({ db, auth, log, lessons, store, options = {} }) {
   });
 
   r.post('/login_guest', (req, res) => {
-    const guestId = field(req, 'id_guest');
+    const guestId = formField(req, 'id_guest');
     if (!/^[A-Za-z0-9-]{8,128}$/.test(guestId)) return res.status(400).type('text').send('error: bad guest id.');
     const hash = auth.guestHash(guestId);
     let row = byGuest.get(hash);
@@ -101,9 +101,9 @@ function router({ db, auth, log, lessons, store, options = {} }) {
   });
 
   r.post('/register', async (req, res) => {
-    const username = field(req, 'username');
-    const mail = field(req, 'mail');
-    const password = field(req, 'password');
+    const username = formField(req, 'username');
+    const mail = formField(req, 'mail');
+    const password = formField(req, 'password');
     if (!auth.validPlayerName(username)) return res.type('text').send('error: invalid: user name not allowed.');
     if (!auth.validPassword(password)) return res.type('text').send('error: invalid: password too short.');
     if (byName.get(username)) return res.type('text').send(`Duplicate entry '${username}' for key 'username'`);

@@ -3,11 +3,11 @@
 // an achievement of the client's table (assets/data/achievements.json) and is kept at most at that
 // achievement's target; the highest saved counter stays.
 const fs = require('node:fs');
-const path = require('node:path');
 const express = require('express');
 const { quote } = require('../logline');
+const { dataFile } = require('../domain/catalogue');
 
-const TABLE = path.join(__dirname, '..', '..', '..', 'assets', 'data', 'achievements.json');
+const TABLE = dataFile('achievements.json');
 
 const schema = `
 CREATE TABLE IF NOT EXISTS achievement_progress (

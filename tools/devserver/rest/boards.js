@@ -4,6 +4,7 @@
 // is paid from the account's credits here; a reward is credited when its owner marks it awarded.
 // Links and picture addresses leave the server only when they are http or https.
 const express = require('express');
+const { text, int } = require('../input');
 
 // The backgrounds the picker offers beyond the default one, priced by the server.
 const EXTRA_BACKGROUNDS = [
@@ -173,8 +174,6 @@ function seeding(db) {
   const insertAnnouncement = db.prepare('INSERT INTO announcements (date, title, text, active, importance) VALUES (?, ?, ?, ?, ?)');
   const insertReward = db.prepare('INSERT INTO rewards (account_id, title, description, type, code) VALUES (?, ?, ?, ?, ?)');
   const insertFriendship = db.prepare('INSERT OR IGNORE INTO friendships (account_id, friend_id) VALUES (?, ?), (?, ?)');
-  const text = (value) => (typeof value === 'string' ? value : '');
-  const int = (value, fallback) => (Number.isSafeInteger(value) ? value : fallback);
   return {
     accounts: db.transaction(({ count, prefix = 'Seeded', topMmr = 4000, mmrStep = 1 }) => {
       const now = Date.now();

@@ -5,6 +5,7 @@
 // socket events that follow (socket/social.js) only notify, and only when the record agrees.
 const express = require('express');
 const { quote } = require('../logline');
+const { formField } = require('../input');
 
 // What anyone may see of another player.
 function publicRecord(row) {
@@ -14,17 +15,8 @@ function publicRecord(row) {
   };
 }
 
-// The changes recorded here and not yet told to the other player, as "kind\nplayer\nother" with
-// kind "request", "accept" or "delete": the socket event that follows each change notifies once.
-const noticesOf = new WeakMap();
-function notices(context) {
-  if (!noticesOf.has(context)) noticesOf.set(context, new Set());
-  return noticesOf.get(context);
-}
-const notice = (kind, player, other) => `${kind}\n${player}\n${other}`;
-
 function router(context) {
-  const { db, auth, log } = context;
+  const { db, auth, log, friendNotices } = context;
   const r = express.Router();
   const q = {
     friends: db.prepare(`SELECT a.username, CAST(a.selected_avatar AS TEXT) AS selected_avatar
@@ -43,18 +35,17 @@ function router(context) {
     dropFriendship: db.prepare('DELETE FROM friendships WHERE (account_id = ? AND friend_id = ?) OR (account_id = ? AND friend_id = ?)'),
   };
   const list = (res, rows) => res.type('application/json').send(JSON.stringify(rows));
-  const field = (req, name) => (typeof req.body?.[name] === 'string' ? req.body[name] : '');
   const refuse = (res, status, why) => res.status(status).type('text').send(`error: ${why}.`);
   const now = () => new Date(auth.now ? auth.now() : Date.now()).toISOString().slice(0, 19).replace('T', ' ');
 
   // A form field naming the local player must name the session's player.
   const self = (req, res, fieldName, event) => {
-    if (field(req, fieldName).toLowerCase() === req.account.username.toLowerCase()) return true;
+    if (formField(req, fieldName).toLowerCase() === req.account.username.toLowerCase()) return true;
     log(`refused ${quote(event)} from ${req.account.username}: it names another player`);
     refuse(res, 403, 'forbidden: not your account');
     return false;
   };
-  const other = (req, fieldName) => q.byName.get(field(req, fieldName));
+  const other = (req, fieldName) => q.byName.get(formField(req, fieldName));
 
   r.get('/get_all_friends/:username', auth.requireSelf, (req, res) => list(res, q.friends.all(req.account.id)));
   r.get('/get_pending_invitations/:username', auth.requireSelf, (req, res) => list(res, q.requests.all(req.account.id)));
@@ -74,7 +65,7 @@ function router(context) {
     if (q.friendship.get(me.id, them.id)) return refuse(res, 409, 'already friends');
     if (q.request.get(me.id, them.id) || q.request.get(them.id, me.id)) return refuse(res, 409, 'already asked');
     q.addRequest.run(me.id, them.id, now());
-    notices(context).add(notice('request', me.username, them.username));
+    friendNotices.add('request', me.username, them.username);
     res.type('text').send('ok');
   });
 
@@ -83,15 +74,15 @@ function router(context) {
     if (!self(req, res, 'username_a', 'respond_invitation')) return;
     const me = req.account;
     const asker = other(req, 'username_b');
-    const accepted = field(req, 'accepted');
+    const accepted = formField(req, 'accepted');
     if (!asker || !q.request.get(asker.id, me.id)) return refuse(res, 404, 'no such friend request');
     if (accepted !== 'true' && accepted !== 'false') return refuse(res, 400, 'accepted is "true" or "false"');
     db.transaction(() => {
       q.dropRequests.run(me.id, asker.id, asker.id, me.id);
       if (accepted === 'true') q.addFriendship.run(me.id, asker.id, asker.id, me.id);
     })();
-    notices(context).delete(notice('request', asker.username, me.username));
-    if (accepted === 'true') notices(context).add(notice('accept', me.username, asker.username));
+    friendNotices.take('request', asker.username, me.username);
+    if (accepted === 'true') friendNotices.add('accept', me.username, asker.username);
     res.type('text').send('ok');
   });
 
@@ -106,12 +97,12 @@ function router(context) {
       q.dropFriendship.run(me.id, them.id, them.id, me.id);
       q.dropRequests.run(me.id, them.id, them.id, me.id);
     })();
-    for (const [a, b] of [[me, them], [them, me]]) notices(context).delete(notice('request', a.username, b.username));
-    if (wereFriends) notices(context).add(notice('delete', me.username, them.username));
+    for (const [a, b] of [[me, them], [them, me]]) friendNotices.take('request', a.username, b.username);
+    if (wereFriends) friendNotices.add('delete', me.username, them.username);
     res.type('text').send('ok');
   });
 
   return r;
 }
 
-module.exports = { router, notices, notice };
+module.exports = { router };

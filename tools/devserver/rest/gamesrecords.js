@@ -3,10 +3,10 @@
 // list and one record's moves. An upload is taken only from the host of a room this server saw
 // end, once per room, with the other player of that room, its fields checked and its body bounded.
 const express = require('express');
+const { text } = require('../input');
 
 const MAX_MOVEMENTS = 512 * 1024;  // characters of the upload text
 const MAX_LISTED = 100;
-const KEPT_ENDED = 1000;           // ended rooms waiting for their record, oldest dropped first
 const RECORD_VERSION = 100;
 const NUMBER_FIELDS = {
   faction_number_fp: [0, 3], faction_number_sp: [0, 3], winner: [0, 1], points_fp: [-10000, 10000],
@@ -15,23 +15,6 @@ const NUMBER_FIELDS = {
 const METADATA_COLUMNS = ['id', 'record_name', 'first_player', 'second_player', 'faction_number_fp',
   'faction_number_sp', 'winner', 'points_fp', 'points_sp', 'game_number', 'game_type_number', 'game_time',
   'record_version'];
-
-// The rooms that ended and may still get their record: the relay notes each room it finishes.
-function createEndedRooms() {
-  const ended = [];
-  return {
-    noteEnded(room, host, guest) {
-      ended.push({ room, host, guest, recorded: false });
-      if (ended.length > KEPT_ENDED) ended.shift();
-    },
-    // The oldest ended room of this host against that player without a record yet.
-    claim(host, guest) {
-      const found = ended.find((e) => !e.recorded && e.host === host && e.guest === guest);
-      if (found) found.recorded = true;
-      return found;
-    },
-  };
-}
 
 // The upload text: Base64 with "#" for "/", decoding to a body that opens with the first
 // player's name (its byte count, then its bytes), or the single byte 0xFF of a body that could
@@ -61,33 +44,21 @@ function router(context) {
   };
 
   const r = express.Router();
-  // Test hook: the next uploads answer 500, as a backend that fails would.
-  let failNext = 0;
-  if (context.options.testHooks) {
-    r.post('/test-records/fail-next-add', (req, res) => {
-      failNext = Math.min(Math.max(parseInt(req.body?.count, 10) || 1, 0), 100);
-      res.type('text').send('ok');
-    });
-  }
   r.post('/gamesrecords/add', auth.requireAccount, (req, res) => {
-    if (failNext > 0) {
-      failNext -= 1;
-      return res.status(500).type('text').send('error: request failed.');
-    }
     const form = req.body || {};
-    const text = (name) => (typeof form[name] === 'string' ? form[name] : undefined);
+    const field = (name) => text(form[name], undefined);
     const row = { received_at: Date.now(), record_version: RECORD_VERSION };
     for (const name of ['record_name', 'first_player', 'second_player', 'game_movements']) {
-      row[name] = text(name);
+      row[name] = field(name);
       if (row[name] === undefined) return refuse(res, 400, `no ${name}`);
     }
     for (const [name, [low, high]] of Object.entries(NUMBER_FIELDS)) {
-      const value = text(name);
+      const value = field(name);
       if (value === undefined || !/^-?\d{1,6}$/.test(value) || +value < low || +value > high)
         return refuse(res, 400, `${name} out of range`);
       row[name] = +value;
     }
-    if (text('record_version') !== String(RECORD_VERSION)) return refuse(res, 400, 'another record version');
+    if (field('record_version') !== String(RECORD_VERSION)) return refuse(res, 400, 'another record version');
     if (!/^[A-Za-z0-9_-]{1,200}$/.test(row.record_name)) return refuse(res, 400, 'record_name is not a plain name');
     if (row.game_movements.length > MAX_MOVEMENTS) return refuse(res, 413, 'game_movements too long');
     const user = req.account.username;
@@ -116,4 +87,4 @@ function router(context) {
   return r;
 }
 
-module.exports = { router, createEndedRooms, bodyMatches };
+module.exports = { router, bodyMatches };

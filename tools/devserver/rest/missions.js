@@ -5,7 +5,7 @@
 // room counts once per play or win mission. The server pays a mission's reward when it completes.
 const express = require('express');
 const { quote } = require('../logline');
-const { stateFor } = require('../socket/rooms');
+const { text, int } = require('../input');
 
 const schema = `
 CREATE TABLE IF NOT EXISTS missions_assigned (
@@ -48,26 +48,12 @@ const REWARD_TYPES = new Set(['DNA', 'Credits', 'Carbon']);
 // The answer codes: the client counts 5 and 10.
 const CODE = { counted: 5, completed: 10, notConfirmed: 3, closed: 4 };
 
-// The outcomes of the rooms that ended lately, per player, as the server decided them.
-function createMatchLedger(kept = 500) {
-  const ended = [];
-  return {
-    noteEnded(room, type, accountId, outcome) {
-      ended.push({ room, type, accountId, outcome });
-      if (ended.length > kept) ended.shift();
-    },
-    winsOf: (accountId) => ended.filter((e) => e.accountId === accountId && e.outcome === 'win'),
-  };
-}
-
 function seeding(db) {
   db.exec(schema);
   const accountId = db.prepare('SELECT id FROM accounts WHERE username = ?');
   const clear = db.prepare('DELETE FROM missions_assigned WHERE account_id = ?');
   const insert = db.prepare(`INSERT INTO missions_assigned (account_id, mision_code, rule, trigger, reward_type, reward, target, term,
     in_one_match, progress_counter) VALUES (@account, @code, @rule, @trigger, @reward_type, @reward, @target, @term, @in_one_match, @progress)`);
-  const text = (value, fallback = '') => (typeof value === 'string' ? value : fallback);
-  const int = (value, fallback) => (Number.isSafeInteger(value) ? value : fallback);
   // Replaces a user's missions with these ({code, rule, trigger, reward_type, reward, target, term, in_one_match, progress}).
   return db.transaction((username, missions) => {
     const account = accountId.get(username);
@@ -110,14 +96,7 @@ function router(context) {
     server_time: now, in_one_match: m.in_one_match, completed: m.progress_counter >= m.target,
   });
 
-  // The room the player is playing now, started and not ended.
-  const liveRoomOf = (account) => {
-    for (const room of stateFor(context).rooms.values()) {
-      if (room.started && !room.ended && room.members.some((m) => m.data.account.id === account.id)) return room;
-    }
-    return undefined;
-  };
-
+  const liveRoomOf = (account) => context.rooms.playing(account.id);
   // What the post counts for, or why not: { room } or { refusal }.
   const confirm = (account, mission, value, counted) => {
     const trigger = mission.trigger;
@@ -181,4 +160,4 @@ function router(context) {
   return r;
 }
 
-module.exports = { router, seeding, createMatchLedger, CATALOGUE };
+module.exports = { router, seeding, CATALOGUE };

@@ -4,7 +4,7 @@
 // deck is deleted only by its owner. Lists answer as top-level arrays, statistics as one-element
 // arrays.
 const express = require('express');
-const { STARTER_DECKS } = require('./lessons');
+const { STARTER_DECKS } = require('../domain/lessons');
 
 
 const RESULTS = ['win', 'lose', 'tie'];
@@ -19,28 +19,6 @@ const BACKGROUNDS = [
   { bg_number: '0', name: 'Default', bg_default: 1, rarity: 'common', available: 1, price: 0 },
   { bg_number: '1', name: 'Night city', bg_default: 0, rarity: 'rare', available: 1, price: 300 },
 ];
-
-// Gives an account a faction's starter deck and its cards.
-function starterDeckGrant(db) {
-  const insertDeck = db.prepare('INSERT INTO decks (account_id, deckname, faction, legendaries, epics, actions, neutrals, date) VALUES (?, ?, ?, ?, ?, ?, ?, ?)');
-  const insertUnlocked = db.prepare('INSERT OR IGNORE INTO unlocked_cards (account_id, faction, legendaries, epics, actions, neutrals, last_update) VALUES (?, ?, ?, ?, ?, ?, ?)');
-  return (accountId, faction, deck) => {
-    const now = new Date().toISOString();
-    insertDeck.run(accountId, 'Starter', faction, deck.legendaries, deck.epics, deck.actions, deck.neutrals, now);
-    insertUnlocked.run(accountId, faction, deck.legendaries, deck.epics, deck.actions, deck.neutrals, now);
-  };
-}
-
-// Every unlocked faction has its starter deck the first time the account's data is read.
-function starterDeckSeed(db, lessons, grantStarterDeck) {
-  const unlocked = db.prepare('SELECT faction FROM unlocked_cards WHERE account_id = ?');
-  return db.transaction((accountId) => {
-    const owned = new Set(unlocked.all(accountId).map((u) => u.faction));
-    for (const faction of lessons.unlockedFactions(accountId)) {
-      if (!owned.has(faction) && Object.hasOwn(STARTER_DECKS, faction)) grantStarterDeck(accountId, faction, STARTER_DECKS[faction]);
-    }
-  });
-}
 
 function router({ db, auth, seedStarterDecks }) {
   const insertBg = db.prepare('INSERT OR IGNORE INTO backgrounds (bg_number, name, bg_default, rarity, available, price) VALUES (@bg_number, @name, @bg_default, @rarity, @available, @price)');
@@ -119,4 +97,4 @@ function router({ db, auth, seedStarterDecks }) {
   return r;
 }
 
-module.exports = { router, starterDeckGrant, starterDeckSeed, STARTER, COUNTERS };
+module.exports = { router, STARTER, COUNTERS };

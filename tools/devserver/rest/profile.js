@@ -2,6 +2,7 @@
 // The account flows after the first login: password recovery, a guest's choice of user name and
 // the upgrade of a guest account to a normal one. Answers are the plain texts the client compares.
 const express = require('express');
+const { formField } = require('../input');
 
 function router({ db, auth, log }) {
   const r = express.Router();
@@ -9,7 +10,6 @@ function router({ db, auth, log }) {
   const byMail = db.prepare('SELECT * FROM accounts WHERE mail = ?');
   const rename = db.prepare('UPDATE accounts SET username = ?, defined_username = 1 WHERE id = ?');
   const upgrade = db.prepare('UPDATE accounts SET mail = ?, password_hash = ?, guest_id = NULL WHERE id = ?');
-  const field = (req, name) => (typeof req.body?.[name] === 'string' ? req.body[name] : '');
 
   // No mail leaves the stand-in: it only tells whether the account exists.
   r.get('/forgotpasswordweb/:username', (req, res) => {
@@ -20,9 +20,9 @@ function router({ db, auth, log }) {
 
   // Only the guest itself may name its account, and only once.
   r.post('/change_username_guest_account', auth.requireAccount, (req, res) => {
-    const username = field(req, 'username');
+    const username = formField(req, 'username');
     const account = req.account;
-    if (!account.guest_id || account.guest_id !== auth.guestHash(field(req, 'guest_id')) || account.defined_username === 1) {
+    if (!account.guest_id || account.guest_id !== auth.guestHash(formField(req, 'guest_id')) || account.defined_username === 1) {
       return res.status(403).type('text').send('error: forbidden: not this guest.');
     }
     if (!auth.validPlayerName(username) || /[^\p{L}\p{Nd}]/u.test(username)) {
@@ -36,9 +36,9 @@ function router({ db, auth, log }) {
 
   r.post('/create_account_from_guest', auth.requireAccount, async (req, res) => {
     const account = req.account;
-    const mail = field(req, 'mail');
-    const password = field(req, 'password');
-    if (!account.guest_id || account.guest_id !== auth.guestHash(field(req, 'guest_id'))) {
+    const mail = formField(req, 'mail');
+    const password = formField(req, 'password');
+    if (!account.guest_id || account.guest_id !== auth.guestHash(formField(req, 'guest_id'))) {
       return res.status(403).type('text').send('error: forbidden: not this guest.');
     }
     if (!auth.validPassword(password)) return res.type('text').send('error: invalid: password too short.');

@@ -4,6 +4,7 @@
 // text, bounded in length (the comment may be empty).
 const express = require('express');
 const { quote } = require('../logline');
+const { formField } = require('../input');
 
 const MAX_REASON = 100;
 const MAX_COMMENT = 1000;
@@ -13,19 +14,18 @@ function router({ db, auth, log }) {
   const byName = db.prepare('SELECT id, username FROM accounts WHERE username = ?');
   const insert = db.prepare(
     'INSERT INTO reports (reporter_id, reported_id, reason, commentary, received_at) VALUES (?, ?, ?, ?, ?)');
-  const field = (req, name) => (typeof req.body?.[name] === 'string' ? req.body[name] : '');
   const refuse = (res, status, why) => res.status(status).type('text').send(`error: ${why}.`);
 
   r.post('/reportuser', auth.requireAccount, (req, res) => {
     const me = req.account;
-    if (field(req, 'username').toLowerCase() !== me.username.toLowerCase()) {
+    if (formField(req, 'username').toLowerCase() !== me.username.toLowerCase()) {
       log(`refused "reportuser" from ${me.username}: it names another reporter`);
       return refuse(res, 403, 'forbidden: not your account');
     }
-    const reported = byName.get(field(req, 'reported_user'));
+    const reported = byName.get(formField(req, 'reported_user'));
     if (!reported || reported.id === me.id) return refuse(res, 404, 'no such player');
-    const reason = field(req, 'reason');
-    const commentary = field(req, 'commentary');
+    const reason = formField(req, 'reason');
+    const commentary = formField(req, 'commentary');
     if (!reason || reason.length > MAX_REASON || commentary.length > MAX_COMMENT) {
       return refuse(res, 400, `a reason of at most ${MAX_REASON} characters and a comment of at most ${MAX_COMMENT}`);
     }

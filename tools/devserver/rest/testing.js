@@ -3,6 +3,7 @@
 const express = require('express');
 const zlib = require('node:zlib');
 const boards = require('./boards');
+const { text } = require('../input');
 const missions = require('./missions');
 
 function crc32(buf) {
@@ -44,7 +45,7 @@ function router({ auth, db }) {
   const seedMissions = missions.seeding(db);
   const jsonBody = (req) => {
     try {
-      return JSON.parse(typeof req.body === 'string' ? req.body : '');
+      return JSON.parse(text(req.body));
     } catch {
       return undefined;
     }
@@ -120,7 +121,7 @@ function router({ auth, db }) {
       rawPath: req.originalUrl,
       segments: req.params.rest,
       contentType: req.get('content-type') || '',
-      body: typeof req.body === 'string' ? req.body : '',
+      body: text(req.body),
       user: account ? account.username : null,
     });
   });

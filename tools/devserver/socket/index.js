@@ -13,6 +13,7 @@ const { guard } = require('./guard');
 const SOCKETS_PER_ACCOUNT = 16;
 
 function attach(io, context) {
+  if (context.options.testHooks) testing.attach(context);
   const limit = context.options.socketsPerAccount ?? SOCKETS_PER_ACCOUNT;
   const open = new Map();  // account id -> sockets connected
   const refusedAt = new Map();  // account id -> when a refusal was last logged

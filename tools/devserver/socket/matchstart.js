@@ -3,19 +3,7 @@
 // against the decks of the room, the loaded and ready signals, and the friends a player asked to watch
 // ("load friends").
 const { quote } = require('../logline');
-const { stateFor } = require('./rooms');
-const { communityCards } = require('../rest/store');
-
-// The community deck every two-player match deals, as the client builds it: each catalogue card
-// once per copy, its copy number appended. Empty when the stand-in runs without the client's data.
-let catalogueDeck;
-function communityDeck() {
-  catalogueDeck ??= communityCards().flatMap((card) => {
-    const copies = Number.isSafeInteger(card.numberOfCopies) && card.numberOfCopies >= 0 ? card.numberOfCopies : 1;
-    return Array.from({ length: copies }, (_, copy) => `${card.cardID}${copy}`);
-  });
-  return catalogueDeck;
-}
+const { communityDeck } = require('../domain/catalogue');
 
 // The host only shuffles: a deal holds the same cards, each as often, as the list it was dealt from.
 function sameCards(a, b) {
@@ -35,11 +23,12 @@ function register(socket, context) {
     const ids = (list) => deckRules.idsOf(list, '/');
     if (!sameCards(ids(data.localCards), ids(room.decks[0]))) return 'its own deck is not the one checked for the room';
     if (!sameCards(ids(data.opponentCards), ids(room.decks[1]))) return "the other player's deck is not the one checked for the room";
+    // Empty when the stand-in runs without the client's data.
     const catalogue = communityDeck();
     if (catalogue.length > 0 && !sameCards(ids(data.community), catalogue)) return 'the community deck is not the catalogue\'s';
     return '';
   };
-  const rooms = stateFor(context);
+  const { rooms } = context;
   const name = socket.data.account.username;
 
   const others = () => {

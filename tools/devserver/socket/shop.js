@@ -1,9 +1,9 @@
 'use strict';
 // The shop's live side: "buy item" at the server's price, and the choice of an opened pack, which
-// the server settles itself (rest/store.js) and only when the pack could have given it.
+// the server settles itself (domain/store.js) and only when the pack could have given it.
 const { quote } = require('../logline');
+const { text } = require('../input');
 
-const text = (value) => (typeof value === 'string' ? value : '');
 const MAX_CLAIM = 1e6;
 
 function register(socket, context) {

@@ -5,16 +5,14 @@
 // is only checked against it. Who is a friend and who belongs to a syndicate are the server's own
 // records.
 const { quote } = require('../logline');
-const { stateFor } = require('./rooms');
+const { text } = require('../input');
 const { relayedSkins } = require('./skins');
-const { notices: friendNotices, notice: friendNotice } = require('../rest/friendlists');
 
 const MAX_MESSAGE = 500;
 const MAX_NAMES = 500;
 const MAX_CARDS_TEXT = 2000;
 const MAX_AVATAR = 999;
 
-const text = (value) => (typeof value === 'string' ? value : '');
 const smallInteger = (value, max) => {
   const n = typeof value === 'number' ? value : (/^\d{1,9}$/.test(text(value)) ? Number(value) : NaN);
   return Number.isSafeInteger(n) && n >= 0 && n <= max ? n : undefined;
@@ -44,8 +42,7 @@ function sharedFor(context) {
 }
 
 function register(socket, context) {
-  const { db, log } = context;
-  const rooms = stateFor(context);
+  const { log, rooms, friendNotices } = context;
   const { challenges, q } = sharedFor(context);
   const account = socket.data.account;
   const name = account.username;
@@ -101,7 +98,7 @@ function register(socket, context) {
   const told = (event, kind, data) => {
     if (!ownPayload(event, data)) return undefined;
     const other = q.byName.get(data.friend);
-    if (!other || !friendNotices(context).delete(friendNotice(kind, name, other.username))) {
+    if (!other || !friendNotices.take(kind, name, other.username)) {
       log(`refused ${quote(event)} from ${name} about ${quote(data.friend)}: nothing recorded to tell`);
       return undefined;
     }

@@ -1,5 +1,35 @@
 'use strict';
-// Events for the client's own socket tests; registered only with --test-hooks.
+// Events for the client's own socket tests, and what the test hooks do to the live relay;
+// registered only with --test-hooks.
+const { MACHINE } = require('../domain/rooms');
+
+// Once per server run, after that many relayed moves the player of a room against the computer
+// sent under its own name, it also gets a move no client can read (the client's failure handling).
+// The computer's moves do not count, and the player's first card drag must have come: who starts
+// is random, the player's clock moves come at the machine's pace, and the failure should come
+// after the player has had a turn of its own.
+function injectBadMove(context, after) {
+  const seen = new WeakMap();  // room -> { moves, dragged }
+  let injected = false;
+  context.rooms.relayWatchers.push((room, wire) => {
+    const [sender, type] = wire.split('/');
+    if (injected || room.type !== 'ai' || sender === MACHINE) return;
+    const counts = seen.get(room) ?? { moves: 0, dragged: false };
+    seen.set(room, counts);
+    counts.moves += 1;
+    if (type === 'CommDrag') counts.dragged = true;
+    if (counts.moves < after || !counts.dragged) return;
+    injected = true;
+    context.log(`injected a bad move into ${room.name}`);
+    context.rooms.tell(room, 'Opponent sent action', `${MACHINE}/CommDragConsequence/not-a-card`);
+  });
+}
+
+// The server-wide hooks, once per server.
+function attach(context) {
+  const after = context.options.injectBadMoveAfter;
+  if (after > 0) injectBadMove(context, after);
+}
 
 function register(socket) {
   // Echoes the arguments back through the ack when one is asked for, else as the same event.
@@ -35,4 +65,4 @@ function register(socket) {
   });
 }
 
-module.exports = { register };
+module.exports = { attach, register };

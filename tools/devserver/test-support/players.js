@@ -2,8 +2,8 @@
 // Signed-in players of the socket tests, what they receive, friendships and the pairing of two into a room.
 const { io: connect } = require('socket.io-client');
 const { postForm, guestLogin } = require('./server');
-const { STARTER_DECKS: STARTER } = require('../rest/lessons');
-const { communityCards } = require('../rest/store');
+const { STARTER_DECKS: STARTER } = require('../domain/lessons');
+const { communityDeck } = require('../domain/catalogue');
 
 function once(socket, event) {
   return new Promise((resolve) => socket.once(event, (...args) => resolve(args)));
@@ -76,8 +76,7 @@ const STARTER_CARDS = ['legendaries', 'epics', 'neutrals', 'actions'].map((f) =>
 // (reversed): each deck as the room checked it, the community deck as the catalogue holds it.
 function deal(changes = {}) {
   const reversed = (list) => list.split('/').reverse().join('/');
-  const community = communityCards().flatMap((c) => Array.from({ length: c.numberOfCopies ?? 1 }, (_, i) => `${c.cardID}${i}`));
-  return { localCards: reversed(STARTER_CARDS), opponentCards: STARTER_CARDS, community: reversed(community.join('/')), ...changes };
+  return { localCards: reversed(STARTER_CARDS), opponentCards: STARTER_CARDS, community: reversed(communityDeck().join('/')), ...changes };
 }
 
 function request(name, roomType, extra = {}) {

@@ -20,7 +20,7 @@ test('the command line: --help prints the options, a bad option says which witho
 });
 
 test('the starter-card swap: refused unless one faction and rarity and held by a starter deck', () => {
-  const { STARTER_DECKS, swapStarterCard } = require('../rest/lessons');
+  const { STARTER_DECKS, swapStarterCard } = require('../domain/lessons');
   for (const swap of ['02-4-010', '02-4-010=03-4-005', '02-4-010=02-1-005', '02-4-005=02-4-006']) {
     assert.notStrictEqual(swapStarterCard(swap), '', swap);
   }

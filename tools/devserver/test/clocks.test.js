@@ -1,7 +1,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { TurnClock } = require('../socket/turnclock');
+const { TurnClock } = require('../domain/turnclock');
 const { startServer } = require('../test-support/server');
 const { once, collect, settle, player, pair } = require('../test-support/players');
 const { manualClock } = require('../test-support/clock');

@@ -3,7 +3,7 @@ const test = require('node:test');
 const assert = require('node:assert');
 const { startServer, postForm, call } = require('../test-support/server');
 const { register, player, collect, named, settle, once, request } = require('../test-support/players');
-const { STARTER_DECKS } = require('../rest/lessons');
+const { STARTER_DECKS } = require('../domain/lessons');
 
 const STARTER = STARTER_DECKS.razorcorp;
 const starterIds = () => ['legendaries', 'epics', 'neutrals', 'actions'].flatMap((f) => STARTER[f].split(','));

@@ -2,7 +2,7 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const { startServer, call, guestLogin: guest } = require('../test-support/server');
-const { STARTER_DECKS } = require('../rest/lessons');
+const { STARTER_DECKS } = require('../domain/lessons');
 
 test('lesson progress: stored per account and answered at the next login', async (t) => {
   const s = await startServer({ pastLessons: false });

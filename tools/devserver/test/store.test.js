@@ -4,7 +4,7 @@ const test = require('node:test');
 const assert = require('node:assert');
 const { startServer, call, postForm } = require('../test-support/server');
 const { once, collect, named, settle, player, register } = require('../test-support/players');
-const { STARTER_DECKS } = require('../rest/lessons');
+const { STARTER_DECKS } = require('../domain/lessons');
 
 async function shopper(t, s, name) {
   const socket = await player(t, s, name);
