@@ -61,11 +61,15 @@ function validPlayerName(name) {
   return folded.length > 0 && folded !== 'machine';
 }
 
-// Failed logins per key: the first `free` tries go at once; from the `free`-th failure on, the key
+// Failed logins per key: the first `free` failures cost nothing; from the `free`-th on, the key
 // waits before its next try, baseMs and double that for each further failure (up to maxMs); a key
-// quiet for windowMs starts afresh.
+// quiet for windowMs starts afresh. Only failures count, yet tries checked at once cannot outrun
+// the count: a try is checked while the key's failures and its tries under way stay below `free`,
+// and waits for one under way to end otherwise (so that right tries at once all go through).
 function createThrottle({ free, baseMs, maxMs, windowMs, maxKeys = 10000 }) {
   const entries = new Map();
+  const underWay = new Map();  // key -> tries being checked
+  const waiting = new Map();  // key -> resolvers of tries waiting for one of them to end
   const live = (key, now) => {
     const entry = entries.get(key);
     if (entry && now - entry.last < windowMs) return entry;
@@ -90,13 +94,30 @@ function createThrottle({ free, baseMs, maxMs, windowMs, maxKeys = 10000 }) {
       entry.last = now;
       entries.set(key, entry);
     },
-    // Takes back one counted failure: the attempt it stood for succeeded.
-    forgive(key) {
-      const entry = entries.get(key);
-      if (entry) entry.failures = Math.max(0, entry.failures - 1);
-    },
     clear(key) {
       entries.delete(key);
+    },
+    // Resolves once a try of the key may be checked; each one ends with end(key).
+    async begin(key, now = Date.now) {
+      for (;;) {
+        const checking = underWay.get(key) ?? 0;
+        if (checking === 0 || (live(key, now())?.failures ?? 0) + checking < free) {
+          underWay.set(key, checking + 1);
+          return;
+        }
+        await new Promise((resolve) => {
+          if (!waiting.has(key)) waiting.set(key, []);
+          waiting.get(key).push(resolve);
+        });
+      }
+    },
+    end(key) {
+      const left = (underWay.get(key) ?? 1) - 1;
+      if (left > 0) underWay.set(key, left);
+      else underWay.delete(key);
+      const next = waiting.get(key)?.shift();
+      if (waiting.get(key)?.length === 0) waiting.delete(key);
+      next?.();
     },
   };
 }

@@ -50,29 +50,37 @@ function router({ db, auth, log, lessons, store, options = {} }) {
     store.packagesOf(row.id), membership.get(row.id)?.syndicate_id ?? 0)]));
 
   // Too many failures for the account from this address, or for this address, make the next try
-  // wait, right or wrong, without hashing. The try counts as a failure before the hash is awaited,
-  // so concurrent tries see each other; a success takes it back.
+  // wait, right or wrong, without hashing. Only a wrong password counts as a failure; tries at
+  // once are checked a few at a time (auth.js), so that wrong ones cannot outrun the count.
   r.post('/login', async (req, res) => {
     const username = formField(req, 'username');
     const password = formField(req, 'password');
     const pairKey = `${username.toLowerCase()}\n${req.ip}`;
     const { accountAtAddress, address } = auth.loginFailures;
-    const now = auth.now();
-    const waitMs = Math.max(accountAtAddress.waitMs(pairKey, now), address.waitMs(req.ip, now));
-    if (waitMs > 0) {
-      log(`refused a login for ${quote(username)} from ${req.ip}: too many failures`);
-      return res.status(429).set('retry-after', String(Math.ceil(waitMs / 1000))).type('text')
-        .send('error: too many failed logins, try again later.');
+    await accountAtAddress.begin(pairKey, auth.now);
+    await address.begin(req.ip, auth.now);
+    try {
+      const now = auth.now();
+      const waitMs = Math.max(accountAtAddress.waitMs(pairKey, now), address.waitMs(req.ip, now));
+      if (waitMs > 0) {
+        log(`refused a login for ${quote(username)} from ${req.ip}: too many failures`);
+        return res.status(429).set('retry-after', String(Math.ceil(waitMs / 1000))).type('text')
+          .send('error: too many failed logins, try again later.');
+      }
+      const row = byName.get(username) || byMail.get(username);
+      const stored = row?.password_hash || (await auth.standInHash);
+      const right = await auth.verifyPassword(password, stored);
+      if (!right || !row?.password_hash) {
+        accountAtAddress.fail(pairKey, auth.now());
+        address.fail(req.ip, auth.now());
+        return res.type('text').send(WRONG);
+      }
+      accountAtAddress.clear(pairKey);
+      answer(res, row);
+    } finally {
+      address.end(req.ip);
+      accountAtAddress.end(pairKey);
     }
-    accountAtAddress.fail(pairKey, now);
-    address.fail(req.ip, now);
-    const row = byName.get(username) || byMail.get(username);
-    const stored = row?.password_hash || (await auth.standInHash);
-    const right = await auth.verifyPassword(password, stored);
-    if (!right || !row?.password_hash) return res.type('text').send(WRONG);
-    accountAtAddress.clear(pairKey);
-    address.forgive(req.ip);
-    answer(res, row);
   });
 
   r.post('/logout', auth.requireAccount, (req, res) => {

@@ -37,14 +37,25 @@ test('the failure throttle: free tries, then a doubling wait per key, forgotten 
   assert.strictEqual(throttle.waitMs(key, 1000), 2000);
   for (const at of [3000, 6000, 9000]) throttle.fail(key, at);
   assert.strictEqual(throttle.waitMs(key, 9000), 3000, 'up to its longest wait');
-  for (let i = 0; i < 5; i++) throttle.forgive(key);
-  assert.strictEqual(throttle.waitMs(key, 9000), 0);
-  throttle.fail(key, 9000);
-  assert.strictEqual(throttle.waitMs(key, 9000), 1000);
   assert.strictEqual(throttle.waitMs(key, 69000), 0, 'a quiet key starts afresh');
   throttle.fail(key, 70000);
   throttle.clear(key);
   assert.strictEqual(throttle.waitMs(key, 70000), 0);
+});
+
+test('the failure throttle checks tries a few at a time: beyond its free failures a try waits for one under way', async () => {
+  const throttle = createThrottle({ free: 2, baseMs: 1000, maxMs: 3000, windowMs: 60000 });
+  const now = () => 0;
+  await throttle.begin('k', now);
+  await throttle.begin('k', now);
+  let third = false;
+  const waiting = throttle.begin('k', now).then(() => { third = true; });
+  await new Promise(setImmediate);
+  assert.strictEqual(third, false, 'two under way fill the free tries');
+  throttle.end('k');
+  await waiting;
+  assert.strictEqual(third, true);
+  await throttle.begin('other', now);  // keys do not wait for each other
 });
 
 test('hashing and verifying run off the event loop: the loop turns before either is done', async () => {

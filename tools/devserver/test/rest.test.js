@@ -105,3 +105,21 @@ test('login throttle: counted before the hash, per account and address, an unkno
   assert.strictEqual(unknown.text, 'wrong email or password');
   assert.strictEqual(hashes, 1, 'an unknown name is checked against a stand-in hash');
 });
+
+test('correct logins at once from one address all go through: the throttle counts failures, not tries', async () => {
+  const s = await startServer({ clock: manualClock() });
+  try {
+    const names = Array.from({ length: 6 }, (_, i) => `Crowd${i}`);
+    for (const username of names) await postForm(s.base + 'register', { name: '', username, mail: '', password: 'pw1234' });
+    // Sixty at once: more than the address's and each account's free tries.
+    const answers = await Promise.all(names.flatMap((username) =>
+      Array.from({ length: 10 }, () => postForm(s.base + 'login', { username, password: 'pw1234' }))));
+    assert.deepStrictEqual(answers.map((a) => a.status).filter((status) => status !== 200), []);
+    assert.ok(answers.every((a) => JSON.parse(a.text)[0].token));
+    // Wrong tries still count: five of one account, and the sixth waits.
+    for (let i = 0; i < 5; i++) await postForm(s.base + 'login', { username: 'Crowd0', password: `guess${i}` });
+    assert.strictEqual((await postForm(s.base + 'login', { username: 'Crowd0', password: 'pw1234' })).status, 429);
+  } finally {
+    await s.stop();
+  }
+});
