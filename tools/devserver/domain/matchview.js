@@ -5,8 +5,10 @@
 // (a turn ended by the player not on turn, a bank-out for a bank that does not count) is refused.
 const { BANK_SECONDS } = require('./turnclock');
 
-// Eight rounds of two turns in a two-player room.
+// Eight rounds of two turns.
 const TURNS_PER_MATCH = 16;
+// The other side of a room against the computer, whose moves the player's client sends.
+const MACHINE = 'Machine';
 
 // Timer orders of the clients' match clocks (the wire's third field).
 const ORDER = { startTimer: '0', startTimeBank: '3', timeBankOut: '4', stopBubbleTimer: '6' };
@@ -15,11 +17,12 @@ const OWN_BANK = '1';
 const OTHER_BANK = '2';
 
 class MatchView {
-  // players: the member names; computer: one player plays both sides (an "ai" room), so turns
-  // are not checked against the players.
+  // players: the member names; computer: one player's client plays both sides (an "ai" room), its
+  // own and the Machine's, whose turns alternate like two players'.
   constructor(players, { computer = false, bankSeconds = BANK_SECONDS } = {}) {
     this.players = players;
     this.computer = computer;
+    this.sides = computer ? [players[0], MACHINE] : players;
     this.bankSeconds = bankSeconds;
     this.turnOwner = undefined;  // known once the first player is named or a turn ends
     this.turnEnds = 0;
@@ -31,6 +34,10 @@ class MatchView {
 
   otherThan(player) {
     return this.players.find((p) => p !== player);
+  }
+
+  otherSideThan(side) {
+    return this.sides.find((p) => p !== side);
   }
 
   startBank(player, now) {
@@ -48,21 +55,21 @@ class MatchView {
   // Learns from a move of sender; answers why the move is refused, or undefined.
   noteMove(wire, sender, now) {
     const [, type, ...fields] = wire.split('/');
-    if (type === 'SelectedTurnOrderAction' && !this.computer && this.turnOwner === undefined && this.players.includes(fields[0])) {
+    if (type === 'SelectedTurnOrderAction' && this.turnOwner === undefined && this.sides.includes(fields[0])) {
       this.turnOwner = fields[0];
     }
-    if (type === 'LocalTimerOrder') return this.noteTimerOrder(fields, sender, now);
+    // The clocks of a match against the computer are off: its timer orders decide nothing.
+    if (type === 'LocalTimerOrder') return this.computer ? undefined : this.noteTimerOrder(fields, sender, now);
     if (type === 'EndTurnAction') {
-      if (!this.computer) {
-        if (this.turnOwner !== undefined && sender !== this.turnOwner) return 'a turn end from the player whose turn it is not';
-        for (const p of this.players) this.stopBank(p, now);
-        this.turnOwner = this.otherThan(sender);
-      }
+      if (this.turnOwner !== undefined && sender !== this.turnOwner) return 'a turn end from the side whose turn it is not';
+      if (!this.computer) for (const p of this.players) this.stopBank(p, now);
+      this.turnOwner = this.otherSideThan(sender);
       this.turnEnds += 1;
     }
-    if (type === 'EndMatchAction' && fields[0] === 'gameManager') {
-      // In a two-player room the player on turn after the last turn end runs the game's end.
-      if (this.computer || (this.turnEnds >= TURNS_PER_MATCH && sender === this.turnOwner)) this.playedToEnd = true;
+    if (type === 'EndMatchAction' && fields[0] === 'gameManager' && this.turnEnds >= TURNS_PER_MATCH) {
+      // In a two-player room the player on turn after the last turn end runs the game's end; in a
+      // room against the computer the player's client runs it, whoever is on turn.
+      if (sender === (this.computer ? this.players[0] : this.turnOwner)) this.playedToEnd = true;
     }
     return undefined;
   }
@@ -99,4 +106,4 @@ class MatchView {
   }
 }
 
-module.exports = { MatchView, TURNS_PER_MATCH };
+module.exports = { MatchView, TURNS_PER_MATCH, MACHINE };

@@ -3,9 +3,19 @@
 // socket/social.js) and the routes that confirm what a match did (rest/missions.js): who waits,
 // who is online, each room's members and the server's own view of its match, its end with the
 // result the server accepts and the rewards it pays.
-const { MatchView } = require('./matchview');
+const { MatchView, MACHINE } = require('./matchview');
 
-const MACHINE = 'Machine';
+// The shortest time eight rounds against the computer take: every turn draws a community card,
+// an animation of 80 ticks (1.6 s at 50 ticks a second), so sixteen turns take over 25 s, and over
+// 17 s at the fastest speed the client plays (the test mode's 1.5). A computer room's result
+// before this time after the room opened is refused. The clients of integration tests run on a
+// virtual clock, faster than the server's: with the test hooks it is off unless given.
+const SHORTEST_COMPUTER_MATCH_SECONDS = 15;
+// The results whose credits and experience an account is paid in an hour; later ones in that hour
+// end their room as usual but pay nothing. A match takes minutes: a player at a human pace
+// stays well below it.
+const PAID_RESULTS_PER_HOUR = 30;
+const HOUR_MS = 3600 * 1000;
 
 // Result words from the host's side, with the other player's word.
 const MIRROR = {
@@ -42,22 +52,29 @@ function levelAfter(level, experience) {
 }
 
 // A result is accepted only for a match the server saw end that way: played through its turns to
-// the game's end, given up by a surrender, or out of time by the loser's own word or the server's
-// clock (domain/matchview.js). Answers 'now', a time to wait for, or undefined.
+// the game's end (against the computer, no sooner than eight rounds can take), given up by a
+// surrender, or out of time by the loser's own word or the server's clock (domain/matchview.js).
+// Answers { at: 'now' or a time to wait for } or { refused: why }.
 const SURRENDER_WORDS = new Set(['surrenderWin', 'surrenderDefeat']);
 const TIME_WORDS = new Set(['timeWin', 'timeDefeat']);
+const NOT_SEEN = { refused: 'the match was not seen to end that way' };
 
-function resultAt(room, word, reporter, now) {
+function resultAt(room, word, reporter, now, shortestComputerMatchMs) {
   if (SURRENDER_WORDS.has(word)) {
-    if (!room.surrenderedBy) return undefined;
-    return (room.surrenderedBy === reporter) === (word === 'surrenderDefeat') ? 'now' : undefined;
+    if (!room.surrenderedBy) return NOT_SEEN;
+    return (room.surrenderedBy === reporter) === (word === 'surrenderDefeat') ? { at: 'now' } : NOT_SEEN;
   }
   if (TIME_WORDS.has(word)) {
-    if (!room.started) return undefined;
+    if (!room.started || room.view.computer) return NOT_SEEN;
     const own = reporter.data.account.username;
-    return room.view.timeResultAt(word === 'timeDefeat' ? own : room.view.otherThan(own), now);
+    const at = room.view.timeResultAt(word === 'timeDefeat' ? own : room.view.otherThan(own), now);
+    return at === undefined ? NOT_SEEN : { at };
   }
-  return room.view.playedToEnd ? 'now' : undefined;
+  if (!room.view.playedToEnd) return NOT_SEEN;
+  if (room.view.computer && now - room.openedAt < shortestComputerMatchMs) {
+    return { refused: `it came ${Math.round((now - room.openedAt) / 1000)} s after the room opened, sooner than eight rounds take` };
+  }
+  return { at: 'now' };
 }
 
 function outcomeOf(word) {
@@ -84,7 +101,23 @@ function createRooms(context) {
     friendsOf: db.prepare(
       'SELECT accounts.username FROM friendships JOIN accounts ON accounts.id = friendships.friend_id WHERE friendships.account_id = ?'),
   };
-  const state = { waiting: new Map(), rooms: new Map(), online: new Map(), nextRoom: 1, clock, q, relayWatchers: [] };
+  const shortestSeconds = context.options.shortestComputerMatchSeconds ??
+    (context.options.testHooks ? 0 : SHORTEST_COMPUTER_MATCH_SECONDS);
+  const state = {
+    waiting: new Map(), rooms: new Map(), online: new Map(), nextRoom: 1, clock, q, relayWatchers: [], finishWatchers: [],
+    shortestComputerMatchMs: shortestSeconds * 1000,
+  };
+  const paidPerHour = context.options.paidResultsPerHour ?? PAID_RESULTS_PER_HOUR;
+  const paidAt = new Map();  // account id -> when its paid results of the last hour ended
+
+  // Whether the account may still be paid for a result this hour; counts the one it is paid for.
+  const mayBePaid = (accountId) => {
+    const now = clock.now();
+    const recent = (paidAt.get(accountId) ?? []).filter((at) => now - at < HOUR_MS);
+    if (recent.length >= paidPerHour) return false;
+    paidAt.set(accountId, [...recent, now]);
+    return true;
+  };
 
   const reward = (account, gains) => {
     q.addRewards.run(gains.mmr, gains.common_currency, gains.experience, account.id);
@@ -106,6 +139,8 @@ function createRooms(context) {
   // The host deals the decks ("send cards") and reports the result ("end game"): the player who
   // waited for a room, the challenger of a friend match, the only player of an "ai" room.
   state.hosts = (socket) => state.roomOf(socket)?.host === socket;
+  // Whether the host's result word may end the room now (resultAt above).
+  state.resultAt = (room, word, reporter) => resultAt(room, word, reporter, clock.now(), state.shortestComputerMatchMs);
 
   const closeClocks = (room) => {
     room.clock?.close();
@@ -121,6 +156,11 @@ function createRooms(context) {
       const word = member === room.host ? hostWord : MIRROR[hostWord];
       const gains = { ...REWARDS[outcomeOf(word)] };
       if (room.type !== 'ranked') gains.mmr = 0;
+      if (!mayBePaid(member.data.account.id)) {
+        log(`${member.data.account.username} is paid nothing for ${room.name}: ${paidPerHour} results paid in the last hour`);
+        gains.common_currency = 0;
+        gains.experience = 0;
+      }
       reward(member.data.account, gains);
       context.matchLedger?.noteEnded(room.name, room.type, member.data.account.id, outcomeOf(word));
       if (member.connected) {
@@ -134,6 +174,7 @@ function createRooms(context) {
     if (guestName)
       context.endedRooms?.noteEnded(room.name, room.host.data.account.username.toLowerCase(), guestName.toLowerCase());
     log(`room ${room.name} ended: ${hostWord}`);
+    for (const watch of state.finishWatchers) watch(room);
   };
 
   // members: the host first; decks: the card list text the deck rules accepted of each member, in
@@ -141,7 +182,7 @@ function createRooms(context) {
   state.openRoom = (type, members, decks = []) => {
     const room = {
       name: `room-${state.nextRoom++}`, type, members, host: members[0], decks, dealt: false,
-      started: false, ended: false, surrenderedBy: undefined,
+      started: false, ended: false, surrenderedBy: undefined, openedAt: clock.now(),
       view: new MatchView(members.map((m) => m.data.account.username), { computer: type === 'ai', bankSeconds: context.options.turnClock?.bank }),
       heldResult: undefined,
     };
@@ -194,7 +235,9 @@ function createRooms(context) {
     for (const member of room.members) if (member.data.room === room.name) member.emit(event, ...args);
   };
 
-  // A move both members get, then whoever watches the relay (the test hooks, socket/testing.js).
+  // Whoever watches the relay (the test hooks, socket/testing.js) or the end of rooms with a
+  // result (rest/missions.js) pushes a function (room, wire) or (room) to these.
+  // A move both members get, then whoever watches the relay.
   state.relay = (room, wire) => {
     state.tell(room, 'Opponent sent action', wire);
     for (const watch of state.relayWatchers) watch(room, wire);
@@ -211,4 +254,4 @@ function createRooms(context) {
   return state;
 }
 
-module.exports = { createRooms, MIRROR, MACHINE, resultAt };
+module.exports = { createRooms, MIRROR, MACHINE, SHORTEST_COMPUTER_MATCH_SECONDS, PAID_RESULTS_PER_HOUR };

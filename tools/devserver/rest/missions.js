@@ -2,7 +2,10 @@
 // Missions: each account's assigned missions and their progress, counted by the server. A progress
 // post is confirmed against what the server saw: a play by a started room of the mission's kind, a
 // win by an ended room the player won, an in-match event by a live room on the player's turn; each
-// room counts once per play or win mission. The server pays a mission's reward when it completes.
+// room counts once per play or win mission. In a room against the computer, whose moves all come
+// from the player's client, plays and events count only once the room ends with a result the
+// server accepted (they are held until then, and dropped with a room that ends without one). The
+// server pays a mission's reward when it completes.
 const express = require('express');
 const { quote } = require('../logline');
 const { text, int } = require('../input');
@@ -97,7 +100,8 @@ function router(context) {
   });
 
   const liveRoomOf = (account) => context.rooms.playing(account.id);
-  // What the post counts for, or why not: { room } or { refusal }.
+  // What the post counts for, or why not: { room, once, held } or { refusal }; held: the live
+  // computer room whose accepted end it waits for.
   const confirm = (account, mission, value, counted) => {
     const trigger = mission.trigger;
     if (value !== 1) return { refusal: 'only one at a time counts' };
@@ -105,7 +109,7 @@ function router(context) {
       const room = liveRoomOf(account);
       if (!room || !PLAYS[trigger](room.type)) return { refusal: 'no match of that kind is being played' };
       if (counted.includes(room.name)) return { refusal: 'that match counted already' };
-      return { room: room.name, once: true };
+      return { room: room.name, once: true, held: room.view.computer ? room : undefined };
     }
     if (WINS[trigger]) {
       const win = context.matchLedger?.winsOf(account.id).find((e) => WINS[trigger](e.type) && !counted.includes(e.room));
@@ -115,20 +119,18 @@ function router(context) {
     if (EVENTS.has(trigger)) {
       const room = liveRoomOf(account);
       if (!room) return { refusal: 'not in a match' };
-      if (!room.view.computer && room.view.turnOwner !== account.username) return { refusal: 'not the player\'s turn' };
+      if (room.view.computer) return { room: room.name, once: false, held: room };
+      if (room.view.turnOwner !== account.username) return { refusal: 'not the player\'s turn' };
       return { room: room.name, once: false };
     }
     return { refusal: 'the server cannot confirm this mission' };
   };
 
-  const progress = db.transaction((account, mission, value) => {
+  // One step of the mission for the room found: [answer code, message].
+  const count = (account, mission, found) => {
     const counted = JSON.parse(mission.counted_rooms);
-    // A completed one-match mission's own total is accepted at the match's end and changes nothing.
-    if (mission.progress_counter >= mission.target) {
-      return value === mission.target && mission.in_one_match ? [CODE.completed, 'completed'] : [CODE.closed, 'mission already completed'];
-    }
-    const found = confirm(account, mission, value, counted);
-    if (found.refusal) return [CODE.notConfirmed, found.refusal];
+    if (mission.progress_counter >= mission.target) return [CODE.closed, 'mission already completed'];
+    if (found.once && counted.includes(found.room)) return [CODE.notConfirmed, 'that match counted already'];
     // A one-match mission starts again in every match.
     const start = mission.in_one_match && mission.match_room !== found.room ? 0 : mission.progress_counter;
     const now = Math.min(start + 1, mission.target);
@@ -137,7 +139,33 @@ function router(context) {
     if (now < mission.target) return [CODE.counted, 'progress saved'];
     if (REWARD_TYPES.has(mission.reward_type)) pay[mission.reward_type].run(mission.reward, account.id);
     return [CODE.completed, 'mission completed'];
+  };
+
+  // Posts of live computer rooms, by room: [{ account, code, found }].
+  const held = new WeakMap();
+  const progress = db.transaction((account, mission, value) => {
+    // A completed one-match mission's own total is accepted at the match's end and changes nothing.
+    if (mission.progress_counter >= mission.target) {
+      return value === mission.target && mission.in_one_match ? [CODE.completed, 'completed'] : [CODE.closed, 'mission already completed'];
+    }
+    const found = confirm(account, mission, value, JSON.parse(mission.counted_rooms));
+    if (found.refusal) return [CODE.notConfirmed, found.refusal];
+    if (!found.held) return count(account, mission, found);
+    if (!held.has(found.held)) held.set(found.held, []);
+    held.get(found.held).push({ account, code: mission.mision_code, found: { room: found.room, once: found.once } });
+    return [CODE.counted, 'counted once the match ends'];
   });
+
+  // A computer room ended with a result: its held posts count now, in the order they came.
+  context.rooms.finishWatchers.push(db.transaction((room) => {
+    for (const post of held.get(room) ?? []) {
+      const mission = q.mission.get(post.account.id, post.code);
+      if (!mission) continue;
+      const [, message] = count(post.account, mission, post.found);
+      log(`${post.account.username} mission ${quote(post.code)} of ${room.name}, counted at its end: ${message}`);
+    }
+    held.delete(room);
+  }));
 
   const r = express.Router();
   const answer = (res, code, message) => res.type('application/json').send(JSON.stringify({ response: { code, message } }));

@@ -6,7 +6,7 @@
 const { quote } = require('../logline');
 const { text } = require('../input');
 const { TurnClock } = require('../domain/turnclock');
-const { MIRROR, MACHINE, resultAt } = require('../domain/rooms');
+const { MIRROR, MACHINE } = require('../domain/rooms');
 const { rateBound } = require('./guard');
 const { relayedSkins } = require('./skins');
 
@@ -164,9 +164,9 @@ function register(socket, context) {
       log(`refused "end game" with ${quote(word)}`);
       return;
     }
-    const at = resultAt(room, word, socket, clock.now());
-    if (at === undefined) {
-      log(`refused "end game" ${quote(word)} from ${name}: ${room.name} was not seen to end that way`);
+    const { at, refused } = state.resultAt(room, word, socket);
+    if (refused) {
+      log(`refused "end game" ${quote(word)} from ${name} in ${room.name}: ${refused}`);
       return;
     }
     if (at === 'now') return finish(room, word);

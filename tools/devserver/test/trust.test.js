@@ -1,0 +1,119 @@
+'use strict';
+// What the stand-in server takes on a client's word: each attack runs and is refused, and a fair
+// player doing the same at a human pace is not.
+const test = require('node:test');
+const assert = require('node:assert');
+const { startServer } = require('../test-support/server');
+const { manualClock } = require('../test-support/clock');
+const { once, collect, named, settle, player, request } = require('../test-support/players');
+const { SHORTEST_COMPUTER_MATCH_SECONDS, PAID_RESULTS_PER_HOUR } = require('../domain/rooms');
+
+const progressOf = (s, name) => s.server.db.prepare('SELECT level, experience, common_currency FROM accounts WHERE username = ?').get(name);
+
+async function openAIRoom(socket, name) {
+  const joined = once(socket, 'joined ai room');
+  socket.emit('player requestRoom', request(name, 'ai'));
+  await joined;
+  socket.emit('set player status', { friends: [], status: 'InMatch' });
+}
+
+// Eight rounds against the computer as the player's client sends them: the two sides' turn ends in
+// turn (secondsPerTurn apart on the server's clock), then the game's end, then the host's result.
+async function playComputerMatch(socket, name, clock, { secondsPerTurn = 0, word = 'normalWin' } = {}) {
+  await openAIRoom(socket, name);
+  socket.emit('send action', `${name}/SelectedTurnOrderAction/${name}`);
+  for (let turn = 0; turn < 16; turn++) {
+    clock?.advance(secondsPerTurn);
+    socket.emit('send action', `${turn % 2 === 0 ? name : 'Machine'}/EndTurnAction`);
+  }
+  socket.emit('send action', `${name}/EndMatchAction/gameManager/None`);
+  socket.emit('end game', word);
+  await settle(socket);
+}
+
+test('a computer room pays only for a match it saw played, and an account only so many an hour', async (t) => {
+  const clock = manualClock();
+  const s = await startServer({ clock, shortestComputerMatchSeconds: SHORTEST_COMPUTER_MATCH_SECONDS });
+  t.after(() => s.stop());
+
+  await t.test('a hundred wins at once pay nothing; a turn ended out of turn is not relayed', async () => {
+    const max = await player(t, s, 'Max');
+    const seen = collect(max);
+    for (let i = 0; i < 100; i++) await playComputerMatch(max, 'Max', null);
+    assert.strictEqual(named(seen, 'End Game').length, 0);
+    assert.deepStrictEqual(progressOf(s, 'Max'), { level: 1, experience: 0, common_currency: 0 });
+    // One side cannot end every turn: its second turn end in a row is refused.
+    await openAIRoom(max, 'Max');
+    const relayed = named(seen, 'Opponent sent action').length;
+    for (let i = 0; i < 16; i++) max.emit('send action', 'Max/EndTurnAction');
+    max.emit('send action', 'Max/EndMatchAction/gameManager/None');
+    clock.advance(60);
+    max.emit('end game', 'normalWin');
+    await settle(max);
+    assert.strictEqual(named(seen, 'Opponent sent action').length - relayed, 2, 'the first turn end and the game end');
+    assert.strictEqual(named(seen, 'End Game').length, 0);
+  });
+
+  await t.test('a time win and a machine surrender are no results against the computer', async () => {
+    const ivo = await player(t, s, 'Ivo');
+    const seen = collect(ivo);
+    await openAIRoom(ivo, 'Ivo');
+    clock.advance(60);
+    for (const wire of ['Machine/LocalTimerOrder/0', 'Machine/LocalTimerOrder/4/1']) ivo.emit('send action', wire);
+    for (const word of ['timeWin', 'surrenderWin']) ivo.emit('end game', word);
+    await settle(ivo);
+    assert.strictEqual(named(seen, 'End Game').length, 0);
+  });
+
+  await t.test('a match at a human pace is paid, up to the hourly bound, and again the next hour', async () => {
+    const ada = await player(t, s, 'Ada');
+    const seen = collect(ada);
+    await playComputerMatch(ada, 'Ada', clock, { secondsPerTurn: 2 });
+    assert.deepStrictEqual(JSON.parse(named(seen, 'End Game')[0][0]),
+      { result: 'normalWin', matchType: 'ai', mmr: 0, common_currency: 30, experience: 120 });
+    for (let i = 1; i < PAID_RESULTS_PER_HOUR + 1; i++) await playComputerMatch(ada, 'Ada', clock, { secondsPerTurn: 1 });
+    const ends = named(seen, 'End Game').map(([text]) => JSON.parse(text));
+    assert.strictEqual(ends.length, PAID_RESULTS_PER_HOUR + 1);
+    assert.deepStrictEqual([ends.at(-1).common_currency, ends.at(-1).experience], [0, 0], 'past the bound the room ends unpaid');
+    assert.strictEqual(progressOf(s, 'Ada').common_currency, 30 * PAID_RESULTS_PER_HOUR);
+    clock.advance(3600);
+    await playComputerMatch(ada, 'Ada', clock, { secondsPerTurn: 1 });
+    assert.strictEqual(JSON.parse(named(seen, 'End Game').at(-1)[0]).experience, 120);
+  });
+
+  await t.test('its mission events count only once the room ends with a result', async () => {
+    const bea = await player(t, s, 'Bea');
+    const token = bea.token;
+    await fetch(s.base + 'test/seed/missions/Bea', { method: 'POST', body: JSON.stringify([
+      { code: 'M_KILL3', rule: 'Kill 3 cards', trigger: 'kill', reward_type: 'Credits', reward: 40, target: 3 },
+      { code: 'M_PLAYAI', rule: 'Play 1 match against the computer', trigger: 'play_ai', reward_type: 'DNA', reward: 5, target: 1 },
+    ]) });
+    const post = async (code) => JSON.parse(await (await fetch(`${s.base}misions/Bea/${code}/1`,
+      { method: 'POST', headers: { authorization: `Bearer ${token}`, 'content-type': 'text/plain' }, body: '1' })).text()).response.code;
+    const missions = async () => Object.fromEntries(JSON.parse(await (await fetch(`${s.base}misions/assigned/Bea`,
+      { headers: { authorization: `Bearer ${token}` } })).text()).map((m) => [m.mision_code, m.progress_counter]));
+    // Five kills and a play in a room that ends without a result count nothing.
+    await openAIRoom(bea, 'Bea');
+    await settle(bea);
+    for (const code of ['M_KILL3', 'M_KILL3', 'M_KILL3', 'M_KILL3', 'M_KILL3', 'M_PLAYAI']) await post(code);
+    await openAIRoom(bea, 'Bea');  // a new room leaves the old one
+    await settle(bea);
+    assert.deepStrictEqual(await missions(), { M_KILL3: 0, M_PLAYAI: 0 });
+    // In a room played to its end they count when it ends, and the server pays.
+    for (const code of ['M_KILL3', 'M_KILL3', 'M_PLAYAI']) assert.strictEqual(await post(code), 5);
+    assert.deepStrictEqual(await missions(), { M_KILL3: 0, M_PLAYAI: 0 });
+    const dna = () => s.server.db.prepare("SELECT premium_currency FROM accounts WHERE username = 'Bea'").get().premium_currency;
+    const before = dna();
+    bea.emit('send action', 'Bea/SelectedTurnOrderAction/Bea');
+    for (let turn = 0; turn < 16; turn++) {
+      clock.advance(2);
+      bea.emit('send action', `${turn % 2 === 0 ? 'Bea' : 'Machine'}/EndTurnAction`);
+    }
+    bea.emit('send action', 'Bea/EndMatchAction/gameManager/None');
+    const end = once(bea, 'End Game');
+    bea.emit('end game', 'normalDefeat');
+    await end;
+    assert.deepStrictEqual(await missions(), { M_KILL3: 2, M_PLAYAI: 1 });
+    assert.strictEqual(dna(), before + 5);
+  });
+});
