@@ -1,5 +1,6 @@
 // What the stand-in server trusts of a client, seen through the client's own paths: correct logins
-// at once from one address all go through, and the login screen after them reaches the menu.
+// at once from one address all go through, and the login screen after them reaches the menu; a
+// surrender before the first turn ended moves no rating, one in a match under way does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,16 +12,20 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/KeyValueStore.h"
+#include "engine/net/SocketIO.h"
 #include "engine/net/WebRequest.h"
 #include "src/account/DataBaseManager.h"
 #include "src/account/Matchmaking.h"
 #include "src/account/NetworkManager.h"
 #include "src/account/PlayerData.h"
+#include "src/match/GameManager.h"
 #include "tests/integration/support/LoginScreen.h"
 #include "tests/integration/support/RealClient.h"
 
 namespace kyx::testing {
 namespace {
+
+using Json = nlohmann::ordered_json;
 
 class ServerTrust : public test::RealClient {
   protected:
@@ -41,7 +46,56 @@ class ServerTrust : public test::RealClient {
 
     bool InMenu() { return engine.activeSceneName() == "MainMenuNew"; }
 
+    // The client as "Ann" at the match scene, its link connected and not yet in a room.
+    void StartAnnConnected() {
+        longestWait = kFrameWait;  // the surrender's bubble waits on the virtual clock
+        StartServer();
+        if (HasFatalFailure()) return;
+        RegisterEmptyScenes({"Login", "MainMenu", "MainMenuNew", "OnlineMatch"});
+        engine.LoadScene("OnlineMatch");
+        PlayerData::dataFolder = std::string(KYX_SOURCE_DIR) + "/assets/data";
+        MakeFolder("server-trust");
+        CreateHub();
+        hub->localPlayer.playerName = "Ann";
+        CreateLink(false)->BuildConnection();
+        link->hooks.loadMainMenu = [this] { menuLoaded = true; };
+        net.SetSessionToken(Register("Ann"));
+        link->ConnectToServer();
+        ASSERT_TRUE(Until([&] { return link->isConnected && menuLoaded; }));
+    }
+
+    // A ranked room of Ann, who waits and hosts, and a plain player of that name.
+    std::unique_ptr<SocketIO> RankedRoomWith(const std::string& other) {
+        link->JoinRoom(StarterDeck(), "ranked");
+        if (!Settle()) return nullptr;
+        auto peer = PlainPlayer(other);
+        auto joined = std::make_shared<bool>(false);
+        peer->On("joined room", [joined](const Json&, int64_t) { *joined = true; });
+        peer->Open();
+        RequestRoom(*peer, other, "ranked");
+        if (!Until([&] { return *joined && hub->isHost; })) return nullptr;
+        return peer;
+    }
+
+    // Ann gives up through the client's own surrender; answers once the server's result is booked.
+    bool AnnSurrenders() {
+        hub->currentMatch.experienceGained = 0;
+        link->Surrender();
+        return Until([&] { return hub->currentMatch.experienceGained != 0; });
+    }
+
+    int StoredRating(const std::string& name) {
+        auto r = WebRequest::Get(server->apiBase() + "users/" + name);
+        r->Send();
+        if (!Until([&] { return r->isDone(); })) return -1;
+        const auto rows = nlohmann::json::parse(r->text(), nullptr, false);
+        return rows.is_array() && rows.size() == 1 && rows[0]["mmr"].is_number_integer()
+                   ? rows[0]["mmr"].get<int>()
+                   : -1;
+    }
+
     DataBaseManager* screen = nullptr;
+    bool menuLoaded = false;
 };
 
 // Many players behind one address (a school, a café) log in at once with their right passwords:
@@ -75,6 +129,35 @@ TEST_F(ServerTrust, RightLoginsAtOnceFromOneAddressAllSignIn) {
         EXPECT_TRUE(records.is_array() && records.size() == 1 && records[0].contains("token")) << r->text();
     }
     EXPECT_EQ(hub->localPlayer.playerName, "Ann");
+}
+
+// Two accounts cannot trade rating by surrendering at once: the client's surrender before any turn
+// ended ends the match with its result and no rating change, on the end panel and on the server;
+// after the first turn has ended, the same surrender costs the rating.
+TEST_F(ServerTrust, ASurrenderBeforeTheFirstTurnEndedMovesNoRating) {
+    StartAnnConnected();
+    if (HasFatalFailure()) return;
+    GameManager* match = GameObject::Create("GameManager")->AddComponent<GameManager>();
+    match->active = false;
+    auto bob = RankedRoomWith("Bob");
+    ASSERT_NE(bob, nullptr);
+    const int rating = hub->localPlayer.mmr;
+    ASSERT_TRUE(AnnSurrenders());
+    EXPECT_EQ(match->gameResult, GameResults::SurrenderDefeat);
+    EXPECT_EQ(hub->currentMatch.mmrGained, 0);
+    EXPECT_EQ(hub->localPlayer.mmr, rating);
+    EXPECT_EQ(StoredRating("Ann"), 1000);
+    EXPECT_EQ(StoredRating("Bob"), 1000);
+
+    auto cid = RankedRoomWith("Cid");
+    ASSERT_NE(cid, nullptr);
+    link->SendAction("Ann/EndTurnAction");
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(AnnSurrenders());
+    EXPECT_EQ(hub->currentMatch.mmrGained, -20);
+    EXPECT_EQ(hub->localPlayer.mmr, rating - 20);
+    EXPECT_EQ(StoredRating("Ann"), 980);
+    EXPECT_EQ(StoredRating("Cid"), 1020);
 }
 
 }  // namespace

@@ -155,7 +155,8 @@ function createRooms(context) {
     for (const member of room.members) {
       const word = member === room.host ? hostWord : MIRROR[hostWord];
       const gains = { ...REWARDS[outcomeOf(word)] };
-      if (room.type !== 'ranked') gains.mmr = 0;
+      // A surrender (or a drop) before the first turn ended decides no rating.
+      if (room.type !== 'ranked' || (SURRENDER_WORDS.has(hostWord) && room.view.turnEnds === 0)) gains.mmr = 0;
       if (!mayBePaid(member.data.account.id)) {
         log(`${member.data.account.username} is paid nothing for ${room.name}: ${paidPerHour} results paid in the last hour`);
         gains.common_currency = 0;

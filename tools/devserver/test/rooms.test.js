@@ -87,6 +87,8 @@ test('rooms: pairing, relay, end of match and drops', async (t) => {
 
   await t.test('surrender is announced to both; the host\'s "end game" is answered to both sides', async () => {
     const { host, guest, hostSeen, guestSeen } = await pair(t, s, 'ranked', ['Eve', 'Fay']);
+    host.emit('send action', 'Eve/EndTurnAction');  // a match under way: the surrender moves the rating
+    await settle(host);
     guest.emit('surrender');
     await settle(guest);
     const hostEnd = once(host, 'End Game');
@@ -110,7 +112,7 @@ test('rooms: pairing, relay, end of match and drops', async (t) => {
     host.emit('send action', 'Eve/CommDrag/1/1');
     await settle(host);
     assert.strictEqual(named(hostSeen, 'End Game').length, 1);
-    assert.strictEqual(named(guestSeen, 'Opponent sent action').length, 0);
+    assert.deepStrictEqual(named(guestSeen, 'Opponent sent action'), [['Eve/EndTurnAction']]);
     const rows = s.server.db.prepare('SELECT username, mmr, common_currency, experience FROM accounts WHERE username IN (?, ?) ORDER BY username').all('Eve', 'Fay');
     assert.deepStrictEqual(rows.map((r) => [r.username, r.mmr, r.common_currency, r.experience]),
       [['Eve', 1020, 30, 120], ['Fay', 980, 10, 50]]);

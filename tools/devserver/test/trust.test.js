@@ -5,9 +5,10 @@ const test = require('node:test');
 const assert = require('node:assert');
 const { startServer } = require('../test-support/server');
 const { manualClock } = require('../test-support/clock');
-const { once, collect, named, settle, player, request } = require('../test-support/players');
+const { once, collect, named, settle, player, request, pair } = require('../test-support/players');
 const { SHORTEST_COMPUTER_MATCH_SECONDS, PAID_RESULTS_PER_HOUR } = require('../domain/rooms');
 
+const ratingOf = (s, name) => s.server.db.prepare('SELECT mmr FROM accounts WHERE username = ?').get(name).mmr;
 const progressOf = (s, name) => s.server.db.prepare('SELECT level, experience, common_currency FROM accounts WHERE username = ?').get(name);
 
 async function openAIRoom(socket, name) {
@@ -116,4 +117,37 @@ test('a computer room pays only for a match it saw played, and an account only s
     assert.deepStrictEqual(await missions(), { M_KILL3: 2, M_PLAYAI: 1 });
     assert.strictEqual(dna(), before + 5);
   });
+});
+
+test('a surrender before the first turn ended moves no rating; one in a match under way does', async (t) => {
+  const s = await startServer();
+  t.after(() => s.stop());
+  // Two accounts trade surrenders in ranked rooms, each before any turn: neither rating moves.
+  for (let i = 0; i < 10; i++) {
+    const p = await pair(t, s, 'ranked', [`Ann${i}`, `Bob${i}`]);
+    const end = once(p.host, 'End Game');
+    p.guest.emit('surrender');
+    await settle(p.guest);
+    p.host.emit('end game', 'surrenderWin');
+    assert.strictEqual(JSON.parse((await end)[0]).mmr, 0);
+    assert.deepStrictEqual([ratingOf(s, `Ann${i}`), ratingOf(s, `Bob${i}`)], [1000, 1000]);
+  }
+  // A drop before the first turn end is a surrender too.
+  const dropped = await pair(t, s, 'ranked', ['Cid', 'Dee']);
+  dropped.host.emit('set player status', { friends: [], status: 'InMatch' });
+  await settle(dropped.host);
+  const won = once(dropped.host, 'End Game');
+  dropped.guest.close();
+  assert.strictEqual(JSON.parse((await won)[0]).result, 'surrenderWin');
+  assert.deepStrictEqual([ratingOf(s, 'Cid'), ratingOf(s, 'Dee')], [1000, 1000]);
+  // After the first turn has ended the surrender counts.
+  const p = await pair(t, s, 'ranked', ['Eve', 'Fay']);
+  p.host.emit('send action', 'Eve/EndTurnAction');
+  await settle(p.host);
+  const end = once(p.guest, 'End Game');
+  p.guest.emit('surrender');
+  await settle(p.guest);
+  p.host.emit('end game', 'surrenderWin');
+  assert.deepStrictEqual(JSON.parse((await end)[0]), { result: 'surrenderDefeat', matchType: 'ranked', mmr: -20, common_currency: 10, experience: 50 });
+  assert.deepStrictEqual([ratingOf(s, 'Eve'), ratingOf(s, 'Fay')], [1020, 980]);
 });
