@@ -79,7 +79,10 @@ function createDeckRules(db, { seed = () => {} } = {}) {
     return text.split(separator);
   };
 
-  return { check, idsOf, cardOf, ownedBy, FIELDS, FACTION_PREFIX };
+  // The faction of a deck the rules accepted (all its cards are of one): its wire name.
+  const factionOf = (ids) => [...FACTION_PREFIX].find(([, prefix]) => ids[0]?.startsWith(prefix))?.[0] ?? '';
+
+  return { check, idsOf, cardOf, ownedBy, factionOf, FIELDS, FACTION_PREFIX };
 }
 
 module.exports = { createDeckRules, FIELDS, FACTION_PREFIX };

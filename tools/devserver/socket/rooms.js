@@ -7,7 +7,7 @@ const { quote } = require('../logline');
 const { text } = require('../input');
 const { TurnClock } = require('../domain/turnclock');
 const { MIRROR, MACHINE } = require('../domain/rooms');
-const { rateBound } = require('./guard');
+const { rateBound, refusalLog } = require('./guard');
 const { relayedSkins } = require('./skins');
 
 const ROOM_TYPES = new Set(['casual', 'ranked', 'ai']);
@@ -18,15 +18,16 @@ const MOVES_PER_SECOND = 1000;
 
 // The player as the other member of the room sees it. Who the player is (rating, level, avatar,
 // syndicate) comes from the server's own records, never from what the client claims; the client
-// names only what it brings to this match, and of its skins only those the account has equipped.
-function profileOf(account, data, communitySkins) {
+// names only what it brings to this match (its deck, whose faction the deck rules read), and of
+// its skins only those the account has equipped.
+function profileOf(account, data, communitySkins, faction) {
   return {
     name: account.username,
     avatar: String(account.selected_avatar),
     mmr: account.mmr,
     level: String(account.level),
     cards: text(data.cards),
-    faction: text(data.faction),
+    faction,
     communitySkins,
     syndicateChat: account.syndicate_name ?? '',
     syndicateID: account.syndicate_id ?? 0,
@@ -64,13 +65,15 @@ function register(socket, context) {
     if (type === 'ai') return openAIRoom();
     // A match between two people takes only a deck the account may play; a lesson's deck against
     // the computer holds cards no player owns.
-    const verdict = context.deckRules.check(socket.data.account.id, context.deckRules.idsOf(text(data.cards), '/'), { complete: true });
+    const deck = context.deckRules.idsOf(text(data.cards), '/');
+    const verdict = context.deckRules.check(socket.data.account.id, deck, { complete: true });
     if (!verdict.valid) {
       log(`refused "player requestRoom" from ${name}: ${verdict.reason}`);
       return;
     }
     leaveQueue();
-    const profile = profileOf(accountNow(), data, relayedSkins(context, socket.data.account, 'player requestRoom', data.communitySkins));
+    const skins = relayedSkins(context, socket.data.account, 'player requestRoom', data.communitySkins);
+    const profile = profileOf(accountNow(), data, skins, context.deckRules.factionOf(deck));
     const waiting = state.waiting.get(type);
     if (!waiting || !waiting.socket.connected || waiting.socket.data.account.id === socket.data.account.id) {
       state.waiting.set(type, { socket, profile });
@@ -102,18 +105,19 @@ function register(socket, context) {
 
   const movesPerSecond = context.options.movesPerSecond ?? MOVES_PER_SECOND;
   const moveBound = rateBound(movesPerSecond, () => log(`dropped moves from ${name}: more than ${movesPerSecond} in a second`), clock.now);
+  const refusedMoves = refusalLog(log, clock);
   socket.on('send action', (wire) => {
     if (!moveBound()) return;
     const room = roomOf();
     if (typeof wire !== 'string' || !room || room.ended) return;
     const sender = wire.split('/', 1)[0];
     if (sender !== name && !(sender === MACHINE && room.type === 'ai')) {
-      log(`refused a move of ${quote(sender)} from ${name}`);
+      refusedMoves('another sender', `refused a move of ${quote(sender)} from ${name}`);
       return;
     }
     const refused = room.view.noteMove(wire, sender, clock.now());
     if (refused) {
-      log(`refused ${refused} from ${name}`);
+      refusedMoves(refused, `refused ${refused} from ${name}`);
       return;
     }
     state.relay(room, wire);

@@ -7,8 +7,12 @@
 const { quote } = require('../logline');
 const { text } = require('../input');
 const { relayedSkins } = require('./skins');
+const { rateBound } = require('./guard');
 
 const MAX_MESSAGE = 500;
+// Chat lines one player may send in a second, private and syndicate together: more than anyone
+// types; the rest are dropped, with a line a second in the log.
+const CHAT_PER_SECOND = 3;
 const MAX_NAMES = 500;
 const MAX_CARDS_TEXT = 2000;
 const MAX_AVATAR = 999;
@@ -129,6 +133,8 @@ function register(socket, context) {
     const m = data && typeof data === 'object' ? data.message : undefined;
     return typeof m === 'string' && m.length > 0 && m.length <= MAX_MESSAGE ? m : undefined;
   };
+  const clock = context.options.clock ?? { now: Date.now };
+  const chatBound = rateBound(CHAT_PER_SECOND, () => log(`dropped chat of ${name}: more than ${CHAT_PER_SECOND} lines in a second`), clock.now);
 
   socket.on('send chat message', (data) => {
     const friend = friendNamed(data?.friend);
@@ -137,6 +143,7 @@ function register(socket, context) {
       log(`refused "send chat message" from ${name}: not to a friend, or no message of at most ${MAX_MESSAGE} characters`);
       return;
     }
+    if (!chatBound()) return;
     const other = online(friend.username);
     if (other) other.emit('receive chat message', name, m);
     else log(`chat message of ${name} not delivered: ${friend.username} is offline`);
@@ -162,6 +169,7 @@ function register(socket, context) {
       log(`refused "send syndicate message" from ${name}`);
       return;
     }
+    if (!chatBound()) return;
     socket.to(syndicateRoom(member.id)).emit('receive syndicate message', name, String(avatarNow()), m);
   });
 

@@ -151,3 +151,59 @@ test('a surrender before the first turn ended moves no rating; one in a match un
   assert.deepStrictEqual(JSON.parse((await end)[0]), { result: 'surrenderDefeat', matchType: 'ranked', mmr: -20, common_currency: 10, experience: 50 });
   assert.deepStrictEqual([ratingOf(s, 'Eve'), ratingOf(s, 'Fay')], [1020, 980]);
 });
+
+test('the room request\'s faction, chat and refused moves are bounded by what the server checked and counts', async (t) => {
+  const clock = manualClock();
+  const lines = [];
+  const s = await startServer({ clock, log: (line) => lines.push(line) });
+  t.after(() => s.stop());
+
+  await t.test('the other player sees the faction of the deck the server checked, not the one claimed', async () => {
+    for (const [claim, names] of [['\u0007'.repeat(5000), ['Ann', 'Bob']], ['razorcorp', ['Cid', 'Dee']]]) {
+      const host = await player(t, s, names[0]);
+      const guest = await player(t, s, names[1]);
+      host.emit('player requestRoom', request(names[0], 'casual', { faction: claim }));
+      await settle(host);
+      const told = once(host, 'other joined room');
+      guest.emit('player requestRoom', request(names[1], 'casual', { faction: claim }));
+      const [[profile], [joined]] = await Promise.all([told, once(guest, 'joined room')]);
+      assert.deepStrictEqual([profile.faction, joined.faction], ['razorcorp', 'razorcorp']);
+    }
+  });
+
+  await t.test('a chat flood reaches the friend a few lines a second; lines at a typing pace all do', async () => {
+    const eve = await player(t, s, 'Eve');
+    const fay = await player(t, s, 'Fay');
+    s.server.db.prepare(`INSERT INTO friendships (account_id, friend_id) SELECT x.id, y.id FROM accounts x, accounts y
+      WHERE (x.username, y.username) IN (('Eve', 'Fay'), ('Fay', 'Eve'))`).run();
+    const got = collect(fay);
+    for (let i = 0; i < 2000; i++) eve.emit('send chat message', { friend: 'Fay', message: `spam ${i}` });
+    await settle(eve);
+    await settle(fay);
+    assert.ok(named(got, 'receive chat message').length <= 3, `${named(got, 'receive chat message').length} delivered`);
+    assert.strictEqual(lines.filter((l) => l.startsWith('dropped chat of Eve')).length, 1);
+    for (let i = 0; i < 5; i++) {
+      clock.advance(1);
+      eve.emit('send chat message', { friend: 'Fay', message: `line ${i}` });
+      await settle(eve);
+    }
+    await settle(fay);
+    assert.deepStrictEqual(named(got, 'receive chat message').slice(-5).map(([, m]) => m), ['line 0', 'line 1', 'line 2', 'line 3', 'line 4']);
+  });
+
+  await t.test('five thousand refused moves write one line, then one that counts the rest', async () => {
+    const gus = await player(t, s, 'Gus');
+    const joined = once(gus, 'joined ai room');
+    gus.emit('player requestRoom', request('Gus', 'ai'));
+    await joined;
+    const before = lines.length;
+    for (let second = 0; second < 5; second++) {
+      for (let i = 0; i < 1000; i++) gus.emit('send action', `Someone/CommDrag/${i}/1`);
+      await settle(gus);
+      clock.advance(1);
+    }
+    assert.deepStrictEqual(lines.slice(before), ['refused a move of "Someone" from Gus']);
+    clock.advance(5);
+    assert.deepStrictEqual(lines.slice(before + 1), ['4999 more in 10 s: refused a move of "Someone" from Gus']);
+  });
+});
