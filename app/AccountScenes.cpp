@@ -1,12 +1,12 @@
-#include "app/InfoWindows.h"
+#include "src/menus/InfoWindows.h"
 #include "app/AccountScenes.h"
 
 #include "app/AppOptions.h"
-#include "app/LoginScene.h"
-#include "app/MainMenuScene.h"
-#include "app/MatchScene.h"
+#include "src/account/LoginScene.h"
+#include "src/menus/mainmenu/MainMenuScene.h"
+#include "src/presentation/match/MatchScene.h"
 #include "app/StartupScene.h"
-#include "app/TestModeSetup.h"
+#include "src/matchcontext/testmode/TestModeSetup.h"
 #include "src/recording/MatchRecorder.h"
 #include "src/community/AchievementManager.h"
 #include "src/community/MissionsManager.h"
@@ -30,7 +30,7 @@
 #include "src/account/SocialLink.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/text/ColorUtility.h"
-#include "src/presentation/CardDesignerManager.h"
+#include "src/presentation/faces/CardDesignerManager.h"
 #include "src/presentation/viewers/CardListPanel.h"
 #include "src/services/audio/ButtonClickSound.h"
 #include "src/services/content/ArtLoaderManager.h"
@@ -174,7 +174,7 @@ void CreateAppWideObjects(const AppOptions& options) {
     FriendPanelView::Create();
     // Relayed moves reach the match through the dispatcher; the match context registers what it builds.
     link->hooks.actionHandler = [](const std::string& move) { MoveDispatcher::handleActions(move); };
-    CreateTestMode(options);
+    CreateTestMode({options.testMode, options.loop, options.camerasOff});
 }
 
 void RegisterAccountScenes(Engine& engine) {

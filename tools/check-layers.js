@@ -1,8 +1,10 @@
 #!/usr/bin/env node
-// Checks that every library depends only on the layers below its own: the layer table of
-// docs/ARCHITECTURE.md against each folder's CMake DEPS and the headers its sources include.
-// Also checks that the table names exactly the library folders that exist, that every path the
-// document names exists, and that every seam (a class with a static Set) is listed in it. Prints what is wrong; exits 1 if anything is.
+// Checks the library graph of docs/ARCHITECTURE.md: each library row names the libraries it may use;
+// a library may use those and, through them, what they may use. Fails when a folder's CMake DEPS or
+// the headers its sources include reach a library outside that set, when the graph has a cycle, when
+// a library folder is missing from the table or a row names a folder that is not one. Also checks
+// that every path the document names exists, and that every seam (a class with a static Set) is
+// listed in it. Prints what is wrong; exits 1 if anything is.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -10,24 +12,26 @@ const path = require('path');
 const root = path.resolve(__dirname, '..');
 const doc = fs.readFileSync(path.join(root, 'docs/ARCHITECTURE.md'), 'utf8');
 const problems = [];
+const folderWord = /^(app|src\/[a-z/]+|engine\/[a-z]+)$/;
 
-// The table: lines "RANK  folder folder ...  text" between the layer markers.
-function layerTable() {
+// The table: rows "| folder | folder folder ... | text |" between the layer markers.
+function libraryTable() {
   const block = doc.match(/<!-- layers -->([\s\S]*?)<!-- \/layers -->/);
   if (!block) {
-    problems.push('docs/ARCHITECTURE.md has no layer table (<!-- layers --> ... <!-- /layers -->)');
+    problems.push('docs/ARCHITECTURE.md has no library table (<!-- layers --> ... <!-- /layers -->)');
     return new Map();
   }
-  const rank = new Map();
+  const uses = new Map();
   for (const line of block[1].split('\n')) {
-    const m = line.match(/^\s*(\d+)\s+(.*)$/);
-    if (!m) continue;
-    for (const word of m[2].split(/\s+/)) {
-      if (!/^(app|src\/[a-z/]+|engine\/[a-z]+)$/.test(word)) break;
-      rank.set(word, Number(m[1]));
-    }
+    const cells = line.split('|').map((c) => c.trim().replace(/`/g, ''));
+    if (cells.length < 4 || !folderWord.test(cells[1])) continue;
+    if (uses.has(cells[1])) problems.push(`${cells[1]}: listed twice in the library table`);
+    uses.set(cells[1], cells[2] === '' || cells[2] === '-' ? [] : cells[2].split(/\s+/));
   }
-  return rank;
+  for (const [folder, names] of uses)
+    for (const name of names)
+      if (!uses.has(name)) problems.push(`${folder}: may use ${name}, which is not a row of the library table`);
+  return uses;
 }
 
 function walk(dir, out) {
@@ -39,8 +43,28 @@ function walk(dir, out) {
   return out;
 }
 
-const rank = layerTable();
-const folders = [...rank.keys()];
+const uses = libraryTable();
+const folders = [...uses.keys()];
+
+// What each library may use: its row's names and, through them, theirs. A cycle is reported once.
+const reach = new Map();
+function reachable(folder, trail = []) {
+  if (reach.has(folder)) return reach.get(folder);
+  if (trail.includes(folder)) {
+    problems.push(`the library graph has a cycle: ${[...trail.slice(trail.indexOf(folder)), folder].join(' -> ')}`);
+    return new Set();
+  }
+  const set = new Set();
+  for (const name of uses.get(folder) || []) {
+    if (!uses.has(name)) continue;
+    set.add(name);
+    for (const deeper of reachable(name, [...trail, folder])) set.add(deeper);
+  }
+  reach.set(folder, set);
+  return set;
+}
+for (const f of folders) reachable(f);
+
 // The listed folder a repository path belongs to: the longest listed prefix.
 function folderOf(rel) {
   let best = null;
@@ -49,9 +73,9 @@ function folderOf(rel) {
   return best;
 }
 
-// Every library folder of the game and the engine, and the library name each defines.
+// Every library folder of the game, the engine and the program, and the library name each defines.
 const libraryFolder = new Map();
-const cmakeFiles = ['src', 'engine'].flatMap((d) => walk(path.join(root, d), []))
+const cmakeFiles = ['src', 'engine', 'app'].flatMap((d) => walk(path.join(root, d), []))
   .filter((f) => path.basename(f) === 'CMakeLists.txt');
 for (const file of cmakeFiles) {
   const rel = path.relative(root, path.dirname(file));
@@ -59,19 +83,21 @@ for (const file of cmakeFiles) {
   const lib = text.match(/kyx_library\(\s*(\w+)/);
   if (!lib) continue;
   libraryFolder.set(lib[1], rel);
-  if (!rank.has(rel)) problems.push(`${rel}: a library folder the layer table does not list`);
+  if (!uses.has(rel)) problems.push(`${rel}: a library folder the library table does not list`);
 }
-for (const f of folders)
-  if (!fs.existsSync(path.join(root, f))) problems.push(`${f}: listed in the layer table but does not exist`);
+const libraryFolders = new Set(libraryFolder.values());
+for (const f of folders) {
+  if (!fs.existsSync(path.join(root, f))) problems.push(`${f}: listed in the library table but does not exist`);
+  else if (!libraryFolders.has(f)) problems.push(`${f}: listed in the library table but has no kyx_library`);
+}
 
 function check(from, to, how) {
-  if (!to || to === from) return;
-  if (rank.get(to) >= rank.get(from))
-    problems.push(`${from} (layer ${rank.get(from)}) depends on ${to} (layer ${rank.get(to)}): ${how}`);
+  if (!to || to === from || !uses.has(from)) return;
+  if (!reach.get(from).has(to)) problems.push(`${from} may not use ${to}: ${how}`);
 }
 
 for (const [lib, rel] of libraryFolder) {
-  if (!rank.has(rel)) continue;
+  if (!uses.has(rel)) continue;
   const text = fs.readFileSync(path.join(root, rel, 'CMakeLists.txt'), 'utf8');
   const call = text.match(/kyx_library\(([\s\S]*?)\)\s*$/m);
   for (const word of (call ? call[1] : '').split(/\s+/))
@@ -112,5 +138,5 @@ for (const file of walk(path.join(root, 'src'), []).filter((f) => f.endsWith('.h
 }
 
 for (const p of problems) console.log(p);
-if (problems.length === 0) console.log(`layers: ${libraryFolder.size} libraries, every dependency points down`);
+if (problems.length === 0) console.log(`layers: ${libraryFolder.size} libraries, every dependency follows the graph`);
 process.exit(problems.length ? 1 : 0);

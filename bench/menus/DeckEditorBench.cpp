@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "app/DeckScreens.h"
+#include "src/menus/DeckScreens.h"
 #include "engine/core/Engine.h"
 #include "engine/input/EventSystem.h"
 #include "engine/render/RenderSystem.h"

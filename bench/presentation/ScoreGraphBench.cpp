@@ -11,8 +11,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIFactory.h"
 #include "src/account/PlayerData.h"
-#include "src/presentation/ScoreGraph.h"
-#include "src/presentation/ScoreGraphPage.h"
+#include "src/community/ScoreGraph.h"
+#include "src/community/ScoreGraphPage.h"
 
 namespace {
 

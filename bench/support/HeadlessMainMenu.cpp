@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/MainMenuScene.h"
+#include "src/menus/mainmenu/MainMenuScene.h"
 #include "engine/resources/Resources.h"
 #include "src/account/PlayerData.h"
 #include "src/services/localization/LocalizationManager.h"

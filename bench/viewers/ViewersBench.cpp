@@ -11,7 +11,7 @@
 #include "src/match/CardManager.h"
 #include "src/match/FactionCard.h"
 #include "src/match/RoundEffectManager.h"
-#include "src/presentation/CardDesignerManager.h"
+#include "src/presentation/faces/CardDesignerManager.h"
 #include "src/presentation/viewers/AfterlifeViewerFiller.h"
 #include "src/presentation/viewers/MatchViewers.h"
 #include "src/presentation/viewers/RoundEffectsViewer.h"

@@ -10,7 +10,7 @@
 
 #include "engine/core/Object.h"
 #include "src/match/MatchTypes.h"
-#include "src/menus/CardFace.h"
+#include "src/presentation/faces/CardFace.h"
 
 struct FactionCardData;
 

@@ -9,7 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/input/EventHandlers.h"
-#include "src/menus/CardFace.h"
+#include "src/presentation/faces/CardFace.h"
 
 struct FactionCardData;
 

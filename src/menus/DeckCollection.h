@@ -13,7 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Sequence.h"
 #include "engine/input/EventHandlers.h"
-#include "src/menus/CardFace.h"
+#include "src/presentation/faces/CardFace.h"
 
 struct CommunityCardValues;
 

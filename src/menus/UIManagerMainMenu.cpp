@@ -13,7 +13,6 @@
 #include "src/account/AnalyticsLog.h"
 #include "src/account/NetworkManager.h"
 #include "src/account/PlayerData.h"
-#include "src/lessons/TutorialMenuScreen.h"
 #include "src/services/localization/LocalizationManager.h"
 #include "src/services/localization/LocalizedText.h"
 

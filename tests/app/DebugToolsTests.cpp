@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/DebugPanels.h"
-#include "app/DebugTools.h"
+#include "src/matchcontext/testmode/DebugPanels.h"
+#include "src/account/DebugTools.h"
 #include "engine/core/Engine.h"
 #include "engine/input/EventSystem.h"
 #include "src/account/LoginScreenController.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "app/LoginScene.h"
-#include "app/MainMenuScene.h"
+#include "src/account/LoginScene.h"
+#include "src/menus/mainmenu/MainMenuScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/input/EventSystem.h"

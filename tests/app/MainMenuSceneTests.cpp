@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/MainMenuScene.h"
+#include "src/menus/mainmenu/MainMenuScene.h"
 #include "engine/input/EventHandlers.h"
 #include "engine/ui/Graphic.h"
 #include "src/community/FriendListManager.h"

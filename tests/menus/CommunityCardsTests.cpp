@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuTestSupport.h"
-#include "app/CommunityScreens.h"
+#include "src/menus/CommunityScreens.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UIFactory.h"
 #include "src/account/PlayerData.h"

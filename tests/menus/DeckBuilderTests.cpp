@@ -5,14 +5,14 @@
 #include <algorithm>
 
 #include "MenuTestSupport.h"
-#include "app/DeckScreens.h"
+#include "src/menus/DeckScreens.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UIFactory.h"
 #include "src/account/PlayerData.h"
 #include "src/match/FactionCardData.h"
 #include "src/menus/DeckBuilder.h"
 #include "src/menus/DeckBuilderCard.h"
-#include "src/presentation/FactionMiniList.h"
+#include "src/presentation/faces/FactionMiniList.h"
 #include "src/services/localization/LocalizationManager.h"
 
 namespace kyx::testing {

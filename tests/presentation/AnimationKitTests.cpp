@@ -7,9 +7,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "src/presentation/AlphaFades.h"
-#include "src/presentation/Animators.h"
-#include "src/presentation/ObjectMovement.h"
+#include "src/presentation/kit/AlphaFades.h"
+#include "src/presentation/kit/Animators.h"
+#include "src/presentation/kit/ObjectMovement.h"
 
 using namespace kyx;
 

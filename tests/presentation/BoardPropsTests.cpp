@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Graphic.h"
-#include "src/presentation/BoardProps.h"
+#include "src/presentation/props/BoardProps.h"
 
 using namespace kyx;
 

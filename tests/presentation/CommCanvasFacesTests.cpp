@@ -10,9 +10,9 @@
 #include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
 #include "src/match/GameManager.h"
-#include "src/presentation/CardDesignerManager.h"
-#include "src/presentation/CommCanvasFaces.h"
-#include "src/presentation/CommCardDesigner.h"
+#include "src/presentation/faces/CardDesignerManager.h"
+#include "src/presentation/faces/CommCanvasFaces.h"
+#include "src/presentation/faces/CommCardDesigner.h"
 #include "src/services/settings/SettingsManager.h"
 #include "tests/support/MatchHarness.h"
 

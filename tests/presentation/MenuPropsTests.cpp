@@ -13,9 +13,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
-#include "src/presentation/AlphaFades.h"
-#include "src/presentation/MenuProps.h"
-#include "src/presentation/ObjectMovement.h"
+#include "src/presentation/kit/AlphaFades.h"
+#include "src/presentation/props/MenuProps.h"
+#include "src/presentation/kit/ObjectMovement.h"
 #include "src/presentation/effects/CameraEffects.h"
 
 using namespace kyx;

@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Graphic.h"
-#include "src/presentation/MenuShell.h"
+#include "src/presentation/kit/MenuShell.h"
 
 using namespace kyx;
 

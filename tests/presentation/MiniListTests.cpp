@@ -11,9 +11,9 @@
 #include "src/match/FactionCard.h"
 #include "src/cards/effects/InterruptionMenu.h"
 #include "src/cards/effects/InterruptionRFX.h"
-#include "src/presentation/FactionMiniList.h"
-#include "src/presentation/InterruptionPanel.h"
-#include "src/presentation/PlayAnnouncement.h"
+#include "src/presentation/faces/FactionMiniList.h"
+#include "src/presentation/match/InterruptionPanel.h"
+#include "src/presentation/hud/PlayAnnouncement.h"
 
 using kyx::GameObject;
 namespace ui = kyx::UIFactory;

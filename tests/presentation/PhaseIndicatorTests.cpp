@@ -6,7 +6,7 @@
 #include "engine/ui/UIFactory.h"
 #include "src/match/GameManager.h"
 #include "src/match/TurnControl.h"
-#include "src/presentation/PhaseIndicator.h"
+#include "src/presentation/hud/PhaseIndicator.h"
 #include "tests/support/LogCapture.h"
 
 using kyx::GameObject;

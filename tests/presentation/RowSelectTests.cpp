@@ -4,7 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIFactory.h"
-#include "src/presentation/RowSelectButtons.h"
+#include "src/presentation/hud/RowSelectButtons.h"
 
 namespace {
 

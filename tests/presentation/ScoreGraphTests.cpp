@@ -9,8 +9,8 @@
 #include "engine/ui/UIFactory.h"
 #include "src/account/PlayerData.h"
 #include "src/community/ProfileSection.h"
-#include "src/presentation/ScoreGraph.h"
-#include "src/presentation/ScoreGraphPage.h"
+#include "src/community/ScoreGraph.h"
+#include "src/community/ScoreGraphPage.h"
 
 namespace kyx {
 namespace {

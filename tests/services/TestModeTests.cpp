@@ -10,7 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "src/services/debug/TestMode.h"
+#include "src/matchcontext/testmode/TestMode.h"
 
 namespace kyx::testing {
 namespace {

@@ -13,7 +13,7 @@
 #include "src/match/FactionCard.h"
 #include "src/match/LocalTimerManager.h"
 #include "src/match/MatchHub.h"
-#include "src/presentation/FactionCardDesigner.h"
+#include "src/presentation/faces/FactionCardDesigner.h"
 #include "src/services/content/ArtLoaderManager.h"
 
 using kyx::Color;

@@ -13,7 +13,7 @@
 #include "src/match/FactionCard.h"
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
-#include "src/presentation/FactionMiniList.h"
+#include "src/presentation/faces/FactionMiniList.h"
 #include "src/services/audio/KyXSoundManager.h"
 #include "src/services/localization/LocalizationManager.h"
 

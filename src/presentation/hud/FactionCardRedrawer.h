@@ -7,7 +7,7 @@
 #include <array>
 
 #include "engine/core/Math.h"
-#include "src/presentation/MenuShell.h"
+#include "src/presentation/kit/MenuShell.h"
 #include "src/presentation/hud/SkipButton.h"
 
 class FactionCardDesignerCanvas;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "src/presentation/MenuShell.h"
+#include "src/presentation/kit/MenuShell.h"
 #include "src/presentation/hud/SkipButton.h"
 
 class FactionCardDesignerCanvas;

@@ -1,7 +1,7 @@
 #include "src/presentation/hud/HudHooks.h"
 
 #include "src/match/GameManager.h"
-#include "src/presentation/MenuShell.h"
+#include "src/presentation/kit/MenuShell.h"
 #include "src/presentation/hud/SkipButton.h"
 #include "src/presentation/hud/UIManager.h"
 #include "src/services/KyxAlertManager.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "src/presentation/effects/EffectHooks.h"
-#include "src/presentation/PresentationCardHooks.h"
+#include "src/presentation/hud/PresentationCardHooks.h"
 
 class HudMatchHooks : public EffectMatchHooks {
   public:

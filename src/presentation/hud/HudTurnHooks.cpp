@@ -9,13 +9,13 @@
 #include "src/lessons/LessonProgress.h"
 #include "src/lessons/TutorialLevel.h"
 #include "src/lessons/TutorialManagerNew.h"
-#include "src/presentation/PhaseIndicator.h"
+#include "src/presentation/hud/PhaseIndicator.h"
 #include "src/presentation/hud/FactionBubble.h"
 #include "src/presentation/hud/FactionCardRedrawer.h"
 #include "src/presentation/hud/TurnOrderPicker.h"
 #include "src/presentation/hud/UIManager.h"
 #include "src/services/audio/KyXSoundManager.h"
-#include "src/services/debug/TestMode.h"
+#include "src/matchcontext/testmode/TestMode.h"
 
 namespace {
 

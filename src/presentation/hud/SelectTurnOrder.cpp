@@ -13,7 +13,7 @@
 #include "src/actions/BoardActionHooks.h"
 #include "src/match/GameManager.h"
 #include "src/menus/KyXButton.h"
-#include "src/presentation/MenuShell.h"
+#include "src/presentation/kit/MenuShell.h"
 #include "src/services/audio/KyXSoundManager.h"
 
 using kyx::GameObject;

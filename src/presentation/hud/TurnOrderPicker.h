@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "src/presentation/MenuShell.h"
+#include "src/presentation/kit/MenuShell.h"
 
 namespace kyx {
 class Button;

@@ -22,7 +22,7 @@
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
 #include "src/match/MatchRecording.h"
-#include "src/presentation/PhaseIndicator.h"
+#include "src/presentation/hud/PhaseIndicator.h"
 #include "src/presentation/hud/FactionBubble.h"
 #include "src/presentation/hud/FactionDeckCount.h"
 #include "src/presentation/hud/HudController.h"
@@ -30,7 +30,7 @@
 #include "src/presentation/hud/SkipButton.h"
 #include "src/presentation/hud/TurnOrderPicker.h"
 #include "src/recording/MatchRecorderManager.h"
-#include "src/services/debug/TestMode.h"
+#include "src/matchcontext/testmode/TestMode.h"
 #include "src/services/localization/LocalizationManager.h"
 
 using kyx::Color;

@@ -17,7 +17,7 @@
 #include "src/match/GameManager.h"
 #include "src/match/MatchHub.h"
 #include "src/menus/UIManagerMainMenu.h"
-#include "src/presentation/FactionCardDesigner.h"
+#include "src/presentation/faces/FactionCardDesigner.h"
 #include "src/presentation/viewers/AfterlifeViewer.h"
 #include "src/presentation/viewers/DiscardViewer.h"
 #include "src/presentation/viewers/MatchViewers.h"

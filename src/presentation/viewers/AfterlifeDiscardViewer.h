@@ -8,7 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/ui/UIEvent.h"
 #include "src/match/MatchTypes.h"
-#include "src/presentation/MenuShell.h"
+#include "src/presentation/kit/MenuShell.h"
 
 class AfterlifeViewer;
 class DiscardViewer;

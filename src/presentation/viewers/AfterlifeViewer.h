@@ -4,8 +4,8 @@
 // the preview of a pinned card the choice offers carries the "SELECT" button that answers it.
 #include <vector>
 
-#include "src/presentation/CommCanvasFaces.h"
-#include "src/presentation/MenuShell.h"
+#include "src/presentation/faces/CommCanvasFaces.h"
+#include "src/presentation/kit/MenuShell.h"
 
 class AfterlifeDiscardViewer;
 

@@ -5,8 +5,8 @@
 #include <array>
 #include <string>
 
-#include "src/presentation/CommCanvasFaces.h"
-#include "src/presentation/MenuShell.h"
+#include "src/presentation/faces/CommCanvasFaces.h"
+#include "src/presentation/kit/MenuShell.h"
 
 class AfterlifeViewerFiller : public kyx::Component {
   public:

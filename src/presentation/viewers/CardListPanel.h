@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "src/presentation/FactionMiniList.h"
+#include "src/presentation/faces/FactionMiniList.h"
 
 namespace kyx {
 class CardListShow;

@@ -14,7 +14,7 @@
 #include "src/match/CommunityCard.h"
 #include "src/match/FactionCard.h"
 #include "src/match/KYX_InputManager.h"
-#include "src/presentation/CardDesignerManager.h"
+#include "src/presentation/faces/CardDesignerManager.h"
 #include "src/services/localization/LocalizationManager.h"
 #include "src/services/settings/SettingsManager.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // A discard tab of the pile window: one player's discard pile as faction mini faces, face up,
 // with the preview of the card pinned or hovered.
-#include "src/presentation/FactionMiniList.h"
+#include "src/presentation/faces/FactionMiniList.h"
 
 class DiscardViewer : public FactionMiniList {
   public:

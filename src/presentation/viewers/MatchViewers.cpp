@@ -5,7 +5,7 @@
 #include "src/match/CardHooks.h"
 #include "src/menus/KyXButton.h"
 #include "src/lessons/TutorialManagerNew.h"
-#include "src/presentation/MenuShell.h"
+#include "src/presentation/kit/MenuShell.h"
 #include "src/presentation/viewers/AfterlifeDiscardViewer.h"
 #include "src/presentation/viewers/CardInfoWindow.h"
 #include "src/presentation/viewers/CardTooltip.h"

@@ -14,7 +14,7 @@
 #include "src/match/FactionCard.h"
 #include "src/match/GameManager.h"
 #include "src/match/RoundEffectManager.h"
-#include "src/presentation/FactionCardDesigner.h"
+#include "src/presentation/faces/FactionCardDesigner.h"
 #include "src/services/localization/LocalizationManager.h"
 
 using kyx::Color;

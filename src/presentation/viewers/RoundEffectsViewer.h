@@ -8,7 +8,7 @@
 
 #include "src/cards/effects/RoundEffectViewerHooks.h"
 #include "src/match/MatchTypes.h"
-#include "src/presentation/FactionMiniList.h"
+#include "src/presentation/faces/FactionMiniList.h"
 
 namespace kyx {
 class Canvas;

@@ -11,9 +11,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AppOptions.h"
-#include "app/MatchScene.h"
+#include "src/presentation/match/MatchScene.h"
 #include "app/Presentation.h"
-#include "app/TestModeSetup.h"
+#include "src/matchcontext/testmode/TestModeSetup.h"
 #include "engine/input/EventSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -22,12 +22,12 @@
 #include "src/account/LevelingSystem.h"
 #include "src/actions/MoveDispatcher.h"
 #include "src/match/GameManager.h"
-#include "src/presentation/ScoreGraph.h"
+#include "src/community/ScoreGraph.h"
 #include "src/presentation/endgame/EndGameButton.h"
 #include "src/presentation/endgame/EndGamePanel.h"
 #include "src/presentation/endgame/ExperienceBar.h"
 #include "src/recording/MatchRecorderManager.h"
-#include "src/services/debug/TestMode.h"
+#include "src/matchcontext/testmode/TestMode.h"
 #include "src/services/localization/LocalizedText.h"
 #include "tests/integration/social/MenuClient.h"
 
@@ -53,7 +53,7 @@ struct EndPanelClient : MenuClient {
         engine.RegisterScene("OnlineMatch", BuildMatchScene);
         hub->levelSystem = hub->gameObject().AddComponent<LevelingSystem>();
         link->hooks.actionHandler = [](const std::string& move) { MoveDispatcher::handleActions(move); };
-        CreateTestMode(Offscreen(picture));
+        CreateTestMode({.active = true});
     }
     nlohmann::json Post(const std::string& path, const std::string& body) {
         auto r = WebRequest::PostRaw(link->databaseURL + path, body, "application/json");

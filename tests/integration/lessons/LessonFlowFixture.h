@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/MainMenuScene.h"
+#include "src/menus/mainmenu/MainMenuScene.h"
 #include "engine/core/CredentialStore.h"
 #include "engine/core/Engine.h"
 #include "engine/net/NetSystem.h"

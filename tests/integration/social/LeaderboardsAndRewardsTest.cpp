@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/MainMenuScene.h"
+#include "src/menus/mainmenu/MainMenuScene.h"
 #include "engine/net/WebRequest.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Graphic.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/MainMenuScene.h"
+#include "src/menus/mainmenu/MainMenuScene.h"
 #include "engine/resources/Resources.h"
 #include "src/services/localization/LocalizationManager.h"
 #include "tests/integration/social/SocialClient.h"

@@ -5,7 +5,7 @@
 // from the top bar with them; an input dialog leaves what she typed in the stored answer.
 #include <gtest/gtest.h>
 
-#include "app/MainMenuScene.h"
+#include "src/menus/mainmenu/MainMenuScene.h"
 #include "engine/input/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"

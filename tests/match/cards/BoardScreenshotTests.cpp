@@ -11,8 +11,8 @@
 #include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
 #include "src/match/GameManager.h"
-#include "src/presentation/CardDesignerManager.h"
-#include "src/presentation/CommCardDesigner.h"
+#include "src/presentation/faces/CardDesignerManager.h"
+#include "src/presentation/faces/CommCardDesigner.h"
 #include "tests/support/MatchHarness.h"
 
 using kyx::Color;

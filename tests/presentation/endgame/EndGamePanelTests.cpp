@@ -8,7 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "src/account/PlayerData.h"
-#include "src/presentation/ScoreGraph.h"
+#include "src/community/ScoreGraph.h"
 #include "src/presentation/endgame/EndGamePanel.h"
 #include "src/presentation/endgame/ExperienceBar.h"
 #include "src/recording/MatchRecorderManager.h"

@@ -26,7 +26,7 @@
 #include "src/menus/KyXButton.h"
 #include "src/lessons/TutorialData.h"
 #include "src/match/MatchHub.h"
-#include "src/presentation/FactionMiniList.h"
+#include "src/presentation/faces/FactionMiniList.h"
 #include "src/presentation/hud/BoardTextAnim.h"
 #include "src/presentation/hud/FactionBubble.h"
 #include "src/presentation/hud/HudController.h"

@@ -1,3 +1,0 @@
-#pragma once
-// The menu button builder the scene builders share.
-#include "src/menus/KyXButton.h"

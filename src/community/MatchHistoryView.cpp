@@ -1,0 +1,140 @@
+#include "src/community/MatchHistoryView.h"
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UIFactory.h"
+#include "src/community/MatchHistorySection.h"
+#include "src/community/ProfileSection.h"
+#include "src/community/ScoreGraph.h"
+#include "src/community/ScoreGraphPage.h"
+#include "src/recording/MatchRecorder.h"
+#include "src/services/localization/LocalizationManager.h"
+
+using namespace kyx;
+
+namespace {
+
+constexpr Color kPanel{0.1f, 0.11f, 0.15f, 0.97f};
+
+constexpr float kEntryWidth = 520, kEntryHeight = 48;
+
+// One line of an entry, kept on its line: a long name shrinks the text instead of wrapping it.
+Text* EntryText(GameObject* entry, const char* name, const std::string& text, float size, float y,
+                Color color) {
+    Text* line =
+        UIFactory::CreatePlainText(entry, name, size, {{0.5f, 0.5f}, {0, y}, {kEntryWidth - 24, 20}}, color);
+    line->SetPlainText(text);
+    line->enableWordWrapping = false;
+    line->enableAutoSizing = true;
+    line->fontSizeMin = 9;
+    line->fontSizeMax = size;
+    return line;
+}
+
+}  // namespace
+
+Button* MatchHistoryView::CreateEntry(GameObject* list, const MatchHistoryEntry& entry) {
+    const RecordMetadata& m = entry.seen;
+    Button* button =
+        UIFactory::CreateButton(list, "Entry", "", {{0.5f, 1}, {}, {kEntryWidth, kEntryHeight}},
+                                entry.won ? Color{0.2f, 0.42f, 0.3f, 1} : Color{0.42f, 0.22f, 0.22f, 1});
+    // The factory's label is sized for one short word; the entry has two lines of its own.
+    GameObject* at = &button->gameObject();
+    const std::string result = entry.resultKey.empty() ? std::string() : "   " + Localized(entry.resultKey);
+    EntryText(at, "Players",
+              m.first_player + " " + std::to_string(m.points_fp) + " - " + std::to_string(m.points_sp) + " " +
+                  m.second_player + result,
+              17, 10, Color::White());
+    EntryText(at, "Details", Localized(entry.matchTypeKey) + "   " + entry.duration + "   " + entry.dateText,
+              13, -12, UIFactory::kMutedText);
+    button->gameObject().AddComponent<LayoutElement>()->preferredHeight = kEntryHeight + 4;
+    return button;
+}
+
+MatchHistoryView* MatchHistoryView::Open() {
+    if (instance) {
+        instance->section->ReloadRecordsPanels();
+        return instance;
+    }
+    Canvas* canvas = UIFactory::CreateCanvas("MatchHistory", {1280, 720}, 40);
+    GameObject* root = &canvas->gameObject();
+    auto* view = root->AddComponent<MatchHistoryView>();
+    instance = view;
+    UIFactory::CreateImage(root, "Back", kPanel, {{0.5f, 0.5f}, {}, {1180, 640}});
+    UIFactory::CreateText(
+        root, "Title",
+        Localized("loc_tit_profile_matchhistory") + " - " + ProfileSection::loadedProfileUserName, 26,
+        UIFactory::TopCentre(60, 700, 40));
+    view->closeButton = UIFactory::CreateButton(root, "Close", "X", {{0.5f, 0.5f}, {560, 290}, {40, 40}},
+                                                {0.5f, 0.2f, 0.2f, 1});
+    view->closeButton->onClick.AddListener([root] { GameObject::Destroy(root); });
+    ScrollRect* scroll =
+        UIFactory::CreateScrollView(root, "Entries", {{0.5f, 0.5f}, {-300, -30}, {540, 540}, {0.5f, 0.5f}});
+    view->list = scroll->content;
+    view->section = root->AddComponent<MatchHistorySection>();
+    view->section->matchRecorder = MatchRecorder::INS();
+
+    // The overview in the list's place: the opened match's line, its score graph page (decks and
+    // each round's steps) and the replay's start.
+    view->listPanel = &scroll->gameObject();
+    // Opaque: the menu behind does not show through the graph.
+    view->overview = &UIFactory::CreateImage(root, "Overview", {0.1f, 0.11f, 0.15f, 1},
+                                             {{0.5f, 0.5f}, {0, -20}, {1120, 560}})
+                          ->gameObject();
+    view->overviewTitle = UIFactory::CreateText(view->overview, "OverviewTitle", "", 18,
+                                                UIFactory::TopCentre(16, 700, 32), UIFactory::kMutedText);
+    GameObject* page =
+        &UIFactory::CreateRect(view->overview, "GraphPage", {{0.5f, 1}, {0, -56}, {1080, 350}, {0.5f, 1}})
+             ->gameObject();
+    view->graph = BuildScoreGraphPage(page);
+    view->watchButton =
+        UIFactory::CreateButton(view->overview, "WatchReplay", Localized("loc_but_profile_watchreplay"),
+                                {{0.5f, 0}, {130, 50}, {240, 44}});
+    view->watchButton->onClick.AddListener([view] {
+        MatchRecorder* store = MatchRecorder::INS();
+        if (store && view->section->loadedRecord) store->PlayRecord(*view->section->loadedRecord);
+    });
+    view->listButton =
+        UIFactory::CreateButton(view->overview, "BackToList", Localized("loc_tit_profile_matchhistory"),
+                                {{0.5f, 0}, {-130, 50}, {240, 44}}, {0.3f, 0.32f, 0.4f, 1});
+    view->listButton->onClick.AddListener([view] { view->section->LoadMatchHistoryData(); });
+    view->overview->SetActive(false);
+
+    view->section->showList = [view] { view->ShowList(); };
+    view->section->clearEntries = [view] {
+        for (auto& child : view->list->gameObject().children()) GameObject::Destroy(child.get());
+    };
+    view->section->addEntry = [view](const MatchHistoryEntry& entry) {
+        Button* line = CreateEntry(&view->list->gameObject(), entry);
+        const int index = entry.index;
+        line->interactable = index >= 0;
+        line->onClick.AddListener([view, index] { view->section->LoadMatchOverview(index); });
+    };
+    view->section->showOverview = [view](const RecordDataContainer& record, const std::vector<int>& local,
+                                         const std::vector<int>& opponent) {
+        view->listPanel->SetActive(false);
+        view->overview->SetActive(true);
+        const bool profileIsLocal = record.LocalPlayerData && record.LocalPlayerData->playerName ==
+                                                                  ProfileSection::loadedProfileUserName;
+        view->overviewTitle->text =
+            record.LocalPlayerData && record.OpponentPlayerData
+                ? record.LocalPlayerData->playerName + " vs " + record.OpponentPlayerData->playerName
+                : std::string();
+        view->graph->CreateGraph(local, opponent, record, !profileIsLocal);
+    };
+    view->section->LoadMatchHistoryData();
+    return view;
+}
+
+void MatchHistoryView::ShowList() {
+    overview->SetActive(false);
+    listPanel->SetActive(true);
+}
+
+void MatchHistoryView::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
