@@ -1,6 +1,7 @@
 // What the stand-in server trusts of a client, seen through the client's own paths: correct logins
 // at once from one address all go through, and the login screen after them reaches the menu; a
-// surrender before the first turn ended moves no rating, one in a match under way does.
+// surrender before the first turn ended moves no rating, one in a match under way does; a friend
+// list grown to 2,000 still logs in, its presence ask in one frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,9 +19,11 @@
 #include "src/account/Matchmaking.h"
 #include "src/account/NetworkManager.h"
 #include "src/account/PlayerData.h"
+#include "src/account/SocialLink.h"
 #include "src/match/GameManager.h"
 #include "tests/integration/support/LoginScreen.h"
 #include "tests/integration/support/RealClient.h"
+#include "tests/support/RecordingSocket.h"
 
 namespace kyx::testing {
 namespace {
@@ -42,6 +45,7 @@ class ServerTrust : public test::RealClient {
         engine.store().SetString("Username", "");
         CreateHub(false);
         Matchmaking::Install(*CreateLink(false));
+        SocialLink::Install(*link);
     }
 
     bool InMenu() { return engine.activeSceneName() == "MainMenuNew"; }
@@ -92,6 +96,13 @@ class ServerTrust : public test::RealClient {
         return rows.is_array() && rows.size() == 1 && rows[0]["mmr"].is_number_integer()
                    ? rows[0]["mmr"].get<int>()
                    : -1;
+    }
+
+    // A test hook's JSON post; true once it is answered 200.
+    bool Seed(const std::string& path, const Json& body) {
+        auto r = WebRequest::PostRaw(server->apiBase() + path, body.dump(), "application/json");
+        r->Send();
+        return Until([&] { return r->isDone(); }) && r->responseCode() == 200;
     }
 
     DataBaseManager* screen = nullptr;
@@ -158,6 +169,35 @@ TEST_F(ServerTrust, ASurrenderBeforeTheFirstTurnEndedMovesNoRating) {
     EXPECT_EQ(hub->localPlayer.mmr, rating - 20);
     EXPECT_EQ(StoredRating("Ann"), 980);
     EXPECT_EQ(StoredRating("Cid"), 1020);
+}
+
+// A friend list grown to 2,000 players of long names (66 kB of names, above the socket's 64 kB
+// frame) once locked its player out at every login. The server answers as many friends as the
+// panel lists, so the client's "get all friends status" ask fits one frame and the menu loads with
+// the friends' presence.
+TEST_F(ServerTrust, AFriendListOfTwoThousandLogsInAndItsPresenceAskFitsOneFrame) {
+    StartAtTheLoginScreen();
+    if (HasFatalFailure()) return;
+    ASSERT_FALSE(Register("Ann").empty());
+    const std::string prefix = "AVeryLongPlayerNameOfTwentyEig";  // 32 characters with four digits
+    ASSERT_TRUE(Seed("test/seed/accounts", {{"count", 2000}, {"prefix", prefix}}));
+    Json friends = Json::array({"Ann"});
+    for (int i = 0; i < 2000; ++i) friends.push_back(prefix + std::to_string(i));
+    ASSERT_TRUE(Seed("test/seed/friends", friends));
+
+    screen->SetInputFieldText("Username", "Ann");
+    screen->SetInputFieldText("Password", "pw1234");
+    screen->Login();
+    ASSERT_TRUE(Until([&] { return InMenu() && hub->hasLoadedFriendList; }));
+    std::vector<std::string> asks;
+    for (const auto& e : emitted)
+        if (e.event == "get all friends status" && e.args.is_array() && !e.args.empty() &&
+            e.args[0].is_string())
+            asks.push_back(e.args[0].get<std::string>());
+    ASSERT_EQ(asks.size(), 1u);
+    EXPECT_LT(asks[0].size(), 64u * 1024);
+    EXPECT_EQ(hub->friendList.size(), 200u);
+    EXPECT_TRUE(link->isConnected) << "the socket stayed open";
 }
 
 }  // namespace

@@ -189,11 +189,11 @@ function seeding(db) {
     announcements: db.transaction((items) => {
       for (const a of items) insertAnnouncement.run(text(a.date), text(a.title), text(a.text), int(a.active, 1), int(a.importance, 0));
     }),
-    friends: db.transaction((a, b) => {
+    friends: db.transaction((a, others) => {
       const first = accountId.get(a);
-      const second = accountId.get(b);
-      if (!first || !second || first.id === second.id) return false;
-      insertFriendship.run(first.id, second.id, second.id, first.id);
+      const seconds = others.map((b) => accountId.get(b));
+      if (!first || seconds.some((second) => !second || second.id === first.id)) return false;
+      for (const second of seconds) insertFriendship.run(first.id, second.id, second.id, first.id);
       return true;
     }),
     // Rewards of unknown types are stored too, so that the client's handling of them can be shown.

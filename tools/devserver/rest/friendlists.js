@@ -15,16 +15,24 @@ function publicRecord(row) {
   };
 }
 
+// What the friends panel lists at most, as the client bounds it: a friend list this long fits one
+// presence ask ("get all friends status") well under the socket's frame bound.
+const MAX_FRIENDS = 200;
+// The friend requests waiting for one player's answer.
+const MAX_PENDING = 100;
+
 function router(context) {
   const { db, auth, log, friendNotices } = context;
   const r = express.Router();
   const q = {
     friends: db.prepare(`SELECT a.username, CAST(a.selected_avatar AS TEXT) AS selected_avatar
-      FROM friendships f JOIN accounts a ON a.id = f.friend_id WHERE f.account_id = ? ORDER BY a.username`),
+      FROM friendships f JOIN accounts a ON a.id = f.friend_id WHERE f.account_id = ? ORDER BY a.username LIMIT ${MAX_FRIENDS}`),
     requests: db.prepare(`SELECT CAST(q.rowid AS TEXT) AS id, me.username AS username_a, a.username AS username_b,
       q.created_at AS start_date, 'pending' AS status, q.created_at AS last_update
       FROM friend_requests q JOIN accounts a ON a.id = q.from_id JOIN accounts me ON me.id = q.to_id
-      WHERE q.to_id = ? ORDER BY q.rowid`),
+      WHERE q.to_id = ? ORDER BY q.rowid LIMIT ${MAX_PENDING}`),
+    friendCount: db.prepare('SELECT COUNT(*) AS n FROM friendships WHERE account_id = ?'),
+    pendingCount: db.prepare('SELECT COUNT(*) AS n FROM friend_requests WHERE to_id = ?'),
     byName: db.prepare('SELECT * FROM accounts WHERE username = ?'),
     membership: db.prepare('SELECT syndicate_id FROM syndicate_members WHERE account_id = ?'),
     friendship: db.prepare('SELECT 1 FROM friendships WHERE account_id = ? AND friend_id = ?'),
@@ -46,6 +54,12 @@ function router(context) {
     return false;
   };
   const other = (req, fieldName) => q.byName.get(formField(req, fieldName));
+  // Why a friendship of the two may not be made, or '' when it may: neither list is full.
+  const friendsFull = (me, them) => {
+    if (q.friendCount.get(me.id).n >= MAX_FRIENDS) return `conflict: ${MAX_FRIENDS} friends are the most a player has`;
+    if (q.friendCount.get(them.id).n >= MAX_FRIENDS) return `conflict: ${them.username} has the most friends a player has`;
+    return '';
+  };
 
   r.get('/get_all_friends/:username', auth.requireSelf, (req, res) => list(res, q.friends.all(req.account.id)));
   r.get('/get_pending_invitations/:username', auth.requireSelf, (req, res) => list(res, q.requests.all(req.account.id)));
@@ -64,6 +78,12 @@ function router(context) {
     if (!them || them.id === me.id) return refuse(res, 404, 'no such player');
     if (q.friendship.get(me.id, them.id)) return refuse(res, 409, 'already friends');
     if (q.request.get(me.id, them.id) || q.request.get(them.id, me.id)) return refuse(res, 409, 'already asked');
+    const full = friendsFull(me, them) ||
+      (q.pendingCount.get(them.id).n >= MAX_PENDING ? `conflict: ${them.username} has ${MAX_PENDING} friend requests waiting` : '');
+    if (full) {
+      log(`refused "addfriend" of ${me.username} to ${them.username}: ${full}`);
+      return refuse(res, 409, full);
+    }
     q.addRequest.run(me.id, them.id, now());
     friendNotices.add('request', me.username, them.username);
     res.type('text').send('ok');
@@ -77,6 +97,9 @@ function router(context) {
     const accepted = formField(req, 'accepted');
     if (!asker || !q.request.get(asker.id, me.id)) return refuse(res, 404, 'no such friend request');
     if (accepted !== 'true' && accepted !== 'false') return refuse(res, 400, 'accepted is "true" or "false"');
+    // A full list keeps the request: a friendship ended makes room for it.
+    const full = accepted === 'true' ? friendsFull(me, asker) : '';
+    if (full) return refuse(res, 409, full);
     db.transaction(() => {
       q.dropRequests.run(me.id, asker.id, asker.id, me.id);
       if (accepted === 'true') q.addFriendship.run(me.id, asker.id, asker.id, me.id);
@@ -105,4 +128,4 @@ function router(context) {
   return r;
 }
 
-module.exports = { router };
+module.exports = { router, MAX_FRIENDS, MAX_PENDING };

@@ -67,10 +67,10 @@ function router({ auth, db }) {
       res.type('text').send('seeded');
     });
   }
-  // A friendship both ways: ["A", "B"].
+  // Friendships both ways of the first player with each of the others: ["A", "B", ...].
   r.post('/seed/friends', (req, res) => {
     const body = jsonBody(req);
-    if (!Array.isArray(body) || body.length !== 2 || !seed.friends(body[0], body[1])) return res.status(400).send('bad pair');
+    if (!Array.isArray(body) || body.length < 2 || !body.every((n) => typeof n === 'string') || !seed.friends(body[0], body.slice(1))) return res.status(400).send('bad names');
     res.type('text').send('seeded');
   });
   r.post('/seed/rewards/:username', (req, res) => {

@@ -7,6 +7,7 @@ const { startServer } = require('../test-support/server');
 const { manualClock } = require('../test-support/clock');
 const { once, collect, named, settle, player, request, pair } = require('../test-support/players');
 const { SHORTEST_COMPUTER_MATCH_SECONDS, PAID_RESULTS_PER_HOUR } = require('../domain/rooms');
+const { MAX_FRIENDS } = require('../rest/friendlists');
 
 const ratingOf = (s, name) => s.server.db.prepare('SELECT mmr FROM accounts WHERE username = ?').get(name).mmr;
 const progressOf = (s, name) => s.server.db.prepare('SELECT level, experience, common_currency FROM accounts WHERE username = ?').get(name);
@@ -206,4 +207,46 @@ test('the room request\'s faction, chat and refused moves are bounded by what th
     clock.advance(5);
     assert.deepStrictEqual(lines.slice(before + 1), ['4999 more in 10 s: refused a move of "Someone" from Gus']);
   });
+});
+
+test('a friend list is as long as the panel shows, so its presence ask fits one frame', async (t) => {
+  const s = await startServer();
+  t.after(() => s.stop());
+  const post = (path, body, token) => fetch(s.base + path, {
+    method: 'POST', body: typeof body === 'string' ? body : new URLSearchParams(body),
+    headers: { ...(token ? { authorization: `Bearer ${token}` } : {}), ...(typeof body === 'string' ? { 'content-type': 'application/json' } : {}) },
+  });
+  const get = async (path, token) => JSON.parse(await (await fetch(s.base + path, { headers: { authorization: `Bearer ${token}` } })).text());
+  // Names as long as a name may be: 2,000 of them ask for 66 kB of presence.
+  const prefix = 'AVeryLongPlayerNameOfTwentyEig';
+  await post('test/seed/accounts', JSON.stringify({ count: 2000, prefix }));
+  const ann = await player(t, s, 'Ann');
+  const pals = Array.from({ length: 2000 }, (_, i) => `${prefix}${i}`);
+  assert.strictEqual((await post('test/seed/friends', JSON.stringify(['Ann', ...pals]))).status, 200);
+
+  const friends = await get('get_all_friends/Ann', ann.token);
+  assert.strictEqual(friends.length, MAX_FRIENDS);
+  const ask = friends.map((f) => f.username).join('/');
+  assert.ok(Buffer.byteLength(ask) < 64 * 1024 / 2, `${Buffer.byteLength(ask)} bytes`);
+  const answer = once(ann, 'get all friends status');
+  ann.emit('get all friends status', ask);
+  const [names, statuses] = await answer;
+  assert.strictEqual(names, ask);
+  assert.strictEqual(statuses.split('/').length, MAX_FRIENDS);
+
+  // A full list takes no new friend: neither a request of Ann's nor one to her.
+  const bob = await player(t, s, 'Bob');
+  const asked = await post('addfriend', { username_a: 'Bob', username_b: 'Ann' }, ann.token);
+  const asking = await post('addfriend', { username_a: 'Ann', username_b: 'Bob' }, bob.token);
+  assert.deepStrictEqual([asked.status, asking.status], [409, 409]);
+  assert.deepStrictEqual(await get('get_pending_invitations/Bob', bob.token), []);
+  // One below the bound a request is answered as usual, and the friendship that fills it is made.
+  const dee = await player(t, s, 'Dee');
+  await post('test/seed/friends', JSON.stringify(['Dee', ...pals.slice(0, MAX_FRIENDS - 1)]));
+  assert.strictEqual((await post('addfriend', { username_a: 'Dee', username_b: 'Bob' }, bob.token)).status, 200);
+  assert.strictEqual((await post('respond_invitation', { username_a: 'Dee', username_b: 'Bob', accepted: 'true' }, dee.token)).status, 200);
+  assert.strictEqual((await get('get_all_friends/Dee', dee.token)).length, MAX_FRIENDS);
+  await player(t, s, 'Eve');
+  const refused = await post('addfriend', { username_a: 'Eve', username_b: 'Dee' }, dee.token);
+  assert.deepStrictEqual([refused.status, await refused.text()], [409, `error: conflict: ${MAX_FRIENDS} friends are the most a player has.`]);
 });
