@@ -94,65 +94,77 @@ void MatchRecorder::CheckRecordsToSave() {
 
 void MatchRecorder::SaveRecordToDB(RecordDataContainer record) {
     ++*savesRunning_;  // counted from the hand-over, so a wait started right after sees it
-    StartSequence(SaveRecordToDBRoutine(std::move(record)));
+    // From the hand-over on the flag speaks of this save: the next end panel waits for it.
+    recordSaved_ = false;
+    // The file is on disk before anything waits: a client closed right after the match keeps it.
+    StartSequence(SaveRecordToDBRoutine(WriteRecordFile(record)));
 }
 
-Sequence MatchRecorder::SaveRecordToDBRoutine(RecordDataContainer record) {
+std::optional<MatchRecorder::WrittenRecord> MatchRecorder::WriteRecordFile(
+    const RecordDataContainer& record) {
+    PlayerData* hub = PlayerData::instance;
+    if (!hub) return std::nullopt;
+    if (recordsPath.empty())
+        recordsPath = RecordsRoot() + "/records/" + SafeName(hub->localPlayer.playerName);
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    WrittenRecord written;
+    written.fileName = RecordFileName(hub->localPlayer.playerName, hub->oponentPlayer.playerName, local);
+    written.path = fs::path(recordsPath) / written.fileName;
+    written.metadata = RecordMetadata::Of(record);
+    std::error_code ignored;
+    fs::create_directories(recordsPath, ignored);
+    std::ofstream file(written.path, std::ios::binary | std::ios::trunc);
+    file << RecordFileHeader(written.metadata);
+    try {
+        std::string body = WriteRecordBody(record);
+        file << body;
+        file.flush();
+        if (!file) throw RecordFormatError("the record file could not be written");
+        written.uploadText = UploadText(body);
+    } catch (const std::exception& error) {
+        Debug::LogError(std::string("Something went worng in the serialization process: ") + error.what());
+        KyxAlertManager::CreateErrorAlert(std::string("Something went wrong while saving record\nError: ") +
+                                          error.what());
+        written.uploadText = FailedBodyUploadText();
+    }
+    return written;
+}
+
+Sequence MatchRecorder::SaveRecordToDBRoutine(std::optional<WrittenRecord> written) {
     struct Settle {
         std::shared_ptr<int> running;
         ~Settle() { --*running; }
     } settle{savesRunning_};
     EnableLoadingScreen("loc_txt_recordmanagment_preparing");
     co_await WaitForSeconds(0.3);
-    PlayerData* hub = PlayerData::instance;
-    if (!hub) {
+    if (!written) {
         DisableLoadingScreen();
         Debug::LogError("Player Data is NULL!");
         co_return;
     }
-    recordSaved_ = false;
-    if (recordsPath.empty())
-        recordsPath = RecordsRoot() + "/records/" + SafeName(hub->localPlayer.playerName);
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    const std::string fileName =
-        RecordFileName(hub->localPlayer.playerName, hub->oponentPlayer.playerName, local);
-    const fs::path path = fs::path(recordsPath) / fileName;
-    RecordMetadata metadata = RecordMetadata::Of(record);
-    std::string uploadText;
-    {
-        std::error_code ignored;
-        fs::create_directories(recordsPath, ignored);
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        file << RecordFileHeader(metadata);
-        try {
-            std::string body = WriteRecordBody(record);
-            file << body;
-            file.flush();
-            if (!file) throw RecordFormatError("the record file could not be written");
-            uploadText = UploadText(body);
-        } catch (const std::exception& error) {
-            Debug::LogError(std::string("Something went worng in the serialization process: ") +
-                            error.what());
-            KyxAlertManager::CreateErrorAlert(
-                std::string("Something went wrong while saving record\nError: ") + error.what());
-            uploadText = FailedBodyUploadText();
-        }
-    }
     EnableLoadingScreen("loc_txt_recordmanagment_saving");
     co_await NextFrame();
-    auto request = WebRequest::PostForm(BackendRequests::Url("gamesrecords/add"),
-                                        UploadForm(StemOf(fileName), metadata, uploadText));
+    bool uploaded = false;
+    co_await Upload(written->path, written->fileName,
+                    UploadForm(StemOf(written->fileName), written->metadata, written->uploadText), uploaded);
+    if (uploaded) recordSaved_ = true;
+    DisableLoadingScreen();
+}
+
+Sequence MatchRecorder::Upload(fs::path path, std::string fileName,
+                               std::vector<std::pair<std::string, std::string>> form, bool& uploaded) {
+    uploaded = false;
+    auto request = WebRequest::PostForm(BackendRequests::Url("gamesrecords/add"), std::move(form));
     co_await request->Send();
     if (!request->succeeded()) {
         LogUploadFailure(*request);
-    } else {
-        Debug::Log(std::to_string(request->responseCode()) + " - Record Uploaded to DataBase!");
-        recordSaved_ = true;
-        DeleteRecordFile(path, fileName);
+        co_return;
     }
-    DisableLoadingScreen();
+    Debug::Log(std::to_string(request->responseCode()) + " - Record Uploaded to DataBase!");
+    uploaded = true;
+    DeleteRecordFile(path, fileName);
 }
 
 Sequence MatchRecorder::LoadRecordAndSaveToDB(std::vector<std::string> recordsNames) {
@@ -171,15 +183,8 @@ Sequence MatchRecorder::LoadRecordAndSaveToDB(std::vector<std::string> recordsNa
         if (!record) continue;  // reported by LoadRecord; kept
         std::string uploadText = UploadText(WriteRecordBody(*record));
         co_await NextFrame();
-        auto request = WebRequest::PostForm(BackendRequests::Url("gamesrecords/add"),
-                                            UploadForm(StemOf(name), *header.metadata, uploadText));
-        co_await request->Send();
-        if (!request->succeeded()) {
-            LogUploadFailure(*request);
-            continue;
-        }
-        Debug::Log(std::to_string(request->responseCode()) + " - Record Uploaded to DataBase!");
-        DeleteRecordFile(path, name);
+        bool uploaded = false;
+        co_await Upload(path, name, UploadForm(StemOf(name), *header.metadata, uploadText), uploaded);
     }
 }
 

@@ -3,8 +3,9 @@
 // player's records folder, uploads it and deletes the file once uploaded; files whose upload
 // failed go up after the player's next login. It lists a player's records and downloads one's
 // moves for the history, and holds the real local player aside during a replay.
-#include <memory>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Sequence.h"
 #include "src/account/AccountRecords.h"
+#include "src/recording/RecordFiles.h"
 #include "src/recording/RecordModel.h"
 
 namespace kyx {
@@ -64,7 +66,19 @@ class MatchRecorder : public Singleton<MatchRecorder> {
     void DisableLoadingScreen();
 
   private:
-    Sequence SaveRecordToDBRoutine(RecordDataContainer record);
+    // A record's file as the save wrote it, and what goes up.
+    struct WrittenRecord {
+        std::filesystem::path path;
+        std::string fileName;
+        RecordMetadata metadata;
+        std::string uploadText;
+    };
+    // None without the player data.
+    std::optional<WrittenRecord> WriteRecordFile(const RecordDataContainer& record);
+    Sequence SaveRecordToDBRoutine(std::optional<WrittenRecord> written);
+    // Posts a record's form; once the backend took it, its file goes. uploaded tells which.
+    Sequence Upload(std::filesystem::path path, std::string fileName,
+                    std::vector<std::pair<std::string, std::string>> form, bool& uploaded);
     Sequence LoadRecordAndSaveToDB(std::vector<std::string> recordsNames);
     // A GET whose answer, read by read (none: no record), goes to done; empty text on a failure.
     Sequence RequestRoutine(std::string url, std::function<void(std::string)> done,

@@ -168,12 +168,11 @@ void MatchRecorderManager::CreateRecord() {
 }
 
 void MatchRecorderManager::OnDestroy() {
-    // A match left before its end is closed with the opponent as winner, and saved by the host.
-    if (!recordSaved && Recording()) {
-        GameManager* gm = GameManager::instance;
-        OnEndMatch(gm ? gm->gameResult : GameResults::Defeat,
+    // A match left before its end is the local player's surrender: closed with the opponent as
+    // winner, and saved by the host. (The controller's result still holds its first value then.)
+    if (!recordSaved && Recording())
+        OnEndMatch(GameResults::SurrenderDefeat,
                    record->OpponentPlayerData ? record->OpponentPlayerData->playerName : std::string());
-    }
     if (&ActionRecording::Get() == this) {
         ActionRecording::Set(nullptr);
         MatchRecording::Set(nullptr);

@@ -3,15 +3,21 @@
 // hands its record on; lessons record nothing.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "src/account/PlayerData.h"
 #include "src/match/CardManager.h"
 #include "src/match/GameManager.h"
 #include "src/match/MatchHub.h"
 #include "src/recording/MatchRecorder.h"
 #include "src/recording/MatchRecorderManager.h"
+#include "src/recording/RecordFiles.h"
 #include "src/recording/RecordModel.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TwoClientMatch.h"
@@ -108,6 +114,37 @@ TEST(MatchRecorder, ARecorderDestroyedDuringASaveLeavesNothingBehindThatTouchesI
     EXPECT_EQ(GameObject::Find("MatchRecorder"), nullptr);
 }
 
+// The file is written at the hand-over: a client closed during the save's first wait keeps it, whole.
+TEST(MatchRecorder, AClientClosedRightAfterTheEndKeepsTheRecordFile) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("recorder-closed-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    RecordDataContainer record(RecordPlayerData("José", Factions::razorcorp, 0, 3, 40, 0, {}),
+                               RecordPlayerData("Bob", Factions::dawnlight, 0, 1, 10, 0, {}),
+                               TypeOfMatch::casual);
+    record.matchActionsList.emplace_back();
+    record.EndGame(95, GameResults::Victory, "José");
+    {
+        Engine engine;
+        auto* hub = GameObject::Create("PlayerData")->AddComponent<PlayerData>();
+        hub->localPlayer.playerName = "José";
+        hub->oponentPlayer.playerName = "Bob";
+        auto* store = GameObject::Create("MatchRecorder")->AddComponent<MatchRecorder>();
+        store->persistentFolder = folder.string();
+        store->SaveRecordToDB(record);
+        engine.RunFrames(1);
+        ASSERT_FALSE(store->SaveSettled()) << "still in its first wait";
+    }
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "records" / "José"))
+        files.push_back(entry.path());
+    ASSERT_EQ(files.size(), 1u);
+    std::ifstream in(files[0], std::ios::binary);
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(file, ReleaseRecordFile(RecordMetadata::Of(record), WriteRecordBody(record)));
+    std::filesystem::remove_all(folder);
+}
+
 TEST(MatchRecorder, ALessonRecordsNothing) {
     test::MatchConfig config = test::FactionMatchConfig();
     test::TwoClientMatch match(config);
@@ -136,6 +173,25 @@ TEST(MatchRecorder, AMatchLeftBeforeTheTurnOrderNamesNoFirstPlayerWithoutAnError
     host->firstPlayerName = "Somebody";
     host->OnEndMatch(GameResults::SurrenderDefeat, host->record->OpponentPlayerData->playerName);
     EXPECT_TRUE(log.Has("Wrong Player Name", LogLevel::Error));
+}
+
+// A match scene left in its second round closes its record as the local player's surrender, which
+// the history shows as such, and the host hands it on.
+TEST(MatchRecorder, AMatchLeftBeforeItsEndIsRecordedAsTheLocalPlayersSurrender) {
+    test::TwoClientMatch match(test::FactionMatchConfig());
+    auto* store = GameObject::Create("MatchRecorder")->AddComponent<MatchRecorder>();
+    MatchRecorderManager* host = RecorderFor(match.host());
+    RecorderFor(match.guest());
+    ASSERT_TRUE(match.PlayUntil([&] { return match.host().game().round == 2; }));
+    ASSERT_EQ(match.host().game().gameResult, GameResults::Victory) << "the controller's first value";
+    ASSERT_TRUE(store->SaveSettled());
+    match.With(match.host(), [&] { host->OnDestroy(); });
+    ASSERT_TRUE(host->record && host->record->matchActions);
+    EXPECT_EQ(host->record->endReason, GameResults::SurrenderDefeat);
+    EXPECT_FALSE(host->record->LocalPlayerData->winner);
+    EXPECT_EQ(RecordMetadata::Of(*host->record).winner, 0);
+    EXPECT_TRUE(host->recordSaved);
+    EXPECT_FALSE(store->SaveSettled()) << "the host's save started";
 }
 
 // A replay records nothing: it takes the statistics and totals of the record it plays.

@@ -503,15 +503,19 @@ void TwoClientMatch::Play(MatchClient& client) {
     With(client, [&] { MakeScriptedMove(client, move); });
 }
 
-bool TwoClientMatch::PlayUntilFinished(int maxTicks) {
-    bool finished = RunUntil(
-        [this] {
+bool TwoClientMatch::PlayUntil(const std::function<bool()>& done, int maxTicks) {
+    return RunUntil(
+        [this, &done] {
             if (eachTick) eachTick();
             Play(*host_);
             Play(*guest_);
-            return Finished();
+            return done();
         },
         maxTicks);
+}
+
+bool TwoClientMatch::PlayUntilFinished(int maxTicks) {
+    bool finished = PlayUntil([this] { return Finished(); }, maxTicks);
     if (finished) AssertAgree("at the end of the match");
     return finished;
 }

@@ -129,6 +129,8 @@ class TwoClientMatch {
     // takes the first offered card to the row of its starting position, a movement takes the
     // first card that can move towards the player's side all the way.
     bool PlayUntilFinished(int maxTicks = 200000);
+    // The same scripted play until done holds.
+    bool PlayUntil(const std::function<bool()>& done, int maxTicks = 200000);
     // Runs after every tick of PlayUntilFinished (a test's own observation).
     std::function<void()> eachTick;
     bool Finished();

@@ -724,6 +724,10 @@ TEST_F(ReplayMatch, TheOtherPlayerReplaysTheHostsRecordFromItsProfileHistory) {
     afterStep = nullptr;
     ASSERT_TRUE(Until([&] { return store->RecordSaved(); }));
     ASSERT_GE(live.size(), 16u);
+    // The next match's hand-over clears the flag at once: that end panel waits for its own save.
+    store->SaveRecordToDB(*annRecorder->record);
+    EXPECT_FALSE(link->hooks.recordSaved());
+    ASSERT_TRUE(Until([&] { return store->SaveSettled(); }));
 
     // Bob signs in and opens Ann's profile: its history lists the record from his side.
     const std::string bobToken = Login("Bob");
