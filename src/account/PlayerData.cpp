@@ -460,6 +460,7 @@ void PlayerData::UpdateDynamicsTxt() {
 }
 
 Factions PlayerData::LocalDeckFaction() const {
+    if (recordedLocalFaction && currentMatch.type == TypeOfMatch::record) return *recordedLocalFaction;
     if (const FactionDeckOverride* lesson = tutorialNumber >= 0 ? GetFactionDeckOverride(1) : nullptr)
         return lesson->faction;
     return selectedDeck.factions;

@@ -79,6 +79,9 @@ class PlayerData : public Singleton<PlayerData>, public ::MatchHub {
     std::vector<std::string> unlockedCards;
     std::vector<ProfileBackground> profileBackgrounds;
     KyxDeck selectedDeck;
+    // While a record is replayed: the recorded local player's faction, which the match shows as
+    // its own side's (the record store sets it with the recorded player).
+    std::optional<Factions> recordedLocalFaction;
     std::array<Color, 4> factionColors{Color(0.25f, 0.55f, 0.95f), Color(0.9f, 0.3f, 0.25f),
                                        Color(0.55f, 0.35f, 0.8f), Color(0.95f, 0.8f, 0.3f)};
     int roundSelected = 8;

@@ -76,6 +76,8 @@ void MatchRecorder::DisableLoadingScreen() {
 }
 
 void MatchRecorder::CheckRecordsToSave() {
+    // A login makes the account the local player: nothing set aside for a replay belongs to it.
+    ForgetReplay();
     PlayerData* hub = PlayerData::instance;
     recordsPath = RecordsRoot() + "/records/" + SafeName(hub ? hub->localPlayer.playerName : "player");
     std::error_code error;
@@ -262,21 +264,33 @@ Sequence MatchRecorder::RequestRoutine(std::string url, std::function<void(std::
     if (hideAfterAnswer) DisableLoadingScreen();
 }
 
-void MatchRecorder::EnterReplay(const KyxPlayer& recordedPlayer) {
+void MatchRecorder::EnterReplay(const KyxPlayer& recordedPlayer, Factions recordedFaction) {
     PlayerData* hub = PlayerData::instance;
     if (!hub) return;
+    // A restart of the replay keeps the real player set aside at its first start.
     if (!replaying_) localPlayerData = hub->localPlayer;
     replaying_ = true;
     hub->localPlayer = recordedPlayer;
+    hub->recordedLocalFaction = recordedFaction;
 }
 
 void MatchRecorder::LeaveReplay() {
     PlayerData* hub = PlayerData::instance;
     if (!hub || !replaying_) return;
     replaying_ = false;
+    ++replayRun_;
+    Time::SetTimeScale(1);  // the replay's speed or jump ends with it
     hub->localPlayer = localPlayerData;
+    hub->recordedLocalFaction.reset();
     hub->currentMatch = MatchType{};
     hub->oponentPlayer = KyxPlayer{};
+}
+
+void MatchRecorder::ForgetReplay() {
+    if (PlayerData* hub = PlayerData::instance) hub->recordedLocalFaction.reset();
+    if (replaying_) ++replayRun_;
+    replaying_ = false;
+    localPlayerData = KyxPlayer{};
 }
 
 namespace {
@@ -306,7 +320,7 @@ void MatchRecorder::StartRecordMatch() {
     Engine* engine = Engine::Current();
     if (!hub || !engine || !currentPlayingRecord) return;
     const RecordDataContainer& record = *currentPlayingRecord;
-    EnterReplay(PlayerOfRecord(*record.LocalPlayerData));
+    EnterReplay(PlayerOfRecord(*record.LocalPlayerData), record.LocalPlayerData->playerFactionName);
     hub->oponentPlayer = PlayerOfRecord(*record.OpponentPlayerData);
     hub->currentMatch = MatchType{};
     hub->currentMatch.type = TypeOfMatch::record;
@@ -324,11 +338,15 @@ void MatchRecorder::RestartRecordAndPlayRound(int round) {
 }
 
 Sequence MatchRecorder::ReplayAndPlayRound(int round) {
+    // Ends when the player leaves the replay it restarted, whatever it waits for then.
+    const int run = replayRun_;
+    auto left = [this, run] { return !replaying_ || replayRun_ != run; };
     co_await WaitForSeconds(2);
-    while (!GameManager::instance) co_await WaitForSeconds(0.5);
-    while (!GameManager::instance->active) co_await WaitForSeconds(0.5);
-    while (!MatchRecorderManager::INS || !MatchRecorderManager::INS->replay()) co_await NextFrame();
-    MatchRecorderManager::INS->replay()->JumpTo(round, true);
+    while (!left() && (!GameManager::instance || !GameManager::instance->active))
+        co_await WaitForSeconds(0.5);
+    while (!left() && (!MatchRecorderManager::INS || !MatchRecorderManager::INS->replay()))
+        co_await NextFrame();
+    if (!left()) MatchRecorderManager::INS->replay()->JumpTo(round, true);
 }
 
 void MatchRecorder::ReturnToMainMenu() {

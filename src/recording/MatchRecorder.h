@@ -46,10 +46,14 @@ class MatchRecorder : public Singleton<MatchRecorder> {
     // A current release file of the folder; none (logged and shown) otherwise.
     std::optional<RecordDataContainer> LoadRecord(const std::string& recordName);
 
-    // The recorded player takes the local player's place for the replay.
-    void EnterReplay(const KyxPlayer& recordedPlayer);
-    // Puts the real local player back, with a fresh current match and an empty opponent.
+    // The recorded player (of that faction) takes the local player's place for the replay.
+    void EnterReplay(const KyxPlayer& recordedPlayer, Factions recordedFaction);
+    // Puts the real local player back, with a fresh current match and an empty opponent. Every
+    // way out of a replay ends here.
     void LeaveReplay();
+    // A login: the account is the local player now, and nothing set aside is kept.
+    void ForgetReplay();
+    bool Replaying() const { return replaying_; }
 
     // The record being replayed, kept until the next one: a restart replays it.
     std::optional<RecordDataContainer> currentPlayingRecord;
@@ -91,6 +95,7 @@ class MatchRecorder : public Singleton<MatchRecorder> {
     Sequence ReplayAndPlayRound(int round);
 
     bool replaying_ = false;
+    int replayRun_ = 0;  // counts the replays left: a restart's wait ends with its replay
     bool recordSaved_ = false;
     // Shared with the save sequences: a sequence's frame may be destroyed after the recorder (at
     // the engine's end, or when the recorder's object goes first), and its count must stay valid.

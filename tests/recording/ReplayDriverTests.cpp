@@ -2,8 +2,11 @@
 // timing, and at every turn change the replayed board is the host's live board at that turn.
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "src/account/PlayerData.h"
 #include "src/match/GameManager.h"
+#include "src/recording/MatchRecorder.h"
 #include "src/recording/MatchRecorderManager.h"
 #include "src/recording/ReplayDriver.h"
 #include "tests/support/LogCapture.h"
@@ -36,6 +39,37 @@ TEST_P(ReplayOfAWholeMatch, ReachesTheHostsBoardAtEveryTurn) {
     for (size_t i = 0; i < live.turnBoards.size(); ++i)
         ASSERT_EQ(replay.turnBoards[i], live.turnBoards[i]) << "turn change " << i;
     EXPECT_EQ(replay.game().gameResult, live.record->endReason);
+    Time::SetTimeScale(1);
+}
+
+// A jump back restarts the replay and waits for it to run; the player leaves that replay and
+// later opens another: the old wait has ended and does not stop the new replay at its round.
+TEST(ReplayRestart, ItsWaitEndsWhenThePlayerLeavesTheReplay) {
+    const test::MatchConfig config = test::FactionMatchConfig();
+    test::RecordedMatch live = test::PlayRecordedMatch(config);
+    ASSERT_TRUE(live.record);
+    Engine engine{EngineOptions{}};
+    for (const char* scene : {"OnlineMatch", "MainMenuNew"}) engine.RegisterScene(scene, [](Scene&) {});
+    auto persistent = [](const char* name) {
+        GameObject* object = GameObject::Create(name);
+        GameObject::DontDestroyOnLoad(object);
+        return object;
+    };
+    persistent("PlayerData")->AddComponent<PlayerData>()->localPlayer.playerName = "Viewer";
+    MatchRecorder* store = persistent("MatchRecorder")->AddComponent<MatchRecorder>();
+    store->PlayRecord(*live.record);
+    engine.RunFrames(2);
+    store->RestartRecordAndPlayRound(3);
+    engine.RunFrames(2);
+    store->ReturnToMainMenu();
+    engine.RunFrames(2);
+
+    store->PlayRecord(*live.record);
+    engine.RunFrames(2);
+    test::ReplayClient replay(*live.record, config);
+    ASSERT_TRUE(replay.RunUntil([&] { return replay.game().round == 4; })) << replay.State();
+    EXPECT_EQ(replay.driver()->state(), RecorderState::playing);
+    EXPECT_FALSE(replay.driver()->jumping());
     Time::SetTimeScale(1);
 }
 

@@ -61,8 +61,9 @@ Sequence EndGameButton::Continue() {
         }
     }
     hub = PlayerData::instance;
+    // The replay is over: the real player comes back and nothing of the replay stays set aside.
     if (hub && PlayerData::OnRecordMatch())
-        if (const MatchRecorder* store = MatchRecorder::INS()) hub->localPlayer = store->localPlayerData;
+        if (MatchRecorder* store = MatchRecorder::INS()) store->LeaveReplay();
     // Nothing of the match may wait on the server any more.
     if (NetworkManager* link = NetworkManager::instance) link->CleanUser();
     if (hub) {

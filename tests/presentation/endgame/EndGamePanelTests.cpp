@@ -2,15 +2,22 @@
 // tab fed from the record, the experience bar with its level-up canvas, and a lesson's layout.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "src/account/PlayerData.h"
 #include "src/community/ScoreGraph.h"
+#include "src/presentation/endgame/EndGameButton.h"
 #include "src/presentation/endgame/EndGamePanel.h"
 #include "src/presentation/endgame/ExperienceBar.h"
+#include "src/recording/MatchRecorder.h"
 #include "src/recording/MatchRecorderManager.h"
 #include "src/services/localization/LocalizationManager.h"
 #include "src/services/localization/LocalizedText.h"
@@ -157,6 +164,64 @@ TEST_F(EndPanelScene, ALessonCentresContinueWithoutTheTabs) {
     EXPECT_FLOAT_EQ(panel->btnContinue->anchoredPosition.x, 0);
     EXPECT_EQ(panel->gameObject().FindChild("EndGameButtons"), nullptr);
     ASSERT_TRUE(RunUntil([&] { return panel->btnContinue->gameObject().activeSelf(); }));
+}
+
+// Replays left through continue, with a match and a login between them: each gives back the
+// account as it stands at that replay's start, the recorded player's faction is the own side's only
+// while a replay runs, and a login drops what an interrupted replay had set aside.
+TEST(EndPanelContinue, EachReplayGivesBackTheAccountAsItStoodWhenItStarted) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("continue-replays-" + std::to_string(::getpid()));
+    Engine engine{EngineOptions{}};
+    for (const char* scene : {"OnlineMatch", "MainMenuNew"}) engine.RegisterScene(scene, [](Scene&) {});
+    auto persistent = [](const char* name) {
+        GameObject* object = GameObject::Create(name);
+        GameObject::DontDestroyOnLoad(object);
+        return object;
+    };
+    PlayerData* hub = persistent("PlayerData")->AddComponent<PlayerData>();
+    MatchRecorder* store = persistent("MatchRecorder")->AddComponent<MatchRecorder>();
+    store->persistentFolder = folder.string();
+    hub->localPlayer.playerName = "Ann";
+    hub->localPlayer.common_currency = 100;
+    hub->localPlayer.level = 2;
+    hub->selectedDeck.factions = Factions::razorcorp;
+    RecordDataContainer record(RecordPlayerData("Rec", Factions::dawnlight, {"04-1-001"}, 0, 9, 0, 0, {}),
+                               RecordPlayerData("Ord", Factions::shadowcell, {"03-1-001"}, 0, 9, 0, 0, {}),
+                               TypeOfMatch::casual);
+    auto replayAndContinue = [&] {
+        store->PlayRecord(record);
+        engine.RunFrames(2);
+        EXPECT_EQ(hub->localPlayer.playerName, "Rec");
+        EXPECT_EQ(hub->LocalDeckFaction(), Factions::dawnlight) << "the recorded side's colours";
+        Time::SetTimeScale(2);  // the replay's top speed
+        persistent("EndGameButton")->AddComponent<EndGameButton>()->ContinueToMainMenu();
+        for (int i = 0; i < 200 && PlayerData::OnRecordMatch(); ++i) engine.RunFrames(1);
+        EXPECT_FALSE(store->Replaying());
+        EXPECT_EQ(hub->LocalDeckFaction(), Factions::razorcorp);
+        EXPECT_EQ(Time::timeScale(), 1) << "the menu runs at its own pace";
+    };
+    replayAndContinue();
+    EXPECT_EQ(hub->localPlayer.playerName, "Ann");
+    EXPECT_EQ(hub->localPlayer.common_currency, 100);
+    // A match books credits and a level; the next replay gives those back, not the first one's.
+    hub->localPlayer.common_currency = 160;
+    hub->localPlayer.level = 3;
+    replayAndContinue();
+    EXPECT_EQ(hub->localPlayer.common_currency, 160);
+    EXPECT_EQ(hub->localPlayer.level, 3);
+    // A replay cut short (the connection lost), then another account's login and its replay.
+    store->PlayRecord(record);
+    engine.RunFrames(2);
+    hub->currentMatch = MatchType{};  // as the logout leaves the hub
+    hub->localPlayer = KyxPlayer{};
+    hub->localPlayer.playerName = "Carla";
+    hub->localPlayer.common_currency = 7;
+    store->CheckRecordsToSave();
+    replayAndContinue();
+    EXPECT_EQ(hub->localPlayer.playerName, "Carla");
+    EXPECT_EQ(hub->localPlayer.common_currency, 7);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

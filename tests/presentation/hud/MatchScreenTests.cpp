@@ -703,6 +703,25 @@ TEST_F(MatchScreen, TheYourTurnSparksFollowTheTurnCaptionsAndTheLocalColour) {
     MatchHub::Set(nullptr);
 }
 
+// A replay's own side is the recorded player's: its colours are that faction's, not those of the
+// viewer's selected deck.
+TEST_F(MatchScreen, AReplayColoursTheOwnSideInTheRecordedPlayersFaction) {
+    hub->factionColors = {kyx::Color{0.1f, 0.2f, 0.3f, 1}, kyx::Color{0.9f, 0.8f, 0.7f, 1},
+                          kyx::Color{0.5f, 0.5f, 0.5f, 1}, kyx::Color{0, 1, 0, 1}};
+    hub->selectedDeck.factions = Factions::razorcorp;
+    hub->currentMatch.type = TypeOfMatch::record;
+    hub->recordedLocalFaction = Factions::dawnlight;
+    hud->ColorizeUI(2);
+    const kyx::Color recorded = hub->factionColors[3];
+    EXPECT_EQ(hud->yourTurnParticles->startColor.g, recorded.g) << "the sparks";
+    kyx::GameObject* bar = hud->gameObject().FindChild("FactionDeckOwn")->FindChild("FactionBar");
+    EXPECT_EQ(bar->GetComponent<kyx::Image>()->color, recorded) << "the own deck's bar";
+    hub->currentMatch.type = TypeOfMatch::casual;
+    hud->ColorizeUI(2);
+    EXPECT_EQ(bar->GetComponent<kyx::Image>()->color, hub->factionColors[1])
+        << "a live match: the selected deck";
+}
+
 // Each faction deck counter shows the cards left in its deck and follows the deck.
 TEST_F(MatchScreen, TheFactionDeckCountersFollowBothDecks) {
     FactionManager* fm = MakeFactions(5);
