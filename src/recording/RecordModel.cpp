@@ -1,5 +1,6 @@
 #include "src/recording/RecordModel.h"
 
+#include <iterator>
 #include <tuple>
 
 #include <nlohmann/json.hpp>
@@ -112,6 +113,51 @@ std::optional<Record> ReadOptional(BinaryReader& reader) {
 }
 
 }  // namespace
+
+const char* RecordActionName(RecordActionType action) {
+    static constexpr const char* kNames[] = {"TurnStart",
+                                             "TurnEnd",
+                                             "TimerAction",
+                                             "OvertimeStart",
+                                             "MatchEnd",
+                                             "ChangeRoundCheat",
+                                             "CommDraw",
+                                             "CommMove",
+                                             "CommFreeze",
+                                             "CommRevive",
+                                             "CommKill",
+                                             "CommProtect",
+                                             "CommColor",
+                                             "CommValueAdd",
+                                             "CommValueChange",
+                                             "CommShuffle",
+                                             "CommShuffleEven",
+                                             "CommSwap",
+                                             "CommDupe",
+                                             "FactDraw",
+                                             "FactPlay",
+                                             "FactDiscard",
+                                             "FactRemoveFromHand",
+                                             "FactSpawn",
+                                             "FactOnTop",
+                                             "REAdd",
+                                             "REPlay",
+                                             "RERemove",
+                                             "REDestroy",
+                                             "RENextCard",
+                                             "LECPlay",
+                                             "LECDiscard",
+                                             "LECValue",
+                                             "UIFactPlay",
+                                             "UIUpdateRound",
+                                             "UIStartPhase",
+                                             "UIActivatePhase",
+                                             "UIUpdateDraw",
+                                             "UIMessage"};
+    static_assert(std::size(kNames) == static_cast<size_t>(RecordActionType::UIMessage) + 1);
+    const auto index = static_cast<size_t>(action);
+    return index < std::size(kNames) ? kNames[index] : "Unknown";
+}
 
 // Community-card data.
 

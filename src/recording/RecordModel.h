@@ -56,6 +56,8 @@ enum class RecordActionType : int {
     UIUpdateDraw = 37,
     UIMessage = 38,
 };
+// The kind's name as the code spells it ("CommMove"); "Unknown" for a value outside the table.
+const char* RecordActionName(RecordActionType action);
 
 enum class MatchStats : int {
     CommMoves = 0,

@@ -2,9 +2,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "src/actions/EndMatchActions.h"
+#include "src/actions/TimerOrderActions.h"
 #include "src/actions/TurnActionHooks.h"
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
+#include "src/match/LocalTimerManager.h"
+#include "src/match/MatchHub.h"
 #include "src/match/TurnControl.h"
 #include "src/recording/ReplayStepActions.h"
 #include "src/services/KyxAlertManager.h"
@@ -43,7 +47,7 @@ void ReplayDriver::Start() {
             if (ShowRecordedMessage(step)) return;
             std::string why;
             if (!CarryOutReplayStep(step, self->playerName, &why))
-                Debug::LogError("Replay step " + std::to_string(static_cast<int>(step.action)) + " of " +
+                Debug::LogError(std::string("Replay step ") + RecordActionName(step.action) + " of " +
                                 self->playerName + " skipped: " + why);
         };
         player->onError = [this, self](const std::string& why) { Fail(*self, why); };
@@ -113,6 +117,20 @@ void ReplayDriver::Fail(const MatchRecorderDummyPlayer& player, const std::strin
                                  [this] {
                                      if (screen.returnToMainMenu) screen.returnToMainMenu();
                                  });
+}
+
+void ReplayDriver::StopReplay() {
+    if (LocalTimerManager* timers = LocalTimerManager::instance)
+        timers->AddPriorityAction(std::make_shared<LocalTimerOrderAction>(
+            LocalTimerOrder::StopTimer, std::vector<std::string>{std::string()}, HubLocalName()));
+    if (GameManager* gm = GameManager::instance)
+        gm->pendingActions.insert(gm->pendingActions.begin(), std::make_shared<EndMatchAction>());
+    if (screen.hideControls) screen.hideControls();
+    controls_.state = RecorderState::stop;
+    // A jump under way ends with the replay.
+    jumpTarget_ = 0;
+    if (screen.hideRoundMarker) screen.hideRoundMarker();
+    Time::SetTimeScale(controls_.speed().Current());
 }
 
 void ReplayDriver::PlayRound(int round) {

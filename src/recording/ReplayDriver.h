@@ -24,6 +24,8 @@ class ReplayDriver {
         std::function<void(int maxRound)> limitRoundButtons;
         // The error dialog's answer leaves the replay.
         std::function<void()> returnToMainMenu;
+        // The replay's controls go (the replay was stopped).
+        std::function<void()> hideControls;
         // A recorded quick message in its sender's bubble, never sent; local: the recorded local
         // player's. Without it the match's own message hooks show it.
         std::function<void(const std::string& text, bool local)> showMessage;
@@ -58,6 +60,9 @@ class ReplayDriver {
     // Runs at time scale 20 until the match reaches round (or the replay stops), then goes back
     // to the chosen speed, paused when pauseAtEnd.
     void JumpTo(int round, bool pauseAtEnd);
+    // The settings panel's stop: the clock stopped, the match ended here and now (ahead of a
+    // pause's placeholder), the controls hidden; nothing more is fed.
+    void StopReplay();
 
     RecorderState state() const { return controls_.state; }
     const ReplaySpeed& speed() const { return controls_.speed(); }

@@ -68,8 +68,7 @@ void MatchRecorderDummyPlayer::CustomUpdate(int matchRound, bool pendingEmpty) {
         return Fail(playerName + " has no steps left in round " + std::to_string(matchRound));
     const RecordMatchAction step = list->front();
     if (!Due(step)) return;
-    Debug::Log("Player: " + playerName +
-               " is playing Action: " + std::to_string(static_cast<int>(step.action)));
+    Debug::Log("Player: " + playerName + " is playing Action: " + RecordActionName(step.action));
     if (list->size() > 1 && WaitsForTheNext(step.action, (*list)[1].action)) return SwapActions(step);
     switch (step.action) {
         case RecordActionType::TurnStart:

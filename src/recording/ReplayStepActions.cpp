@@ -40,6 +40,11 @@ bool IsPlayer(const std::string& name) {
     return hub && (name == hub->LocalPlayerName() || name == hub->OpponentName());
 }
 
+// A recorded text that goes into a move string must stay one field of it.
+bool OneWireField(const std::string& text) {
+    return text.find('/') == std::string::npos;
+}
+
 bool IsRow(int row, int highest = kStagingRow) {
     return row >= 0 && row <= highest;
 }
@@ -95,6 +100,7 @@ bool StepCarrier::Run() {
             return Add(std::make_shared<EndMatchAction>());
         case A::TimerAction:
             if (step_.timerOrder == LocalTimerOrder::StartBubbleTimer) return true;
+            if (!OneWireField(step_.timerData)) return Refuse("a timer order whose data holds a \"/\"");
             Debug::Log("<color=blue>Executing " + std::to_string(static_cast<int>(step_.timerOrder)) +
                        " timer order</color>");
             return Dispatch(
@@ -122,6 +128,7 @@ bool StepCarrier::Run() {
         case A::FactOnTop: {
             const RecordFactionCardData* faction = Faction();
             if (!faction) return Refuse("a deck change without its card");
+            if (!OneWireField(faction->cardID)) return Refuse("a deck change whose card name holds a \"/\"");
             return Dispatch(MoveWire::FactCardOnTop(player_, step_.playerTurn, faction->cardID));
         }
         default:

@@ -9,6 +9,8 @@
 #include "src/recording/MatchRecorder.h"
 #include "src/recording/MatchRecorderManager.h"
 #include "src/recording/ReplayDriver.h"
+#include "src/recording/ReplayStepActions.h"
+#include "tests/support/BoardText.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ReplayMatch.h"
 #include "tests/support/TwoClientMatch.h"
@@ -39,6 +41,52 @@ TEST_P(ReplayOfAWholeMatch, ReachesTheHostsBoardAtEveryTurn) {
     for (size_t i = 0; i < live.turnBoards.size(); ++i)
         ASSERT_EQ(replay.turnBoards[i], live.turnBoards[i]) << "turn change " << i;
     EXPECT_EQ(replay.game().gameResult, live.record->endReason);
+    Time::SetTimeScale(1);
+}
+
+// A recorded text goes into a move string as one field: one holding the separator is refused before
+// anything is sent.
+TEST(ReplayStep, RecordedTextsHoldingTheMoveSeparatorAreRefused) {
+    RecordMatchAction onTop;
+    onTop.playerTurn = 1;
+    onTop.action = RecordActionType::FactOnTop;
+    onTop.factionCardData.emplace();
+    onTop.factionCardData->cardID = "Shell/Game";
+    RecordMatchAction timer;
+    timer.playerTurn = 1;
+    timer.action = RecordActionType::TimerAction;
+    timer.timerOrder = LocalTimerOrder::Sync;
+    timer.timerData = "12/0/3";
+    for (const RecordMatchAction& step : {onTop, timer}) {
+        std::string why;
+        test::LogCapture log;
+        EXPECT_FALSE(CarryOutReplayStep(step, "Ann", &why)) << RecordActionName(step.action);
+        EXPECT_NE(why.find("\"/\""), std::string::npos) << why;
+        EXPECT_EQ(log.CountContaining("/"), 0u) << "nothing went to the dispatcher";
+    }
+}
+
+// The settings panel's stop, pressed while the replay is paused in round 3: the match ends at once
+// on the board it had, the controls go and nothing more is fed.
+TEST(ReplayStop, EndsTheMatchAtOnceEvenWhilePaused) {
+    const test::MatchConfig config = test::FactionMatchConfig();
+    test::RecordedMatch live = test::PlayRecordedMatch(config);
+    ASSERT_TRUE(live.record);
+    test::ReplayClient replay(*live.record, config);
+    ASSERT_TRUE(replay.RunUntil([&] { return replay.game().round == 3; })) << replay.State();
+    ReplayDriver& driver = *replay.driver();
+    driver.PauseRecord();
+    replay.RunUntil([] { return false; }, 100);
+    const std::string atStop = test::PrintBoard(replay.client().board());
+    bool hidden = false;
+    driver.screen.hideControls = [&] { hidden = true; };
+    driver.StopReplay();
+    EXPECT_TRUE(hidden);
+    ASSERT_TRUE(replay.RunToEnd(500)) << replay.State();
+    EXPECT_EQ(replay.game().round, replay.game().RoundLimit() + 2);
+    EXPECT_EQ(driver.state(), RecorderState::stop);
+    EXPECT_EQ(test::PrintBoard(replay.client().board()), atStop) << "nothing was played after the stop";
+    EXPECT_FALSE(driver.failed());
     Time::SetTimeScale(1);
 }
 

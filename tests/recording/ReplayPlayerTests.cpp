@@ -53,7 +53,9 @@ TEST_F(ReplayPlayerTest, StepsPlayAtTheirTimeAndADiscardWaitsBehindItsPlay) {
     Round({Step(K::CommMove, 0), Step(K::FactDiscard, 3), Step(K::FactPlay, 5), Step(K::TurnEnd, 6)});
     RunSeconds(2, /*pendingEmpty=*/false);
     EXPECT_TRUE(fed.empty()) << "nothing while the match still runs actions";
+    test::LogCapture log;
     RunSeconds(8);
+    EXPECT_EQ(log.CountContaining("Player: Ann is playing Action: CommMove"), 1u) << "the kind by its name";
     EXPECT_EQ(fed, (std::vector<std::pair<K, int>>{
                        {K::CommMove, 2}, {K::FactPlay, 5}, {K::FactDiscard, 5}, {K::TurnEnd, 6}}));
     EXPECT_TRUE(player->waitForEndOfRound);

@@ -122,7 +122,7 @@ std::string ReplayClient::State() {
             const size_t round = static_cast<size_t>(std::max(0, gm.round - 1));
             if (round < player.actions.size() && player.actions[round] && !player.actions[round]->empty()) {
                 const RecordMatchAction& next = player.actions[round]->front();
-                out += " next " + std::to_string(static_cast<int>(next.action)) + " at " +
+                out += std::string(" next ") + RecordActionName(next.action) + " at " +
                        std::to_string(next.timeToWait);
             }
         }
