@@ -1,18 +1,15 @@
 #include "src/presentation/endgame/EndGameTexts.h"
 
-#include <algorithm>
-#include <cctype>
-
+#include "engine/text/Utf8.h"
 #include "src/services/localization/LocalizationManager.h"
 
 namespace kyx {
 
 namespace {
 
-std::string Upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
+// Names may hold letters outside ASCII ("José" is "JOSÉ").
+std::string Upper(const std::string& text) {
+    return Utf8::ToUpper(text);
 }
 
 std::string WithName(const std::string& text, const std::string& name) {
@@ -51,11 +48,14 @@ std::optional<ResultTitle> ReplayResultTitle(GameResults reason, const std::stri
         case GameResults::TimeDefeat:
             return ResultTitle{WithName(Localized("loc_txt_recordend_timevictory"), Upper(winnerName)),
                                "OnVictory"};
+        case GameResults::SurrenderVictory:
+        case GameResults::SurrenderDefeat:
+            return ResultTitle{WithName(Localized("loc_txt_recordend_surrender"), Upper(winnerName)),
+                               "OnVictory"};
         case GameResults::Draw:
             return LiveResultTitle(GameResults::Draw);
-        default:
-            return std::nullopt;
     }
+    return std::nullopt;
 }
 
 std::optional<std::string> ResultLabelText(GameResults result, bool replay, const std::string& winnerName) {

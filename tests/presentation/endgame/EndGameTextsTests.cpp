@@ -46,7 +46,10 @@ TEST(EndGameTexts, ReplayTitlesNameTheWinnerInCapitals) {
     EXPECT_EQ(title(GameResults::TimeDefeat), "BOB RAY WINS ON TIME|OnVictory") << "the opponent won on time";
     EXPECT_EQ(title(GameResults::Victory), "BOB RAY WINS|OnVictory");
     EXPECT_EQ(title(GameResults::Draw), "Draw|OnDefeat");
-    EXPECT_EQ(title(GameResults::SurrenderVictory), "none");
+    // A surrender is won by the side that stayed; names outside ASCII are capitalised too.
+    EXPECT_EQ(title(GameResults::SurrenderVictory), "BOB RAY WINS BY SURRENDER|OnVictory");
+    EXPECT_EQ(title(GameResults::SurrenderDefeat), "BOB RAY WINS BY SURRENDER|OnVictory");
+    EXPECT_EQ(ReplayResultTitle(GameResults::Victory, "José")->text, "JOSÉ WINS");
     EXPECT_EQ(ResultLabelText(GameResults::TimeVictory, true, "bob"), "BOB TIME VICTORY");
     EXPECT_EQ(ResultLabelText(GameResults::Defeat, true, "bob"), std::nullopt);
     EXPECT_EQ(ResultLabelText(GameResults::SurrenderDefeat, false, "bob"), std::nullopt);
