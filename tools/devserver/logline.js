@@ -33,4 +33,27 @@ function safeLog(write) {
   };
 }
 
-module.exports = { quote, safeLog };
+// A log of refusals that a flood cannot turn into a flood of lines: the first refusal of a key
+// (a sender and a reason) in an interval is logged at once, and at the interval's end one more line
+// counts the others of that key.
+const REFUSAL_INTERVAL_MS = 10000;
+function refusalLog(log, clock = { setTimeout }, intervalMs = REFUSAL_INTERVAL_MS) {
+  const open = new Map();  // key -> { line, more }
+  return (key, line) => {
+    const entry = open.get(key);
+    if (entry) {
+      entry.more += 1;
+      return;
+    }
+    log(line);
+    const fresh = { line, more: 0 };
+    open.set(key, fresh);
+    const timer = clock.setTimeout(() => {
+      open.delete(key);
+      if (fresh.more > 0) log(`${fresh.more} more in ${intervalMs / 1000} s: ${fresh.line}`);
+    }, intervalMs);
+    timer?.unref?.();  // a pending count keeps no process alive
+  };
+}
+
+module.exports = { quote, safeLog, refusalLog };

@@ -4,6 +4,7 @@
 // who is online, each room's members and the server's own view of its match, its end with the
 // result the server accepts and the rewards it pays.
 const { MatchView, MACHINE } = require('./matchview');
+const { createWindowCount } = require('./windowcount');
 
 // The shortest time eight rounds against the computer take: every turn draws a community card,
 // an animation of 80 ticks (1.6 s at 50 ticks a second), so sixteen turns take over 25 s, and over
@@ -108,16 +109,9 @@ function createRooms(context) {
     shortestComputerMatchMs: shortestSeconds * 1000,
   };
   const paidPerHour = context.options.paidResultsPerHour ?? PAID_RESULTS_PER_HOUR;
-  const paidAt = new Map();  // account id -> when its paid results of the last hour ended
-
   // Whether the account may still be paid for a result this hour; counts the one it is paid for.
-  const mayBePaid = (accountId) => {
-    const now = clock.now();
-    const recent = (paidAt.get(accountId) ?? []).filter((at) => now - at < HOUR_MS);
-    if (recent.length >= paidPerHour) return false;
-    paidAt.set(accountId, [...recent, now]);
-    return true;
-  };
+  const paid = createWindowCount({ limit: paidPerHour, windowMs: HOUR_MS, now: clock.now });
+  const mayBePaid = (accountId) => paid.take(accountId);
 
   const reward = (account, gains) => {
     q.addRewards.run(gains.mmr, gains.common_currency, gains.experience, account.id);

@@ -4,8 +4,9 @@
 // player makes to its own friendships: asking, answering and ending one. These routes record; the
 // socket events that follow (socket/social.js) only notify, and only when the record agrees.
 const express = require('express');
-const { quote } = require('../logline');
+const { quote, refusalLog } = require('../logline');
 const { formField } = require('../input');
+const { createWindowCount } = require('../domain/windowcount');
 
 // What anyone may see of another player.
 function publicRecord(row) {
@@ -20,6 +21,11 @@ function publicRecord(row) {
 const MAX_FRIENDS = 200;
 // The friend requests waiting for one player's answer.
 const MAX_PENDING = 100;
+// The requests of one player waiting for others' answers, and those it may send in an hour: more
+// than a player asks its acquaintances in a sitting.
+const MAX_SENT_PENDING = 50;
+const SENT_PER_HOUR = 20;
+const HOUR_MS = 3600 * 1000;
 
 function router(context) {
   const { db, auth, log, friendNotices } = context;
@@ -33,6 +39,7 @@ function router(context) {
       WHERE q.to_id = ? ORDER BY q.rowid LIMIT ${MAX_PENDING}`),
     friendCount: db.prepare('SELECT COUNT(*) AS n FROM friendships WHERE account_id = ?'),
     pendingCount: db.prepare('SELECT COUNT(*) AS n FROM friend_requests WHERE to_id = ?'),
+    sentCount: db.prepare('SELECT COUNT(*) AS n FROM friend_requests WHERE from_id = ?'),
     byName: db.prepare('SELECT * FROM accounts WHERE username = ?'),
     membership: db.prepare('SELECT syndicate_id FROM syndicate_members WHERE account_id = ?'),
     friendship: db.prepare('SELECT 1 FROM friendships WHERE account_id = ? AND friend_id = ?'),
@@ -54,6 +61,8 @@ function router(context) {
     return false;
   };
   const other = (req, fieldName) => q.byName.get(formField(req, fieldName));
+  const refusedRequests = refusalLog(log, context.options.clock);
+  const sent = createWindowCount({ limit: SENT_PER_HOUR, windowMs: HOUR_MS, now: context.options.clock?.now ?? Date.now });
   // Why a friendship of the two may not be made, or '' when it may: neither list is full.
   const friendsFull = (me, them) => {
     if (q.friendCount.get(me.id).n >= MAX_FRIENDS) return `conflict: ${MAX_FRIENDS} friends are the most a player has`;
@@ -79,10 +88,12 @@ function router(context) {
     if (q.friendship.get(me.id, them.id)) return refuse(res, 409, 'already friends');
     if (q.request.get(me.id, them.id) || q.request.get(them.id, me.id)) return refuse(res, 409, 'already asked');
     const full = friendsFull(me, them) ||
-      (q.pendingCount.get(them.id).n >= MAX_PENDING ? `conflict: ${them.username} has ${MAX_PENDING} friend requests waiting` : '');
+      (q.pendingCount.get(them.id).n >= MAX_PENDING ? `conflict: ${them.username} has ${MAX_PENDING} friend requests waiting` : '') ||
+      (q.sentCount.get(me.id).n >= MAX_SENT_PENDING ? `conflict: ${MAX_SENT_PENDING} of your friend requests are waiting` : '') ||
+      (!sent.take(me.id) ? `too many requests: ${SENT_PER_HOUR} friend requests an hour` : '');
     if (full) {
-      log(`refused "addfriend" of ${me.username} to ${them.username}: ${full}`);
-      return refuse(res, 409, full);
+      refusedRequests(`${me.id}\n${full}`, `refused "addfriend" of ${me.username} to ${them.username}: ${full}`);
+      return refuse(res, full.startsWith('too many') ? 429 : 409, full);
     }
     q.addRequest.run(me.id, them.id, now());
     friendNotices.add('request', me.username, them.username);
@@ -128,4 +139,4 @@ function router(context) {
   return r;
 }
 
-module.exports = { router, MAX_FRIENDS, MAX_PENDING };
+module.exports = { router, MAX_FRIENDS, MAX_PENDING, MAX_SENT_PENDING, SENT_PER_HOUR };

@@ -3,11 +3,11 @@
 // of one player, the relay of every move to both players in order, the turn clock, surrender, the
 // end of a match with the result the server accepts, and a member's drop. A match has started
 // once a member reports the "InMatch" status. The rooms themselves are domain/rooms.js.
-const { quote } = require('../logline');
+const { quote, refusalLog } = require('../logline');
 const { text } = require('../input');
 const { TurnClock } = require('../domain/turnclock');
 const { MIRROR, MACHINE } = require('../domain/rooms');
-const { rateBound, refusalLog } = require('./guard');
+const { rateBound } = require('./guard');
 const { relayedSkins } = require('./skins');
 
 const ROOM_TYPES = new Set(['casual', 'ranked', 'ai']);

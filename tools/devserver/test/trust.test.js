@@ -3,11 +3,11 @@
 // player doing the same at a human pace is not.
 const test = require('node:test');
 const assert = require('node:assert');
-const { startServer } = require('../test-support/server');
+const { startServer, postForm, call, guestLogin } = require('../test-support/server');
 const { manualClock } = require('../test-support/clock');
-const { once, collect, named, settle, player, request, pair } = require('../test-support/players');
+const { once, collect, named, settle, player, register, request, pair } = require('../test-support/players');
 const { SHORTEST_COMPUTER_MATCH_SECONDS, PAID_RESULTS_PER_HOUR } = require('../domain/rooms');
-const { MAX_FRIENDS } = require('../rest/friendlists');
+const { MAX_FRIENDS, MAX_PENDING, MAX_SENT_PENDING, SENT_PER_HOUR } = require('../rest/friendlists');
 
 const ratingOf = (s, name) => s.server.db.prepare('SELECT mmr FROM accounts WHERE username = ?').get(name).mmr;
 const progressOf = (s, name) => s.server.db.prepare('SELECT level, experience, common_currency FROM accounts WHERE username = ?').get(name);
@@ -249,4 +249,35 @@ test('a friend list is as long as the panel shows, so its presence ask fits one 
   await player(t, s, 'Eve');
   const refused = await post('addfriend', { username_a: 'Eve', username_b: 'Dee' }, dee.token);
   assert.deepStrictEqual([refused.status, await refused.text()], [409, `error: conflict: ${MAX_FRIENDS} friends are the most a player has.`]);
+});
+
+test('friend requests are bounded per sender and per receiver; a few an hour go through', async (t) => {
+  const clock = manualClock();
+  const s = await startServer({ clock });
+  t.after(() => s.stop());
+  const add = async (token, asked, asking) => (await postForm(s.base + 'addfriend', { username_a: asked, username_b: asking },
+    { authorization: `Bearer ${token}` })).status;
+  const pending = async (name, token) => JSON.parse((await call(s, `get_pending_invitations/${name}`, token)).text).length;
+  const ann = await register(s, 'Ann');
+  // Guests cost nothing: many of them asking one player leave it as many requests as its panel lists.
+  const guests = [];
+  for (let i = 0; i < MAX_PENDING + 20; i++) guests.push(await guestLogin(s, `device-${1000 + i}`));
+  const answers = [];
+  for (const g of guests) answers.push(await add(g.token, 'Ann', g.username));
+  assert.strictEqual(answers.filter((st) => st === 200).length, MAX_PENDING);
+  assert.strictEqual(await pending('Ann', ann.token), MAX_PENDING);
+  // One sender asking many players: a few an hour, and no more waiting than its bound.
+  const bob = await register(s, 'Bob');
+  await fetch(s.base + 'test/seed/accounts', { method: 'POST', body: JSON.stringify({ count: 200, prefix: 'Pal' }) });
+  const sent = [];
+  for (let i = 1; i <= SENT_PER_HOUR + 5; i++) sent.push(await add(bob.token, `Pal${i}`, 'Bob'));
+  assert.deepStrictEqual([sent.filter((st) => st === 200).length, sent.at(-1)], [SENT_PER_HOUR, 429]);
+  // At a human pace, hour after hour, its requests go through until that many wait for answers.
+  const later = [];
+  for (let i = SENT_PER_HOUR + 6; later.length < MAX_SENT_PENDING; i++) {
+    clock.advance(3600 / SENT_PER_HOUR);
+    later.push(await add(bob.token, `Pal${i}`, 'Bob'));
+  }
+  assert.strictEqual(later.filter((st) => st === 200).length, MAX_SENT_PENDING - SENT_PER_HOUR);
+  assert.strictEqual(later.at(-1), 409);
 });
