@@ -12,6 +12,7 @@ CREATE TABLE IF NOT EXISTS game_records (
   game_type_number INTEGER NOT NULL, game_time INTEGER NOT NULL, record_version INTEGER NOT NULL,
   game_movements TEXT NOT NULL, received_at INTEGER NOT NULL
 );
+CREATE INDEX IF NOT EXISTS game_records_by_first ON game_records (first_player COLLATE NOCASE, id);
 CREATE TABLE IF NOT EXISTS accounts (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   username TEXT NOT NULL UNIQUE COLLATE NOCASE,

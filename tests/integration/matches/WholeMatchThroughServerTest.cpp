@@ -677,7 +677,8 @@ TEST_F(WholeMatchThroughServer,
     EXPECT_EQ(rows[0]["points_fp"], meta.points_fp);
     EXPECT_EQ(rows[0]["points_sp"], meta.points_sp);
     EXPECT_EQ(rows[0]["winner"], meta.winner);
-    EXPECT_EQ(rows[0]["game_time"], meta.game_time);
+    // The match's time is the server's own measure, not the client's claim.
+    EXPECT_TRUE(rows[0]["game_time"].is_number_integer() && rows[0]["game_time"].get<int>() >= 0);
 }
 
 // After a recorded match between two clients the other player opens the host's profile history,

@@ -78,6 +78,12 @@ function resultAt(room, word, reporter, now, shortestComputerMatchMs) {
   return { at: 'now' };
 }
 
+// The record fields of a result and a room type, as the client's record numbers them.
+const RESULT_NUMBER = { normalWin: 0, normalDefeat: 1, tie: 2, timeWin: 3, timeDefeat: 4, surrenderWin: 5, surrenderDefeat: 6 };
+const TYPE_NUMBER = { casual: 0, ranked: 1, friendMatch: 2, ai: 3 };
+// A deck's faction as a record numbers it ("01-..." is 0), or undefined for no deck.
+const factionNumber = (cards) => (/^0[1-4]-/.test(cards ?? '') ? Number(cards.slice(0, 2)) - 1 : undefined);
+
 function outcomeOf(word) {
   if (word === 'tie') return 'tie';
   return word.endsWith('Win') ? 'win' : 'defeat';
@@ -166,8 +172,13 @@ function createRooms(context) {
     // The host may now upload this match's record, once.
     const guest = room.members.find((member) => member !== room.host);
     const guestName = guest ? guest.data.account.username : room.type === 'ai' ? MACHINE : undefined;
-    if (guestName)
-      context.endedRooms?.noteEnded(room.name, room.host.data.account.username.toLowerCase(), guestName.toLowerCase());
+    if (guestName) {
+      context.endedRooms?.noteEnded(room.name, room.host.data.account.username.toLowerCase(), guestName.toLowerCase(), {
+        winner: outcomeOf(hostWord) === 'win' ? 1 : 0, game_number: RESULT_NUMBER[hostWord], game_type_number: TYPE_NUMBER[room.type],
+        faction_number_fp: factionNumber(room.decks[0]), faction_number_sp: factionNumber(room.decks[1]),
+        game_time: Math.max(0, Math.round((clock.now() - (room.startedAt ?? room.openedAt)) / 1000)),
+      });
+    }
     log(`room ${room.name} ended: ${hostWord}`);
     for (const watch of state.finishWatchers) watch(room);
   };

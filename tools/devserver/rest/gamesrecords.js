@@ -1,12 +1,18 @@
 'use strict';
 // Match records: the host's upload of a finished match (POST gamesrecords/add), a player's record
 // list and one record's moves. An upload is taken only from the host of a room this server saw
-// end, once per room, with the other player of that room, its fields checked and its body bounded.
+// end, once per room, with the other player of that room, its fields checked and its body bounded;
+// the result the server decided (winner, result, match type) must agree and the points with it,
+// and the factions of the decks the server checked and the match's time are the server's own. Each account keeps its newest records only, within a count and a size.
 const express = require('express');
 const { text } = require('../input');
 
 const MAX_MOVEMENTS = 512 * 1024;  // characters of the upload text
 const MAX_LISTED = 100;
+// The records an account's uploads keep: the newest, at most this many and this many characters of
+// moves together (a few hundred matches of data); older ones go as new ones come.
+const KEPT_RECORDS = 100;
+const KEPT_CHARACTERS = 16 * 1024 * 1024;
 const RECORD_VERSION = 100;
 const NUMBER_FIELDS = {
   faction_number_fp: [0, 3], faction_number_sp: [0, 3], winner: [0, 1], points_fp: [-10000, 10000],
@@ -28,6 +34,15 @@ function bodyMatches(text, firstPlayer) {
     body.subarray(1, 1 + name.length).equals(name);
 }
 
+// A result on points (a victory, a defeat, a tie: 0, 1, 2) is the first player's points against
+// the second's; a result by time or surrender says nothing of the points.
+function pointsAgree({ game_number: result, points_fp: own, points_sp: other }) {
+  if (result === 0) return own > other;
+  if (result === 1) return own < other;
+  if (result === 2) return own === other;
+  return true;
+}
+
 function router(context) {
   const { db, auth, log, endedRooms } = context;
   const insert = db.prepare(`INSERT INTO game_records (record_name, first_player, second_player, faction_number_fp,
@@ -38,6 +53,21 @@ function router(context) {
   const listOf = db.prepare(`SELECT ${METADATA_COLUMNS.join(', ')} FROM game_records
     WHERE first_player = ? COLLATE NOCASE OR second_player = ? COLLATE NOCASE ORDER BY id DESC LIMIT ?`);
   const movesOf = db.prepare('SELECT game_movements FROM game_records WHERE id = ?');
+  const keptOf = db.prepare(`SELECT id, length(game_movements) AS size FROM game_records
+    WHERE first_player = ? COLLATE NOCASE ORDER BY id DESC`);
+  const drop = db.prepare('DELETE FROM game_records WHERE id = ?');
+  // The account's newest records within the bounds stay; the others go.
+  const prune = db.transaction((firstPlayer) => {
+    let characters = 0;
+    let dropped = 0;
+    keptOf.all(firstPlayer).forEach((r, i) => {
+      characters += r.size;
+      if (i < KEPT_RECORDS && characters <= KEPT_CHARACTERS) return;
+      drop.run(r.id);
+      dropped += 1;
+    });
+    return dropped;
+  });
   const refuse = (res, status, why) => {
     log(`refused a match record: ${why}`);
     res.status(status).type('text').send(`error: ${why}.`);
@@ -64,10 +94,18 @@ function router(context) {
     const user = req.account.username;
     if (row.first_player.toLowerCase() !== user.toLowerCase()) return refuse(res, 403, `${user} is not the first player`);
     if (!bodyMatches(row.game_movements, row.first_player)) return refuse(res, 400, 'game_movements is not a record body');
-    if (!endedRooms.claim(user.toLowerCase(), row.second_player.toLowerCase()))
-      return refuse(res, 403, `no ended room of ${user} against that player waits for its record`);
+    if (!pointsAgree(row)) return refuse(res, 409, 'its points are not those of its result');
+    const claimed = endedRooms.claim(user.toLowerCase(), row.second_player.toLowerCase(), row);
+    if (claimed.refused) return refuse(res, claimed.refused.startsWith('no ended room') ? 403 : 409, claimed.refused);
+    // What the server saw of the match stands in for the upload's claim.
+    for (const f of ['faction_number_fp', 'faction_number_sp', 'game_time']) {
+      if (claimed.facts[f] === undefined || claimed.facts[f] === row[f]) continue;
+      if (f !== 'game_time') log(`match record of ${user}: its ${f} ${row[f]} is the checked deck's ${claimed.facts[f]}`);
+      row[f] = claimed.facts[f];
+    }
     const { lastInsertRowid } = insert.run(row);
-    log(`match record ${lastInsertRowid} of ${user} stored`);
+    const dropped = prune(user);
+    log(`match record ${lastInsertRowid} of ${user} stored${dropped ? `, ${dropped} older ones dropped` : ''}`);
     res.type('text').send('ok');
   });
 

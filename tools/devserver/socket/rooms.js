@@ -100,7 +100,10 @@ function register(socket, context) {
     }
     setStatus(socket, data.status);
     const room = roomOf();
-    if (room && data.status === 'InMatch') room.started = true;
+    if (room && data.status === 'InMatch' && !room.started) {
+      room.started = true;
+      room.startedAt = clock.now();
+    }
   });
 
   const movesPerSecond = context.options.movesPerSecond ?? MOVES_PER_SECOND;

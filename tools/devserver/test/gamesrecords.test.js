@@ -3,6 +3,7 @@ const test = require('node:test');
 const assert = require('node:assert');
 const { startServer } = require('../test-support/server');
 const { once, pair, settle } = require('../test-support/players');
+const { manualClock } = require('../test-support/clock');
 
 // The upload text of a body opening with the first player's name.
 function movements(name, rest = 'body') {
@@ -10,17 +11,19 @@ function movements(name, rest = 'body') {
   return body.toString('base64').replace(/\//g, '#');
 }
 
+// The host's record of the casual room below, which it gave up: both decks the Razorcorp starter.
 function form(fields) {
   const base = {
     record_name: 'AnnvsBob_1_2_2026_10_00_00', first_player: 'Ann', second_player: 'Bob', faction_number_fp: '1',
-    faction_number_sp: '2', winner: '1', points_fp: '30', points_sp: '12', game_number: '0', game_type_number: '0',
+    faction_number_sp: '1', winner: '0', points_fp: '30', points_sp: '12', game_number: '6', game_type_number: '0',
     game_time: '300', record_version: '100', game_movements: movements('Ann'),
   };
   return new URLSearchParams({ ...base, ...fields }).toString();
 }
 
 test('match records: only the host of an ended room uploads, once; list and moves', async (t) => {
-  const s = await startServer();
+  // The server's clock stands still: the match lasts 0 s on it.
+  const s = await startServer({ clock: manualClock() });
   t.after(() => s.stop());
   const { host, guest } = await pair(t, s, 'casual', ['Ann', 'Bob']);
   const call = (socket, method, path, body) => fetch(s.base + path, {
@@ -72,7 +75,7 @@ test('match records: only the host of an ended room uploads, once; list and move
       'faction_number_fp', 'faction_number_sp', 'winner', 'points_fp', 'points_sp', 'game_number',
       'game_type_number', 'game_time', 'record_version']);
     assert.strictEqual(list[0].first_player, 'Ann');
-    assert.strictEqual(list[0].game_time, 300);
+    assert.strictEqual(list[0].game_time, 0, 'the match\'s time on the server\'s clock, not the upload\'s');
     const moves = await (await call(guest, 'GET', `gamesrecords/gamemovements/${list[0].id}`)).text();
     assert.strictEqual(moves, `[{"game_movements":"${movements('Ann')}"}]`);
     assert.strictEqual((await call(guest, 'GET', 'gamesrecords/gamemovements/999')).status, 404);

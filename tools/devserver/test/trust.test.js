@@ -281,3 +281,70 @@ test('friend requests are bounded per sender and per receiver; a few an hour go 
   assert.strictEqual(later.filter((st) => st === 200).length, MAX_SENT_PENDING - SENT_PER_HOUR);
   assert.strictEqual(later.at(-1), 409);
 });
+
+// The upload text of a record body opening with the first player's name, of about `size` characters.
+function recordBody(name, size = 16) {
+  const body = Buffer.concat([Buffer.from([Buffer.byteLength(name)]), Buffer.from(name), Buffer.alloc(Math.ceil(size * 3 / 4), 7)]);
+  return body.toString('base64').replace(/\//g, '#');
+}
+
+test('a match record holds what the server decided of its match, and an account keeps a bounded history', async (t) => {
+  const clock = manualClock();
+  const s = await startServer({ clock });
+  t.after(() => s.stop());
+  const upload = (socket, fields) => postForm(s.base + 'gamesrecords/add', {
+    record_name: 'rec', first_player: 'Ann', second_player: 'Bob', faction_number_fp: '1', faction_number_sp: '1', winner: '1',
+    points_fp: '40', points_sp: '12', game_number: '0', game_type_number: '0', game_time: '600', record_version: '100',
+    game_movements: recordBody('Ann'), ...fields,
+  }, { authorization: `Bearer ${socket.token}` });
+  const records = (name) => s.server.db.prepare('SELECT * FROM game_records WHERE first_player = ? ORDER BY id').all(name);
+
+  await t.test('a record that contradicts the result is refused; the true one is stored with the server\'s factions and time', async () => {
+    const p = await pair(t, s, 'casual', ['Ann', 'Bob']);
+    p.host.emit('set player status', { friends: [], status: 'InMatch' });
+    await settle(p.host);
+    clock.advance(90);
+    const end = once(p.host, 'End Game');
+    p.host.emit('surrender');
+    await settle(p.host);
+    p.host.emit('end game', 'surrenderDefeat');
+    await end;
+    const truth = { winner: '0', game_number: '6', points_fp: '3', points_sp: '50' };
+    for (const lie of [{}, { ...truth, winner: '1' }, { ...truth, game_number: '5' }, { ...truth, game_type_number: '1' }]) {
+      assert.strictEqual((await upload(p.host, lie)).status, 409, JSON.stringify(lie));
+    }
+    // Its factions and time are those the server saw: both decks the Razorcorp starter, 90 s.
+    assert.strictEqual((await upload(p.host, { ...truth, faction_number_fp: '0', faction_number_sp: '3' })).status, 200);
+    assert.deepStrictEqual(records('Ann').map((r) => [r.winner, r.game_number, r.faction_number_fp, r.faction_number_sp, r.game_time]),
+      [[0, 6, 1, 1, 90]]);
+  });
+
+  await t.test('points that contradict a result on points are refused', async () => {
+    const cid = await player(t, s, 'Cid');
+    await playComputerMatch(cid, 'Cid', null, { word: 'normalWin' });
+    const win = { first_player: 'Cid', second_player: 'Machine', game_type_number: '3', faction_number_fp: '1', faction_number_sp: '0',
+      game_movements: recordBody('Cid') };
+    assert.strictEqual((await upload(cid, { ...win, points_fp: '10', points_sp: '20' })).status, 409);
+    assert.strictEqual((await upload(cid, win)).status, 200);
+  });
+
+  await t.test('an account keeps its newest records, within a count and a size', async () => {
+    const dee = await player(t, s, 'Dee');
+    const win = { first_player: 'Dee', second_player: 'Machine', game_type_number: '3', faction_number_fp: '1', faction_number_sp: '2' };
+    for (let i = 0; i < 110; i++) {
+      await playComputerMatch(dee, 'Dee', clock, { secondsPerTurn: 0.1 });
+      const res = await upload(dee, { ...win, record_name: `small${i}`, game_movements: recordBody('Dee') });
+      assert.strictEqual(res.status, 200, `${i}: ${res.text}`);
+    }
+    assert.strictEqual(records('Dee').length, 100);
+    assert.strictEqual(records('Dee')[0].record_name, 'small10', 'the oldest went');
+    for (let i = 0; i < 40; i++) {
+      await playComputerMatch(dee, 'Dee', clock, { secondsPerTurn: 0.1 });
+      assert.strictEqual((await upload(dee, { ...win, record_name: `big${i}`, game_movements: recordBody('Dee', 500 * 1024) })).status, 200);
+    }
+    const kept = records('Dee');
+    assert.ok(kept.reduce((n, r) => n + r.game_movements.length, 0) <= 16 * 1024 * 1024);
+    assert.strictEqual(kept.at(-1).record_name, 'big39');
+    assert.ok(kept.length >= 30 && kept.every((r) => r.record_name.startsWith('big')), `${kept.length} kept`);
+  });
+});
