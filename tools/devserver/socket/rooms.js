@@ -53,6 +53,8 @@ function register(socket, context) {
   };
 
   socket.on('player requestRoom', (data) => {
+    // Each request counts as the client counts it, refused or not ("Search Match").
+    context.matchLedger?.noteRequest(socket.data.account.id);
     if (!data || typeof data !== 'object' || data.name !== name) {
       log(`refused "player requestRoom" for another player from ${name}`);
       return;

@@ -2,7 +2,7 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const { startServer } = require('../test-support/server');
-const { register, settle, pair } = require('../test-support/players');
+const { register, settle, pair, player, once, request: roomRequest } = require('../test-support/players');
 
 async function request(s, path, { token, method = 'GET', body } = {}) {
   const headers = token ? { authorization: `Bearer ${token}` } : {};
@@ -19,8 +19,20 @@ const account = (s, username) => s.server.db.prepare('SELECT common_currency, pr
 test('achievements: progress kept by the server, for the table\'s achievements, at most their target', async (t) => {
   const s = await startServer();
   t.after(() => s.stop());
-  const ann = (await register(s, 'Ann')).token;
+  const socket = await player(t, s, 'Ann');
+  const ann = socket.token;
   const bob = (await register(s, 'Bob')).token;
+  // What the server saw: three room requests and a won match against the computer.
+  for (let i = 0; i < 3; i++) {
+    const joined = once(socket, 'joined ai room');
+    socket.emit('player requestRoom', roomRequest('Ann', 'ai'));
+    await joined;
+  }
+  for (let turn = 0; turn < 16; turn++) socket.emit('send action', `${turn % 2 === 0 ? 'Ann' : 'Machine'}/EndTurnAction`);
+  socket.emit('send action', 'Ann/EndMatchAction/gameManager/None');
+  const won = once(socket, 'End Game');
+  socket.emit('end game', 'normalWin');
+  await won;
   for (const [path, token, status] of [
     ['achievement_progress/Ann/08-01/3', ann, 200],
     ['achievement_progress/Ann/11-01/180', ann, 200],  // a score past the target keeps the target

@@ -348,3 +348,31 @@ test('a match record holds what the server decided of its match, and an account 
     assert.ok(kept.length >= 30 && kept.every((r) => r.record_name.startsWith('big')), `${kept.length} kept`);
   });
 });
+
+test('achievement progress moves only as far as the matches and room requests the server saw', async (t) => {
+  const s = await startServer();
+  t.after(() => s.stop());
+  const eve = await player(t, s, 'Eve');
+  const save = async (code, counter) => (await postForm(s.base + `achievement_progress/Eve/${code}/${counter}`, {},
+    { authorization: `Bearer ${eve.token}` })).status;
+  const progress = async () => Object.fromEntries(JSON.parse((await call(s, 'achievements_progress/Eve', eve.token)).text)
+    .map((p) => [p.achievement_code, Number(p.progress_counter)]));
+  // One post per achievement at its target, with nothing played: nothing moves (a search
+  // achievement waits for room requests).
+  for (const [code, target, status] of [['08-03', 100, 202], ['04-02', 50, 409], ['11-01', 100, 409], ['15-01', 1, 409]]) {
+    assert.strictEqual(await save(code, target), status, code);
+  }
+  assert.deepStrictEqual(await progress(), {});
+  // Two won matches against the computer: card plays move by what two matches can bring, a win
+  // by points to its target, a tie not at all; the two room requests count for "Search Match".
+  for (let i = 0; i < 2; i++) await playComputerMatch(eve, 'Eve', null);
+  for (const [code, target, status] of [['08-03', 100, 202], ['04-02', 50, 200], ['11-01', 100, 200], ['15-01', 1, 409]]) {
+    assert.strictEqual(await save(code, target), status, code);
+  }
+  assert.deepStrictEqual(await progress(), { '04-02': 32, '08-03': 2, '11-01': 100 });
+  // The same matches do not count again; a later one does.
+  assert.strictEqual(await save('04-02', 50), 409);
+  await playComputerMatch(eve, 'Eve', null);
+  assert.strictEqual(await save('04-02', 40), 200);
+  assert.strictEqual((await progress())['04-02'], 40);
+});
