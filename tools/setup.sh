@@ -9,7 +9,7 @@ KYX_DEBIAN_PACKAGES=(
   sox espeak-ng
   nlohmann-json3-dev libcurl4-openssl-dev libboost-dev libssl-dev libzip-dev libcli11-dev libsecret-1-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
-  clang clang-format libclang-rt-14-dev ca-certificates
+  clang clang-format libclang-rt-14-dev lld ca-certificates
   xvfb xdotool imagemagick
 )
 
