@@ -52,7 +52,9 @@ function(kyx_test name)
     list(APPEND props LABELS "${K_LABELS}")
   endif()
   if(K_TIMEOUT)
-    list(APPEND props TIMEOUT ${K_TIMEOUT})
+    # A raised limit marks a long case: it starts before the short ones, so that a parallel run
+    # does not end with it running alone.
+    list(APPEND props TIMEOUT ${K_TIMEOUT} COST ${K_TIMEOUT})
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
 endfunction()
