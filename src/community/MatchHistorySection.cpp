@@ -1,7 +1,6 @@
 #include "src/community/MatchHistorySection.h"
 
 #include <array>
-#include <charconv>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
@@ -20,13 +19,6 @@ namespace kyx {
 namespace {
 
 constexpr int kPageSize = 20;
-
-std::optional<int> Number(std::string_view text) {
-    int value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-    return value;
-}
 
 GameResults TurnedRoundResult(GameResults result) {
     switch (result) {
@@ -85,31 +77,6 @@ std::vector<int> ScoresWithAZeroInFront(const std::optional<RecordPlayerData>& p
 }
 
 }  // namespace
-
-std::optional<RecordFileNameData> RecordFileNameData::Parse(std::string_view name) {
-    constexpr std::string_view kExtension = ".replay";
-    if (name.size() > kExtension.size() && name.substr(name.size() - kExtension.size()) == kExtension)
-        name.remove_suffix(kExtension.size());
-    // From the end: the players' part may hold "_" itself.
-    std::array<int, 6> numbers{};
-    for (int i = 5; i >= 0; --i) {
-        const size_t cut = name.rfind('_');
-        if (cut == std::string_view::npos) return std::nullopt;
-        auto value = Number(name.substr(cut + 1));
-        if (!value) return std::nullopt;
-        numbers[static_cast<size_t>(i)] = *value;
-        name = name.substr(0, cut);
-    }
-    RecordFileNameData parts;
-    parts.players = std::string(name);
-    parts.month = numbers[0];
-    parts.day = numbers[1];
-    parts.year = numbers[2];
-    parts.hour = numbers[3];
-    parts.minute = numbers[4];
-    parts.second = numbers[5];
-    return parts;
-}
 
 RecordMetadata TurnedRound(const RecordMetadata& m) {
     RecordMetadata turned = m;

@@ -17,13 +17,6 @@ namespace kyx {
 
 class MatchRecorder;
 
-// The parts of a record's file name "{players}_{month}_{day}_{year}_{hh}_{mm}_{ss}.replay".
-struct RecordFileNameData {
-    std::string players;
-    int month = 0, day = 0, year = 0, hour = 0, minute = 0, second = 0;
-    static std::optional<RecordFileNameData> Parse(std::string_view recordName);
-};
-
 // The summary with both sides exchanged, the winner flag and the result turned round.
 RecordMetadata TurnedRound(const RecordMetadata& metadata);
 

@@ -11,7 +11,9 @@
 #include "src/community/ProfileSection.h"
 #include "src/community/ScoreGraph.h"
 #include "src/community/ScoreGraphPage.h"
+#include "src/account/PlayerData.h"
 #include "src/recording/MatchRecorder.h"
+#include "src/recording/RecordTools.h"
 #include "src/services/localization/LocalizationManager.h"
 
 using namespace kyx;
@@ -72,6 +74,18 @@ MatchHistoryView* MatchHistoryView::Open() {
     view->closeButton = UIFactory::CreateButton(root, "Close", "X", {{0.5f, 0.5f}, {560, 290}, {40, 40}},
                                                 {0.5f, 0.2f, 0.2f, 1});
     view->closeButton->onClick.AddListener([root] { GameObject::Destroy(root); });
+    // Debug mode (development builds): the record store's tools beside the list.
+    if (const PlayerData* hub = PlayerData::instance; hub && hub->DebugMode()) {
+        Button* tools =
+            UIFactory::CreateButton(root, "RecordToolsButton", "Record tools",
+                                    {{0.5f, 0.5f}, {-480, 290}, {160, 40}}, {0.3f, 0.32f, 0.4f, 1});
+        tools->onClick.AddListener([root] {
+            if (GameObject* open = root->FindChild("RecordTools"))
+                GameObject::Destroy(open);
+            else
+                AddRecordTools(root, {{0.5f, 0.5f}, {420, -30}, {300, 400}});
+        });
+    }
     ScrollRect* scroll =
         UIFactory::CreateScrollView(root, "Entries", {{0.5f, 0.5f}, {-300, -30}, {540, 540}, {0.5f, 0.5f}});
     view->list = scroll->content;

@@ -32,27 +32,11 @@ std::string EnginePersistentFolder() {
     return engine && !engine->persistentDataPath().empty() ? engine->persistentDataPath() : ".";
 }
 
-std::optional<std::string> ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 void DeleteRecordFile(const fs::path& path, const std::string& name) {
     std::error_code error;
     if (!fs::remove(path, error) || error)
         Debug::LogError("Error while trying to delete record " + name + ", " +
                         (error ? error.message() : std::string("no such file")));
-}
-
-std::string StemOf(const std::string& fileName) {
-    constexpr std::string_view kExtension = ".replay";
-    if (fileName.size() >= kExtension.size() &&
-        fileName.compare(fileName.size() - kExtension.size(), kExtension.size(), kExtension) == 0)
-        return fileName.substr(0, fileName.size() - kExtension.size());
-    return fileName;
 }
 
 // A refused or failed upload is the server's answer, not a fault of this client: the file stays
@@ -150,7 +134,8 @@ Sequence MatchRecorder::SaveRecordToDBRoutine(std::optional<WrittenRecord> writt
     co_await NextFrame();
     bool uploaded = false;
     co_await Upload(written->path, written->fileName,
-                    UploadForm(StemOf(written->fileName), written->metadata, written->uploadText), uploaded);
+                    UploadForm(RecordStem(written->fileName), written->metadata, written->uploadText),
+                    uploaded);
     if (uploaded) recordSaved_ = true;
     DisableLoadingScreen();
 }
@@ -173,7 +158,7 @@ Sequence MatchRecorder::LoadRecordAndSaveToDB(std::vector<std::string> recordsNa
     for (const std::string& name : recordsNames) {
         co_await NextFrame();
         const fs::path path = fs::path(recordsPath) / name;
-        auto file = ReadFile(path);
+        auto file = ReadWholeFile(path);
         if (!file) continue;
         RecordFileHeaderInfo header = ReadRecordFileHeader(*file);
         if (!header.isCorrectVersion || header.headerLength <= 0) continue;  // another version: kept
@@ -186,31 +171,23 @@ Sequence MatchRecorder::LoadRecordAndSaveToDB(std::vector<std::string> recordsNa
         std::string uploadText = UploadText(WriteRecordBody(*record));
         co_await NextFrame();
         bool uploaded = false;
-        co_await Upload(path, name, UploadForm(StemOf(name), *header.metadata, uploadText), uploaded);
+        co_await Upload(path, name, UploadForm(RecordStem(name), *header.metadata, uploadText), uploaded);
     }
 }
 
 std::optional<RecordDataContainer> MatchRecorder::LoadRecord(const std::string& recordName) {
-    std::error_code error;
-    if (recordsPath.empty() || !fs::is_directory(recordsPath, error)) {
-        Debug::LogError("Records Directory doesn't exist!");
-        return std::nullopt;
-    }
-    // Only a name inside the folder: a name with a separator or ".." is not a record of it.
-    if (recordName.empty() || SafeName(StemOf(recordName)) != StemOf(recordName)) {
-        Debug::LogError("Record: " + recordName + " Doesn't Exist");
-        return std::nullopt;
-    }
-    const fs::path path = fs::path(recordsPath) / recordName;
-    auto file = ReadFile(path);
+    const std::optional<fs::path> path = RecordFile(recordName);
+    if (!path) return std::nullopt;
+    const std::string name = path->filename().string();
+    auto file = ReadWholeFile(*path);
     if (!file) {
         DisableLoadingScreen();
-        Debug::LogError("Record: " + recordName + " Doesn't Exist");
+        Debug::LogError("Record: " + name + " Doesn't Exist");
         return std::nullopt;
     }
     try {
-        RecordDataContainer record = ReadReleaseRecordFile(*file);
-        Debug::Log("Record " + recordName + " loaded");
+        RecordDataContainer record = ReadRecordFile(*file);
+        Debug::Log("Record " + name + " loaded");
         return record;
     } catch (const std::exception& failure) {
         DisableLoadingScreen();
@@ -219,6 +196,21 @@ std::optional<RecordDataContainer> MatchRecorder::LoadRecord(const std::string& 
                                           failure.what());
         return std::nullopt;
     }
+}
+
+std::optional<fs::path> MatchRecorder::RecordFile(const std::string& recordName) {
+    std::error_code error;
+    if (recordsPath.empty() || !fs::is_directory(recordsPath, error)) {
+        Debug::LogError("Records Directory doesn't exist!");
+        return std::nullopt;
+    }
+    const std::string name = recordName.empty() ? GetRecentRecord() : recordName;
+    // Only a name inside the folder: a name with a separator or ".." is not a record of it.
+    if (name.empty() || SafeName(RecordStem(name)) != RecordStem(name)) {
+        Debug::LogError("Record: " + recordName + " Doesn't Exist");
+        return std::nullopt;
+    }
+    return fs::path(recordsPath) / name;
 }
 
 void MatchRecorder::RequestRecordMetaData(const std::string& userName, int recordsToLoad,

@@ -69,6 +69,19 @@ class MatchRecorder : public Singleton<MatchRecorder> {
     void EnableLoadingScreen(const std::string& key);
     void DisableLoadingScreen();
 
+    // The developer tools (RecordTools.cpp; the debug panel of development builds calls them). A
+    // name is a file of the records folder, the newest when empty; results go to the log.
+    void PlayRecord(const std::string& recordName);  // a file of either form
+    void PrintRecord(const std::string& recordName);
+    std::vector<std::string> ListRecords();  // the names without extension
+    std::string GetRecentRecord();           // by the date and time in the names
+    // "<name> - Converted.replay" in the other form.
+    void GetReleaseRecord(const std::string& recordName);
+    void GetDebugRecord(const std::string& recordName);
+    // A stored record into the folder: mode "release" as "Record ID <id>.release" (the body alone),
+    // "debug" as "Record ID <id>.debug" (its JSON form).
+    void LoadRecordFromDBAndSave(const std::string& recordMode, int recordID);
+
   private:
     // A record's file as the save wrote it, and what goes up.
     struct WrittenRecord {
@@ -93,6 +106,13 @@ class MatchRecorder : public Singleton<MatchRecorder> {
     void StartRecordMatch();
     // Once the restarted replay runs: to round, at time scale 20, ending paused.
     Sequence ReplayAndPlayRound(int round);
+    // The tools' wait with the overlay, then the record of that file to use (else noRecord logged).
+    Sequence WithRecordFile(std::string recordName, std::string overlayText, std::string noRecord,
+                            std::function<void(const RecordDataContainer&)> use);
+    // The file of that name (the newest when empty) in the folder; none, logged, otherwise.
+    std::optional<std::filesystem::path> RecordFile(const std::string& recordName);
+    // A file converted to the other form (debug: to the debug form).
+    void ConvertRecord(const std::string& recordName, bool debug);
 
     bool replaying_ = false;
     int replayRun_ = 0;  // counts the replays left: a restart's wait ends with its replay

@@ -4,10 +4,13 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "src/recording/RecordBinary.h"
+#include "src/recording/RecordJson.h"
 
 namespace kyx {
 
@@ -162,6 +165,22 @@ std::optional<RecordMetadata> RecordMetadata::FromJson(std::string_view text) {
     return meta;
 }
 
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string RecordStem(std::string_view fileName) {
+    constexpr std::string_view kExtension = ".replay";
+    if (fileName.size() >= kExtension.size() &&
+        fileName.substr(fileName.size() - kExtension.size()) == kExtension)
+        fileName.remove_suffix(kExtension.size());
+    return std::string(fileName);
+}
+
 std::string SafeName(std::string_view text) {
     std::string out;
     for (unsigned char c : text) {
@@ -178,6 +197,31 @@ std::string RecordFileName(const std::string& localName, const std::string& oppo
     return SafeName(localName) + "vs" + SafeName(opponentName) + stamp + ".replay";
 }
 
+std::optional<RecordFileNameData> RecordFileNameData::Parse(std::string_view name) {
+    for (std::string_view suffix : {".replay", " - Converted", " - Encoded", " - Decoded"})
+        if (name.size() > suffix.size() && name.substr(name.size() - suffix.size()) == suffix)
+            name.remove_suffix(suffix.size());
+    // From the end: the players' part may hold "_" itself.
+    std::array<int, 6> numbers{};
+    for (int i = 5; i >= 0; --i) {
+        const size_t cut = name.rfind('_');
+        if (cut == std::string_view::npos) return std::nullopt;
+        auto value = WholeNumber(name.substr(cut + 1));
+        if (!value) return std::nullopt;
+        numbers[static_cast<size_t>(i)] = *value;
+        name = name.substr(0, cut);
+    }
+    RecordFileNameData parts;
+    parts.players = std::string(name);
+    parts.month = numbers[0];
+    parts.day = numbers[1];
+    parts.year = numbers[2];
+    parts.hour = numbers[3];
+    parts.minute = numbers[4];
+    parts.second = numbers[5];
+    return parts;
+}
+
 std::string RecordFileHeader(const RecordMetadata& metadata, bool debug) {
     const std::string rest =
         std::to_string(kRecordVersion) + (debug ? "-Debug" : "-Release") + "\n" + metadata.ToJson() + "\n";
@@ -191,6 +235,10 @@ std::string RecordFileHeader(const RecordMetadata& metadata, bool debug) {
 
 std::string ReleaseRecordFile(const RecordMetadata& metadata, const std::string& body) {
     return RecordFileHeader(metadata) + body;
+}
+
+std::string DebugRecordFile(const RecordMetadata& metadata, const RecordDataContainer& record) {
+    return RecordFileHeader(metadata, true) + record.ToJson() + "\n";
 }
 
 RecordFileHeaderInfo ReadRecordFileHeader(std::string_view file) {
@@ -215,6 +263,17 @@ RecordDataContainer ReadReleaseRecordFile(std::string_view file) {
     if (header.headerLength <= 0 || static_cast<size_t>(header.headerLength) > file.size())
         throw RecordFormatError("Record header length is out of the file");
     return ReadRecordBody(file.substr(static_cast<size_t>(header.headerLength)));
+}
+
+RecordDataContainer ReadRecordFile(std::string_view file) {
+    RecordFileHeaderInfo header = ReadRecordFileHeader(file);
+    if (!header.isCorrectVersion) throw RecordFormatError("OutDated record Version");
+    if (!header.isDebugFile) return ReadReleaseRecordFile(file);
+    size_t pos = 0;
+    for (int line = 0; line < 3; ++line) NextLine(file, pos);
+    std::string json;
+    while (pos < file.size()) json += NextLine(file, pos);
+    return ReadRecordJson(json);
 }
 
 std::string UploadText(std::string_view body) {

@@ -1,7 +1,7 @@
 #pragma once
 // The forms a record takes outside memory: the ".replay" file (three header lines, then the
-// body), its file name, the summary line, and the upload text of a body. Pure functions, so the
-// record store and the tests share them.
+// body), its file name, the summary line, and the upload text of a body. Pure functions (and a
+// file's whole text), so the record store and the tests share them.
 
 #include <ctime>
 #include <optional>
@@ -39,6 +39,11 @@ struct RecordMetadata {
     static std::optional<RecordMetadata> FromJson(std::string_view text);
 };
 
+// A file's bytes; none when it cannot be read.
+std::optional<std::string> ReadWholeFile(const std::string& path);
+// The file name without ".replay".
+std::string RecordStem(std::string_view fileName);
+
 // A file or folder name made from outside text: no separators, no "..", no control characters.
 std::string SafeName(std::string_view text);
 
@@ -46,9 +51,19 @@ std::string SafeName(std::string_view text);
 std::string RecordFileName(const std::string& localName, const std::string& opponentName,
                            const std::tm& localTime);
 
+// The parts of a record's file name "{players}_{month}_{day}_{year}_{hh}_{mm}_{ss}.replay" (the
+// developer tools' " - Converted", " - Encoded" and " - Decoded" after the seconds left out).
+struct RecordFileNameData {
+    std::string players;
+    int month = 0, day = 0, year = 0, hour = 0, minute = 0, second = 0;
+    static std::optional<RecordFileNameData> Parse(std::string_view recordName);
+};
+
 // The three header lines of a release (or debug) file; the length line counts bytes.
 std::string RecordFileHeader(const RecordMetadata& metadata, bool debug = false);
 std::string ReleaseRecordFile(const RecordMetadata& metadata, const std::string& body);
+// The debug form: the debug header, the record's JSON form and a line feed.
+std::string DebugRecordFile(const RecordMetadata& metadata, const RecordDataContainer& record);
 
 struct RecordFileHeaderInfo {
     int headerLength = 0;
@@ -61,6 +76,9 @@ struct RecordFileHeaderInfo {
 RecordFileHeaderInfo ReadRecordFileHeader(std::string_view file);
 // The record of a current release file; throws RecordFormatError for anything else.
 RecordDataContainer ReadReleaseRecordFile(std::string_view file);
+// The record of a current file of either form (a debug file's lines from the fourth on, joined
+// without separators, are its JSON form); throws RecordFormatError for anything else.
+RecordDataContainer ReadRecordFile(std::string_view file);
 
 // Base64 of the body with "/" replaced by "#", and back (none when it is not such a text).
 std::string UploadText(std::string_view body);

@@ -2,6 +2,10 @@
 // and the moves answer.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
 #include "src/recording/RecordBinary.h"
 #include "src/recording/RecordFiles.h"
 
@@ -68,6 +72,58 @@ TEST(RecordFile, ReleaseFileReadsBackTheRecordWritten) {
     (*record.matchActions)[0].shuffleID.emplace();  // a missing list reads back empty
     (*record.matchActions)[0].shuffleRow.emplace();
     EXPECT_EQ(back, record);
+}
+
+// The debug form (the developer tools write it) reads back as the record, lists left missing
+// included; a member of the wrong kind or beyond what the body holds is refused by its name.
+TEST(RecordFile, DebugFileReadsBackTheRecordAndRefusesBadMembers) {
+    RecordDataContainer record = SmallRecord("\xC3\x89milie");
+    RecordMatchAction kill;
+    kill.playerTurn = 2;
+    kill.round = 1;
+    kill.action = RecordActionType::CommKill;
+    kill.cardData.emplace();
+    kill.cardData->cardID = "01-1-0030";
+    kill.cardData->score = -5;
+    kill.cardData->color = CardColors::none;
+    kill.factionCardData.emplace();
+    kill.factionCardData->cardOwner = "P2";
+    kill.shuffleRow = std::vector<int>{2, 4};
+    record.matchActions->push_back(kill);
+    const RecordMetadata meta = RecordMetadata::Of(record);
+    const std::string file = DebugRecordFile(meta, record);
+    EXPECT_TRUE(ReadRecordFileHeader(file).isDebugFile);
+    EXPECT_EQ(ReadRecordFile(file), record);
+    EXPECT_EQ(ReadRecordFile(ReleaseRecordFile(meta, WriteRecordBody(record))),
+              ReadReleaseRecordFile(ReleaseRecordFile(meta, WriteRecordBody(record))));
+
+    using Json = nlohmann::ordered_json;
+    const Json whole = Json::parse(record.ToJson());
+    struct Case {
+        const char* member;
+        std::function<void(Json&)> spoil;
+    };
+    for (const Case& c :
+         {Case{"record.matchTime", [](Json& j) { j["matchTime"] = "long"; }},
+          Case{"matchActions[1].playerTurn", [](Json& j) { j["matchActions"][1]["playerTurn"] = 3; }},
+          Case{"matchActions[1].cardData.score",
+               [](Json& j) { j["matchActions"][1]["cardData"]["score"] = 300; }},
+          Case{"matchActions[1].shuffleRow",
+               [](Json& j) {
+                   j["matchActions"][1]["shuffleRow"] = {1, -1};
+               }},
+          Case{"LocalPlayerData.winner", [](Json& j) { j["LocalPlayerData"]["winner"] = "yes"; }},
+          Case{"record.matchActions", [](Json& j) { j["matchActions"] = 7; }}}) {
+        Json spoilt = whole;
+        c.spoil(spoilt);
+        try {
+            ReadRecordFile(RecordFileHeader(meta, true) + spoilt.dump(4) + "\n");
+            ADD_FAILURE() << c.member << " was taken";
+        } catch (const RecordFormatError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.member), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW(ReadRecordFile(RecordFileHeader(meta, true) + "{\"matchTime\": \n"), RecordFormatError);
 }
 
 TEST(RecordFile, HeadersThatAreNotCurrent) {
