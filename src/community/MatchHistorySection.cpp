@@ -124,15 +124,26 @@ MatchRecorder* MatchHistorySection::Store() {
 void MatchHistorySection::Clear() {
     entries.clear();
     recordsToLoad.clear();
+    ++listRun_;
+    pageAsked_ = false;
+    lastPageFull_ = false;
+    oldestListed_ = 0;
     if (clearEntries) clearEntries();
 }
 
-void MatchHistorySection::Request() {
+void MatchHistorySection::Request(int olderThan) {
     if (RecordsToLoadNumber <= 0) RecordsToLoadNumber = kPageSize;
     MatchRecorder* store = Store();
     if (!store) return Debug::LogWarning("No record store for the match history");
-    store->RequestRecordMetaData(ProfileSection::loadedProfileUserName, RecordsToLoadNumber,
-                                 [this](std::string text) { LoadMatchData(text); });
+    pageAsked_ = true;
+    store->RequestRecordMetaData(
+        ProfileSection::loadedProfileUserName, RecordsToLoadNumber,
+        [this, run = listRun_](std::string text) {
+            if (run != listRun_) return;  // a page of the list as it was before a reload
+            pageAsked_ = false;
+            LoadMatchData(text);
+        },
+        olderThan);
 }
 
 void MatchHistorySection::LoadMatchHistoryData() {
@@ -142,7 +153,8 @@ void MatchHistorySection::LoadMatchHistoryData() {
 }
 
 void MatchHistorySection::LoadMoreRecords(float scrollPosition) {
-    if (scrollPosition <= 0.5f) Request();
+    if (scrollPosition > 0.5f || pageAsked_ || !lastPageFull_ || oldestListed_ <= 0) return;
+    Request(oldestListed_);
 }
 
 void MatchHistorySection::ReloadRecordsPanels() {
@@ -158,12 +170,15 @@ void MatchHistorySection::LoadMatchData(const std::string& text) {
     if (!list) return store->DisableLoadingScreen();
     const PlayerData* hub = PlayerData::instance;
     const std::string viewer = hub ? hub->localPlayer.playerName : std::string();
+    lastPageFull_ = static_cast<int>(list->size()) >= RecordsToLoadNumber;
     for (const nlohmann::json& element : *list) {
         auto metadata = RecordMetadata::FromJson(element.dump());
         if (!metadata) {
             Debug::LogWarning("A record of the list could not be read; left out");
             continue;
         }
+        if (metadata->id > 0 && (oldestListed_ <= 0 || metadata->id < oldestListed_))
+            oldestListed_ = metadata->id;
         int index = -2;
         if (metadata->record_version == kRecordVersion) {
             index = static_cast<int>(recordsToLoad.size());

@@ -51,7 +51,8 @@ class MatchHistorySection : public Component {
         showOverview;
 
     void LoadMatchHistoryData();
-    // scrollPosition: 1 at the top, 0 at the bottom; another page from halfway down.
+    // scrollPosition: 1 at the top, 0 at the bottom; from halfway down, the page of records older
+    // than those listed, once the one asked before has come and while the last was a full page.
     void LoadMoreRecords(float scrollPosition);
     void ReloadRecordsPanels();
     void LoadMatchData(const std::string& metaDataText);
@@ -60,8 +61,14 @@ class MatchHistorySection : public Component {
 
   private:
     MatchRecorder* Store();
-    void Request();
+    // olderThan > 0: the page after the records listed.
+    void Request(int olderThan = 0);
     void Clear();
+    // The list's pages: an answer to a request made before the list was last cleared is dropped.
+    int listRun_ = 0;
+    bool pageAsked_ = false;
+    bool lastPageFull_ = false;
+    int oldestListed_ = 0;  // the smallest backend id listed
     void Refused(const std::string& text);
 };
 

@@ -88,8 +88,11 @@ MatchHistoryView* MatchHistoryView::Open() {
     }
     ScrollRect* scroll =
         UIFactory::CreateScrollView(root, "Entries", {{0.5f, 0.5f}, {-300, -30}, {540, 540}, {0.5f, 0.5f}});
+    view->scroll = scroll;
     view->list = scroll->content;
     view->section = root->AddComponent<MatchHistorySection>();
+    // Halfway down the list the next page of older records is asked for.
+    scroll->onValueChanged.AddListener([view](Vector2 at) { view->section->LoadMoreRecords(at.y); });
     view->section->matchRecorder = MatchRecorder::INS();
 
     // The overview in the list's place: the opened match's line, its score graph page (decks and

@@ -9,6 +9,7 @@ namespace kyx {
 class Button;
 class MatchHistorySection;
 class RectTransform;
+class ScrollRect;
 class Text;
 class Window_Graph;
 struct MatchHistoryEntry;
@@ -24,6 +25,7 @@ class MatchHistoryView : public kyx::Component {
     static kyx::Button* CreateEntry(kyx::GameObject* list, const kyx::MatchHistoryEntry& entry);
 
     kyx::MatchHistorySection* section = nullptr;
+    kyx::ScrollRect* scroll = nullptr;   // the list's scroll view; halfway down it asks for more
     kyx::RectTransform* list = nullptr;  // the entries' column
     kyx::GameObject* listPanel = nullptr;
     kyx::GameObject* overview = nullptr;

@@ -214,9 +214,10 @@ std::optional<fs::path> MatchRecorder::RecordFile(const std::string& recordName)
 }
 
 void MatchRecorder::RequestRecordMetaData(const std::string& userName, int recordsToLoad,
-                                          std::function<void(std::string)> callBackOnFinish) {
+                                          std::function<void(std::string)> callBackOnFinish, int olderThan) {
     std::string url =
         BackendRequests::Url("gamesrecords/get_records/", userName) + "/" + std::to_string(recordsToLoad);
+    if (olderThan > 0) url += "?before=" + std::to_string(olderThan);
     StartSequence(RequestRoutine(std::move(url), std::move(callBackOnFinish), [](std::string answer) {
         return std::optional<std::string>(std::move(answer));
     }));

@@ -37,9 +37,10 @@ class MatchRecorder : public Singleton<MatchRecorder> {
     // Writes the file, uploads the record, deletes the file once uploaded.
     void SaveRecordToDB(RecordDataContainer record);
 
-    // The backend's record list of a player (a JSON array text; empty on failure).
+    // The backend's record list of a player, newest first (a JSON array text; empty on failure);
+    // olderThan > 0: the page of records older than that id.
     void RequestRecordMetaData(const std::string& userName, int recordsToLoad,
-                               std::function<void(std::string)> callBackOnFinish);
+                               std::function<void(std::string)> callBackOnFinish, int olderThan = 0);
     // A record's Base64 body text (empty on failure).
     void RequestRecordData(int recordID, std::function<void(std::string)> callBackOnFinish);
 

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/text/Utf8.h"
+
 #include "src/recording/RecordBinary.h"
 #include "src/recording/RecordJson.h"
 
@@ -190,11 +192,41 @@ std::string SafeName(std::string_view text) {
     return out.empty() ? std::string("player") : out;
 }
 
+namespace {
+
+// Outside ASCII: spaces, controls and the invisible format characters (joiners, direction marks,
+// byte-order mark, specials) are no part of a name; every other code point is.
+bool NamePoint(char32_t c) {
+    if (c < 0x80)
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+               c == '-';
+    constexpr std::pair<char32_t, char32_t> kNot[] = {{0x80, 0xA0},     {0xAD, 0xAD},     {0xD800, 0xDFFF},
+                                                      {0x61C, 0x61C},   {0x1680, 0x1680}, {0x180E, 0x180E},
+                                                      {0x2000, 0x200F}, {0x2028, 0x202F}, {0x205F, 0x206F},
+                                                      {0x3000, 0x3000}, {0xFEFF, 0xFEFF}, {0xFFF9, 0xFFFF}};
+    for (auto [low, high] : kNot)
+        if (c >= low && c <= high) return false;
+    return c <= 0x10FFFF;
+}
+
+}  // namespace
+
+std::string RecordNamePart(std::string_view name) {
+    std::string out;
+    for (char32_t c : Utf8::Decode(name)) {  // a byte that is no UTF-8 decodes as U+FFFD
+        if (NamePoint(c))
+            Utf8::Append(out, c);
+        else
+            out.push_back('-');
+    }
+    return out.empty() ? std::string("player") : out;
+}
+
 std::string RecordFileName(const std::string& localName, const std::string& opponentName, const std::tm& t) {
     char stamp[64];
     std::snprintf(stamp, sizeof stamp, "_%d_%d_%d_%02d_%02d_%02d", t.tm_mon + 1, t.tm_mday, t.tm_year + 1900,
                   t.tm_hour, t.tm_min, t.tm_sec);
-    return SafeName(localName) + "vs" + SafeName(opponentName) + stamp + ".replay";
+    return RecordNamePart(localName) + "vs" + RecordNamePart(opponentName) + stamp + ".replay";
 }
 
 std::optional<RecordFileNameData> RecordFileNameData::Parse(std::string_view name) {

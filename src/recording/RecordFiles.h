@@ -47,7 +47,13 @@ std::string RecordStem(std::string_view fileName);
 // A file or folder name made from outside text: no separators, no "..", no control characters.
 std::string SafeName(std::string_view text);
 
-// "{local}vs{opponent}_{month}_{day}_{year}_{hh}_{mm}_{ss}.replay" from the local clock.
+// A player's name as a record file name holds it: letters and digits of every script stay, as do
+// "_" and "-"; any other ASCII character, spaces, controls and invisible format characters become
+// "-". The stand-in server takes exactly these names (tools/devserver/rest/gamesrecords.js).
+std::string RecordNamePart(std::string_view name);
+
+// "{local}vs{opponent}_{month}_{day}_{year}_{hh}_{mm}_{ss}.replay" from the local clock, each name
+// as RecordNamePart makes it.
 std::string RecordFileName(const std::string& localName, const std::string& opponentName,
                            const std::tm& localTime);
 

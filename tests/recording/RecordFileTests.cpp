@@ -2,6 +2,7 @@
 // and the moves answer.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 
 #include <nlohmann/json.hpp>
@@ -157,7 +158,8 @@ TEST(RecordFile, BadFilesAreRefused) {
         EXPECT_THROW(ReadReleaseRecordFile(bad), RecordFormatError);
 }
 
-TEST(RecordFile, FileNamesAreSafeAndDated) {
+// 3 December 2021 at 18:04:09 on the local clock.
+std::tm SavedAt() {
     std::tm when{};
     when.tm_year = 2021 - 1900;
     when.tm_mon = 11;
@@ -165,10 +167,31 @@ TEST(RecordFile, FileNamesAreSafeAndDated) {
     when.tm_hour = 18;
     when.tm_min = 4;
     when.tm_sec = 9;
+    return when;
+}
+
+TEST(RecordFile, FileNamesAreSafeAndDated) {
+    const std::tm when = SavedAt();
     EXPECT_EQ(RecordFileName("P1", "P2", when), "P1vsP2_12_3_2021_18_04_09.replay");
     EXPECT_EQ(RecordFileName("../up", "a/b\\c\n", when), "---upvsa-b-c-_12_3_2021_18_04_09.replay");
     EXPECT_EQ(SafeName(""), "player");
     EXPECT_EQ(SafeName(".."), "--");
+}
+
+// The names in the stand-in server's table (whose tests take each as a record_name): Latin,
+// Cyrillic, Han and Greek letters stay; spaces, punctuation and invisible characters do not.
+TEST(RecordFile, FileNamesOfNamesInEveryScriptAreTheOnesTheServerTakes) {
+    std::ifstream in(std::string(KYX_SOURCE_DIR) + "/tools/devserver/test-support/record-names.json");
+    const auto table = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(table.is_object() && table["names"].is_array());
+    const std::tm when = SavedAt();
+    ASSERT_GE(table["names"].size(), 3u);
+    for (const auto& row : table["names"])
+        EXPECT_EQ(RecordFileName(row["local"], row["opponent"], when),
+                  row["recordName"].get<std::string>() + ".replay")
+            << row["local"].get<std::string>() << " vs " << row["opponent"].get<std::string>();
+    EXPECT_EQ(RecordNamePart(std::string("\xFFok")), "-ok") << "a byte that is no UTF-8";
+    EXPECT_EQ(RecordNamePart(""), "player");
 }
 
 TEST(RecordUpload, TextIsBase64WithHashesAndTheFailedBodyIsOneByte) {

@@ -52,7 +52,7 @@ function createServer(options) {
   const context = { db: database, auth, options: opts, log: opts.log };
   context.lessons = createLessons(database, { pastLessons: opts.pastLessons, pastLessonsFaction: opts.pastLessonsFaction });
   context.grantStarterDeck = starterDeckGrant(database);
-  context.endedRooms = createEndedRooms();
+  context.endedRooms = createEndedRooms(database);
   context.matchLedger = createMatchLedger();
   context.friendNotices = createFriendNotices();
   context.seedStarterDecks = starterDeckSeed(database, context.lessons, context.grantStarterDeck);

@@ -13,6 +13,15 @@ CREATE TABLE IF NOT EXISTS game_records (
   game_movements TEXT NOT NULL, received_at INTEGER NOT NULL
 );
 CREATE INDEX IF NOT EXISTS game_records_by_first ON game_records (first_player COLLATE NOCASE, id);
+-- The rooms the relay saw end, what the server decided of each (JSON) and whether their record came
+-- (domain/endedrooms.js): kept across restarts, so a record file sent again after one is still
+-- taken once.
+CREATE TABLE IF NOT EXISTS ended_rooms (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  room TEXT NOT NULL, host TEXT NOT NULL, guest TEXT NOT NULL,
+  facts TEXT NOT NULL, recorded INTEGER NOT NULL DEFAULT 0, ended_at INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS ended_rooms_waiting ON ended_rooms (host, guest, recorded);
 CREATE TABLE IF NOT EXISTS accounts (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   username TEXT NOT NULL UNIQUE COLLATE NOCASE,

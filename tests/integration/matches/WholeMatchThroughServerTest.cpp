@@ -736,11 +736,21 @@ TEST_F(ReplayMatch, TheOtherPlayerReplaysTheHostsRecordFromItsProfileHistory) {
     net.SetSessionToken(bobToken);
     hub->localPlayer.playerName = "Bob";
     kyx::ProfileSection::loadedProfileUserName = "Ann";
+    // 24 newer copies of the record: the record itself is the 25th, on the list's second page.
+    auto copies = kyx::WebRequest::PostRaw(server->apiBase() + "test/seed/record-copies/1",
+                                           R"({"count": 24})", "application/json");
+    copies->Send();
+    ASSERT_TRUE(Until([&] { return copies->isDone(); }));
+    ASSERT_TRUE(copies->succeeded()) << copies->error();
     auto* history = GameObject::Create("MatchHistory")->AddComponent<kyx::MatchHistorySection>();
     history->matchRecorder = store;
     history->LoadMatchHistoryData();
-    ASSERT_TRUE(Until([&] { return !history->entries.empty(); }));
-    const kyx::MatchHistoryEntry entry = history->entries.front();
+    ASSERT_TRUE(Until([&] { return history->entries.size() == 20; }));
+    history->LoadMoreRecords(0.6f);  // the upper half: no further page
+    history->LoadMoreRecords(0.4f);
+    ASSERT_TRUE(Until([&] { return history->entries.size() == 25; }));
+    ASSERT_EQ(history->recordsToLoad.back(), 1) << "the oldest last";
+    const kyx::MatchHistoryEntry entry = history->entries.back();
     EXPECT_EQ(entry.seen.first_player, "Bob") << "seen from the viewer's side";
     kyx::test::LogCapture downloadLog;
     history->LoadMatchOverview(entry.index);

@@ -22,6 +22,22 @@ const METADATA_COLUMNS = ['id', 'record_name', 'first_player', 'second_player', 
   'faction_number_sp', 'winner', 'points_fp', 'points_sp', 'game_number', 'game_type_number', 'game_time',
   'record_version'];
 
+// A record's name is its file name as the client makes it (RecordNamePart in
+// src/recording/RecordFiles.cpp): both player names with letters and digits of every script, "_"
+// and "-", and no other ASCII, no spaces, controls or invisible format characters. The table of
+// test-support/record-names.json holds names both sides' tests check.
+const NOT_IN_NAMES = [[0x80, 0xa0], [0xad, 0xad], [0xd800, 0xdfff], [0x61c, 0x61c], [0x1680, 0x1680],
+  [0x180e, 0x180e], [0x2000, 0x200f], [0x2028, 0x202f], [0x205f, 0x206f], [0x3000, 0x3000], [0xfeff, 0xfeff],
+  [0xfff9, 0xffff]];
+function namePoint(point) {
+  if (point < 0x80) return /[A-Za-z0-9_-]/.test(String.fromCodePoint(point));
+  return !NOT_IN_NAMES.some(([low, high]) => point >= low && point <= high);
+}
+function plainRecordName(name) {
+  const points = [...name];
+  return points.length >= 1 && points.length <= 200 && points.every((c) => namePoint(c.codePointAt(0)));
+}
+
 // The upload text: Base64 with "#" for "/", decoding to a body that opens with the first
 // player's name (its byte count, then its bytes), or the single byte 0xFF of a body that could
 // not be made.
@@ -50,8 +66,10 @@ function router(context) {
     game_movements, received_at) VALUES (@record_name, @first_player, @second_player, @faction_number_fp,
     @faction_number_sp, @winner, @points_fp, @points_sp, @game_number, @game_type_number, @game_time,
     @record_version, @game_movements, @received_at)`);
+  // Newest first; a further page is the records older than the last one listed (?before=id).
   const listOf = db.prepare(`SELECT ${METADATA_COLUMNS.join(', ')} FROM game_records
-    WHERE first_player = ? COLLATE NOCASE OR second_player = ? COLLATE NOCASE ORDER BY id DESC LIMIT ?`);
+    WHERE (first_player = ? COLLATE NOCASE OR second_player = ? COLLATE NOCASE) AND id < ?
+    ORDER BY id DESC LIMIT ?`);
   const movesOf = db.prepare('SELECT game_movements FROM game_records WHERE id = ?');
   const keptOf = db.prepare(`SELECT id, length(game_movements) AS size FROM game_records
     WHERE first_player = ? COLLATE NOCASE ORDER BY id DESC`);
@@ -89,7 +107,7 @@ function router(context) {
       row[name] = +value;
     }
     if (field('record_version') !== String(RECORD_VERSION)) return refuse(res, 400, 'another record version');
-    if (!/^[A-Za-z0-9_-]{1,200}$/.test(row.record_name)) return refuse(res, 400, 'record_name is not a plain name');
+    if (!plainRecordName(row.record_name)) return refuse(res, 400, 'record_name is not a plain name');
     if (row.game_movements.length > MAX_MOVEMENTS) return refuse(res, 413, 'game_movements too long');
     const user = req.account.username;
     if (row.first_player.toLowerCase() !== user.toLowerCase()) return refuse(res, 403, `${user} is not the first player`);
@@ -112,7 +130,11 @@ function router(context) {
   r.get('/gamesrecords/get_records/:username/:count', auth.requireAccount, (req, res) => {
     const count = /^\d{1,4}$/.test(req.params.count) ? Math.min(+req.params.count, MAX_LISTED) : 0;
     if (count < 1) return res.status(400).type('text').send('error: invalid: count.');
-    const rows = listOf.all(req.params.username, req.params.username, count);
+    const before = req.query.before;
+    if (before !== undefined && !(typeof before === 'string' && /^\d{1,12}$/.test(before)))
+      return res.status(400).type('text').send('error: invalid: before.');
+    const olderThan = before === undefined ? Number.MAX_SAFE_INTEGER : +before;
+    const rows = listOf.all(req.params.username, req.params.username, olderThan, count);
     res.type('application/json').send(JSON.stringify(rows));
   });
 
@@ -125,4 +147,4 @@ function router(context) {
   return r;
 }
 
-module.exports = { router, bodyMatches };
+module.exports = { router, bodyMatches, plainRecordName };

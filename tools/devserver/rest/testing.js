@@ -111,6 +111,23 @@ function router({ auth, db }) {
     res.type('text').send('seeded');
   });
 
+  // {"count": n}: n more records copied from the stored record :id, each newer than the last (a long
+  // match history for the client's further pages).
+  r.post('/seed/record-copies/:id', (req, res) => {
+    const body = jsonBody(req);
+    const count = Number.isSafeInteger(body?.count) && body.count > 0 ? Math.min(body.count, 200) : 0;
+    const copy = db.prepare(`INSERT INTO game_records (record_name, first_player, second_player, faction_number_fp,
+      faction_number_sp, winner, points_fp, points_sp, game_number, game_type_number, game_time, record_version,
+      game_movements, received_at) SELECT record_name, first_player, second_player, faction_number_fp,
+      faction_number_sp, winner, points_fp, points_sp, game_number, game_type_number, game_time, record_version,
+      game_movements, received_at FROM game_records WHERE id = ?`);
+    if (!/^\d{1,12}$/.test(req.params.id) || count === 0) return res.status(400).send('invalid');
+    let made = 0;
+    for (let i = 0; i < count; ++i) made += copy.run(+req.params.id).changes;
+    if (made === 0) return res.status(404).send('no such record');
+    res.type('text').send('seeded');
+  });
+
   // Echoes what arrived: the raw path as sent, the decoded path parameter, the raw body.
   r.all('/echo/*rest', (req, res) => {
     const header = req.get('authorization') || '';

@@ -1,7 +1,10 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
+const { createServer } = require('../app');
+const { plainRecordName } = require('../rest/gamesrecords');
 const { startServer } = require('../test-support/server');
+const recordNames = require('../test-support/record-names.json');
 const { once, pair, settle } = require('../test-support/players');
 const { manualClock } = require('../test-support/clock');
 
@@ -92,4 +95,71 @@ test('match records: only the host of an ended room uploads, once; list and move
     const res = await add(second.host, { first_player: 'Dan', second_player: 'Eli', game_movements: '#w==' });
     assert.strictEqual(res.status, 200);
   });
+});
+
+// The record names the client makes from names in every script are taken; anything a file name
+// of another shape could smuggle is not.
+test('match records: a record name is the client\'s file name of two player names', () => {
+  assert.ok(recordNames.names.length >= 3);
+  for (const { recordName } of recordNames.names) assert.ok(plainRecordName(recordName), recordName);
+  for (const bad of ['', '../../etc', 'a/b_1_2_2026', 'Ann Lee', 'Zoë\u200bx', 'a\u0000b', 'x'.repeat(201), 'a.replay'])
+    assert.ok(!plainRecordName(bad), JSON.stringify(bad));
+});
+
+// The end of a room of this pair, host first.
+async function endedRoom(t, s, names) {
+  const { host, guest } = await pair(t, s, 'casual', names);
+  const end = once(host, 'End Game');
+  host.emit('surrender');
+  await settle(host);
+  host.emit('end game', 'surrenderDefeat');
+  await end;
+  return { host, guest };
+}
+
+const upload = (s, socket, fields) => fetch(s.base + 'gamesrecords/add', {
+  method: 'POST',
+  headers: { authorization: `Bearer ${socket.token}`, 'content-type': 'application/x-www-form-urlencoded' },
+  body: form(fields),
+});
+
+test('match records: a host named outside ASCII is stored, also when the upload comes after a restart', async (t) => {
+  const s = await startServer();
+  t.after(() => s.stop());
+  const { host } = await endedRoom(t, s, ['José', 'Жанна']);
+  const [{ recordName }] = recordNames.names.filter((n) => n.local === 'José');
+  const fields = { record_name: recordName.replace('Bob', 'Жанна'), first_player: 'José', second_player: 'Жанна',
+    game_movements: movements('José') };
+  // The room ended before the server went down; its record comes once it is back.
+  await s.server.close();
+  const again = createServer({ db: s.dbFile, testHooks: true, pastLessons: true });
+  const port = await again.listen(0);
+  t.after(() => again.close());
+  const restarted = { ...s, base: `http://127.0.0.1:${port}/apikyx/public/api/` };
+  assert.strictEqual((await upload(restarted, host, fields)).status, 200);
+  assert.strictEqual((await upload(restarted, host, fields)).status, 403, 'once per room');
+  const list = await (await fetch(restarted.base + 'gamesrecords/get_records/Жанна/10', {
+    headers: { authorization: `Bearer ${host.token}` },
+  })).json();
+  assert.deepStrictEqual(list.map((r) => r.record_name), [fields.record_name]);
+});
+
+test('match records: further pages hold the older records, each once', async (t) => {
+  const s = await startServer();
+  t.after(() => s.stop());
+  const { host, guest } = await endedRoom(t, s, ['Ann', 'Bob']);
+  assert.strictEqual((await upload(s, host, {})).status, 200);
+  const seed = await fetch(s.base + 'test/seed/record-copies/1', { method: 'POST', body: '{"count": 24}' });
+  assert.strictEqual(seed.status, 200);
+  const page = async (query) => {
+    const res = await fetch(s.base + `gamesrecords/get_records/Bob/20${query}`, {
+      headers: { authorization: `Bearer ${guest.token}` },
+    });
+    return res.status === 200 ? (await res.json()).map((r) => r.id) : res.status;
+  };
+  const first = await page('');
+  assert.deepStrictEqual(first, Array.from({ length: 20 }, (_, i) => 25 - i), 'newest first');
+  assert.deepStrictEqual(await page(`?before=${first.at(-1)}`), [5, 4, 3, 2, 1]);
+  assert.deepStrictEqual(await page('?before=1'), []);
+  for (const bad of ['?before=x', '?before=-3', '?before=1&before=2']) assert.strictEqual(await page(bad), 400, bad);
 });
