@@ -76,6 +76,7 @@
 #include "src/services/KyxAlertManager.h"
 #include "src/menus/Widgets.h"
 #include "src/services/settings/SettingsManager.h"
+#include "src/services/settings/SettingsPanel.h"
 #include "src/actions/FactionFlowActions.h"
 #include "engine/ui/Selectable.h"
 #include "src/services/localization/LocalizedText.h"
@@ -735,6 +736,83 @@ TEST_F(MatchSceneTest, InAReplayTheTimeBanksKeepClearOfTheFactionBubbles) {
         ASSERT_NE(clocks, nullptr);
         EXPECT_FALSE(clocks->Shown()) << "a replay of match type " << static_cast<int>(untimed);
     }
+}
+
+// A record of Ann against Bob on this hub's deal, Ann first, with these steps of hers.
+kyx::RecordDataContainer RecordOf(const kyx::PlayerData& hub, std::vector<kyx::RecordActionType> steps,
+                                  int secondsApart, GameResults result) {
+    kyx::RecordDataContainer record({"Ann", Factions::razorcorp, 0, 1, 0, 0, {}},
+                                    {"Bob", Factions::dawnlight, 0, 1, 0, 0, {}}, TypeOfMatch::casual);
+    record.communityDeck = hub.communityDeck;
+    record.LocalPlayerData->SetFirst(true);
+    record.matchActions.emplace();
+    for (size_t i = 0; i < steps.size(); ++i) {
+        kyx::RecordMatchAction step;
+        step.playerTurn = 1;
+        step.round = 1;
+        step.action = steps[i];
+        step.timeToWait = static_cast<int>(i) * secondsApart;
+        record.matchActions->push_back(step);
+    }
+    record.endReason = result;
+    record.LocalPlayerData->SetWinner(true);
+    return record;
+}
+
+// A replay whose record ends (here by Bob's surrender) opens the end panel at once, without a server,
+// titled with the recorded winner, and continue appears and leads back to the real player.
+TEST_F(MatchSceneTest, AReplayThatReachesItsEndOpensTheEndPanelWithItsTitleAndContinue) {
+    MakeEngine();
+    hub->localPlayer.playerName = "Viewer";
+    auto* store = GameObject::Create("MatchRecorder")->AddComponent<kyx::MatchRecorder>();
+    GameObject::DontDestroyOnLoad(&store->gameObject());
+    using K = kyx::RecordActionType;
+    store->PlayRecord(RecordOf(*hub, {K::TurnStart, K::MatchEnd}, 1, GameResults::SurrenderVictory));
+    engine->RunFrames(2);
+    ASSERT_TRUE(RunUntil([] { return kyx::EndGamePanel::instance != nullptr; }, 20000))
+        << "round " << GameManager::instance->round;
+    kyx::EndGamePanel* panel = kyx::EndGamePanel::instance;
+    engine->RunFrames(2);
+    EXPECT_EQ(panel->lblEndReason->GetText()->text, "ANN WINS BY SURRENDER");
+    ASSERT_TRUE(RunUntil([&] { return panel->btnContinue->gameObject().activeInHierarchy(); }, 2000))
+        << "continue is offered";
+    panel->btnContinue->gameObject().GetComponent<kyx::Button>()->Press();
+    ASSERT_TRUE(RunUntil([&] { return engine->activeSceneName() == "MainMenuNew"; }, 2000));
+    EXPECT_EQ(hub->localPlayer.playerName, "Viewer");
+    EXPECT_FALSE(store->Replaying());
+}
+
+// In a replay the settings panel's surrender reads "stop" and ends the replay at once: the end
+// panel opens and the replay's controls go.
+TEST_F(MatchSceneTest, TheSettingsPanelStopsAReplay) {
+    MakeEngine();
+    GameObject* settingsObject = GameObject::Create("Settings");
+    GameObject::DontDestroyOnLoad(settingsObject);
+    auto* settings = settingsObject->AddComponent<kyx::SettingsManager>();
+    kyx::SettingsPanel* panel = kyx::SettingsPanel::Create(*settings);
+    panel->isReplaying = [] { return kyx::PlayerData::OnRecordMatch(); };
+    auto* store = GameObject::Create("MatchRecorder")->AddComponent<kyx::MatchRecorder>();
+    GameObject::DontDestroyOnLoad(&store->gameObject());
+    using K = kyx::RecordActionType;
+    // The second step is due long after the first: the replay waits in round 1.
+    store->PlayRecord(RecordOf(*hub, {K::TurnStart, K::CommMove, K::MatchEnd}, 500, GameResults::Victory));
+    engine->RunFrames(2);
+    ASSERT_TRUE(RunUntil([] { return GameManager::instance->round == 1; }, 20000));
+    for (int i = 0; i < 100; ++i) Tick();
+    panel->OpenPanel();
+    engine->RunFrames(2);
+    kyx::Button* stop = panel->controls.surrenderButton;
+    ASSERT_TRUE(stop->gameObject().activeInHierarchy());
+    EXPECT_EQ(stop->gameObject().GetComponentInChildren<kyx::Text>()->text,
+              kyx::Localized("loc_txt_settings_stoprecord"));
+    stop->Press();
+    ASSERT_TRUE(RunUntil([] { return kyx::EndGamePanel::instance != nullptr; }, 500));
+    EXPECT_EQ(GameManager::instance->round, GameManager::instance->RoundLimit() + 2);
+    for (const char* control : {"ReplayRound1", "ReplayMenu"}) {
+        GameObject* shown = GameObject::Find(control);
+        EXPECT_TRUE(!shown || !shown->activeInHierarchy()) << control << ": the controls went";
+    }
+    EXPECT_FALSE(panel->isOpen);
 }
 
 // The resident set size of this process, in kB.

@@ -49,6 +49,7 @@
 #include "src/presentation/hud/UIManager.h"
 #include "src/recording/MatchRecorder.h"
 #include "src/recording/MatchRecorderManager.h"
+#include "src/recording/ReplayDriver.h"
 #include "src/presentation/match/ReplayControlsBar.h"
 #include "src/services/settings/SettingsManager.h"
 #include "engine/ui/Canvas.h"
@@ -181,13 +182,22 @@ class MatchController : public Component {
             [store] {
                 if (store) store->ReturnToMainMenu();
             });
+        // The settings panel's surrender stops the replay here and now.
+        if (SettingsPanel* panel = SettingsPanel::instance) {
+            panel_ = panel;
+            savedStopReplay_ = panel->stopReplay;
+            panel->stopReplay = [recorder = recorder_] {
+                if (ReplayDriver* replay = recorder->replay()) replay->StopReplay();
+            };
+        }
     }
 
     void EndOfMatch(GameResults result) {
         if (ended_) return;
         ended_ = true;
         hud_->EndGame(result);
-        if (panelAsked_) EndGamePanel::Create();
+        // No server answers a replay: its panel opens at once.
+        if (panelAsked_ || PlayerData::OnRecordMatch()) EndGamePanel::Create();
     }
 
     void Update() override {
@@ -225,6 +235,7 @@ class MatchController : public Component {
             link_->hooks.showEndPanel = savedShowEndPanel_;
             link_->hooks.saveRecord = savedSaveRecord_;
         }
+        if (panel_ && SettingsPanel::instance == panel_) panel_->stopReplay = savedStopReplay_;
     }
 
   private:
@@ -240,6 +251,8 @@ class MatchController : public Component {
     std::function<void(GameResults)> savedEndOfMatch_;
     std::function<void()> savedShowEndPanel_;
     std::function<void()> savedSaveRecord_;
+    SettingsPanel* panel_ = nullptr;
+    std::function<void()> savedStopReplay_;
     bool ended_ = false;
     bool panelAsked_ = false;
     bool setupRefusalSent_ = false;

@@ -103,6 +103,10 @@ void ReplayControlsBar::Attach(ReplayDriver& driver) {
     driver.screen.showRoundMarker = [this](int round) { ShowMarker(round); };
     driver.screen.hideRoundMarker = [this] { roundMarker->SetActive(false); };
     driver.screen.returnToMainMenu = returnToMenu_;
+    // A stopped replay's controls go; the bar itself stays to carry what the match still sends.
+    driver.screen.hideControls = [this] {
+        for (const auto& child : gameObject().children()) child->SetActive(false);
+    };
     driver.screen.showMessage = [](const std::string& text, bool local) {
         MessageManager* bubbles = MessageManager::instance;
         if (!bubbles) return;
