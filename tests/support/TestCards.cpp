@@ -11,9 +11,8 @@ std::vector<CommunityCardValues> DefaultCatalogue() {
     std::vector<CommunityCardValues> catalogue;
     for (int i = 0; i < 16; ++i) {
         CommunityCardValues v;
-        char id[16];
-        std::snprintf(id, sizeof id, "05-1-%03d", i + 1);
-        v.cardID = id;
+        const std::string number = std::to_string(i + 1);
+        v.cardID = "05-1-" + std::string(3 - number.size(), '0') + number;
         v.cardName = "Card" + std::to_string(i + 1);
         v.value = i + 1;
         v.cardColor = static_cast<CardColors>(i % 8);
