@@ -148,7 +148,8 @@ function createRooms(context) {
     room.heldResult = undefined;
   };
 
-  // Ends the room: each member still there gets "End Game" from its own side, and its rewards.
+  // Ends the room: each member still there gets "End Game" from its own side, its rewards, and is in
+  // no room after it (free for the next match or a friend's challenge).
   state.finish = (room, hostWord) => {
     room.ended = true;
     closeClocks(room);
@@ -179,6 +180,8 @@ function createRooms(context) {
         game_time: Math.max(0, Math.round((clock.now() - (room.startedAt ?? room.openedAt)) / 1000)),
       });
     }
+    for (const member of room.members) if (member.data.room === room.name) member.data.room = undefined;
+    state.rooms.delete(room.name);
     log(`room ${room.name} ended: ${hostWord}`);
     for (const watch of state.finishWatchers) watch(room);
   };

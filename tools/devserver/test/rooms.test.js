@@ -341,3 +341,18 @@ test('the host\'s deal reaches the guest only as the decks checked for the room,
     });
   }
 });
+
+test('an ended room frees its members: the two players may challenge each other at once', async (t) => {
+  const s = await startServer();
+  t.after(() => s.stop());
+  const p = await pair(t, s, 'casual', ['Abe', 'Bix']);
+  befriend(s, 'Abe', 'Bix');
+  const end = once(p.guest, 'End Game');
+  await playToEnd(p.host, p.guest, ['Abe', 'Bix']);
+  p.host.emit('end game', 'normalWin');
+  await end;
+  const answer = Promise.race([once(p.guest, 'friend challenge request').then((a) => ['asked', ...a]),
+    once(p.host, 'friend cant receive challenges').then(() => ['refused'])]);
+  p.host.emit('send friend challenge request', 'Bix');
+  assert.deepStrictEqual(await answer, ['asked', 'Abe']);
+});
