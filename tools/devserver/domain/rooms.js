@@ -89,6 +89,11 @@ function outcomeOf(word) {
   return word.endsWith('Win') ? 'win' : 'defeat';
 }
 
+// The profile's counters (match_stats, read by rest/playerdata.js and rest/profileinfo.js) hold
+// the casual and ranked matches, by result, kind and the faction of the player's own deck.
+const COUNTED_KINDS = new Set(['casual', 'ranked']);
+const COUNTER_RESULT = { win: 'win', defeat: 'lose', tie: 'tie' };
+
 // One per server (context.rooms): the waiting requests per room type, the rooms, the players
 // online, and what opens, relays to, ends and leaves a room (a friend challenge opens its room
 // here too, socket/social.js).
@@ -101,6 +106,8 @@ function createRooms(context) {
       'UPDATE accounts SET mmr = mmr + ?, common_currency = common_currency + ?, experience = experience + ? WHERE id = ?'),
     progress: db.prepare('SELECT level, experience FROM accounts WHERE id = ?'),
     setLevel: db.prepare('UPDATE accounts SET level = ? WHERE id = ?'),
+    countResult: db.prepare(`INSERT INTO match_stats (account_id, counter, value) VALUES (?, ?, 1)
+      ON CONFLICT (account_id, counter) DO UPDATE SET value = value + 1`),
     account: db.prepare(`SELECT a.username, a.mmr, a.level, a.selected_avatar,
         s.id AS syndicate_id, s.name AS syndicate_name, s.tag AS syndicate_tag
       FROM accounts a LEFT JOIN syndicate_members m ON m.account_id = a.id LEFT JOIN syndicates s ON s.id = m.syndicate_id
@@ -148,13 +155,23 @@ function createRooms(context) {
     room.heldResult = undefined;
   };
 
-  // Ends the room: each member still there gets "End Game" from its own side, its rewards, and is in
-  // no room after it (free for the next match or a friend's challenge).
+  // The result the server decided, in the member's counters (the deck of each member is the one
+  // the deck rules checked for the room).
+  const countResult = (room, member, word) => {
+    if (!COUNTED_KINDS.has(room.type)) return;
+    const deck = room.decks[room.members.indexOf(member)];
+    const faction = context.deckRules.factionOf(context.deckRules.idsOf(deck ?? '', '/'));
+    if (faction) q.countResult.run(member.data.account.id, `${COUNTER_RESULT[outcomeOf(word)]}_${room.type}_${faction}`);
+  };
+
+  // Ends the room: each member still there gets "End Game" from its own side, its rewards and its
+  // counters, and is in no room after it (free for the next match or a friend's challenge).
   state.finish = (room, hostWord) => {
     room.ended = true;
     closeClocks(room);
     for (const member of room.members) {
       const word = member === room.host ? hostWord : MIRROR[hostWord];
+      countResult(room, member, word);
       const gains = { ...REWARDS[outcomeOf(word)] };
       // A surrender (or a drop) before the first turn ended decides no rating.
       if (room.type !== 'ranked' || (SURRENDER_WORDS.has(hostWord) && room.view.turnEnds === 0)) gains.mmr = 0;

@@ -356,3 +356,42 @@ test('an ended room frees its members: the two players may challenge each other 
   p.host.emit('send friend challenge request', 'Bix');
   assert.deepStrictEqual(await answer, ['asked', 'Abe']);
 });
+
+test('each casual and ranked match the server ended is booked in both players\' counters', async (t) => {
+  const s = await startServer();
+  t.after(() => s.stop());
+  const { call } = require('../test-support/server');
+  const counters = async (socket, name) => {
+    const [record] = JSON.parse((await call(s, `match_stats/${name}`, socket.token)).text);
+    return Object.fromEntries(Object.entries(record).filter(([k, v]) => k !== 'username' && v !== 0));
+  };
+
+  // A ranked match played to its end, a casual one given up and a match against the computer.
+  const p = await pair(t, s, 'ranked', ['Abe', 'Bix']);
+  let end = once(p.guest, 'End Game');
+  await playToEnd(p.host, p.guest, ['Abe', 'Bix']);
+  p.host.emit('end game', 'normalWin');
+  await end;
+  p.guest.emit('player requestRoom', request('Bix', 'casual'));
+  await settle(p.guest);
+  const joined = once(p.host, 'joined room');
+  p.host.emit('player requestRoom', request('Abe', 'casual'));
+  await joined;
+  p.host.emit('surrender');
+  await settle(p.host);
+  end = once(p.host, 'End Game');
+  p.guest.emit('end game', 'surrenderWin');  // Bix hosts this room: Abe gave up
+  await end;
+  const ai = once(p.host, 'joined ai room');
+  p.host.emit('request ai room');
+  await ai;
+  end = once(p.host, 'End Game');
+  await playToEnd(p.host, null, ['Abe']);
+  p.host.emit('end game', 'tie');
+  await end;
+
+  assert.deepStrictEqual(await counters(p.host, 'Abe'), { win_ranked_razorcorp: 1, lose_casual_razorcorp: 1 });
+  assert.deepStrictEqual(await counters(p.guest, 'Bix'), { lose_ranked_razorcorp: 1, win_casual_razorcorp: 1 });
+  const [profile] = JSON.parse((await call(s, 'get_profile_info/Bix', p.host.token)).text);
+  assert.deepStrictEqual([profile.win_casual_razorcorp, profile.lose_ranked_razorcorp], [1, 1], 'the profile reads the same counters');
+});
