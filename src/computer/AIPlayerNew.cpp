@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "src/actions/MoveEncoders.h"
 #include "src/match/MatchLesson.h"
+#include "src/match/CardFilter.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
 #include "src/match/FactionCard.h"
@@ -26,22 +27,6 @@ const std::vector<int> kMovableRows = {1, 2, 3, 4, 5};
 
 std::string Id(const CommunityCard* card) {
     return card ? card->cardID : "none";
-}
-
-// The slot of a row's lasting effect (rows 1, 2, 4, 5), or -1.
-int EffectSlotOf(int row) {
-    switch (row) {
-        case 1:
-            return 0;
-        case 2:
-            return 1;
-        case 4:
-            return 2;
-        case 5:
-            return 3;
-        default:
-            return -1;
-    }
 }
 
 }  // namespace
@@ -141,7 +126,7 @@ float AIPlayerNew::GetValueOfCardAtPosition(CommunityCard* card, int position,
             break;
     }
     if (position <= 2) v = -v;
-    const int slot = EffectSlotOf(position);
+    const int slot = BoardRows::SlotOf(position);
     if (accountForLastingEffects && slot >= 0 && FactionManager::instance)
         if (FactionCard* effect = FactionManager::instance->rowEffectsCards[static_cast<size_t>(slot)])
             v = effect->ModifyContextValueOfCard(*card, v);

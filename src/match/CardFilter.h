@@ -24,6 +24,15 @@ inline const std::vector<int> inner{1, 2, 3, 4, 5};
 inline const std::vector<int> allies{0, 6};
 inline const std::vector<int> loyalists{1, 5};
 inline const std::vector<int> recruits{2, 4};
+// The rows with a lasting-effect slot, in slot order: the loyalists' and the recruits'.
+constexpr std::array<int, 4> kSlotRows{1, 2, 4, 5};
+inline const std::vector<int> slotted(kSlotRows.begin(), kSlotRows.end());
+// The slot of a row, -1 for a row without one.
+constexpr int SlotOf(int row) {
+    for (size_t slot = 0; slot < kSlotRows.size(); ++slot)
+        if (kSlotRows[slot] == row) return static_cast<int>(slot);
+    return -1;
+}
 constexpr int neutral = 3;
 constexpr int staging = 7;
 }  // namespace BoardRows

@@ -21,17 +21,15 @@ void RemoveStep(AIActionList& steps, const AIAction* step) {
 }
 
 int LastingEffectBase::ConvertRowNumberToIndex(int row) {
-    for (size_t slot = 0; slot < kSlotRows.size(); ++slot)
-        if (kSlotRows[slot] == row) return static_cast<int>(slot);
-    kyx::Debug::LogError("INVALID ROW NUMBER: " + std::to_string(row));
-    return -1;
+    const int slot = BoardRows::SlotOf(row);
+    if (slot < 0) kyx::Debug::LogError("INVALID ROW NUMBER: " + std::to_string(row));
+    return slot;
 }
 
 FactionCard* LastingEffectBase::SlotOfRow(int row) {
     FactionManager* fm = FactionManager::instance;
-    auto it = std::find(kSlotRows.begin(), kSlotRows.end(), row);
-    return fm && it != kSlotRows.end() ? fm->rowEffectsCards[static_cast<size_t>(it - kSlotRows.begin())]
-                                       : nullptr;
+    const int slot = BoardRows::SlotOf(row);
+    return fm && slot >= 0 ? fm->rowEffectsCards[static_cast<size_t>(slot)] : nullptr;
 }
 
 int LastingEffectBase::CurrentRow() const {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "src/match/CardFilter.h"
 #include "src/match/FactionCard.h"
 #include "src/match/MatchTypes.h"
 
@@ -33,7 +34,7 @@ class LastingEffectBase : public FactionCard {
   public:
     enum class Trigger : int { commMove = 0, commDraw = 1, removeRowEffect = 2 };
     // The rows of the four slots, in slot order.
-    static constexpr std::array<int, 4> kSlotRows{1, 2, 4, 5};
+    static constexpr std::array<int, 4> kSlotRows = BoardRows::kSlotRows;
 
     LastingEffectBase() { place = Place::row; }
 

@@ -63,7 +63,7 @@ void Assembler::DoActionsAndLeadRequests() {
 std::vector<int> Breakout::TargetRows() const {
     const int ownGain = static_cast<int>(CardsIn({1, 2})) - originalOwn;
     const int oppGain = static_cast<int>(CardsIn({4, 5})) - originalOpp;
-    if (ownGain < 2 && oppGain < 1) return {1, 2, 4, 5};
+    if (ownGain < 2 && oppGain < 1) return BoardRows::slotted;
     if (ownGain < 2) return {1, 2};
     return {4, 5};
 }
@@ -151,9 +151,8 @@ void TimeBomb::DoActionsAndLeadRequests() {
         } else if (stage == 2) {
             std::vector<int> rows;
             FactionManager* fm = FactionManager::instance;
-            constexpr std::array<int, 4> kSlotRows{1, 2, 4, 5};
-            for (size_t slot = 0; slot < kSlotRows.size(); ++slot)
-                if (!fm || !fm->rowEffectsCards[slot]) rows.push_back(kSlotRows[slot]);
+            for (size_t slot = 0; slot < BoardRows::kSlotRows.size(); ++slot)
+                if (!fm || !fm->rowEffectsCards[slot]) rows.push_back(BoardRows::kSlotRows[slot]);
             if (!rows.empty()) PickRow(std::move(rows), [this](int row) { selectedRow = row; });
         } else if (selectedRow != -1) {
             const auto cards = UnprotectedIn({selectedRow});

@@ -102,7 +102,7 @@ void Mongoose::OfferRecolour(std::vector<int> rows) {
 bool Mongoose::Strike(ListOfActions&, int stage) {
     switch (stage) {
         case 3:
-            OfferRecolour({1, 2, 4, 5});
+            OfferRecolour(BoardRows::slotted);
             return true;
         case 2:
             // The second recolouring is on the other side from the first.

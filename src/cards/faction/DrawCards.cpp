@@ -410,7 +410,7 @@ class GreatAwakening : public CardScript {
         CommunityCard* top = DeckCard(0);
         if (!top) return;
         drawnColor = top->properties.cardColor;
-        cardsOfTheColor = Candidates(CardFilter().InRows({1, 2, 4, 5}).Movable().Colour(drawnColor));
+        cardsOfTheColor = Candidates(CardFilter().InRows(BoardRows::slotted).Movable().Colour(drawnColor));
     }
     void NextStep() override {
         if (stuffLeft == 2) {

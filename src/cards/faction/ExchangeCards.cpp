@@ -79,7 +79,7 @@ void Pseudocide_WRONG::NextStep() {
     if (movementsLeft == 2) {
         movementsLeft = 1;
         initialCards = CountRows();
-        possibleMoves = MovableIn({1, 2, 4, 5});
+        possibleMoves = MovableIn(BoardRows::slotted);
         if (possibleMoves.empty()) {
             movementsLeft = swapsLeft = 0;
             return;
@@ -91,7 +91,7 @@ void Pseudocide_WRONG::NextStep() {
         cardsAfterMov1 = CountRows();
         position1 = RowThatGaveUpACard(initialCards, cardsAfterMov1);
         // A first card from the own side lets the second come from either side.
-        possibleMoves = MovableIn(position1 <= 2 ? std::vector<int>{1, 2, 4, 5} : std::vector<int>{1, 2});
+        possibleMoves = MovableIn(position1 <= 2 ? BoardRows::slotted : std::vector<int>{1, 2});
         if (possibleMoves.empty()) {
             onlyOneSwap = true;
             return;
@@ -117,7 +117,7 @@ void Pseudocide_WRONG::NextStep() {
 void Replacement::NextStep() {
     if (swapsLeft <= 0) return Finish();
     --swapsLeft;
-    Cards candidates = Unprotected({1, 2, 4, 5});
+    Cards candidates = Unprotected(BoardRows::slotted);
     if (candidates.empty() || AfterlifeEmpty()) return;
     PickCard(candidates, "SWAP", false, [this](CommunityCard& card) {
         if (!killedCard) killedCard = &card;

@@ -286,7 +286,7 @@ class Banishment : public SwapCard {
             --drawsLeft;
             return Append(std::make_shared<CommDrawRequestAction>(3, "null"));
         }
-        if (stuffLeftSwap1 > 0) return ExchangeStage(stuffLeftSwap1, MovableIn({1, 2, 4, 5}));
+        if (stuffLeftSwap1 > 0) return ExchangeStage(stuffLeftSwap1, MovableIn(BoardRows::slotted));
         if (stuffLeftSwap2 > 0) {
             if (stuffLeftSwap2 == 2) {
                 kyx::Debug::Log("Two things left to do");

@@ -326,7 +326,7 @@ class Reinforcements : public CardScript {
     bool Step(int stage) override {
         if (stage == 4) {
             std::vector<int> rows;
-            for (int row : {1, 2, 4, 5})
+            for (int row : BoardRows::slotted)
                 if (!UnprotectedIn({row}).empty()) rows.push_back(row);
             if (rows.empty()) return false;
             PickRow(rows, [this](int row) { rowSelected = row; });

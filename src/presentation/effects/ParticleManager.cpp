@@ -11,6 +11,7 @@
 #include "src/presentation/effects/CardEffects.h"
 #include "src/presentation/effects/Chains.h"
 #include "src/presentation/effects/EffectComponents.h"
+#include "src/match/CardFilter.h"
 #include "src/match/LastingEffectBase.h"
 #include "src/services/audio/KyXSoundManager.h"
 
@@ -243,16 +244,7 @@ void ParticleManager::ClearAreaParticles() {
 }
 
 int ParticleManager::SlotOfRow(int row) {
-    switch (row) {
-        case 2:
-            return 1;
-        case 4:
-            return 2;
-        case 5:
-            return 3;
-        default:
-            return 0;
-    }
+    return std::max(BoardRows::SlotOf(row), 0);  // a row without a slot glows with slot 0's
 }
 
 void ParticleManager::ShowRowTriggerParticles(int row) {
@@ -294,10 +286,10 @@ void ParticleManager::CastChainsCubePrefab(Vector3 position) {
 namespace {
 // The slot of a lasting-effect row, or -1 (logged) for a row without one.
 int SlotOrLog(int row) {
-    for (int slot = 0; slot < 4; ++slot)
-        if (LastingEffectBase::kSlotRows[static_cast<size_t>(slot)] == row) return slot;
-    Debug::LogWarning("ParticleManager: row " + std::to_string(row) + " has no lasting-effect slot");
-    return -1;
+    const int slot = BoardRows::SlotOf(row);
+    if (slot < 0)
+        Debug::LogWarning("ParticleManager: row " + std::to_string(row) + " has no lasting-effect slot");
+    return slot;
 }
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/text/WorldText.h"
 #include "src/match/Card.h"
+#include "src/match/CardFilter.h"
 #include "src/match/CardManager.h"
 #include "src/presentation/faces/CommCardDesigner.h"
 #include "src/presentation/effects/CameraEffects.h"
@@ -135,9 +136,9 @@ std::array<Rect, 7> RowAreas(const CardManager& board) {
 
 std::array<Rect, 4> SlotAreas(const CardManager& board) {
     std::array<Rect, 4> slots{};
-    const size_t rows[4] = {1, 2, 4, 5};
     for (size_t s = 0; s < slots.size(); ++s)
-        slots[s] = {board.xPositions[rows[s]] - 4.5f, board.rowEffectCardY - 5.5f, 9, 11};
+        slots[s] = {board.xPositions[static_cast<size_t>(BoardRows::kSlotRows[s])] - 4.5f,
+                    board.rowEffectCardY - 5.5f, 9, 11};
     return slots;
 }
 
