@@ -120,6 +120,16 @@ bool Card::BigSizeOverride() {
     return action && action->IsShowAction();
 }
 
+bool Card::MayZoomNow() const {
+    if (IsBeingDragged()) return false;
+    GameManager* gm = GameManager::instance;
+    if (!gm || !CardManager::instance) return false;
+    if (gm->round == 0 &&
+        (gm->pendingActions.empty() || !gm->pendingActions.front()->IsTurnOrderPickAction()))
+        return false;
+    return transform().localScale.x <= 1.2f;  // else already enlarged
+}
+
 bool Card::IsBeingDragged() const {
     return KYX_InputManager::instance && KYX_InputManager::instance->cardBeingDragged == this;
 }

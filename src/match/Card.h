@@ -101,6 +101,9 @@ class Card : public kyx::Component, public kyx::IPointerEnterHandler, public kyx
     void OnDestroy() override;
 
   protected:
+    // What every zoom into a card asks first: the card is not being dragged, a match and its board
+    // run, the first round is past its turn-order pick (or at it), and the card is not enlarged yet.
+    bool MayZoomNow() const;
     // Hooks of the community card: the particle highlight reset and hiding its action button.
     virtual void ParticleReset() {}
     virtual void HideGenericButton() {}

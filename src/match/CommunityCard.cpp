@@ -133,14 +133,8 @@ void CommunityCard::RefreshCard() {
 }
 
 void CommunityCard::TryZoomIntoCard() {
-    if (IsBeingDragged()) return;
-    GameManager* gm = GameManager::instance;
+    if (!MayZoomNow()) return;
     CardManager* board = CardManager::instance;
-    if (!gm || !board) return;
-    if (gm->round == 0 &&
-        (gm->pendingActions.empty() || !gm->pendingActions.front()->IsTurnOrderPickAction()))
-        return;
-    if (transform().localScale.x > 1.2f) return;  // already enlarged
     if (isInRow && factionRelated) {
         board->ShowRowCard(this, factionRelated);
         return;

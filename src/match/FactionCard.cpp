@@ -231,14 +231,6 @@ void FactionCard::OnSecondaryClick() {
 }
 
 void FactionCard::TryZoomIntoCard() {
-    if (IsBeingDragged()) return;
-    GameManager* gm = GameManager::instance;
-    CardManager* board = CardManager::instance;
-    if (!gm || !board) return;
-    if (gm->round == 0 &&
-        (gm->pendingActions.empty() || !gm->pendingActions.front()->IsTurnOrderPickAction()))
-        return;
-    if (!InLocalHand() && !HubReplaying()) return;
-    if (transform().localScale.x > 1.2f) return;
-    board->ShowCard(this);
+    if (!MayZoomNow() || (!InLocalHand() && !HubReplaying())) return;
+    CardManager::instance->ShowCard(this);
 }
