@@ -26,14 +26,30 @@ std::string OriginText(ActionOrigins origin) {
     return std::string(MoveWire::OriginName(origin));
 }
 
-// Both ends of a match wait 50 ticks after their set-up and then act once: true on that tick.
-bool EndDelayOver(int& processTicks) {
-    if (processTicks > 0) {
-        processTicks -= 1;
+// Both ends of a match start alike: the first tick takes the action's origin and, for the match's
+// own list, starts a wait of 50 ticks; from any other list, or with a refusal to log, the action
+// leaves its list. Then they act once: true on that tick.
+bool EndTickDue(KyXAction& action, const std::string& refusal = {}) {
+    if (!action.inProcess) {
+        action.inProcess = true;
+        action.AssignOrigin();
+        if (!refusal.empty()) {
+            Debug::LogError(refusal);
+            action.RemoveActionFromList();
+        } else if (action.origin != ActionOrigins::gameManager) {
+            Debug::LogError("End Match Action in incorrect origin: " + OriginText(action.origin));
+            action.RemoveActionFromList();
+        } else {
+            action.processTicks = 50;
+        }
         return false;
     }
-    if (processTicks < 0) return false;
-    processTicks = -1;
+    if (action.processTicks > 0) {
+        action.processTicks -= 1;
+        return false;
+    }
+    if (action.processTicks < 0) return false;
+    action.processTicks = -1;
     return true;
 }
 
@@ -81,18 +97,7 @@ std::string EndMatchRequest::BuildWireString() {
 }
 
 void EndMatchAction::CustomUpdate() {
-    if (!inProcess) {
-        inProcess = true;
-        AssignOrigin();
-        if (origin != ActionOrigins::gameManager) {
-            Debug::LogError("End Match Action in incorrect origin: " + OriginText(origin));
-            return RemoveActionFromList();
-        }
-        processTicks = 50;
-        return;
-    }
-    if (!EndDelayOver(processTicks)) return;
-    Decide();
+    if (EndTickDue(*this)) Decide();
 }
 
 void EndMatchAction::Decide() {
@@ -180,21 +185,9 @@ EndMatchTimeAction::EndMatchTimeAction(GameResults result) : result(result) {
 }
 
 void EndMatchTimeAction::CustomUpdate() {
-    if (!inProcess) {
-        inProcess = true;
-        AssignOrigin();
-        if (!IsTimeResult(result)) {
-            Debug::LogError("incorrect result: " + std::string(GameResultName(result)));
-            return RemoveActionFromList();
-        }
-        if (origin != ActionOrigins::gameManager) {
-            Debug::LogError("End Match Action in incorrect origin: " + OriginText(origin));
-            return RemoveActionFromList();
-        }
-        processTicks = 50;
-        return;
-    }
-    if (!EndDelayOver(processTicks)) return;
+    const std::string refusal =
+        inProcess || IsTimeResult(result) ? "" : "incorrect result: " + std::string(GameResultName(result));
+    if (!EndTickDue(*this, refusal)) return;
     if (GameManager::instance) GameManager::instance->FinishGame(result);
     Hooks().StartEndGamePresentation(result);
 }
