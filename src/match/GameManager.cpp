@@ -292,31 +292,24 @@ void GameManager::LeaderDrawStep() {
             subPhase = 1;
             break;
         case 1:
-            if (!alreadyDrawn) {
-                DrawLeaderCard(*board, true);
-            }
-            if (timeCounter == 200 && board->commForLeader1)
-                board->commForLeader1->displaySize = DisplaySize::normal;
-            if (timeCounter <= 150) {
-                subPhase = 2;
-                alreadyDrawn = false;
-            }
+            if (LeaderDrawTick(*board, true, 200, 150)) subPhase = 2;
             break;
         case 2:
-            if (!alreadyDrawn) {
-                DrawLeaderCard(*board, false);
-            }
-            if (timeCounter == 50 && board->commForLeader2)
-                board->commForLeader2->displaySize = DisplaySize::normal;
-            if (timeCounter <= 0) {
-                alreadyDrawn = false;
-                DecideLeader();
-            }
+            if (LeaderDrawTick(*board, false, 50, 0)) DecideLeader();
             break;
         default:
             break;
     }
     if (timeCounter <= 0) phase += 1;
+}
+
+bool GameManager::LeaderDrawTick(CardManager& board, bool local, int normalAt, int overAt) {
+    if (!alreadyDrawn) DrawLeaderCard(board, local);
+    CommunityCard* card = local ? board.commForLeader1 : board.commForLeader2;
+    if (timeCounter == normalAt && card) card->displaySize = DisplaySize::normal;
+    if (timeCounter > overAt) return false;
+    alreadyDrawn = false;
+    return true;
 }
 
 void GameManager::DrawLeaderCard(CardManager& board, bool local) {

@@ -104,6 +104,9 @@ class GameManager : public kyx::Component {
     void Music();
     void StartOfMatchStep();
     void LeaderDrawStep();
+    // One side's leader card: drawn on its step's first tick, shown big until normalAt ticks are
+    // left; true once the step is over (overAt ticks left), the next draw allowed again.
+    bool LeaderDrawTick(CardManager& board, bool local, int normalAt, int overAt);
     void DrawLeaderCard(CardManager& board, bool local);
     void DecideLeader();
     void TurnStep();
