@@ -17,6 +17,18 @@ void RemoveFromActionList(ActionList& list, const KyXAction* action) {
     if (it != list.end()) list.erase(it);
 }
 
+bool OwnWorkDue(bool& started, ActionList& own, bool (*over)(const KyXAction&)) {
+    if (!started) {
+        started = true;
+        return false;
+    }
+    if (own.empty()) return true;
+    ActionPtr head = own.front();  // kept alive while it leaves the list
+    head->CustomUpdate();
+    if (over && over(*head)) own.erase(own.begin());
+    return false;
+}
+
 void KyXAction::AssignOrigin() {
     if (originAssigned) return;
     originAssigned = true;

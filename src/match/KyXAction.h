@@ -68,6 +68,11 @@ class KyXAction {
 // Removes action from list; nothing when the list does not hold it.
 void RemoveFromActionList(ActionList& list, const KyXAction* action);
 
+// The head of a step that runs a list of its own: its first tick only starts it (started is set),
+// every later tick ticks the list's head while there is one, and drops that head once over says
+// so (for actions that do not leave the list by themselves). True when the step's own work is due.
+bool OwnWorkDue(bool& started, ActionList& own, bool (*over)(const KyXAction&) = nullptr);
+
 // An animated step counting its remaining time in processTicks: the first tick only sets it up
 // (Setup gives the budget); every later tick first lowers the counter by one, then runs the step
 // keyed by the lowered value; the step at 0 is the last, after which the action removes itself.

@@ -202,16 +202,7 @@ ActionPtr Local(ActionPtr action) {
 }  // namespace
 
 void AIDrawTwoKillLowest::CustomFixedUpdate() {
-    if (!inProcess) {
-        inProcess = true;
-        return;
-    }
-    if (!actions.empty()) {
-        ActionPtr head = actions.front();
-        head->CustomUpdate();
-        if (InnerActionOver(*head)) actions.erase(actions.begin());
-        return;
-    }
+    if (!OwnWorkDue(inProcess, actions, InnerActionOver)) return;
     CardManager* board = Board();
     if (stuffLeft == 3 || stuffLeft == 2) {
         // An empty deck brings nothing: the kill then has fewer than two cards to compare.

@@ -502,15 +502,7 @@ void CommunityMarauder::DecideForComputer() {
 }
 
 void TheEnticer::CustomAIUpdate() {
-    if (!inProcess) {
-        inProcess = true;
-        return;
-    }
-    if (!actions.empty()) {
-        ActionPtr head = actions.front();
-        head->CustomUpdate();
-        return;
-    }
+    if (!OwnWorkDue(inProcess, actions)) return;
     if (Finishing()) return;
     if (cardsLeft <= 0) {
         Finish();
