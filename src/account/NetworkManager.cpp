@@ -122,8 +122,8 @@ void NetworkManager::BuildConnection() {
     handlersRegistered_ = false;
 }
 
-const std::vector<NetworkManager::Registration>& NetworkManager::Table() {
-    static const std::vector<Registration> table = {
+const EventTable<NetworkManager>& NetworkManager::Table() {
+    static const EventTable<NetworkManager> table = {
         {"play", &NetworkManager::OnPlay},
         {"get client", &NetworkManager::OnGetClient},
         {"account is connected", &NetworkManager::OnAccountIsConnected},
@@ -190,13 +190,13 @@ void NetworkManager::RegisterHandlers() {
     if (handlersRegistered_) return;
     handlersRegistered_ = true;
     bool errorRegistered = false;
-    for (const Registration& r : Table()) {
+    for (const EventEntry<NetworkManager>& r : Table()) {
         if (!errorRegistered && std::string_view(r.event) == "reconnect") {
             manager->OnError([this](const SocketIOError& e) { OnError(e); });
             errorRegistered = true;
         }
         std::string event = r.event;
-        EventHandler handler = r.handler;
+        auto handler = r.handler;
         manager->On(event, [this, event, handler](const Json& args) {
             if (handler)
                 (this->*handler)(args);

@@ -10,6 +10,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Object.h"
+#include "src/account/EventTable.h"
 #include "src/account/ServerSocket.h"
 #include "src/match/MatchTypes.h"
 #include "src/services/ClientVersion.h"
@@ -143,12 +144,9 @@ class NetworkManager : public Singleton<NetworkManager> {
     static const std::vector<std::string>& IncomingEvents();
 
   private:
-    using EventHandler = void (NetworkManager::*)(const Json&);
-    struct Registration {
-        const char* event;
-        EventHandler handler;  // null: an event of a later feature, passed to hooks.laterEvent
-    };
-    static const std::vector<Registration>& Table();
+    // The incoming events; a null handler marks an event of a later feature, passed to
+    // hooks.laterEvent.
+    static const EventTable<NetworkManager>& Table();
 
     void RegisterHandlers();
     // The hub's moves go out through this link.

@@ -549,9 +549,8 @@ void SocialLink::OnBuyAccepted(const Json&) {
 
 // ---------------------------------------------------------------- events
 
-bool SocialLink::OnEvent(const std::string& event, const Json& args) {
-    using Handler = void (SocialLink::*)(const Json&);
-    static const std::pair<const char*, Handler> table[] = {
+const EventTable<SocialLink>& SocialLink::Table() {
+    static const EventTable<SocialLink> table = {
         {"buy accepted", &SocialLink::OnBuyAccepted},
         {"friend challenge request", &SocialLink::OnFriendChallengeRequest},
         {"friend cant receive challenges", &SocialLink::OnFriendCantReceiveChallenges},
@@ -570,12 +569,11 @@ bool SocialLink::OnEvent(const std::string& event, const Json& args) {
         {"receive chat message", &SocialLink::OnReceiveChatMessage},
         {"receive syndicate message", &SocialLink::OnReceiveSyndicateMessage},
     };
-    for (const auto& [name, handler] : table)
-        if (event == name) {
-            (this->*handler)(args);
-            return true;
-        }
-    return false;
+    return table;
+}
+
+bool SocialLink::OnEvent(const std::string& event, const Json& args) {
+    return Dispatch(Table(), *this, event, args);
 }
 
 }  // namespace kyx

@@ -9,6 +9,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Object.h"
+#include "src/account/EventTable.h"
 
 namespace kyx {
 
@@ -77,6 +78,8 @@ class SocialLink : public Component {
     void OnDestroy() override;
 
   private:
+    // The social events this link handles, looked up by OnEvent.
+    static const EventTable<SocialLink>& Table();
     void Emit(const std::string& event, const Json& args);
     template <class Call>
     void Tell(Call call);
