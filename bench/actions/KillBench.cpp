@@ -17,7 +17,7 @@ namespace {
 
 void BM_KillOnFullBoard(benchmark::State& state) {
     kyx::Debug::SetTerminalEnabled(false);
-    board_testing::BoardChange c;
+    kyx::test::BoardChange c;
     CardManager& board = c.board();
     std::array<kyx::Rect, 7> rows{};
     for (size_t r = 0; r < rows.size(); ++r)

@@ -12,7 +12,7 @@
 #include "src/match/GameManager.h"
 #include "tests/cards/effects/LastingScenario.h"
 
-using namespace effects_testing;
+using namespace kyx::test;
 
 static void BM_LastingEffectTriggerCheck(benchmark::State& state) {
     kyx::Debug::SetTerminalEnabled(false);

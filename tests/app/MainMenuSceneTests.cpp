@@ -15,7 +15,7 @@
 #include "src/menus/UIManagerMainMenu.h"
 #include "tests/menus/MenuTestSupport.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 class MainMenuScene : public MenuTest {
@@ -120,4 +120,4 @@ TEST_F(MainMenuScene, EveryControlOfTheProfileAndTheTopBarIsOnScreenAndTakesItsO
 }
 
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

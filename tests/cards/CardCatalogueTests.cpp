@@ -54,9 +54,9 @@ class CardCatalogue : public ::testing::Test {
         return complaints;
     }
 
-    faction_testing::FactionWorld world;
+    kyx::test::FactionWorld world;
     kyx::GameObject& root = *kyx::GameObject::Create("catalogue cards");
-    const std::vector<FactionCardData> catalogue = faction_testing::GameFactionCards();
+    const std::vector<FactionCardData> catalogue = kyx::test::GameFactionCards();
 };
 
 TEST_F(CardCatalogue, EveryEntryHasAScriptAndIsCreatedWithItsSettingsWithoutAComplaint) {

@@ -15,7 +15,7 @@
 #include "tests/menus/MenuTestSupport.h"
 #include "tests/support/LogCapture.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 class Achievements : public MenuTest {
@@ -160,4 +160,4 @@ TEST_F(Achievements, StoredProgressUnlocksQuietlyAndLogoutForgetsIt) {
 }
 
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

@@ -21,7 +21,7 @@
 #include "src/services/KyxDefaultAlert.h"
 #include "tests/menus/MenuTestSupport.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 class Boards : public MenuTest {
@@ -441,4 +441,4 @@ TEST_F(RoomBrowser, ATileShowsItsPlayerCountAndItsLockOnlyWithAPassword) {
 }
 
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

@@ -16,7 +16,7 @@
 #include "src/services/localization/LocalizedText.h"
 #include "tests/menus/MenuTestSupport.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 class Community : public MenuTest {
@@ -196,4 +196,4 @@ TEST_F(Community, PlayerKeysOfTheBindersAndTheCounters) {
 }
 
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

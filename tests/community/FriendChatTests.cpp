@@ -26,7 +26,7 @@
 #include "tests/menus/MenuTestSupport.h"
 #include "tests/support/RecordingSocket.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 using ::testing::ElementsAre;
@@ -327,4 +327,4 @@ TEST_F(ActivityMeterTest, AsksEveryTwoSecondsRisesPulseGreenFallsFlashRedAndLeve
 }
 
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

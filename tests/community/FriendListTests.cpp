@@ -7,7 +7,7 @@
 
 #include "src/community/FriendList.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 using ::testing::ElementsAre;
@@ -91,4 +91,4 @@ TEST(FriendList, TheOrderIgnoresLetterCase) {
 }
 
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

@@ -11,7 +11,7 @@
 #include "tests/menus/MenuTestSupport.h"
 #include "tests/support/LogCapture.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 class History : public MenuTest {
@@ -137,4 +137,4 @@ TEST_F(History, ADownloadThatIsNoRecordShowsItsDialogAndARecordOpensTheOverview)
 }
 
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

@@ -10,7 +10,7 @@
 #include "tests/menus/MenuTestSupport.h"
 #include "tests/support/LogCapture.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 KyxMission Mission(const std::string& code, const std::string& trigger, int target, int progress = 0,
@@ -147,4 +147,4 @@ TEST_F(Missions, TheDayTimerShowsSecondsAndLoadsAgainAfterMidnight) {
 }
 
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

@@ -13,7 +13,7 @@
 #include "src/services/KyxDefaultAlert.h"
 #include "tests/menus/MenuTestSupport.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 class Profile : public MenuTest {
@@ -251,4 +251,4 @@ TEST_F(ProfileScreenTest, NearTheScreensBottomTheTooltipGoesAboveWithItsArrowTur
 }
 
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

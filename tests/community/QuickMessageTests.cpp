@@ -21,7 +21,7 @@
 #include "src/services/localization/LocalizationManager.h"
 #include "tests/menus/MenuTestSupport.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 using ::testing::ElementsAre;
@@ -150,4 +150,4 @@ TEST_F(QuickMessages, TheOpponentMenuOffersWhatFitsTheOpponentAndEachButtonOnce)
 }
 
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

@@ -14,7 +14,7 @@
 #include "src/services/KyxDefaultAlert.h"
 #include "tests/menus/MenuTestSupport.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 class Syndicates : public MenuTest {
@@ -196,4 +196,4 @@ TEST_F(Syndicates, AnEmblemSaveWhosePartsAllFailEndsWithTheEditorOpen) {
 }
 
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

@@ -13,7 +13,7 @@
 #include "src/services/localization/LocalizationManager.h"
 #include "tests/menus/MenuTestSupport.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 struct TileFace : CardFace {
@@ -180,4 +180,4 @@ TEST_F(Collection, TheOverlayDissolvesInAFifthOfASecondAndThenLowersTheCard) {
 }
 
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

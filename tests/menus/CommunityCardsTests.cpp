@@ -14,7 +14,7 @@
 #include "src/services/KyxDefaultAlert.h"
 #include "src/services/localization/LocalizationManager.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 CommunityCardSkin Skin(const std::string& card, int number, const std::string& type, bool owned,
@@ -146,4 +146,4 @@ TEST_F(CommunityCards, TheDeckChooserTakesTheEquippedSkinOfEveryCardInCatalogueO
 }
 
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

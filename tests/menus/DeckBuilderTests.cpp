@@ -15,7 +15,7 @@
 #include "src/presentation/faces/FactionMiniList.h"
 #include "src/services/localization/LocalizationManager.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 class DeckEditor : public MenuTest {
@@ -238,4 +238,4 @@ TEST_F(DeckEditor, ATapEnlargesACollectionCardAndALongPressASlotsCard) {
 }
 
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

@@ -7,7 +7,7 @@
 #include "src/account/PlayerData.h"
 #include "src/menus/DecksSection.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 const std::vector<std::string> kStarter = {"02-3-004", "02-3-002", "02-2-005", "02-2-006", "02-2-008",
@@ -98,4 +98,4 @@ TEST_F(DeckTiles, TheReportNamesEachRefusedCardAndShowsAnUnknownIdAsItIs) {
 }
 
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

@@ -15,7 +15,7 @@
 #include "src/services/localization/LocalizedText.h"
 #include "tests/support/LogCapture.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 class DialogService : public MenuTest {
@@ -346,4 +346,4 @@ TEST_F(DialogService, TextsStayInsideTheirPanelOrScroll) {
 }
 
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

@@ -11,7 +11,7 @@
 #include "src/menus/UIManagerMainMenu.h"
 #include "src/services/localization/LocalizedText.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 class MainMenuShell : public MenuTest {
@@ -112,4 +112,4 @@ TEST_F(MainMenuShell, ThePlayButtonsLooksAndTheQueueTitleAcrossPanelChanges) {
 }
 
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

@@ -15,7 +15,7 @@
 #include "src/menus/Menu.h"
 #include "tests/support/LogCapture.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 class MenuFramework : public MenuTest {
@@ -267,4 +267,4 @@ TEST_F(SceneButtons, TheLegacyMuteSwitchesShowAndSwitchTheirMute) {
     EXPECT_TRUE(ambient->mute);
 }
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

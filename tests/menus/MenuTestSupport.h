@@ -15,7 +15,7 @@
 #include "src/account/PlayerData.h"
 #include "src/services/localization/LocalizationManager.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 
 inline void ExpectColor(Color actual, Color expected, const std::string& what) {
     EXPECT_NEAR(actual.r, expected.r, 1e-4) << what;
@@ -68,4 +68,4 @@ class MenuTest : public ::testing::Test {
     RenderSystem render;
 };
 
-}  // namespace kyx::testing
+}  // namespace kyx::test

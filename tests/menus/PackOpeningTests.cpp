@@ -9,7 +9,7 @@
 #include "src/services/localization/LocalizationManager.h"
 #include "tests/menus/MenuTestSupport.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 // A face that remembers what it was told.
@@ -169,4 +169,4 @@ TEST_F(Packs, AnIdentifierTheCatalogueLacksLeavesItsSlotEmpty) {
 }
 
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

@@ -15,7 +15,7 @@
 #include "tests/menus/MenuTestSupport.h"
 #include "tests/support/RecordingSocket.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 class Shop : public MenuTest {
@@ -202,4 +202,4 @@ TEST_F(ShopOverTheLink, TheAcceptanceAppliesThePendingPurchaseAndALateOneNothing
 }
 
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

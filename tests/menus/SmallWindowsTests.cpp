@@ -23,7 +23,7 @@
 #include "src/services/localization/LocalizationManager.h"
 #include "tests/support/LogCapture.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 class SmallWindows : public MenuTest {
@@ -234,4 +234,4 @@ TEST_F(SmallWindows, TheDebugHookIsTheScenesOneFoundOnFirstUseAndForgottenWhenIt
 }
 
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

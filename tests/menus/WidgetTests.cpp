@@ -10,7 +10,7 @@
 #include "src/account/PlayerData.h"
 #include "src/menus/Widgets.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 class Widgets : public MenuTest {
@@ -216,4 +216,4 @@ TEST_F(Widgets, TheTextAndOptionLocalisersReplaceWhatTheyAreGiven) {
 }
 
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

@@ -19,7 +19,7 @@
 #include "src/services/content/ArtLoaderManager.h"
 #include "tests/menus/MenuTestSupport.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 // In the catalogue: community cards 00-0-001 "Sergeant Ilsa Brand" (6) and 00-0-002 "Officer Tam
@@ -189,4 +189,4 @@ TEST_F(GraphPage, TheHistoryOverviewShowsBothDecksAndTheStepsOfTheRoundUnderTheM
 }
 
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

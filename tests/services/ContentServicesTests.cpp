@@ -21,7 +21,7 @@
 #include "src/services/settings/SettingsManager.h"
 #include "tests/support/LogCapture.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 TEST(AssetBundleVersions, ReadsFiveUnsignedDecimalsInBundleOrder) {
@@ -210,4 +210,4 @@ TEST(LoadImageFromWeb, AFailedPictureLeavesTheImageEmpty) {
 }
 
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

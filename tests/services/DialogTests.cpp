@@ -7,7 +7,7 @@
 #include "src/services/localization/LocalizationManager.h"
 #include "tests/support/LogCapture.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 TEST(Dialogs, EveryKindLogsItsTitleAndText) {
@@ -27,4 +27,4 @@ TEST(Dialogs, EveryKindLogsItsTitleAndText) {
 }
 
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

@@ -15,7 +15,7 @@
 #include "src/services/scenes/SceneLoader.h"
 #include "src/services/scenes/TrailerController.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 class Scenes : public ::testing::Test {
@@ -217,4 +217,4 @@ TEST_F(Scenes, TabMovesToTheNamedNextFieldAndScrollViewsBecomeElastic) {
 }
 
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

@@ -12,7 +12,7 @@
 #include "engine/core/Log.h"
 #include "src/matchcontext/testmode/TestMode.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -204,4 +204,4 @@ TEST(ErrorReport, TheTextIsOnePathSegmentAndTheBodyWithoutSecretsAndBounded) {
 }
 
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

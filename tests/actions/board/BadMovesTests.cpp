@@ -9,8 +9,8 @@
 #include "src/actions/MoveDispatcher.h"
 #include "tests/actions/board/BoardChangeFixture.h"
 
-using board_testing::BoardChange;
-using board_testing::ErrorLog;
+using kyx::test::BoardChange;
+using kyx::test::ErrorLog;
 
 namespace {
 

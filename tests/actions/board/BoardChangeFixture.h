@@ -17,9 +17,7 @@
 #include "tests/support/MatchHarness.h"
 #include "tests/support/ScriptCard.h"
 
-namespace board_testing {
-
-using kyx::test::ScriptCard;
+namespace kyx::test {
 
 // Notes what the actions ask of presentation and the recorder, with the tick it happened on.
 struct RecordingBoardHooks : BoardActionHooks {
@@ -110,4 +108,4 @@ class BoardChange {
     int tick = 0;
 };
 
-}  // namespace board_testing
+}  // namespace kyx::test

@@ -9,7 +9,7 @@
 #include "src/match/RoundEffectManager.h"
 #include "tests/actions/board/BoardChangeFixture.h"
 
-using board_testing::BoardChange;
+using kyx::test::BoardChange;
 using Particle = BoardActionHooks::Particle;
 
 namespace {

@@ -8,7 +8,7 @@
 #include "src/actions/ShuffleSwapDupeActions.h"
 #include "tests/actions/board/BoardChangeFixture.h"
 
-using board_testing::BoardChange;
+using kyx::test::BoardChange;
 
 namespace {
 
@@ -161,7 +161,7 @@ TEST_F(Rearrange, ADuplicatePastTheLastOneDigitCopyNumberIsRefused) {
     c.RunOut();
     EXPECT_EQ(c.b.Row(2).back(), base + "9");
 
-    board_testing::ErrorLog errors;
+    kyx::test::ErrorLog errors;
     std::string before = c.b.BoardSnapshot();
     c.Feed("Bob/DupeCommCardAction/faction/" + source->cardID + "/4");
     EXPECT_EQ(c.RunOut(), 1);

@@ -8,7 +8,7 @@
 #include "src/match/InGameEvents.h"
 #include "tests/actions/board/BoardChangeFixture.h"
 
-using board_testing::BoardChange;
+using kyx::test::BoardChange;
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "src/match/LastingEffectBase.h"
 #include "tests/cards/effects/LastingScenario.h"
 
-using namespace effects_testing;
+using namespace kyx::test;
 
 namespace {
 
@@ -39,7 +39,7 @@ TEST(Architect, ADeckWithNoAllowedValueIsTurnedOnceAndItsTopCardTaken) {
     std::string top;
     s->match.With(s->host(), [&] { top = s->host().board().deckCards.front()->cardID; });
     s.Place(kFirst, 1);
-    EXPECT_EQ(faction_testing::BoardTextId(s.DrawnIn(1)), top);
+    EXPECT_EQ(kyx::test::BoardTextId(s.DrawnIn(1)), top);
 }
 
 TEST(Inventor, ADrawnCardOfItsColourIsPulledIntoItsRow) {

@@ -7,7 +7,7 @@
 #include "src/match/CommunityCard.h"
 #include "tests/cards/effects/InterruptionScenario.h"
 
-using namespace effects_testing;
+using namespace kyx::test;
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "tests/cards/effects/InterruptionScenario.h"
 #include "tests/support/TwoClientMatch.h"
 
-using namespace effects_testing;
+using namespace kyx::test;
 
 namespace {
 
@@ -61,9 +61,9 @@ TEST(InterruptionExchange, ACardChosenInItsOwnersTurnIsBookedOnBothSidesAndLedBy
     EXPECT_FALSE(Waiting(s.guest()));
     EXPECT_FALSE(s.host().context->interruptionMenu->state == InterruptionMenu::State::open);
     ExpectBooked(s, RoundEffectMode::MovePhEnd1, RoundEffectMode::MovePhEnd2, InterruptionTurn::Self);
-    EXPECT_EQ(Sent(s.host(),
-                   "/ActivatedIRFXAction/" + std::string(faction_testing::kScriptedCardID) + "/Alice/Self/"),
-              1u);
+    EXPECT_EQ(
+        Sent(s.host(), "/ActivatedIRFXAction/" + std::string(kyx::test::kScriptedCardID) + "/Alice/Self/"),
+        1u);
 }
 
 TEST(InterruptionExchange, ACardChosenInTheOpponentsTurnIsActivatedForThatTurn) {

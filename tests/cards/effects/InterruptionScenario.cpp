@@ -11,22 +11,15 @@
 #include "src/match/RoundEffectManager.h"
 #include "src/matchcontext/MatchContext.h"
 
-namespace effects_testing {
-
-using faction_testing::kScriptedCardID;
+namespace kyx::test {
 
 namespace {
 
 FactionCardData InterruptionCard(const std::string& className, const std::string& settings) {
-    FactionCardData card = faction_testing::ScriptedCard(className);
+    FactionCardData card = kyx::test::ScriptedCard(className);
     card.kind = FactionCardKind::interruption;
     card.settings = settings;
     return card;
-}
-
-std::string BoardTextName(const std::string& id) {
-    const std::string number = std::to_string(std::stoi(id.substr(5, 3)));
-    return id.back() == '0' ? number : number + "." + id.back();
 }
 
 InterruptionMenu& MenuOf(MatchClient& client) {
@@ -41,7 +34,7 @@ bool MenuOpen(MatchClient& client) {
 
 InterruptionScenario::InterruptionScenario(const std::string& className, const std::string& board,
                                            const std::string& settings)
-    : scenario(faction_testing::ScenarioOf(InterruptionCard(className, settings), board)) {}
+    : scenario(kyx::test::ScenarioOf(InterruptionCard(className, settings), board)) {}
 
 void InterruptionScenario::Lay() {
     s().Play(kScriptedCardID);
@@ -174,4 +167,4 @@ InterruptionRFX* InterruptionScenario::Card(MatchClient& client) {
     return found;
 }
 
-}  // namespace effects_testing
+}  // namespace kyx::test

@@ -22,12 +22,9 @@
 
 class InterruptionRFX;
 
-namespace effects_testing {
+namespace kyx::test {
 
 using Names = std::vector<std::string>;
-using kyx::test::MatchClient;
-
-using kyx::test::InterruptionSettings;
 
 class InterruptionScenario {
   public:
@@ -35,8 +32,8 @@ class InterruptionScenario {
     InterruptionScenario(const std::string& className, const std::string& board,
                          const std::string& settings = InterruptionSettings("TurnStart", "Self"));
 
-    std::unique_ptr<faction_testing::CardScenario> scenario;
-    faction_testing::CardScenario& s() { return *scenario; }
+    std::unique_ptr<kyx::test::CardScenario> scenario;
+    kyx::test::CardScenario& s() { return *scenario; }
     MatchClient& host() { return scenario->host(); }
     MatchClient& guest() { return scenario->guest(); }
 
@@ -71,4 +68,4 @@ class InterruptionScenario {
     bool MomentOver();
 };
 
-}  // namespace effects_testing
+}  // namespace kyx::test

@@ -13,7 +13,7 @@
 #include "tests/cards/effects/LastingScenario.h"
 #include "tests/support/LogCapture.h"
 
-using namespace effects_testing;
+using namespace kyx::test;
 
 namespace {
 
@@ -190,10 +190,8 @@ TEST(LastingEffectFrame, TwoMoveReactingCardsReactInTheOrderOfPlacement) {
     for (kyx::test::MatchClient* c : {&s->host(), &s->guest()})
         s->match.With(*c, [&, c] {
             CardManager& cm = c->board();
-            cm.MoveCard(cm.GetCommunityCardFromID(faction_testing::BoardTextId("5")),
-                        c == &s->host() ? 1 : 5);
-            cm.MoveCard(cm.GetCommunityCardFromID(faction_testing::BoardTextId("5.1")),
-                        c == &s->host() ? 4 : 2);
+            cm.MoveCard(cm.GetCommunityCardFromID(kyx::test::BoardTextId("5")), c == &s->host() ? 1 : 5);
+            cm.MoveCard(cm.GetCommunityCardFromID(kyx::test::BoardTextId("5.1")), c == &s->host() ? 4 : 2);
         });
     s.MoveAndCheck("5", 1);
     EXPECT_EQ(s.Row(1), Names{});

@@ -14,12 +14,7 @@
 #include "src/match/LastingEffectBase.h"
 #include "tests/support/TestCards.h"
 
-namespace effects_testing {
-
-using faction_testing::BoardTextId;
-using faction_testing::BoardTextName;
-using faction_testing::CardScenario;
-using kyx::test::MatchClient;
+namespace kyx::test {
 
 std::string LastingID(size_t index) {
     std::string number = std::to_string(index + 1);
@@ -152,4 +147,4 @@ std::string LastingScenario::DrawnIn(int row) {
     return card && card->cardDrown ? BoardTextName(card->cardDrown->cardID) : "";
 }
 
-}  // namespace effects_testing
+}  // namespace kyx::test

@@ -18,7 +18,7 @@
 
 class LastingEffectBase;
 
-namespace effects_testing {
+namespace kyx::test {
 
 using Names = std::vector<std::string>;
 
@@ -32,8 +32,8 @@ class LastingScenario {
     // The host's hand holds the cards (and the guest's hand the same ones, guestHolds of them).
     LastingScenario(std::vector<FactionCardData> cards, const std::string& board, bool guestHolds = false);
 
-    std::unique_ptr<faction_testing::CardScenario> s;
-    faction_testing::CardScenario* operator->() { return s.get(); }
+    std::unique_ptr<kyx::test::CardScenario> s;
+    kyx::test::CardScenario* operator->() { return s.get(); }
 
     // The community deck's top cards, in order (board-text names), on both clients.
     void OnTopOfDeck(const Names& cards);
@@ -59,4 +59,4 @@ class LastingScenario {
     std::string DrawnIn(int row);  // board-text name of the card under the slot card, "" when none
 };
 
-}  // namespace effects_testing
+}  // namespace kyx::test

@@ -15,7 +15,7 @@
 #include "tests/cards/effects/LastingScenario.h"
 #include "tests/support/RecordingHooks.h"
 
-using namespace effects_testing;
+using namespace kyx::test;
 
 namespace {
 

@@ -14,15 +14,7 @@
 #include "src/match/RoundEffectManager.h"
 #include "tests/cards/effects/RoundEffectScenario.h"
 
-using effects_testing::Frozen;
-using effects_testing::HostSentWith;
-using effects_testing::Protected;
-using effects_testing::RoundEffectScenario;
-using effects_testing::Value;
-using faction_testing::Cards;
-using faction_testing::Count;
-using faction_testing::Has;
-using M = RoundEffectMode;
+using namespace kyx::test;
 
 namespace {
 
@@ -31,7 +23,7 @@ void TakeFromAfterlife(RoundEffectScenario& s, const std::string& card) {
     s.Answer([&] {
         auto* viewer = dynamic_cast<CommSelectAfterlife*>(s.host().game().GetCurrentAction());
         for (CommunityCard* dead : s.host().board().afterlifeCards)
-            if (viewer && dead->cardID == faction_testing::BoardTextId(card)) viewer->Select(dead);
+            if (viewer && dead->cardID == kyx::test::BoardTextId(card)) viewer->Select(dead);
     });
 }
 

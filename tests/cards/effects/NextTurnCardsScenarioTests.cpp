@@ -9,11 +9,7 @@
 #include "src/match/MatchLesson.h"
 #include "tests/cards/effects/RoundEffectScenario.h"
 
-using effects_testing::RoundEffectScenario;
-using faction_testing::Cards;
-using faction_testing::Count;
-using faction_testing::Has;
-using M = RoundEffectMode;
+using namespace kyx::test;
 
 namespace {
 

@@ -15,13 +15,7 @@
 #include "src/match/RoundEffectManager.h"
 #include "tests/cards/effects/RoundEffectScenario.h"
 
-using effects_testing::Frozen;
-using effects_testing::Protected;
-using effects_testing::RoundEffectScenario;
-using effects_testing::Value;
-using faction_testing::Cards;
-using faction_testing::Has;
-using M = RoundEffectMode;
+using namespace kyx::test;
 
 namespace {
 
@@ -280,7 +274,7 @@ TEST(RedSky, RemovesTheOpponentsLastingEffectsHighestSlotFirst) {
         size_t hostSlot;
     };
     const Placed placed[] = {{"02-1-006", true, 0}, {"02-1-006", false, 2}, {"03-4-007", false, 3}};
-    const auto catalogue = faction_testing::GameFactionCards();
+    const auto catalogue = kyx::test::GameFactionCards();
     for (auto* client : {&s.host(), &s.guest()})
         s.match.With(*client, [&] {
             FactionManager& fm = client->factions();

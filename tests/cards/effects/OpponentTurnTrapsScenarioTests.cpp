@@ -11,10 +11,7 @@
 #include "src/match/CommunityCard.h"
 #include "tests/cards/effects/RoundEffectScenario.h"
 
-using effects_testing::RoundEffectScenario;
-using faction_testing::Cards;
-using faction_testing::Has;
-using M = RoundEffectMode;
+using namespace kyx::test;
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "src/match/RoundEffectManager.h"
 #include "tests/support/ScriptedPlayer.h"
 
-namespace effects_testing {
+namespace kyx::test {
 
-using namespace faction_testing;
+using namespace kyx::test;
 
 Cards RoundEffectScenario::Table(bool own) {
     Cards ids;
@@ -212,4 +212,4 @@ Face RoundEffectScenario::TableFace(const std::string& cardID) {
     return face;
 }
 
-}  // namespace effects_testing
+}  // namespace kyx::test

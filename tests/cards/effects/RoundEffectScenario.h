@@ -11,10 +11,10 @@
 #include "src/match/RoundEffectMode.h"
 #include "tests/cards/faction/KillScenario.h"
 
-namespace effects_testing {
+namespace kyx::test {
 
-using faction_testing::Cards;
-using faction_testing::KillScenario;
+// The round-effect modes, as the scenarios name them.
+using M = RoundEffectMode;
 
 class RoundEffectScenario : public KillScenario {
   public:
@@ -67,4 +67,4 @@ CardColors Colour(RoundEffectScenario& s, const std::string& card);
 // How many strings the host sent since its last play began that contain text.
 size_t HostSentWith(RoundEffectScenario& s, const std::string& text);
 
-}  // namespace effects_testing
+}  // namespace kyx::test

@@ -12,7 +12,7 @@
 #include "src/match/LastingEffectBase.h"
 #include "tests/cards/effects/LastingScenario.h"
 
-using namespace effects_testing;
+using namespace kyx::test;
 
 namespace {
 
@@ -62,7 +62,7 @@ TEST(BlackMirror, TheFacingCardsColourIsCycledAwayAtMostOnceRoundTheDeck) {
     red->match.With(red->host(), [&] { top = red->host().board().deckCards[1]->cardID; });
     red.Place(kFirst, 2);
     red.Place(kSecond, 4);
-    EXPECT_EQ(faction_testing::BoardTextId(red.DrawnIn(4)), top) << "the top card, after one turn round";
+    EXPECT_EQ(kyx::test::BoardTextId(red.DrawnIn(4)), top) << "the top card, after one turn round";
 }
 
 TEST(Bladestorm, EachNewCardOfItsColourKillsTheBiggestUnprotectedCardOfTheMirroredRow) {
@@ -71,7 +71,7 @@ TEST(Bladestorm, EachNewCardOfItsColourKillsTheBiggestUnprotectedCardOfTheMirror
     s.Place(kFirst, 4);
     for (kyx::test::MatchClient* c : {&s->host(), &s->guest()})
         s->match.With(*c, [&, c] {
-            c->board().MoveCard(c->board().GetCommunityCardFromID(faction_testing::BoardTextId("5")),
+            c->board().MoveCard(c->board().GetCommunityCardFromID(kyx::test::BoardTextId("5")),
                                 c == &s->host() ? 4 : 2);
         });
     s.MoveAndCheck("5.1", 4);

@@ -15,12 +15,7 @@
 #include "src/match/RoundEffectManager.h"
 #include "tests/cards/effects/RoundEffectScenario.h"
 
-using effects_testing::HostSentWith;
-using effects_testing::RoundEffectScenario;
-using faction_testing::Cards;
-using faction_testing::Count;
-using faction_testing::Has;
-using M = RoundEffectMode;
+using namespace kyx::test;
 
 namespace {
 
@@ -54,7 +49,7 @@ void GuestTurnStart(RoundEffectScenario& s) {
 
 // The guest's move of a card to a row of the host's numbering, as both boards end it.
 void GuestMoves(RoundEffectScenario& s, const std::string& card, int hostRow) {
-    const std::string id = faction_testing::BoardTextId(card);
+    const std::string id = kyx::test::BoardTextId(card);
     for (auto* client : {&s.host(), &s.guest()})
         s.match.With(*client, [&] {
             if (CommunityCard* found = client->board().GetCommunityCardFromID(id))

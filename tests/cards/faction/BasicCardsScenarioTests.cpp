@@ -10,7 +10,7 @@
 #include "tests/cards/faction/CardScenario.h"
 #include "tests/support/TestCards.h"
 
-using faction_testing::CardScenario;
+using namespace kyx::test;
 
 namespace {
 

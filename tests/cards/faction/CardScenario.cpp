@@ -18,11 +18,7 @@
 #include "tests/support/ScriptedPlayer.h"
 #include "tests/support/TestCards.h"
 
-namespace faction_testing {
-
-using kyx::test::MatchClient;
-using kyx::test::MatchConfig;
-using kyx::test::MatchStep;
+namespace kyx::test {
 
 namespace {
 
@@ -406,11 +402,11 @@ std::vector<std::string> CardScenario::HostSentTypes() {
     return types;
 }
 
-GameCardScenario::GameCardScenario(const std::string& cardID)
+GameCardScenario::GameCardScenario(const std::string& cardID, LeaderCards leaders)
     : CardScenario({cardID, cardID, cardID}, {}, static_cast<Factions>(std::stoi(cardID.substr(0, 2)) - 1),
                    GameFactionCards()),
       id(cardID) {
-    EmptyAfterlife();  // the leader cards of the opening
+    if (leaders == LeaderCards::UnderTheDeck) EmptyAfterlife();
 }
 
 bool GameCardScenario::CanPlay() {
@@ -437,4 +433,4 @@ bool GameCardScenario::Protected(const std::string& card) {
     return found && found->statusManager.allyProtected;
 }
 
-}  // namespace faction_testing
+}  // namespace kyx::test

@@ -23,10 +23,12 @@ class CommunityCard;
 class KyXAction;
 class FactionCard;
 
-namespace faction_testing {
+namespace kyx::test {
 
 // Board-text cards, ids or sent types.
 using Cards = std::vector<std::string>;
+// Board rows, in the host's numbering.
+using Rows = std::vector<int>;
 inline bool Has(const Cards& cards, const std::string& card) {
     return std::find(cards.begin(), cards.end(), card) != cards.end();
 }
@@ -126,11 +128,15 @@ class CardScenario {
     size_t sentBeforePlay_ = 0;
 };
 
+// Where the opening's leader cards lie when a scenario starts: put back under the deck (the
+// afterlife empty), or left in the afterlife as the opening put them (a revive may pick them).
+enum class LeaderCards { UnderTheDeck, InTheAfterlife };
+
 // The host holds three copies of one card of the game's own catalogue, of the faction its id
-// names ("04-2-001" is a dawnlight card). The afterlife starts empty.
+// names ("04-2-001" is a dawnlight card).
 class GameCardScenario : public CardScenario {
   public:
-    explicit GameCardScenario(const std::string& cardID);
+    explicit GameCardScenario(const std::string& cardID, LeaderCards leaders = LeaderCards::UnderTheDeck);
     void Play() { CardScenario::Play(id); }
     // The host may play the card now.
     bool CanPlay();
@@ -142,4 +148,4 @@ class GameCardScenario : public CardScenario {
     const std::string id;
 };
 
-}  // namespace faction_testing
+}  // namespace kyx::test

@@ -11,8 +11,8 @@
 #include "src/match/MatchSkip.h"
 #include "tests/cards/faction/FactionWorld.h"
 
-using faction_testing::Comm;
-using faction_testing::FactionWorld;
+using kyx::test::Comm;
+using kyx::test::FactionWorld;
 
 namespace {
 

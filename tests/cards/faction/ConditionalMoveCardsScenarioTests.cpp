@@ -13,7 +13,7 @@
 #include "tests/support/TestCards.h"
 #include "tests/cards/faction/ScenarioCards.h"
 
-using namespace faction_testing;
+using namespace kyx::test;
 
 namespace {
 

@@ -8,18 +8,15 @@
 
 #include "tests/cards/faction/KillScenario.h"
 
-using faction_testing::Cards;
-using faction_testing::Count;
-using faction_testing::Has;
-using faction_testing::KillScenario;
+using namespace kyx::test;
 
 namespace {
 
 TEST(Brainwash, TwoDrawsGiveTheBudgetOfTheKillsInRowFour) {
-    KillScenario s({"03-1-004", "03-1-004", "03-1-004"}, Factions::shadowcell);
+    GameCardScenario s("03-1-004", LeaderCards::InTheAfterlife);
     s.SetBoard("4: 5 7 8 | 5: 2.1");
     s.DrawNext({"3.1", "4.1"});
-    s.Play("03-1-004");
+    s.Play();
     EXPECT_EQ(s.Offered(), (Cards{"5", "7"})) << "worth 7 together";
     s.Pick("5");
     ASSERT_TRUE(s.Ends()) << "nothing in row 4 is worth 2 or less";
@@ -28,11 +25,11 @@ TEST(Brainwash, TwoDrawsGiveTheBudgetOfTheKillsInRowFour) {
 }
 
 TEST(Brainwash, ALookAheadPastTheEndOfTheDeckCountsAsNoCard) {
-    KillScenario s({"03-1-004", "03-1-004", "03-1-004"}, Factions::shadowcell);
+    GameCardScenario s("03-1-004", LeaderCards::InTheAfterlife);
     s.SetBoard("4: 2.1 6");
     s.DrawNext({"4.1"});
     s.KeepInDeck(1);
-    s.Play("03-1-004");
+    s.Play();
     EXPECT_EQ(s.Offered(), (Cards{"2.1"})) << "the one card left is the whole budget";
     s.Pick("2.1");
     ASSERT_TRUE(s.Ends());
@@ -40,10 +37,10 @@ TEST(Brainwash, ALookAheadPastTheEndOfTheDeckCountsAsNoCard) {
 }
 
 TEST(TheCompromizer, AKillBelowTheFirstDrawAndOneAboveTheSecond) {
-    KillScenario s({"03-2-005", "03-2-005", "03-2-005"}, Factions::shadowcell);
+    GameCardScenario s("03-2-005", LeaderCards::InTheAfterlife);
     s.SetBoard("4: 9 10 | 5: 5");
     s.DrawNext({"9.1", "6.1"});
-    s.Play("03-2-005");
+    s.Play();
     Cards first = s.Offered();
     EXPECT_TRUE(Has(first, "5"));
     EXPECT_FALSE(Has(first, "9")) << "worth exactly the first draw";
@@ -55,9 +52,9 @@ TEST(TheCompromizer, AKillBelowTheFirstDrawAndOneAboveTheSecond) {
 }
 
 TEST(Cobalt, TheFirstBlueDeckCardIntoRowZeroAndAKillPerBlueCardOfRowsOneAndTwo) {
-    KillScenario s({"03-4-001", "03-4-001", "03-4-001"}, Factions::shadowcell);
+    GameCardScenario s("03-4-001", LeaderCards::InTheAfterlife);
     s.SetBoard("1: 9 | 4: 5 | 5: 6 7");
-    s.Play("03-4-001");
+    s.Play();
     EXPECT_EQ(s.At(0), (Cards{"9.1"}));
     EXPECT_EQ(s.Offered(), (Cards{"5", "6", "7"}));
     s.Pick("6");
@@ -71,10 +68,10 @@ TEST(Cobalt, TheFirstBlueDeckCardIntoRowZeroAndAKillPerBlueCardOfRowsOneAndTwo) 
 }
 
 TEST(KillingSpree, EachDrawIsFollowedByAKillOfItsColourAmongTheCardsSeenAtTheStart) {
-    KillScenario s({"03-4-002", "03-4-002", "03-4-002"}, Factions::shadowcell);
+    GameCardScenario s("03-4-002", LeaderCards::InTheAfterlife);
     s.SetBoard("2: 5 | 4: 2.1 | 5: 8");
     s.DrawNext({"13.1", "10.1", "14.1"});  // red, black, orange
-    s.Play("03-4-002");
+    s.Play();
     EXPECT_EQ(s.Offered(), (Cards{"5"}));
     s.Pick("5");
     EXPECT_EQ(s.Offered(), (Cards{"2", "2.1"})) << "the drawn black card is not among them";
@@ -85,11 +82,11 @@ TEST(KillingSpree, EachDrawIsFollowedByAKillOfItsColourAmongTheCardsSeenAtTheSta
 }
 
 TEST(KillingSpree, DrawsPastTheEndOfTheDeckBringNoColour) {
-    KillScenario s({"03-4-002", "03-4-002", "03-4-002"}, Factions::shadowcell);
+    GameCardScenario s("03-4-002", LeaderCards::InTheAfterlife);
     s.SetBoard("2: 5 | 4: 13");
     s.DrawNext({"10.1"});
     s.KeepInDeck(1);
-    s.Play("03-4-002");
+    s.Play();
     EXPECT_EQ(s.Offered(), (Cards{"2"}));
     s.Pick("2");
     ASSERT_TRUE(s.Ends());
@@ -98,10 +95,10 @@ TEST(KillingSpree, DrawsPastTheEndOfTheDeckBringNoColour) {
 }
 
 TEST(ForceOfWill, KillsACardOfRowFourWorthMoreThanTheDraw) {
-    KillScenario s({"01-4-006", "01-4-006", "01-4-006"}, Factions::alphaguard);
+    GameCardScenario s("01-4-006", LeaderCards::InTheAfterlife);
     s.SetBoard("4: 6 9 5");
     s.DrawNext({"6.1"});
-    s.Play("01-4-006");
+    s.Play();
     EXPECT_EQ(s.Offered(), (Cards{"9"})) << "a card of equal value is not bigger";
     s.Pick("9");
     ASSERT_TRUE(s.Ends());
@@ -109,10 +106,10 @@ TEST(ForceOfWill, KillsACardOfRowFourWorthMoreThanTheDraw) {
 }
 
 TEST(HardTarget, OffersCardsSharingTheDrawsColourOrValueAndMayBeSkipped) {
-    KillScenario s({"01-1-024", "01-1-024", "01-1-024"}, Factions::alphaguard);
+    GameCardScenario s("01-1-024", LeaderCards::InTheAfterlife);
     s.SetBoard("2: 5 | 4: 13 9");
     s.DrawNext({"13.1"});  // red, 13
-    s.Play("01-1-024");
+    s.Play();
     EXPECT_EQ(s.Offered(), (Cards{"5", "13"})) << "red or worth 13, the drawn card itself excluded";
     EXPECT_TRUE(s.Skip());
     ASSERT_TRUE(s.Ends());
@@ -120,10 +117,10 @@ TEST(HardTarget, OffersCardsSharingTheDrawsColourOrValueAndMayBeSkipped) {
 }
 
 TEST(RandomRanger, ADrawnCardNamesTheColourKilledUntilThePlayerStops) {
-    KillScenario s({"01-2-010", "01-2-010", "01-2-010"}, Factions::alphaguard);
+    GameCardScenario s("01-2-010", LeaderCards::InTheAfterlife);
     s.SetBoard("4: 2.1 | 5: 10 9");
     s.DrawNext({"10.1", "9.1"});  // black, blue
-    s.Play("01-2-010");
+    s.Play();
     EXPECT_EQ(s.Offered(), (Cards{"10.1", "9.1"}));
     s.Pick("10.1");
     EXPECT_EQ(s.Offered(), (Cards{"2", "2.1", "10"})) << "every unprotected black card but the chosen one";
@@ -150,10 +147,10 @@ TEST(InShortSupply, TheDrawnValueDecidesWhatFollows) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.top);
-        KillScenario s({"02-1-020", "02-1-020", "02-1-020"}, Factions::razorcorp);
+        GameCardScenario s("02-1-020", LeaderCards::InTheAfterlife);
         s.SetBoard("4: 5 | 5: 7");
         s.DrawNext({k.top});
-        s.Play("02-1-020");
+        s.Play();
         for (const std::string& move : k.moves) {
             if (move.rfind("kill:", 0) == 0) {
                 s.Pick(move.substr(5));
@@ -171,19 +168,19 @@ TEST(InShortSupply, TheDrawnValueDecidesWhatFollows) {
 }
 
 TEST(InShortSupply, AnEmptyDeckDrawsNothingAndEndsThePlay) {
-    KillScenario s({"02-1-020", "02-1-020", "02-1-020"}, Factions::razorcorp);
+    GameCardScenario s("02-1-020", LeaderCards::InTheAfterlife);
     s.SetBoard("4: 5 | 5: 7");
     s.KeepInDeck(0);
-    s.Play("02-1-020");
+    s.Play();
     ASSERT_TRUE(s.Ends());
     EXPECT_EQ(s.HostSentTypes(), (Cards{"InsertFactionCardAction", "CommDrawAction", "RemoveFactionCard"}));
 }
 
 TEST(Vengeance, KillsACardOfADrawnColourThenKeepsADrawnCard) {
-    KillScenario s({"03-4-009", "03-4-009", "03-4-009"}, Factions::shadowcell);
+    GameCardScenario s("03-4-009", LeaderCards::InTheAfterlife);
     s.SetBoard("2: 5 | 4: 6 | 5: 9");
     s.DrawNext({"10.1", "13.1", "12.1"});  // black, red, green
-    s.Play("03-4-009");
+    s.Play();
     EXPECT_EQ(s.Offered(), (Cards{"5", "2", "4"})) << "the drawn cards are never candidates";
     s.Pick("4");
     s.Drop("13.1", 2);

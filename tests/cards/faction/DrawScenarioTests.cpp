@@ -15,10 +15,8 @@
 
 namespace {
 
-using faction_testing::Cards;
-using faction_testing::Count;
-using faction_testing::Has;
-using Scenario = faction_testing::GameCardScenario;
+using namespace kyx::test;
+using Scenario = kyx::test::GameCardScenario;
 
 // Answers every drag with its first card and first row until the play is over.
 void DragFirstUntilOver(Scenario& s) {

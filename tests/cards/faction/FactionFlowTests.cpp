@@ -13,7 +13,7 @@
 #include "tests/support/RecordingHooks.h"
 #include "tests/cards/faction/FactionWorld.h"
 
-using faction_testing::FactionWorld;
+using kyx::test::FactionWorld;
 using kyx::test::LogCapture;
 
 namespace {

@@ -11,8 +11,8 @@
 #include "tests/support/LogCapture.h"
 #include "tests/cards/faction/FactionWorld.h"
 
-using faction_testing::FactionWorld;
 using kyx::LogLevel;
+using kyx::test::FactionWorld;
 using kyx::test::LogCapture;
 
 namespace {

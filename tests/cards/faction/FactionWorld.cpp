@@ -6,7 +6,7 @@
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
 
-namespace faction_testing {
+namespace kyx::test {
 
 CommunityCardValues Comm(const std::string& id, int value, CardColors color, StartingPosition home) {
     CommunityCardValues v;
@@ -66,4 +66,4 @@ FactionCard* FactionWorld::GiveHand(const std::string& cardID, const std::string
     return nullptr;
 }
 
-}  // namespace faction_testing
+}  // namespace kyx::test

@@ -18,9 +18,8 @@ class FactionCard;
 class FactionManager;
 class GameManager;
 
-namespace faction_testing {
+namespace kyx::test {
 
-using kyx::test::TestFactionCards;
 // A community card record.
 CommunityCardValues Comm(const std::string& id, int value, CardColors color,
                          StartingPosition home = StartingPosition::recruits);
@@ -51,4 +50,4 @@ class FactionWorld {
     void FeedOpponent(const std::string& wire) { harness.relay().FeedOpponent(wire); }
 };
 
-}  // namespace faction_testing
+}  // namespace kyx::test

@@ -15,10 +15,7 @@
 #include "src/match/LastingEffectBase.h"
 #include "tests/cards/faction/KillScenario.h"
 
-using faction_testing::Cards;
-using faction_testing::CardScenario;
-using faction_testing::Count;
-using faction_testing::GameFactionCards;
+using namespace kyx::test;
 
 namespace {
 

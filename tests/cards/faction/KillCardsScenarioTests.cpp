@@ -12,15 +12,12 @@
 #include "src/match/FactionManager.h"
 #include "tests/cards/faction/KillScenario.h"
 
-using faction_testing::Cards;
-using faction_testing::Count;
-using faction_testing::Has;
-using faction_testing::KillScenario;
+using namespace kyx::test;
 
 namespace {
 
 // The kill strings the host sent since the play began, with their mode field.
-Cards KillModes(KillScenario& s) {
+Cards KillModes(CardScenario& s) {
     Cards modes;
     const auto& sent = s.host().hub.sent;
     for (const std::string& wire : sent)
@@ -30,9 +27,9 @@ Cards KillModes(KillScenario& s) {
 }
 
 TEST(Rabbit, KillsAPickedUnprotectedCardOfTheInnerRows) {
-    KillScenario s({"01-1-012", "01-1-012", "01-1-012"}, Factions::alphaguard);
+    GameCardScenario s("01-1-012");
     s.SetBoard("0: 9 | 2: 5 | 4: 7");
-    s.Play("01-1-012");
+    s.Play();
     EXPECT_EQ(s.Offered(), (Cards{"5", "2", "3", "4", "7"})) << "row scan order; row 0 protects";
     s.Pick("7");
     ASSERT_TRUE(s.Ends());
@@ -41,11 +38,11 @@ TEST(Rabbit, KillsAPickedUnprotectedCardOfTheInnerRows) {
 }
 
 TEST(BishopStrike, TwoMaleKillsWithinEighteenPoints) {
-    KillScenario s({"01-3-006", "01-3-006", "01-3-006"}, Factions::alphaguard);
+    GameCardScenario s("01-3-006", LeaderCards::InTheAfterlife);
     s.SetBoard("2: 10 | 4: 9 8 | 5: 11");
     for (const char* male : {"10", "8", "11"}) s.SetSex(male, Sex::male);
     s.SetSex("9", Sex::female);
-    s.Play("01-3-006");
+    s.Play();
     EXPECT_EQ(s.Offered(), (Cards{"10", "8", "11"}));
     s.Pick("10");
     EXPECT_EQ(s.Offered(), (Cards{"8"})) << "after 10 points only males worth 8 or less";
@@ -55,12 +52,12 @@ TEST(BishopStrike, TwoMaleKillsWithinEighteenPoints) {
 }
 
 TEST(VirginStrike, OffersOnlyFemaleCards) {
-    KillScenario s({"01-2-009", "01-2-009", "01-2-009"}, Factions::alphaguard);
+    GameCardScenario s("01-2-009", LeaderCards::InTheAfterlife);
     s.SetBoard("2: 10 | 4: 9 12");
     s.SetSex("10", Sex::male);
     s.SetSex("9", Sex::female);
     s.SetSex("12", Sex::female);
-    s.Play("01-2-009");
+    s.Play();
     EXPECT_EQ(s.Offered(), (Cards{"9", "12"}));
     s.Pick("12");
     EXPECT_TRUE(s.Offered().empty()) << "9 would pass 18 points with 12";
@@ -68,9 +65,9 @@ TEST(VirginStrike, OffersOnlyFemaleCards) {
 }
 
 TEST(DarkScar, TwoShootingKillsThenANeutralCardIntoRowOne) {
-    KillScenario s({"01-2-001", "01-2-001", "01-2-001"}, Factions::alphaguard);
+    GameCardScenario s("01-2-001", LeaderCards::InTheAfterlife);
     s.SetBoard("2: 5 | 4: 7");
-    s.Play("01-2-001");
+    s.Play();
     s.Pick("5");
     s.Pick("7");
     s.Drop("3", 1);
@@ -80,9 +77,9 @@ TEST(DarkScar, TwoShootingKillsThenANeutralCardIntoRowOne) {
 }
 
 TEST(Azrael, TwoHammerKillsThenARevivedCardDraggedIntoAnAlliesRow) {
-    KillScenario s({"01-3-001", "01-3-001", "01-3-001"}, Factions::alphaguard);
+    GameCardScenario s("01-3-001", LeaderCards::InTheAfterlife);
     s.SetBoard("2: 5 | 4: 7");
-    s.Play("01-3-001");
+    s.Play();
     s.Pick("5");
     s.Pick("7");
     ASSERT_EQ(s.At(7).size(), 1u) << "a dead card waits on the staging area";
@@ -94,9 +91,9 @@ TEST(Azrael, TwoHammerKillsThenARevivedCardDraggedIntoAnAlliesRow) {
 }
 
 TEST(Blowback, TheWeakestDeadCardComesBackIntoARecruitsRow) {
-    KillScenario s({"02-4-002", "02-4-002", "02-4-002"}, Factions::razorcorp);
+    GameCardScenario s("02-4-002", LeaderCards::InTheAfterlife);
     s.SetBoard("4: 7");
-    s.Play("02-4-002");
+    s.Play();
     s.Pick("7");
     EXPECT_EQ(s.At(7), (Cards{"1"})) << "1 is the lowest of 16, 1 and 7";
     s.Drop("1", 2);
@@ -105,18 +102,18 @@ TEST(Blowback, TheWeakestDeadCardComesBackIntoARecruitsRow) {
 }
 
 TEST(Blowback, WithNothingToKillOrReviveItOnlyFinishes) {
-    KillScenario s({"02-4-002", "02-4-002", "02-4-002"}, Factions::razorcorp);
+    GameCardScenario s("02-4-002", LeaderCards::InTheAfterlife);
     s.match.With(s.host(), [&] { s.host().board().afterlifeCards.clear(); });
     s.match.With(s.guest(), [&] { s.guest().board().afterlifeCards.clear(); });
-    s.Play("02-4-002");
+    s.Play();
     ASSERT_TRUE(s.Ends());
     EXPECT_EQ(s.HostSentTypes(), (Cards{"InsertFactionCardAction", "RemoveFactionCard"}));
 }
 
 TEST(SacrificialLamb, KillsACardWorthEightOrLessThenRevivesADeadCard) {
-    KillScenario s({"03-1-002", "03-1-002", "03-1-002"}, Factions::shadowcell);
+    GameCardScenario s("03-1-002", LeaderCards::InTheAfterlife);
     s.SetBoard("2: 5 | 4: 12");
-    s.Play("03-1-002");
+    s.Play();
     EXPECT_FALSE(Has(s.Offered(), "12"));
     s.Pick("5");
     ASSERT_EQ(s.At(7).size(), 1u);
@@ -127,9 +124,9 @@ TEST(SacrificialLamb, KillsACardWorthEightOrLessThenRevivesADeadCard) {
 }
 
 TEST(LowHangingFruit, TheWeakestCardOfRowFiveDiesAndADeadCardJoinsRowTwo) {
-    KillScenario s({"02-4-019", "02-4-019", "02-4-019"}, Factions::razorcorp);
+    GameCardScenario s("02-4-019", LeaderCards::InTheAfterlife);
     s.SetBoard("5: 9 6 6.1 | 6: 5");
-    s.Play("02-4-019");
+    s.Play();
     ASSERT_TRUE(s.Ends());
     EXPECT_TRUE(Has(s.At(-1), "6") || Has(s.At(2), "6")) << "equal values keep the earlier card";
     EXPECT_TRUE(Has(s.At(5), "6.1"));
@@ -138,9 +135,9 @@ TEST(LowHangingFruit, TheWeakestCardOfRowFiveDiesAndADeadCardJoinsRowTwo) {
 }
 
 TEST(Martyrdom, AnOwnCardsValueNamesTheOpposingCardsThatDie) {
-    KillScenario s({"01-2-002", "01-2-002", "01-2-002"}, Factions::alphaguard);
+    GameCardScenario s("01-2-002", LeaderCards::InTheAfterlife);
     s.SetBoard("1: 5 | 2: 6 | 4: 5.1 | 5: 7");
-    s.Play("01-2-002");
+    s.Play();
     EXPECT_EQ(s.Offered(), (Cards{"5", "6"}));
     s.Pick("5");
     EXPECT_EQ(s.Offered(), (Cards{"5.1"}));
@@ -150,17 +147,17 @@ TEST(Martyrdom, AnOwnCardsValueNamesTheOpposingCardsThatDie) {
 }
 
 TEST(WetJob, IsRefusedWithoutAnOwnCardWorthSix) {
-    KillScenario s({"03-2-001", "03-2-001", "03-2-001"}, Factions::shadowcell);
+    GameCardScenario s("03-2-001", LeaderCards::InTheAfterlife);
     s.SetBoard("0: 9 | 2: 5 | 4: 12");
-    s.Play("03-2-001");
+    s.Play();
     EXPECT_TRUE(s.PlayOver());
     EXPECT_EQ(s.host().factions().P1Hand.size(), 3u) << "the card stays in the hand";
 }
 
 TEST(WetJob, AKillThenThreeCardsFromTheStagingArea) {
-    KillScenario s({"03-2-001", "03-2-001", "03-2-001"}, Factions::shadowcell);
+    GameCardScenario s("03-2-001", LeaderCards::InTheAfterlife);
     s.SetBoard("2: 7 5");
-    s.Play("03-2-001");
+    s.Play();
     EXPECT_EQ(s.Offered(), (Cards{"7"}));
     s.Pick("7");
     for (int i = 0; i < 3; ++i) {
@@ -172,9 +169,9 @@ TEST(WetJob, AKillThenThreeCardsFromTheStagingArea) {
 }
 
 TEST(RussianRoulette, ShufflesTheChosenRowKillsItsFirstCardAndDrawsTwo) {
-    KillScenario s({"03-1-001", "03-1-001", "03-1-001"}, Factions::shadowcell);
+    GameCardScenario s("03-1-001", LeaderCards::InTheAfterlife);
     s.SetBoard("2: 5 6 7");
-    s.Play("03-1-001");
+    s.Play();
     s.PickRow(2);
     ASSERT_TRUE(s.Ends());
     const Cards types = s.HostSentTypes();
@@ -185,26 +182,26 @@ TEST(RussianRoulette, ShufflesTheChosenRowKillsItsFirstCardAndDrawsTwo) {
 }
 
 TEST(RussianRoulette, WithBothOwnRowsEmptyItOnlyFinishes) {
-    KillScenario s({"03-1-001", "03-1-001", "03-1-001"}, Factions::shadowcell);
+    GameCardScenario s("03-1-001", LeaderCards::InTheAfterlife);
     s.SetBoard("4: 5");
-    s.Play("03-1-001");
+    s.Play();
     ASSERT_TRUE(s.Ends());
     EXPECT_EQ(s.HostSentTypes(), (Cards{"InsertFactionCardAction", "RemoveFactionCard"}));
 }
 
 TEST(SilentWave, KillsTheTwoLowestValuesOfFourOrMoreInRowsFourAndFive) {
-    KillScenario s({"03-2-002", "03-2-002", "03-2-002"}, Factions::shadowcell);
+    GameCardScenario s("03-2-002", LeaderCards::InTheAfterlife);
     s.SetBoard("4: 4.1 5 | 5: 7 6 | 2: 12");
-    s.Play("03-2-002");
+    s.Play();
     ASSERT_TRUE(s.Ends());
     EXPECT_TRUE(Has(s.At(-1), "4.1") && Has(s.At(-1), "5"));
     EXPECT_EQ(s.At(5), (Cards{"7", "6"}));
 }
 
 TEST(HeadOfTheSnake, KillingAnOwnCardDrawsIntoRowZero) {
-    KillScenario s({"03-2-003", "03-2-003", "03-2-003"}, Factions::shadowcell);
+    GameCardScenario s("03-2-003", LeaderCards::InTheAfterlife);
     s.SetBoard("2: 15 | 4: 9");
-    s.Play("03-2-003");
+    s.Play();
     EXPECT_EQ(s.Offered(), (Cards{"15"}));
     s.Pick("15");
     ASSERT_TRUE(s.Ends());
@@ -212,9 +209,9 @@ TEST(HeadOfTheSnake, KillingAnOwnCardDrawsIntoRowZero) {
 }
 
 TEST(HeadOfTheSnake, KillingAnOpposingCardDrawsNothing) {
-    KillScenario s({"03-2-003", "03-2-003", "03-2-003"}, Factions::shadowcell);
+    GameCardScenario s("03-2-003", LeaderCards::InTheAfterlife);
     s.SetBoard("2: 9 | 4: 15");
-    s.Play("03-2-003");
+    s.Play();
     s.Pick("15");
     ASSERT_TRUE(s.Ends());
     EXPECT_TRUE(s.At(0).empty());
@@ -222,7 +219,7 @@ TEST(HeadOfTheSnake, KillingAnOpposingCardDrawsNothing) {
 }
 
 TEST(Hollowfall, ASkippedKillWithdrawsTheSecondAndTheRevivesFollow) {
-    KillScenario s({"03-2-004", "03-2-004", "03-2-004"}, Factions::shadowcell);
+    GameCardScenario s("03-2-004", LeaderCards::InTheAfterlife);
     s.SetBoard("2: 5 | 4: 7");
     for (kyx::test::MatchClient* c : {&s.host(), &s.guest()})
         s.match.With(*c, [&] {
@@ -230,7 +227,7 @@ TEST(Hollowfall, ASkippedKillWithdrawsTheSecondAndTheRevivesFollow) {
             five->statusManager.Add<AddToValueStatus>(nullptr, 2.f);
             five->statusManager.ModifyCardValue();
         });
-    s.Play("03-2-004");
+    s.Play();
     EXPECT_EQ(s.Offered(), (Cards{"5"})) << "only a changed card";
     EXPECT_TRUE(s.Skip());
     EXPECT_EQ(s.At(7), (Cards{"16"})) << "the strongest dead card";
@@ -242,9 +239,9 @@ TEST(Hollowfall, ASkippedKillWithdrawsTheSecondAndTheRevivesFollow) {
 }
 
 TEST(KillAndAdvance, AKillInTheLoyalistsRowsThenARecruitMovesUp) {
-    KillScenario s({"03-1-003", "03-1-003", "03-1-003"}, Factions::shadowcell);
+    GameCardScenario s("03-1-003", LeaderCards::InTheAfterlife);
     s.SetBoard("1: 5 | 2: 6 | 5: 7");
-    s.Play("03-1-003");
+    s.Play();
     EXPECT_EQ(s.Offered(), (Cards{"5", "7"}));
     s.Pick("7");
     s.Drop("6", 1);
@@ -253,9 +250,9 @@ TEST(KillAndAdvance, AKillInTheLoyalistsRowsThenARecruitMovesUp) {
 }
 
 TEST(KillAndRestore, AKillInTheRecruitsRowsThenADeadCardIntoRowTwo) {
-    KillScenario s({"02-4-022", "02-4-022", "02-4-022"}, Factions::razorcorp);
+    GameCardScenario s("02-4-022", LeaderCards::InTheAfterlife);
     s.SetBoard("2: 5 | 4: 7 | 5: 8");
-    s.Play("02-4-022");
+    s.Play();
     EXPECT_EQ(s.Offered(), (Cards{"5", "7"}));
     s.Pick("7");
     ASSERT_TRUE(s.Ends());
@@ -290,17 +287,17 @@ TEST(KillCard, EachColourOfTheCatalogueOffersOnlyCardsOfThatColour) {
 }
 
 TEST(KillCard, AColourThatNoCardHasOffersNothingAndFinishes) {
-    KillScenario s({"02-1-010", "02-1-010", "02-1-010"}, Factions::razorcorp);
+    GameCardScenario s("02-1-010", LeaderCards::InTheAfterlife);
     s.SetBoard("2: 5 | 6: 8");  // the purple card is protected in the allies row
-    s.Play("02-1-010");
+    s.Play();
     ASSERT_TRUE(s.Ends());
     EXPECT_EQ(s.HostSentTypes(), (Cards{"InsertFactionCardAction", "RemoveFactionCard"}));
 }
 
 TEST(KillingField, RecruitsThenLoyalistsThenTheStrongestRecruitOfRowTwo) {
-    KillScenario s({"02-4-003", "02-4-003", "02-4-003"}, Factions::razorcorp);
+    GameCardScenario s("02-4-003", LeaderCards::InTheAfterlife);
     s.SetBoard("1: 6 | 2: 5 9 | 4: 7 | 5: 8");
-    s.Play("02-4-003");
+    s.Play();
     EXPECT_EQ(s.Offered(), (Cards{"5", "9", "7"}));
     s.Pick("7");
     EXPECT_EQ(s.Offered(), (Cards{"6", "8"}));

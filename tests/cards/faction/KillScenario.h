@@ -7,7 +7,7 @@
 
 #include "tests/cards/faction/CardScenario.h"
 
-namespace faction_testing {
+namespace kyx::test {
 
 class KillScenario : public CardScenario {
   public:
@@ -15,4 +15,4 @@ class KillScenario : public CardScenario {
                  std::vector<std::string> guestDeck = {});
 };
 
-}  // namespace faction_testing
+}  // namespace kyx::test

@@ -10,7 +10,7 @@
 #include "src/match/CommunityCard.h"
 #include "tests/cards/faction/ScenarioCards.h"
 
-using namespace faction_testing;
+using namespace kyx::test;
 
 namespace {
 

@@ -10,12 +10,8 @@
 
 namespace {
 
-using faction_testing::Cards;
-using faction_testing::Count;
-using faction_testing::Has;
-using Scenario = faction_testing::GameCardScenario;
-
-using Rows = std::vector<int>;
+using namespace kyx::test;
+using Scenario = kyx::test::GameCardScenario;
 
 // The kill modes of the kills the host sent, in order.
 Cards KillModes(Scenario& s) {

@@ -13,11 +13,9 @@
 
 namespace {
 
-using faction_testing::Cards;
-using faction_testing::Count;
-using faction_testing::Has;
+using namespace kyx::test;
 
-using Scenario = faction_testing::GameCardScenario;
+using Scenario = kyx::test::GameCardScenario;
 
 // What the smoke of a card looks like on one client.
 struct SmokeHooks : MoveDispatcherHooks {

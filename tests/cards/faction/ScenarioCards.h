@@ -14,7 +14,7 @@
 #include "tests/cards/faction/CardScenario.h"
 #include "tests/support/TestCards.h"
 
-namespace faction_testing {
+namespace kyx::test {
 
 inline constexpr const char* kScriptedCardID = "02-9-001";
 
@@ -75,4 +75,4 @@ struct LastingStandIn : FactionCard {
     bool IsLastingEffectCard() const override { return true; }
 };
 
-}  // namespace faction_testing
+}  // namespace kyx::test

@@ -12,7 +12,7 @@
 #include "tests/cards/faction/ScenarioCards.h"
 #include "tests/support/TestCards.h"
 
-using namespace faction_testing;
+using namespace kyx::test;
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/resources/BundleCache.h"
 #include "tests/engine/resources/ZipMaker.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 TEST(AssetBundle, NamesAssetsWithoutExtensionAndReadsThemBack) {
@@ -84,4 +84,4 @@ TEST_F(Cache, StoresNothingThatIsNoBundleAndDropsADamagedFile) {
 }
 
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

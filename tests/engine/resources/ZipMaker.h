@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace kyx::testing {
+namespace kyx::test {
 
 using ZipEntries = std::vector<std::pair<std::string, std::string>>;
 
@@ -32,4 +32,4 @@ inline std::string MakeZip(const ZipEntries& entries) {
     return out;
 }
 
-}  // namespace kyx::testing
+}  // namespace kyx::test

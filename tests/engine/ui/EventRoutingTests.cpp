@@ -5,7 +5,7 @@
 #include "engine/ui/Selectable.h"
 
 using namespace kyx;
-using kyx::testing::UiTest;
+using kyx::test::UiTest;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "engine/ui/UIFactory.h"
 
 using namespace kyx;
-using kyx::testing::UiTest;
+using kyx::test::UiTest;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "UiFixture.h"
 
 using namespace kyx;
-using kyx::testing::UiTest;
+using kyx::test::UiTest;
 
 namespace {
 

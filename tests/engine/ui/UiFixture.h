@@ -12,7 +12,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 
 class UiTest : public ::testing::Test {
   protected:
@@ -52,4 +52,4 @@ class UiTest : public ::testing::Test {
     Canvas* canvas = nullptr;
 };
 
-}  // namespace kyx::testing
+}  // namespace kyx::test

@@ -12,7 +12,7 @@
 #include "tests/integration/support/DevServer.h"
 #include "tests/integration/support/LogText.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -121,4 +121,4 @@ TEST_F(TestModeSoak, AnInjectedErrorWritesOneFailureFileAndSurrenders) {
 }
 
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

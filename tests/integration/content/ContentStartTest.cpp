@@ -11,7 +11,7 @@
 #include "tests/integration/support/DevServer.h"
 #include "tests/integration/support/LogText.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -146,4 +146,4 @@ TEST_F(ContentStart, ATransferCutShortIsDiscardedAndRetried) {
 }
 
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

@@ -17,7 +17,7 @@
 #include "src/services/content/AssetBundleVersions.h"
 #include "tests/integration/support/DevServer.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 TEST(SkinArt, EverySkinOfTheServerHasItsOwnPictureInTheContentBundle) {
@@ -76,4 +76,4 @@ TEST(ContentVersions, TheClientReadsThemAndEachArchiveHasItsOwn) {
 }
 
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

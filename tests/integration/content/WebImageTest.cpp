@@ -14,7 +14,7 @@
 #include "src/services/content/LoadImageFromWeb.h"
 #include "tests/integration/support/DevServer.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -104,4 +104,4 @@ TEST_F(WebImage, ABrokenOrMissingPictureLeavesTheImageEmpty) {
 }
 
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

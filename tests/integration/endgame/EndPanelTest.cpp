@@ -31,7 +31,7 @@
 #include "src/services/localization/LocalizedText.h"
 #include "tests/integration/social/MenuClient.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -201,4 +201,4 @@ TEST_F(EndPanel, AComputerMatchEndsInThePanelAndContinueBooksTheServersValuesOnc
 }
 
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

@@ -12,7 +12,7 @@
 #include "tests/integration/lessons/LessonFlowFixture.h"
 #include "tests/support/LogCapture.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 class DeckChooser : public LessonFlow {
@@ -192,4 +192,4 @@ TEST_F(DeckChooser, ASkinBoughtAndEquippedIsTheServersAndTravelsWithTheRoomReque
 }
 
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

@@ -24,7 +24,7 @@
 #include "tests/integration/lessons/LessonFlowFixture.h"
 #include "tests/integration/support/PeerProcess.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 class DeckEditorFlow : public LessonFlow {
@@ -233,4 +233,4 @@ TEST_F(DeckEditorFlow, EachPlayerBuildsSavesAndQueuesADeckAndBothPlayTheOtherSav
 }
 
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

@@ -35,10 +35,9 @@
 #include "tests/integration/support/RealClient.h"
 #include "tests/support/RecordingSocket.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 
 using Json = nlohmann::ordered_json;
-using kyx::test::RecordingSocket;
 
 class LessonFlow : public test::RealClient {
   protected:
@@ -167,4 +166,4 @@ inline std::string Joined(const std::vector<std::string>& ids) {
     return out;
 }
 
-}  // namespace kyx::testing
+}  // namespace kyx::test

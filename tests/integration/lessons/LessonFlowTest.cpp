@@ -14,7 +14,7 @@
 #include "src/services/KyxAlertManager.h"
 #include "tests/integration/lessons/LessonFlowFixture.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 TEST_F(LessonFlow, LessonScreensSkippingLeadsThroughTheFactionChoiceToTheMainMenuWithThatDeck) {
@@ -116,4 +116,4 @@ TEST_F(LessonFlow, LessonScreensSkippingLeadsThroughTheFactionChoiceToTheMainMen
 }
 
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

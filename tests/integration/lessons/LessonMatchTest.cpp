@@ -22,7 +22,7 @@
 #include "tests/support/ScriptedPlayer.h"
 #include "tests/support/TwoClientMatch.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 // The turn hooks of the match scene as far as the lesson's end needs them.
@@ -124,4 +124,4 @@ TEST_F(LessonMatch, LessonFlowANewGuestPlaysLessonZeroThenSkipsToTheFactionChoic
 }
 
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

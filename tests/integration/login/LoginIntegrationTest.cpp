@@ -33,12 +33,10 @@
 #include "tests/integration/support/RealClient.h"
 #include "tests/support/RecordingSocket.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 using Json = nlohmann::ordered_json;
-using kyx::test::CountEmitted;
-using kyx::test::RecordingSocket;
 
 class LoginFlows : public test::RealClient {
   protected:
@@ -584,4 +582,4 @@ TEST_F(Screenshots, AFirstStartLogsInAsAGuestAndReachesTheMainMenu) {
 #endif
 
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

@@ -12,7 +12,7 @@
 #include "engine/net/WebRequest.h"
 #include "tests/integration/support/DevServer.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 
 struct NetHarness {
     NetHarness() { engine.AddSystem(&net); }
@@ -39,4 +39,4 @@ struct NetHarness {
     NetSystem net;
 };
 
-}  // namespace kyx::testing
+}  // namespace kyx::test

@@ -9,7 +9,7 @@
 #include "engine/net/SocketIO.h"
 #include "tests/integration/net/NetTestSupport.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -353,4 +353,4 @@ TEST(SocketIOTls, ConnectsOverWssOnlyToATrustedCertificate) {
 }
 
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

@@ -11,7 +11,7 @@
 #include "engine/net/Url.h"
 #include "tests/integration/net/NetTestSupport.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 using ::testing::HasSubstr;
@@ -204,4 +204,4 @@ TEST(WebRequestTls, ASelfSignedCertificateIsRefusedUnlessTrusted) {
 }
 
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

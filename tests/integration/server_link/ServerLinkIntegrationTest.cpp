@@ -22,12 +22,10 @@
 #include "tests/integration/support/RealClient.h"
 #include "tests/support/RecordingSocket.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 using Json = nlohmann::ordered_json;
-using kyx::test::CountEmitted;
-using kyx::test::RecordingSocket;
 using ::testing::ElementsAre;
 
 class ServerLink : public test::RealClient {
@@ -198,4 +196,4 @@ TEST_F(ServerLink, AServerThatStaysAwayEndsAtTheLostConnectionDialog) {
 }
 
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

@@ -32,7 +32,7 @@
 #include "tests/integration/support/PeerProcess.h"
 #include "tests/integration/social/SocialClient.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -142,4 +142,4 @@ TEST_F(FriendChallenge, TwoFriendsSeeEachOtherComeOnlineChallengeGetReadyAndStar
 }
 
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

@@ -33,7 +33,7 @@
 #include "tests/integration/social/SocialClient.h"
 #include "tests/integration/support/PeerProcess.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 // One client with the friends panel over it.
@@ -210,4 +210,4 @@ TEST_F(FriendsAndChat, AFriendAddedByNameAcceptsChatsAsPlainTextAndTakesTheChall
 }
 
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

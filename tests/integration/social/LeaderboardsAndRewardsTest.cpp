@@ -31,7 +31,7 @@
 #include "tests/integration/social/MenuClient.h"
 #include "tests/integration/support/PeerProcess.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 bool Post(Client& c, const std::string& url, const std::string& json) {
@@ -213,4 +213,4 @@ TEST_F(LeaderboardsAndRewards, AvatarBackgroundRewardsBoardAndNewsThroughTheServ
 }
 
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

@@ -8,7 +8,7 @@
 #include "src/services/localization/LocalizationManager.h"
 #include "tests/integration/social/SocialClient.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 
 struct MenuClient : Client {
     MenuClient(const DevServer& server, const std::filesystem::path& folder) : Client(server, folder) {
@@ -20,4 +20,4 @@ struct MenuClient : Client {
     }
 };
 
-}  // namespace kyx::testing
+}  // namespace kyx::test

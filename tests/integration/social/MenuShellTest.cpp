@@ -23,7 +23,7 @@
 #include "tests/integration/social/SocialClient.h"
 #include "tests/integration/support/PeerProcess.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 // Bob logs in, says so, and on the word asks Ann for her friendship.
@@ -162,4 +162,4 @@ TEST(MenuShell, AFriendRequestToastsWhileTheMenuWalksItsAreasAndADialogKeepsTheT
 }
 
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

@@ -14,7 +14,7 @@
 #include "src/services/KyxDefaultAlert.h"
 #include "tests/integration/net/NetTestSupport.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 TEST(ProfileThroughServer, AnotherPlayersProfileFillsTheScreenAndAnUnknownNameKeepsIt) {
@@ -64,4 +64,4 @@ TEST(ProfileThroughServer, AnotherPlayersProfileFillsTheScreenAndAnUnknownNameKe
 }
 
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

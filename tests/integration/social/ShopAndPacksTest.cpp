@@ -41,7 +41,7 @@
 #include "tests/integration/social/MenuClient.h"
 #include "tests/integration/support/PeerProcess.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 struct ShopClient : MenuClient {
@@ -381,4 +381,4 @@ TEST_F(ShopAndPacks, BoughtWithDnaOpenedAndThreeKeptAsTheServerCountsThemThenPla
 }
 
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

@@ -25,7 +25,7 @@
 #include "tests/integration/support/LoginScreen.h"
 #include "tests/integration/support/PeerProcess.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 
 // What the screens would show, as lines.
 struct Screens : SocialListener {
@@ -144,4 +144,4 @@ inline std::string AcceptChallengeAndAwaitTheDeck(Client& me, const std::string&
     return "";
 }
 
-}  // namespace kyx::testing
+}  // namespace kyx::test

@@ -39,7 +39,7 @@
 #include "tests/integration/support/PeerProcess.h"
 #include "tests/support/LogCapture.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 // The Razorcorp starter deck every new account owns: the deck a room between two people takes.
@@ -382,4 +382,4 @@ TEST_F(SyndicateAndMissions, ASyndicateIsCreatedJoinedChattedInAndItsEmblemLedAn
 }
 
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

@@ -25,7 +25,7 @@
 #include "tests/integration/support/RealClient.h"
 #include "tests/support/RecordingSocket.h"
 
-namespace kyx::testing {
+namespace kyx::test {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -201,4 +201,4 @@ TEST_F(ServerTrust, AFriendListOfTwoThousandLogsInAndItsPresenceAskFitsOneFrame)
 }
 
 }  // namespace
-}  // namespace kyx::testing
+}  // namespace kyx::test

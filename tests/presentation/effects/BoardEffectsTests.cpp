@@ -24,7 +24,7 @@
 #include "src/presentation/effects/ParticleManager.h"
 #include "tests/cards/faction/KillScenario.h"
 
-using faction_testing::CardScenario;
+using kyx::test::CardScenario;
 using Particle = BoardActionHooks::Particle;
 
 namespace {
@@ -83,7 +83,7 @@ struct Mode {
 };
 
 // The chained card's play up to its kill: a neutral card placed in the neutral row offers card 9.
-void ChainedUpToItsKill(faction_testing::GameCardScenario& s) {
+void ChainedUpToItsKill(kyx::test::GameCardScenario& s) {
     s.SetBoard("1: 9 | 4: 10 11 | 5: 12");
     s.DrawNext({"9.1", "10.1", "11.1", "12.1"});
     s.Play();
@@ -91,7 +91,7 @@ void ChainedUpToItsKill(faction_testing::GameCardScenario& s) {
 }
 
 std::vector<Mode> Modes() {
-    using faction_testing::KillScenario;
+    using kyx::test::KillScenario;
     return {
         {"normal",
          [] {
@@ -140,9 +140,9 @@ std::vector<Mode> Modes() {
          },
          {Particle::Minigun, Particle::KillDust}},
         {"chained",
-         [] { return std::make_shared<faction_testing::GameCardScenario>("04-1-013"); },
+         [] { return std::make_shared<kyx::test::GameCardScenario>("04-1-013"); },
          [](CardScenario& s) {
-             ChainedUpToItsKill(static_cast<faction_testing::GameCardScenario&>(s));
+             ChainedUpToItsKill(static_cast<kyx::test::GameCardScenario&>(s));
              s.Pick("9");
          },
          {Particle::ChainsCube}},
@@ -187,7 +187,7 @@ TEST(BoardEffects, EachKillModeShowsItsEffectsOnBothClientsAndLeavesNoEffectBehi
 // the lock cube dissolves in over it; both frames are saved for looking at.
 TEST(BoardEffects, TheChainedKillDrawsItsChainsAndTheDissolvingCube) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    faction_testing::GameCardScenario s("04-1-013");
+    kyx::test::GameCardScenario s("04-1-013");
     ClientEffects host, guest;
     host.Install(s.host(), 1);
     guest.Install(s.guest(), 2);
