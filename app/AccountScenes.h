@@ -1,6 +1,7 @@
 #pragma once
-// The scenes of the account flow: the login screen, a plain main menu with a way to start a
-// match, the match scene as far as the match start needs it, and the app-wide objects.
+// The program's scene registry and app-wide objects: every scene by name (the start-up, the
+// login screen, the main menu, the match) and what lives across them (the player data, the
+// server link, the settings, the dialogs, the test mode).
 #include <string>
 
 namespace kyx {

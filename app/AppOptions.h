@@ -1,4 +1,5 @@
 #pragma once
+// The command-line options of a run and their parser.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,4 +1,6 @@
 #pragma once
+// The start of a run: the content host's address, the app-wide overlays and the scene that
+// downloads the content bundles and plays the intro.
 #include <string>
 
 namespace kyx {

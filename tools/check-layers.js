@@ -4,7 +4,7 @@
 // the headers its sources include reach a library outside that set, when the graph has a cycle, when
 // a library folder is missing from the table or a row names a folder that is not one. Also checks
 // that every path the document names exists, and that every seam (a class with a static Set) is
-// listed in it. Prints what is wrong; exits 1 if anything is.
+// listed in it, and that app/ holds only the program. Prints what is wrong; exits 1 if anything is.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -124,6 +124,15 @@ for (const m of doc.matchAll(/(?<![\w.\/-])((?:app|src|engine|tests|tools|assets
   const exists = fs.existsSync(named) ||
     (fs.existsSync(dir) && fs.readdirSync(dir).some((f) => f.startsWith(path.basename(named) + '.')));
   if (!exists) problems.push(`docs/ARCHITECTURE.md names ${m[1]}, which does not exist`);
+}
+
+// app/ holds only the program: each of its sources is named in the program's row of "Where things
+// are", so a screen put there fails here (docs/adding-a-screen.md says where it goes).
+const programRow = doc.split('\n').find((line) => line.startsWith('| the program |')) || '';
+if (!programRow) problems.push('docs/ARCHITECTURE.md has no row "the program" in its table of where things are');
+for (const file of fs.readdirSync(path.join(root, 'app')).filter((f) => /\.(h|cpp)$/.test(f))) {
+  const stem = file.replace(/\.(h|cpp)$/, '');
+  if (!programRow.includes(stem)) problems.push(`app/${file}: not named in the program's row of docs/ARCHITECTURE.md; a screen goes beside its logic`);
 }
 
 // Every seam is named in the document.

@@ -1,4 +1,6 @@
 #pragma once
+// A scene: the named root of the objects a builder makes; loading another destroys them, except
+// those kept across scenes.
 #include <functional>
 #include <memory>
 #include <string>

@@ -1,4 +1,5 @@
 #pragma once
+// Sprites drawn in the world at their object's transform.
 #include <memory>
 #include <vector>
 

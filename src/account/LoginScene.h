@@ -1,4 +1,5 @@
 #pragma once
+// The login screen's layout, beside its logic (LoginScreenController, DataBaseManager).
 namespace kyx {
 class Scene;
 // The login screen: user name and password with login, guest, registration and recovery, the

@@ -73,13 +73,14 @@ class SocialLink : public Component {
 
     // The link's social and shop events; true when the event is one of them.
     bool OnEvent(const std::string& event, const Json& args);
+    // The social events this link handles, looked up by OnEvent; the server link registers each
+    // with the socket.
+    static const EventTable<SocialLink>& Table();
 
     void Awake() override;
     void OnDestroy() override;
 
   private:
-    // The social events this link handles, looked up by OnEvent.
-    static const EventTable<SocialLink>& Table();
     void Emit(const std::string& event, const Json& args);
     template <class Call>
     void Tell(Call call);

@@ -1,4 +1,6 @@
 #pragma once
+// The layouts of the main menu's boards, beside their logic: news and announcements, the
+// leaderboards, the avatar and background pickers, the rewards.
 namespace kyx {
 class GameObject;
 class UIManagerMainMenu;

@@ -1,4 +1,6 @@
 #pragma once
+// The layout of the lesson map and the first faction choice, beside their logic
+// (TutorialMenuScreen, TutorialWindow).
 namespace kyx {
 class TutorialMenuScreen;
 // The lesson map with its lesson window and the first faction choice, drawn over the main menu.

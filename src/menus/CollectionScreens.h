@@ -1,4 +1,5 @@
 #pragma once
+// The layout of the main menu's collection area, beside its logic (DeckCollection).
 namespace kyx {
 class DeckCollection;
 class GameObject;

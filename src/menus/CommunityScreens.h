@@ -1,4 +1,5 @@
 #pragma once
+// The layout of the community cards section, beside its logic (CommunityCardsSection).
 #include "engine/ui/UIFactory.h"
 
 namespace kyx {

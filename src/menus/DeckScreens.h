@@ -1,4 +1,6 @@
 #pragma once
+// The layouts of the deck tiles, the deck chooser and the deck editor, beside their logic
+// (DecksSection, DeckBuilder).
 namespace kyx {
 class DeckBuilder;
 class DeckObj;

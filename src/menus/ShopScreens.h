@@ -1,4 +1,6 @@
 #pragma once
+// The layouts of the shop area and the pack window, beside their logic (StoreController,
+// OpenPackManager).
 namespace kyx {
 class GameObject;
 class OpenPackManager;

@@ -1,6 +1,7 @@
 // The "MainMenuNew" scene as the app builds it, driven by injected mouse clicks: the top bar's
-// marker under each area clicked while the friends panel is open, and the profile screen's and the
-// top bar's controls each on screen and taking its own click whatever the window's shape.
+// marker under each area clicked while the friends panel is open, the profile screen's and the
+// top bar's controls each on screen and taking its own click whatever the window's shape, and the
+// credits window the home area opens over the menu.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -117,6 +118,24 @@ TEST_F(MainMenuScene, EveryControlOfTheProfileAndTheTopBarIsOnScreenAndTakesItsO
                 }
         }
     }
+}
+
+// The layout of a small window called from the scene (docs/adding-a-screen.md walks this one):
+// the window comes over the whole menu, so its close button takes the click and nothing under it.
+TEST_F(MainMenuScene, TheCreditsButtonOpensTheCreditsWindowOverTheMenuAndItsCloseButtonTakesItAway) {
+    Click(Named("CreditsButton"));
+    GameObject* window = Named("CreditsWindow");
+    ASSERT_NE(window, nullptr);
+    GameObject* close = window->FindChild("CloseCredits");
+    ASSERT_NE(close, nullptr);
+    ASSERT_TRUE(engine.RunUntil([&] { return close->activeSelf(); }, 2)) << "shown once the backdrop is dark";
+    EXPECT_TRUE(window->FindChild("BetaPanel")->activeInHierarchy());
+    GameObject* hit = events.RaycastTop(ScreenCenter(Named("PlayButton")));
+    while (hit && hit != window) hit = hit->parent();
+    EXPECT_EQ(hit, window) << "the window covers the play button";
+    Click(close);
+    EXPECT_TRUE(engine.RunUntil([] { return GameObject::Find("CreditsWindow") == nullptr; }, 2));
+    EXPECT_EQ(menu->state, 0) << "the menu stayed where it was";
 }
 
 }  // namespace

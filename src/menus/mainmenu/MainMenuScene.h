@@ -1,6 +1,8 @@
 #pragma once
+// The main menu scene ("MainMenuNew"): the top bar, the five areas, home and the play section,
+// the counters, the progress buttons and the waiting panel, put together from the menus', the
+// community's and the lessons' screens.
 namespace kyx {
 class Scene;
-// A plain main menu: the player, the selected deck, the play buttons and the waiting panel.
 void BuildMainMenuScene(Scene& scene);
 }  // namespace kyx

@@ -1,4 +1,5 @@
 #pragma once
+// The canvas face of a faction card that the menus' card tiles show.
 #include <memory>
 #include <string>
 

@@ -1,8 +1,8 @@
 #pragma once
-// The "OnlineMatch" scene: the camera, the drawn board, the match objects for the hub's match,
-// the pointer input, the start-of-match steps, and the hooks that drive the HUD and link the end
-// of the match to the server. A match against the computer shows the board with a notice and
-// the way back instead, until the computer player exists.
+// The "OnlineMatch" scene: the camera, the drawn board, the match objects for the hub's match
+// (against the other player, the computer or a lesson's), the pointer input, the start-of-match
+// steps, the replay's controls, and the hooks that drive the HUD and link the end of the match
+// to the server.
 #include <string>
 
 namespace kyx {

@@ -1,8 +1,14 @@
 // The social link's emits and handlers against a scripted socket: presence, friendships, chat,
-// the friend challenge and the shop, with a listener standing in for the screens.
+// the friend challenge and the shop, with a listener standing in for the screens; and every event
+// the stand-in server sends registered by the link (the check docs/adding-an-event.md relies on).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -307,6 +313,35 @@ TEST_F(SocialTest, AvatarActivityAndShopPayloads) {
     EXPECT_EQ(Payload("duplicated card"), Json::array({10}));
     EXPECT_EQ(Payload("unlock cards"), Json::array({"01-1-001"}));
     EXPECT_THAT(screens.calls, ElementsAre("bought"));
+}
+
+// An event reaches the client only when the server link registers it with the socket: each one the
+// stand-in server sends, and each one the social link's table handles.
+TEST(IncomingEvents, EveryEventTheStandInServerSendsAndEverySocialEventIsRegisteredByTheLink) {
+    const std::vector<std::string>& registered = NetworkManager::IncomingEvents();
+    auto isRegistered = [&](const std::string& event) {
+        return std::find(registered.begin(), registered.end(), event) != registered.end();
+    };
+    const std::regex emit(R"re(\.emit\(\s*['"]([^'"]+)['"])re");
+    const std::filesystem::path server = std::filesystem::path(KYX_SOURCE_DIR) / "tools" / "devserver";
+    size_t read = 0;
+    for (const char* folder : {"socket", "domain", "rest"})
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(server / folder)) {
+            const std::string name = entry.path().filename().string();
+            // The stand-in's own test hooks answer its tests, never the client.
+            if (entry.path().extension() != ".js" || name == "testing.js" || name == "testfaults.js")
+                continue;
+            std::ifstream in(entry.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            const std::string source = text.str();
+            for (std::sregex_iterator m(source.begin(), source.end(), emit), end; m != end; ++m) {
+                ++read;
+                EXPECT_TRUE(isRegistered((*m)[1].str())) << '"' << (*m)[1].str() << "\" sent in " << name;
+            }
+        }
+    EXPECT_GT(read, 20u) << "the stand-in server's sends were read";
+    for (const auto& entry : SocialLink::Table()) EXPECT_TRUE(isRegistered(entry.event)) << entry.event;
 }
 
 }  // namespace
