@@ -11,7 +11,6 @@
 #include "engine/core/OutsideJson.h"
 #include "engine/net/Url.h"
 #include "engine/net/WebRequest.h"
-#include "engine/render/Texture.h"
 #include "engine/text/ColorUtility.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
@@ -24,41 +23,17 @@
 #include "src/account/PlayerData.h"
 #include "src/account/SocialLink.h"
 #include "src/community/NotificationManager.h"
+#include "src/community/SyndicateEmblemEditor.h"
 #include "src/community/SyndicateIcon.h"
+#include "src/community/SyndicateRequestOverlay.h"
+#include "src/community/SyndicateRows.h"
 #include "src/menus/KyXButton.h"
 #include "src/services/JsonHelper.h"
-#include "src/services/JsonRecord.h"
 #include "src/services/KyxAlertManager.h"
 #include "src/services/localization/LocalizationManager.h"
 #include "src/services/localization/LocalizedText.h"
 
 namespace kyx {
-
-KYX_JSON_RECORD(SyndicateMembers, username, avatar, mmr, level)
-KYX_JSON_RECORD(SyndicatePage, syndicate, members)
-KYX_JSON_RECORD(SyndicateListItem, syndicate, members)
-KYX_JSON_RECORD(SyndicateJoinRequest, id, syndicate_id, selected_avatar, mmr, level, username, date_sent,
-                message, status, type)
-KYX_JSON_RECORD(HttpError, text)
-
-void to_json(nlohmann::ordered_json& j, const CreateSyndicateElements& r) {
-    j = nlohmann::ordered_json{{"username", r.username},
-                               {"syndicate_name", r.syndicate_name},
-                               {"syndicate_description", r.syndicate_description},
-                               {"tag", r.tag},
-                               {"Banner_id", r.Banner_id},
-                               {"icon_id", r.icon_id},
-                               {"faction", r.faction},
-                               {"position_style", r.position_style},
-                               {"Level", r.Level},
-                               {"is_public", r.is_public},
-                               {"icon_img_front", r.icon_img_front},
-                               {"icon_img_middle", r.icon_img_middle},
-                               {"icon_img_back", r.icon_img_back},
-                               {"icon_color_front", r.icon_color_front},
-                               {"icon_color_middle", r.icon_color_middle},
-                               {"icon_color_back", r.icon_color_back}};
-}
 
 namespace {
 
@@ -70,7 +45,6 @@ Text* Plain(GameObject* parent, const std::string& name, float size, const Place
     return UIFactory::CreatePlainText(parent, name, size, at, color, anchor);
 }
 
-const Color kPanel{0.1f, 0.11f, 0.16f, 0.97f};
 const Color kRow{0.18f, 0.2f, 0.27f, 1};
 const Color kQuiet = UIFactory::kQuietText;
 const Color kMuted = UIFactory::kMutedText;
@@ -91,48 +65,10 @@ void KeepHeight(GameObject* entry, float height) {
     size->minHeight = size->preferredHeight = height;
 }
 
-std::string LevelText(int level) {
-    return Localized("loc_txt_syndicate_lvl") + " " + std::to_string(level);
-}
-
 std::string MembersText(int members, int level) {
     return Localized("loc_txt_syndicate_members") + " " + std::to_string(members) + "/" +
            std::to_string(level * 10);
 }
-
-// The rating background's colour by tier; another tier leaves it as it is.
-void ColourByTier(Image* background, int rating) {
-    static const std::pair<const char*, Color> kTiers[] = {
-        {"GrandMaster", {0.53f, 0.11f, 0.61f, 1}}, {"Master", {0.4f, 0.33f, 0.1f, 1}},
-        {"Diamond", {0.1f, 0.35f, 0.69f, 1}},      {"Platinum", {0.26f, 0.46f, 0.54f, 1}},
-        {"Gold", {0.32f, 0.29f, 0.15f, 1}},        {"Silver", {0.3f, 0.3f, 0.3f, 1}},
-        {"Bronze", {0.33f, 0.27f, 0.16f, 1}}};
-    if (!background) return;
-    const std::string tier = PlayerData::GetRankString(rating);
-    for (const auto& [name, colour] : kTiers)
-        if (tier == name) background->color = colour;
-}
-
-void ShowPlayer(Text* name, Image* icon, Text* level, Text* mmr, Image* mmrIcon, Image* mmrBackground,
-                const std::string& username, int avatar, int lv, int rating) {
-    if (name) name->SetPlainText(username);
-    if (icon && PlayerData::instance) icon->sprite = PlayerData::instance->GetAvatarSprite(avatar);
-    if (level) level->text = "LV " + std::to_string(lv);
-    if (mmr) mmr->text = std::to_string(rating);
-    if (mmrIcon) mmrIcon->sprite = PlayerData::GetMmrIcon(rating);
-    ColourByTier(mmrBackground, rating);
-}
-
-// The loading overlay of a request; it goes when the request has been handled, whatever the outcome.
-struct Overlay {
-    GameObject* dialog = KyxAlertManager::CreateDisplayAlert(Localized("loc_txt_loading"), "");
-    Overlay() = default;
-    Overlay(const Overlay&) = delete;
-    Overlay& operator=(const Overlay&) = delete;
-    ~Overlay() {
-        if (dialog) GameObject::Destroy(dialog);
-    }
-};
 
 // A page answer: the record, or nothing with a log line.
 std::optional<SyndicatePage> ReadPage(const std::string& text) {
@@ -151,276 +87,6 @@ std::optional<SyndicatePage> ReadPage(const std::string& text) {
 }
 
 }  // namespace
-
-// ---- Records
-
-CreateSyndicateElements::CreateSyndicateElements(std::string name, std::string tag_, std::string faction_,
-                                                 std::string description, std::string positionStyle,
-                                                 bool isPublic)
-    : username(LocalName()),
-      syndicate_name(std::move(name)),
-      syndicate_description(std::move(description)),
-      tag(std::move(tag_)),
-      faction(std::move(faction_)),
-      position_style(std::move(positionStyle)),
-      is_public(isPublic ? "1" : "0") {}
-
-void CreateSyndicateElements::SetIconAndColors(int front, int middle, int back, std::string frontColor,
-                                               std::string middleColor, std::string backColor) {
-    icon_img_front = front;
-    icon_img_middle = middle;
-    icon_img_back = back;
-    icon_color_front = std::move(frontColor);
-    icon_color_middle = std::move(middleColor);
-    icon_color_back = std::move(backColor);
-}
-
-// ---- Small components
-
-void DisableAdminSyndicateObj::EnableOrDisable(bool isLeader) {
-    if (listOptions == ListOptions::Button && targetBtn) targetBtn->interactable = isLeader;
-    if (listOptions == ListOptions::Object && targetObj) targetObj->SetActive(isLeader);
-}
-
-void MembersElement::UpdateUi(const std::string& name, int avatar, int lv, bool isLeader, int rating,
-                              bool showKick) {
-    ShowPlayer(playerName, icon, level, mmr, mmrIcon, mmrBackground, name, avatar, lv, rating);
-    if (rank) rank->SetActive(isLeader);
-    if (kickOption) kickOption->SetActive(showKick);
-}
-
-void MembersElement::CreateConfirmationKickAlert() {
-    std::string text = Localized("loc_but_syndicate_kick");
-    // The name is the player's own text: its markup characters cannot reach the colour tag.
-    std::string name = playerName ? playerName->text : std::string();
-    name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return c == '<' || c == '>'; }),
-               name.end());
-    const std::string shown = "<Color=#FFA700>" + name + "</Color>";
-    for (size_t at = text.find('*'); at != std::string::npos; at = text.find('*', at + shown.size()))
-        text.replace(at, 1, shown);
-    KyxAlertManager::CreateConfirmationAlert(Localized("loc_tit_store_alerttitle"), text,
-                                             [this] { ConfirmKick(); });
-}
-
-void MembersElement::ConfirmKick() {
-    KickThisPlayer();
-}
-
-void MembersElement::KickThisPlayer() {
-    StartSequence(KickRequest());
-}
-
-Sequence MembersElement::KickRequest() {
-    const std::string name = playerName ? playerName->text : std::string();
-    auto request =
-        WebRequest::PostForm(BackendRequests::Url("syndicates/delete_member/", name), {{"POST", ""}});
-    co_await request->Send();
-    if (BackendRequests::Failed(*request, "Syndicate member removal")) co_return;
-    if (manager) manager->DeleteMemberPanel(this);
-}
-
-void SynRequestObj::UpdateUi(const std::string& name, int avatar, int lv, int rating) {
-    ShowPlayer(playerName, icon, level, mmr, mmrIcon, mmrBackground, name, avatar, lv, rating);
-}
-
-void SynRequestObj::AcceptRequest() {
-    if (manager) manager->RespondPendingRequest(playerName->text, "accepted");
-    GameObject::Destroy(&gameObject());
-}
-
-void SynRequestObj::DeclineRequest() {
-    if (manager) manager->RespondPendingRequest(playerName->text, "declined");
-    GameObject::Destroy(&gameObject());
-}
-
-void SyndicatePanel::Initialize(const SyndicateListItem& entry) {
-    page = entry;
-    const SyndicateInfo& s = page.syndicate;
-    if (synName) synName->SetPlainText(s.syn_name);
-    if (synLevel) synLevel->text = LevelText(s.syn_level);
-    if (membersCount)
-        membersCount->text = std::to_string(page.members.size()) + "/" + std::to_string(s.syn_level * 10);
-    Debug::Log(nlohmann::json(page).dump());
-    if (icon) icon->LoadFromSyndicateInfo(s);
-    if (padLock) padLock->SetActive(s.syn_public == 0);
-}
-
-void SyndicatePanel::HighLightSyndicate() {
-    if (manager) manager->HighLightSyndicate(page);
-}
-
-// ---- Emblem grid and palette
-
-void SyndicateSpriteSelection::Initialize(std::shared_ptr<Sprite> picture, int position) {
-    sprite = std::move(picture);
-    index = position;
-    if (!gameObject().children().empty())
-        if (auto* image = gameObject().children().front()->GetComponent<Image>()) image->sprite = sprite;
-}
-
-void SyndicateSpriteSelection::SetSelected() {
-    if (auto* image = gameObject().GetComponent<Image>()) image->color = {1, 1, 1, 1};
-}
-
-void SyndicateSpriteSelection::SetUnselected() {
-    if (auto* image = gameObject().GetComponent<Image>()) image->color = {1, 1, 1, 0};
-}
-
-void SyndicateSpriteSelection::OnClick() {
-    if (grid) grid->ClickedNewSprite(this);
-}
-
-void SyndicateIconsGrid::LoadAllShields(int currentIndex, int part) {
-    Load(SyndicateArt::GetAllSyndicateShields(), currentIndex, part);
-}
-
-void SyndicateIconsGrid::LoadAllSymbols(int currentIndex, int part) {
-    Load(SyndicateArt::GetAllSyndicateSymbols(), currentIndex, part);
-}
-
-void SyndicateIconsGrid::Load(const std::vector<std::shared_ptr<Sprite>>& set, int currentIndex, int part) {
-    for (const auto& child : pivot->children()) {
-        child->SetActive(false);
-        GameObject::Destroy(child.get());
-    }
-    cells.clear();
-    constexpr float kCell = 84;
-    for (size_t i = 0; i < set.size(); ++i) {
-        const float x = 10 + kCell * static_cast<float>(i % 6), y = -10 - kCell * static_cast<float>(i / 6);
-        Image* frame = UIFactory::CreateImage(pivot, "Cell" + std::to_string(i), {1, 1, 1, 0},
-                                              {{0, 1}, {x, y}, {kCell - 6, kCell - 6}, {0, 1}});
-        Image* picture = UIFactory::CreateImage(&frame->gameObject(), "Sprite", {0.85f, 0.87f, 0.92f, 1},
-                                                {{0.5f, 0.5f}, {}, {kCell - 16, kCell - 16}});
-        picture->preserveAspect = true;
-        picture->raycastTarget = false;
-        auto* cell = frame->gameObject().AddComponent<SyndicateSpriteSelection>();
-        cell->grid = this;
-        auto* button = frame->gameObject().AddComponent<Button>();
-        button->targetGraphic = frame;
-        button->onClick.AddListener([cell] { cell->OnClick(); });
-        cell->Initialize(set[i], static_cast<int>(i));
-        if (static_cast<int>(i) == currentIndex) cell->SetSelected();
-        cells.push_back(cell);
-    }
-    spriteToModify = part;
-}
-
-void SyndicateIconsGrid::ClickedNewSprite(SyndicateSpriteSelection* cell) {
-    if (spriteToModify >= 0 && spriteToModify < 3 && sprites[spriteToModify])
-        sprites[spriteToModify]->sprite = cell->sprite;
-    for (SyndicateSpriteSelection* other : cells)
-        if (other != cell) other->SetUnselected();
-    cell->SetSelected();
-    if (manager) manager->SetCurrentIndex(spriteToModify, cell->index);
-}
-
-void SynColorPickerManager::Build(GameObject* swatches) {
-    if (!manager) return;
-    for (size_t i = 0; i < manager->syn_color_options.size(); ++i) {
-        const Color c = manager->syn_color_options[i];
-        Image* swatch =
-            UIFactory::CreateImage(swatches, "Swatch" + std::to_string(i), c,
-                                   {{0, 0.5f}, {4 + 34.f * static_cast<float>(i), 0}, {30, 30}, {0, 0.5f}});
-        auto* button = swatch->gameObject().AddComponent<Button>();
-        button->targetGraphic = swatch;
-        // The swatch passes its own image's colour.
-        button->onClick.AddListener([this, swatch] { ChangeColor(swatch->color); });
-    }
-}
-
-void SynColorPickerManager::ChangeColor(Color c) {
-    for (Image* image : targetImages)
-        if (image) image->color = c;
-    if (manager && modifyIndex >= 0 && modifyIndex < 3)
-        manager->SetCurrentColor(modifyIndex, ColorUtility::ToHtmlStringRGB(c));
-}
-
-// ---- The leader's emblem editor
-
-void ChangeSyndicateIcon::OnEnable() {
-    // The loaded syndicate's emblem, and the screen's current choice starting from it.
-    if (!manager || manager->cSyndicate.syndicate.empty() || !_icon) return;
-    const SyndicateInfo& s = manager->cSyndicate.syndicate.front();
-    _icon->LoadFromSyndicateInfo(s);
-    manager->currentBackgroundId = s.syn_icon_img_back;
-    manager->currentMiddleId = s.syn_icon_img_middle;
-    manager->currentForegroundId = s.syn_icon_img_front;
-    OpenIconModifier();
-}
-
-void ChangeSyndicateIcon::OpenIconPicker(int part) {
-    if (iconModifier) iconModifier->SetActive(false);
-    if (iconPicker) iconPicker->SetActive(true);
-    // The current indices start from the loaded emblem when the editor opens.
-    if (!manager || !grid) return;
-    if (part == 0) grid->LoadAllShields(manager->currentBackgroundId, 0);
-    if (part == 1) grid->LoadAllShields(manager->currentMiddleId, 1);
-    if (part == 2) grid->LoadAllSymbols(manager->currentForegroundId, 2);
-}
-
-void ChangeSyndicateIcon::OpenIconModifier() {
-    if (iconPicker) iconPicker->SetActive(false);
-    if (iconModifier) iconModifier->SetActive(true);
-}
-
-void ChangeSyndicateIcon::SaveNewIcon() {
-    if (saving) return;
-    std::fill(std::begin(saved), std::end(saved), false);
-    std::fill(std::begin(failed), std::end(failed), false);
-    StartSequence(_SaveNewIcon());
-}
-
-void ChangeSyndicateIcon::OnDisabled() {
-    gameObject().SetActive(false);
-}
-
-Sequence ChangeSyndicateIcon::_SaveNewIcon() {
-    saving = true;
-    SyndicateManager* m = manager;
-    {
-        Overlay overlay;
-        StartSequence(_ChangeIconPart("icon_img_front", std::to_string(m->currentForegroundId), 0));
-        StartSequence(_ChangeIconPart("icon_img_middle", std::to_string(m->currentMiddleId), 1));
-        StartSequence(_ChangeIconPart("icon_img_back", std::to_string(m->currentBackgroundId), 2));
-        StartSequence(_ChangeIconPart("icon_color_front", _icon->GetFrontColor(), 3));
-        StartSequence(_ChangeIconPart("icon_color_middle", _icon->GetMiddleColor(), 4));
-        StartSequence(_ChangeIconPart("icon_color_back", _icon->GetBackgroundColor(), 5));
-        // Every part answers; a failed one ends the wait too, so the save never hangs.
-        auto answered = [this] {
-            for (int i = 0; i < 6; ++i)
-                if (!saved[i] && !failed[i]) return false;
-            return true;
-        };
-        while (!answered()) co_await NextFrame();
-    }
-    saving = false;
-    const bool all = std::all_of(std::begin(saved), std::end(saved), [](bool b) { return b; });
-    if (!all) {
-        // The editor stays open to try again; the page shows what the server kept.
-        KyxAlertManager::CreateAlert(Localized("loc_tit_store_error"),
-                                     Localized("loc_txt_syndicate_emblemerror"));
-        m->Open();
-        co_return;
-    }
-    gameObject().SetActive(false);
-    m->Open();
-}
-
-Sequence ChangeSyndicateIcon::_ChangeIconPart(std::string field, std::string value, int flag) {
-    const std::string url =
-        BackendRequests::Url("syndicates/update/", std::to_string(manager->LocalSyndicateId())) + "/" +
-        PercentEncodePathSegment(field) + "/" + PercentEncodePathSegment(value);
-    auto request = WebRequest::PostForm(url, {{"POST", ""}});
-    co_await request->Send();
-    if (!request->succeeded()) {
-        Debug::Log("ERROR: " + url);
-        failed[flag] = true;
-        co_return;
-    }
-    saved[flag] = true;
-}
-
-// ---- The screen
 
 void SyndicateManager::OnEnable() {
     Open();
@@ -487,7 +153,7 @@ Sequence SyndicateManager::_LoadSyndicatePage() {
     auto request =
         WebRequest::Get(BackendRequests::Url("syndicates/get_all/", std::to_string(LocalSyndicateId())));
     {
-        Overlay overlay;
+        SyndicateRequestOverlay overlay;
         co_await request->Send();
     }
     ++answers;
@@ -510,7 +176,7 @@ void SyndicateManager::ShowPage(SyndicatePage page) {
     SyndicateInfo& s = cSyndicate.syndicate.front();
     s.membersCount = static_cast<int>(cSyndicate.members.size());
     cSynName->SetPlainText(s.syn_name);
-    cSynLevel->text = LevelText(s.syn_level);
+    cSynLevel->text = SyndicateLevelText(s.syn_level);
     cSynFaction->SetPlainText(s.syn_faction_affiliation);
     cSynMoves->SetPlainText(s.syn_community_style);
     cSynDescription->SetPlainText(s.syn_description);
@@ -607,7 +273,7 @@ Sequence SyndicateManager::_CreateSyndicate(CreateSyndicateElements form) {
     Debug::Log(body);
     auto request = WebRequest::PostJson(BackendRequests::Url("syndicates/new"), body);
     {
-        Overlay overlay;
+        SyndicateRequestOverlay overlay;
         co_await request->Send();
     }
     if (BackendRequests::Failed(*request, "Syndicate creation")) co_return;
@@ -654,7 +320,7 @@ Sequence SyndicateManager::_ListRandomSyndicates() {
     listRows_.clear();
     auto request = WebRequest::Get(BackendRequests::Url("syndicates/get_random"));
     {
-        Overlay overlay;
+        SyndicateRequestOverlay overlay;
         co_await request->Send();
     }
     ++answers;
@@ -693,7 +359,7 @@ void SyndicateManager::HighLightSyndicate(const SyndicateListItem& entry) {
     const SyndicateInfo& s = entry.syndicate;
     fSynIcon->LoadFromSyndicateInfo(s);
     fSynName->SetPlainText(s.syn_name);
-    fSynLevel->text = LevelText(s.syn_level);
+    fSynLevel->text = SyndicateLevelText(s.syn_level);
     fSynDescription->SetPlainText(s.syn_description);
     fSynFaction->SetPlainText(s.syn_faction_affiliation);
     fSynMoves->SetPlainText(s.syn_community_style);
@@ -742,7 +408,7 @@ Sequence SyndicateManager::_JoinSyndicate(int id) {
                                  "/" + PercentEncodePathSegment(LocalName()) + "/request",
                              {});
     {
-        Overlay overlay;
+        SyndicateRequestOverlay overlay;
         co_await request->Send();
     }
     ++answers;
@@ -844,7 +510,7 @@ Sequence SyndicateManager::_RespondPendingRequest(std::string username, std::str
     Debug::Log(url);
     auto request = WebRequest::PostForm(url, {{"POST", ""}});
     {
-        Overlay overlay;
+        SyndicateRequestOverlay overlay;
         co_await request->Send();
     }
     if (BackendRequests::Failed(*request, "Syndicate request answer")) co_return;
@@ -924,7 +590,7 @@ Sequence SyndicateManager::_ChangeSyndicateInfo(std::string field, std::string v
                                  PercentEncodePathSegment(field) + "/" + PercentEncodePathSegment(value),
                              {{"POST", ""}});
     {
-        Overlay overlay;
+        SyndicateRequestOverlay overlay;
         co_await request->Send();
     }
     if (BackendRequests::Failed(*request, "Syndicate change")) co_return;
@@ -957,7 +623,7 @@ Sequence SyndicateManager::_RealLeaveSyndicate() {
     const std::string name = LocalName();
     auto request = WebRequest::PostForm(BackendRequests::Url("syndicates/exit_group/", name), {{name, ""}});
     {
-        Overlay overlay;
+        SyndicateRequestOverlay overlay;
         co_await request->Send();
     }
     if (BackendRequests::Failed(*request, "Syndicate leave")) co_return;

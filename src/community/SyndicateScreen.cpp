@@ -8,6 +8,8 @@
 #include "engine/ui/UIFactory.h"
 #include "src/community/SyndicateIcon.h"
 #include "src/community/SyndicateManager.h"
+#include "src/community/SyndicateEmblemEditor.h"
+#include "src/community/SyndicateRows.h"
 #include "src/menus/KyXButton.h"
 #include "src/services/localization/LocalizationManager.h"
 #include "src/services/localization/LocalizedText.h"

@@ -11,6 +11,8 @@
 #include "src/account/PlayerData.h"
 #include "src/community/SyndicateIcon.h"
 #include "src/community/SyndicateManager.h"
+#include "src/community/SyndicateEmblemEditor.h"
+#include "src/community/SyndicateRows.h"
 #include "src/services/KyxDefaultAlert.h"
 #include "tests/menus/MenuTestSupport.h"
 

@@ -32,6 +32,8 @@
 #include "src/community/NotificationManager.h"
 #include "src/community/SyndicateIcon.h"
 #include "src/community/SyndicateManager.h"
+#include "src/community/SyndicateEmblemEditor.h"
+#include "src/community/SyndicateRows.h"
 #include "src/match/InGameEvents.h"
 #include "src/services/KyxDefaultAlert.h"
 #include "src/services/localization/LocalizationManager.h"
