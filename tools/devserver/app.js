@@ -59,6 +59,7 @@ function createServer(options) {
   context.deckRules = createDeckRules(database, { seed: context.seedStarterDecks });
   context.store = createStore(context);
   context.rooms = createRooms(context);
+  if (opts.testHooks) context.testFaults = testFaults.create(opts.log);
 
   const app = express();
   app.disable('x-powered-by');

@@ -31,7 +31,9 @@ function attach(context) {
   if (after > 0) injectBadMove(context, after);
 }
 
-function register(socket) {
+function register(socket, context) {
+  // The faults armed for an event's name (rest/testfaults.js): the next one dropped or held back.
+  socket.use(([event], next) => context.testFaults.intercept(String(event), next, () => {}));
   // Echoes the arguments back through the ack when one is asked for, else as the same event.
   socket.on('test echo', (...args) => {
     const ack = typeof args[args.length - 1] === 'function' ? args.pop() : null;
