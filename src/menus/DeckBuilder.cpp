@@ -21,6 +21,7 @@
 #include "src/match/FactionCardData.h"
 #include "src/menus/DeckBuilderCard.h"
 #include "src/menus/DecksSection.h"
+#include "src/services/KyxAlertManager.h"
 #include "src/services/LoadingUI.h"
 #include "src/services/content/ArtLoaderManager.h"
 #include "src/services/content/AssetBundleManager.h"
@@ -338,6 +339,7 @@ void DeckBuilder::UpdateUiText() {
 }
 
 void DeckBuilder::SaveDeck() {
+    if (saving_.Running()) return;
     if (GetCardCount() == 0) {
         CloseDeckBuilder();  // an empty deck is never sent; a new one is dropped
         return;
@@ -352,9 +354,8 @@ void DeckBuilder::SaveDeck() {
     if (deckName) deck.deckName = deckName->text();
     deck.factionCardsID.clear();
     for (const FactionCardData* card : equippedCards) deck.factionCardsID.push_back(card->cardID);
-    const bool asNew = newDeck;
-    newDeck = false;
-    StartSequence(Save(asNew, currentDeck));
+    // A new deck stays new until the server has taken it: a refused first save is sent again as new.
+    saving_ = StartSequence(Save(newDeck, currentDeck));
 }
 
 Sequence DeckBuilder::Save(bool asNew, int deckIndex) {
@@ -397,9 +398,12 @@ Sequence DeckBuilder::Save(bool asNew, int deckIndex) {
     co_await request->Send();
     if (BackendRequests::Failed(*request, "Deck save", true)) {
         if (LoadingUI::instance) LoadingUI::instance->CloseLoadingUI();
-        co_return;  // the editor stays open with the edited deck
+        // The editor stays open with the edited deck, to be saved again.
+        KyxAlertManager::CreateAlert(Localized("loc_tit_store_error"), Localized("loc_txt_decks_saveerror"));
+        co_return;
     }
     Debug::Log("Deck Guardado!");
+    if (asNew) newDeck = false;  // the reload brings it with its own identifier
     PlayerDataLoads::Of(*hub).GetPlayerDecks();
     co_await WaitUntil([] { return !PlayerData::instance || !PlayerData::instance->isGettingDecks; });
     CloseDeckBuilder();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/Sequence.h"
 #include "src/match/MatchTypes.h"
 #include "src/presentation/faces/CardFace.h"
 
@@ -76,6 +77,7 @@ class DeckBuilder : public Component {
     void RemoveCardFromDeck(DeckBuilderCard& slot);
     void SaveDeck();
     void CloseDeckBuilder();
+    bool Saving() const { return saving_.Running(); }
     int GetCardCount() const;
     void UpdateUiText();
     void LoadDeck(int deckIndex);
@@ -111,6 +113,7 @@ class DeckBuilder : public Component {
     GameObject* Panel();
 
     Vector2 highlightFrom_;
+    SequenceHandle saving_;
 };
 
 // One of the four faction buttons of the deck list: a press opens the editor on a new deck.

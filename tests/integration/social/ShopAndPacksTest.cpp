@@ -44,40 +44,6 @@
 namespace kyx::test {
 namespace {
 
-struct ShopClient : MenuClient {
-    using MenuClient::MenuClient;
-    // The account's credits, DNA and packs set by the server's test hook.
-    bool Seed(const DevServer& server, const std::string& name, const std::string& json) {
-        auto r =
-            WebRequest::PostRaw(server.apiBase() + "test/seed/currency/" + name, json, "application/json");
-        r->Send();
-        return Until([&] { return r->isDone(); }) && r->succeeded();
-    }
-    std::string Get(const std::string& path) {
-        auto r = WebRequest::Get(link->databaseURL + path);
-        r->Send();
-        return Until([&] { return r->isDone(); }) && r->succeeded() ? r->text() : "error " + r->error();
-    }
-    // The server's view of the account: its record at a fresh login.
-    nlohmann::json Account(const std::string& name) {
-        auto r =
-            WebRequest::PostForm(link->databaseURL + "login", {{"username", name}, {"password", "pw1234"}});
-        r->Send();
-        if (!Until([&] { return r->isDone(); })) return {};
-        auto j = nlohmann::json::parse(r->text(), nullptr, false);
-        return j.is_array() && !j.empty() ? j[0] : nlohmann::json{};
-    }
-    std::set<std::string> ServerOwned() {
-        std::set<std::string> owned;
-        auto rows = nlohmann::json::parse(Get("unlocked_cards/Ann"), nullptr, false);
-        if (!rows.is_array()) return owned;
-        for (const auto& row : rows)
-            for (const char* field : {"legendaries", "epics", "neutrals", "actions"})
-                for (const std::string& id : SplitList(row.value(field, ""), ',')) owned.insert(id);
-        return owned;
-    }
-};
-
 // Bob's whole run in the child process: "" when it went as it should, else what went wrong. He
 // tells Ann everything Ann's "set friend ready" gave his client.
 std::string PlayBob(const DevServer& server, const std::filesystem::path& folder, PeerProcess::Parent& ann) {
@@ -110,7 +76,7 @@ TEST_F(ShopAndPacks, BoughtWithDnaOpenedAndThreeKeptAsTheServerCountsThemThenPla
     PeerProcess bob([&](PeerProcess::Parent& ann) { return PlayBob(server, folder / "bob", ann); });
     ASSERT_TRUE(bob.started());
 
-    ShopClient ann(server, folder / "ann");
+    MenuClient ann(server, folder / "ann");
     ASSERT_TRUE(ann.Register(server, "Ann") && ann.Register(server, "Bob"));
     auto friends =
         WebRequest::PostRaw(server.apiBase() + "test/seed/friends", R"(["Ann", "Bob"])", "application/json");
@@ -159,7 +125,7 @@ TEST_F(ShopAndPacks, BoughtWithDnaOpenedAndThreeKeptAsTheServerCountsThemThenPla
                std::all_of(packs->allCards.begin(), packs->allCards.end(), [](PackCard* c) { return c; });
     })) << "the five cards laid out";
     EXPECT_EQ(ann.hub->localPlayer.packages, 2);
-    const std::set<std::string> ownedBefore = ann.ServerOwned();
+    const std::set<std::string> ownedBefore = ann.ServerOwned("Ann");
     EXPECT_EQ(ownedBefore,
               std::set<std::string>(ann.hub->unlockedCards.begin(), ann.hub->unlockedCards.end()));
     // Three kept, never a razorcorp legendary: the one she lacks is crafted for good further on.
@@ -171,7 +137,7 @@ TEST_F(ShopAndPacks, BoughtWithDnaOpenedAndThreeKeptAsTheServerCountsThemThenPla
     packs->RotateAllCards();
     ASSERT_TRUE(ann.Until([&] { return ann.Get("store/get_opened_carbon_packs/Ann") == "[]"; }))
         << "the server settles the pack";
-    const std::set<std::string> ownedAfter = ann.ServerOwned();
+    const std::set<std::string> ownedAfter = ann.ServerOwned("Ann");
     EXPECT_EQ(ownedAfter,
               std::set<std::string>(ann.hub->unlockedCards.begin(), ann.hub->unlockedCards.end()));
     for (int slot : left) {
@@ -201,7 +167,7 @@ TEST_F(ShopAndPacks, BoughtWithDnaOpenedAndThreeKeptAsTheServerCountsThemThenPla
     ann.social->GetActivityMeter();  // answered after the server handled the two before it
     ASSERT_TRUE(ann.Until([&] { return meter.level >= 0; }));
     ann.social->Unlisten(&meter);
-    EXPECT_EQ(ann.ServerOwned(), ownedAfter);
+    EXPECT_EQ(ann.ServerOwned("Ann"), ownedAfter);
     EXPECT_EQ(ann.Account("Ann").value("premium_currency", -1), account.value("premium_currency", -1));
 
     // ---- The collection: a missing legendary crafted with exactly its price, then extracted.
@@ -230,11 +196,11 @@ TEST_F(ShopAndPacks, BoughtWithDnaOpenedAndThreeKeptAsTheServerCountsThemThenPla
     ASSERT_TRUE(craftOrExtract(missing));
     EXPECT_EQ(ann.hub->localPlayer.premium_currency, 0);
     EXPECT_EQ(ann.Account("Ann").value("premium_currency", -1), 0);
-    EXPECT_TRUE(ann.ServerOwned().count(crafted));
+    EXPECT_TRUE(ann.ServerOwned("Ann").count(crafted));
     ASSERT_TRUE(craftOrExtract(missing));
     EXPECT_EQ(ann.hub->localPlayer.premium_currency, 100);
     EXPECT_EQ(ann.Account("Ann").value("premium_currency", -1), 100);
-    EXPECT_FALSE(ann.ServerOwned().count(crafted));
+    EXPECT_FALSE(ann.ServerOwned("Ann").count(crafted));
 
     // ---- A pack answer that is not the pack's record: the error dialog, and the window closes.
     collection->gameObject().SetActive(false);
@@ -265,11 +231,12 @@ TEST_F(ShopAndPacks, BoughtWithDnaOpenedAndThreeKeptAsTheServerCountsThemThenPla
     })) << "the razorcorp grid";
     missing = nullptr;
     for (CollectionsCard* tile : collection->allFactionCards)
-        if (!tile->unlocked && tile->rarity == 3 && !ann.ServerOwned().count(tile->cardID)) missing = tile;
+        if (!tile->unlocked && tile->rarity == 3 && !ann.ServerOwned("Ann").count(tile->cardID))
+            missing = tile;
     ASSERT_NE(missing, nullptr);
     const std::string forGood = missing->cardID;
     ASSERT_TRUE(craftOrExtract(missing));
-    ASSERT_TRUE(ann.ServerOwned().count(forGood));
+    ASSERT_TRUE(ann.ServerOwned("Ann").count(forGood));
     collection->gameObject().SetActive(false);
 
     // ---- A skin bought with credits and equipped, as the server then lists it.

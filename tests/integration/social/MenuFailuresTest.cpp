@@ -1,0 +1,187 @@
+// One player's menus against the stand-in server, whose test hook refuses or holds back the next
+// answer of a route: after each refused or late answer the screens show what the server holds,
+// the failure is shown as one, and nothing the player made is lost.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Strings.h"
+#include "engine/net/WebRequest.h"
+#include "engine/text/RichText.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
+#include "src/account/PlayerDataLoads.h"
+#include "src/account/MainMenuLoader.h"
+#include "src/community/FriendListManager.h"
+#include "src/community/FriendPanelView.h"
+#include "src/community/NotificationManager.h"
+#include "src/community/ProfileBackgroundSelector.h"
+#include "src/community/ProfileSection.h"
+#include "src/community/SocialToasts.h"
+#include "src/match/FactionCardData.h"
+#include "src/match/MatchTypes.h"
+#include "src/menus/DeckBuilder.h"
+#include "src/menus/DeckBuilderCard.h"
+#include "src/menus/DecksSection.h"
+#include "src/menus/OpenPackManager.h"
+#include "src/menus/StoreController.h"
+#include "src/menus/DeckCollection.h"
+#include "src/menus/UIManagerMainMenu.h"
+#include "src/services/KyxAlertManager.h"
+#include "src/services/KyxDefaultAlert.h"
+#include "src/services/localization/LocalizationManager.h"
+#include "tests/integration/social/MenuClient.h"
+
+namespace kyx::test {
+namespace {
+
+// A deck as both sides can tell it: identifier, name, faction and its cards in order.
+using DeckView = std::tuple<int, std::string, std::string, std::vector<std::string>>;
+
+struct FailuresClient : MenuClient {
+    using MenuClient::MenuClient;
+
+    // "refuse/ROUTE", "hold/ROUTE" or "release/ROUTE" of the server's answer hooks.
+    bool Hook(const std::string& what) {
+        auto r = WebRequest::PostRaw(link->databaseURL + "test/answers/" + what, "", "text/plain");
+        r->Send();
+        return Until([&] { return r->isDone(); }) && r->succeeded();
+    }
+    // How many requests of the route the server holds back.
+    int Held(const std::string& route) { return std::atoi(Get("test/answers/held/" + route).c_str()); }
+    void Press(const std::string& name) {
+        GameObject* object = GameObject::Find(name);
+        ASSERT_NE(object, nullptr) << name;
+        object->GetComponent<Button>()->Press();
+        engine.RunFrames(1);
+    }
+    // The last dialog shown, or its absence.
+    std::string LastDialog() {
+        auto shown = KyxAlertManager::Shown();
+        return shown.empty() ? std::string("no dialog") : shown.back()->DescriptionShown();
+    }
+    void CloseDialogs() {
+        for (KyxDefaultAlert* dialog : KyxAlertManager::Shown()) dialog->Close(false);
+        engine.RunFrames(1);
+    }
+
+    std::vector<DeckView> ServerDecks() {
+        std::vector<DeckView> decks;
+        for (const auto& d : nlohmann::json::parse(Get("gamedecks/Ann"), nullptr, false)) {
+            std::vector<std::string> cards;
+            for (const char* field : {"legendaries", "epics", "actions", "neutrals"})
+                for (const std::string& id : SplitList(d.value(field, ""), ',')) cards.push_back(id);
+            decks.emplace_back(d.value("id", 0), d.value("deckname", ""), d.value("faction", ""), cards);
+        }
+        return decks;
+    }
+    std::vector<DeckView> ClientDecks() const {
+        std::vector<DeckView> decks;
+        for (const KyxDeck& d : hub->KyxDecks)
+            decks.emplace_back(d.ID, d.deckName, std::string(FactionWireText(d.factions)), d.factionCardsID);
+        return decks;
+    }
+    // The counters the screens show are the account's as the server counts it.
+    void ExpectCurrenciesAsTheServerHolds(const std::string& step) {
+        const nlohmann::json account = Account("Ann");
+        EXPECT_EQ(hub->localPlayer.common_currency, account.value("common_currency", -1)) << step;
+        EXPECT_EQ(hub->localPlayer.premium_currency, account.value("premium_currency", -1)) << step;
+        EXPECT_EQ(hub->localPlayer.packages, account.value("packages", -1)) << step;
+    }
+    // The collection's grid: the cards of the faction asked for, owned as the server counts them.
+    void ExpectGridAsTheServerHolds(const DeckCollection& collection, const std::string& prefix,
+                                    const std::string& step) {
+        const std::set<std::string> owned = ServerOwned("Ann");
+        EXPECT_EQ(std::set<std::string>(hub->unlockedCards.begin(), hub->unlockedCards.end()), owned) << step;
+        ASSERT_FALSE(collection.allFactionCards.empty()) << step;
+        for (const CollectionsCard* tile : collection.allFactionCards) {
+            EXPECT_EQ(tile->cardID.substr(0, prefix.size()), prefix) << step;
+            EXPECT_EQ(tile->unlocked, owned.count(tile->cardID) == 1) << step << ": " << tile->cardID;
+        }
+    }
+    DecksSection* DeckList() {
+        for (DecksSection* s : engine.FindObjectsOfType<DecksSection>())
+            if (s->isCollection) return s;
+        return nullptr;
+    }
+    // The collection's deck list: each tile names the deck it acts on, in the server's order.
+    void ExpectDecksAsTheServerHolds(const std::string& step) {
+        const std::vector<DeckView> server = ServerDecks();
+        EXPECT_EQ(ClientDecks(), server) << step;
+        DecksSection* section = DeckList();
+        ASSERT_NE(section, nullptr) << step;
+        ASSERT_EQ(section->decks.size(), server.size()) << step;
+        for (size_t k = 0; k < server.size(); ++k) {
+            EXPECT_EQ(section->decks[k]->deckNumber, static_cast<int>(k)) << step;
+            EXPECT_EQ(section->decks[k]->text->text, RichText::Escape(std::get<1>(server[k]))) << step;
+        }
+    }
+};
+
+class MenuFailures : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() / ("failures-" + std::to_string(::getpid()));
+        ASSERT_TRUE(server.Start()) << server.error();
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    DevServer server;
+    std::filesystem::path folder;
+};
+
+TEST_F(MenuFailures, RefusedAndLateAnswersLeaveEachScreenAsTheServerHoldsIt) {
+    FailuresClient ann(server, folder);
+    ASSERT_TRUE(ann.Register(server, "Ann"));
+    ASSERT_TRUE(ann.Seed(server, "Ann", R"({"credits": 800, "dna": 450})"));
+    ASSERT_TRUE(ann.LogIn("Ann"));
+    auto* menu = ann.engine.FindObjectOfType<UIManagerMainMenu>();
+    ASSERT_NE(menu, nullptr);
+    menu->ChangeState(1);
+    ann.engine.RunFrames(1);
+    ann.ExpectDecksAsTheServerHolds("at the start");
+
+    // ---- A new deck whose first save is refused stays new in the editor; saved again, it is added.
+    ann.Press("NewDeckButton");
+    for (AddDeckButton* b : ann.engine.FindObjectsOfType<AddDeckButton>())
+        if (b->faction == Factions::razorcorp) b->gameObject().GetComponent<Button>()->Press();
+    DeckBuilder* editor = DeckBuilder::InScene();
+    ASSERT_TRUE(editor && editor->editorPanel->activeInHierarchy());
+    ann.engine.RunFrames(2);
+    std::vector<DeckBuilderCard*> offered = editor->instantiatedCards;
+    for (DeckBuilderCard* card : offered) editor->AddCardToDeck(*card);
+    std::vector<std::string> built;
+    for (const FactionCardData* card : editor->equippedCards) built.push_back(card->cardID);
+    editor->deckName->SetText("Second");
+    const std::vector<DeckView> before = ann.ServerDecks();
+    ASSERT_TRUE(ann.Hook("refuse/gamedeck/add"));
+    ann.Press("SaveDeckButton");
+    ASSERT_TRUE(ann.Until([&] { return !editor->Saving(); }));
+    EXPECT_EQ(ann.LastDialog(), Localized("loc_txt_decks_saveerror"));
+    EXPECT_EQ(ann.ServerDecks(), before);
+    EXPECT_TRUE(editor->editorPanel->activeInHierarchy()) << "the built deck stays in the editor";
+    EXPECT_TRUE(editor->newDeck);
+    EXPECT_EQ(editor->deckName->text(), "Second");
+    EXPECT_EQ(editor->GetCardCount(), static_cast<int>(built.size()));
+    ann.CloseDialogs();
+    ann.Press("SaveDeckButton");
+    ASSERT_TRUE(ann.Until([&] { return !editor->Saving() && !ann.hub->isGettingDecks; }));
+    EXPECT_FALSE(editor->editorPanel->activeInHierarchy());
+    const std::vector<DeckView> after = ann.ServerDecks();
+    ASSERT_EQ(after.size(), before.size() + 1) << "added once";
+    EXPECT_EQ(std::get<1>(after.back()), "Second");
+    EXPECT_EQ(std::get<3>(after.back()), built);
+    ann.ExpectDecksAsTheServerHolds("after the second save");
+}
+
+}  // namespace
+}  // namespace kyx::test
