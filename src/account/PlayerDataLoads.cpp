@@ -206,12 +206,18 @@ void PlayerDataLoads::DeleteDeck(int deckID) {
 }
 
 Sequence PlayerDataLoads::Delete(int deckID) {
+    // Counted until the list has been read back, however the sequence ends.
+    struct Under {
+        int& count;
+        explicit Under(int& c) : count(c) { ++count; }
+        ~Under() { --count; }
+    } under(deletions_);
     auto request = WebRequest::Delete(BackendRequests::Url("gamedeck/delete/", std::to_string(deckID)));
     co_await request->Send();
     // Deleted or not, the list is read back: after a refused deletion it shows the deck again.
     if (!BackendRequests::Failed(*request, "Deck deletion")) Debug::Log("DECK BORRADO");
     hub().isGettingDecks = true;
-    StartSequence(LoadDecks());
+    co_await LoadDecks();
 }
 
 }  // namespace kyx

@@ -26,6 +26,8 @@ class PlayerDataLoads : public Component {
     void GetPlayerDecks();
     // The deck leaves the list at once; DELETE follows, then the decks are loaded again.
     void DeleteDeck(int deckID);
+    // A deletion's request or the reload after it is under way.
+    bool DeletingDeck() const { return deletions_ > 0; }
 
     // ---- How answers change the hub (also used by tests)
     static void AppendUnlockedCards(PlayerData& hub, const std::vector<KyxUnlockedCards>& records);
@@ -50,6 +52,7 @@ class PlayerDataLoads : public Component {
     Sequence Delete(int deckID);
 
     PlayerData* hub_ = nullptr;
+    int deletions_ = 0;
 };
 
 }  // namespace kyx

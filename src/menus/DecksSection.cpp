@@ -15,6 +15,7 @@
 #include "src/account/Matchmaking.h"
 #include "src/account/NetworkManager.h"
 #include "src/account/PlayerData.h"
+#include "src/account/PlayerDataLoads.h"
 #include "src/account/SocialLink.h"
 #include "src/menus/DeckBuilder.h"
 #include "src/menus/UIManagerMainMenu.h"
@@ -294,11 +295,27 @@ void DecksSection::DeleteDeckConfirm() {
         return;
     decks.erase(std::remove(decks.begin(), decks.end(), tile), decks.end());
     currentDeck = nullptr;
-    hub->DeleteDeckConfirmation(hub->KyxDecks[static_cast<size_t>(tile->deckNumber)].ID, &tile->gameObject());
+    const int deckID = hub->KyxDecks[static_cast<size_t>(tile->deckNumber)].ID;
+    hub->DeleteDeckConfirmation(deckID, &tile->gameObject());
     UnselectDecks();
     for (size_t k = 0; k < decks.size() && k < hub->KyxDecks.size(); ++k)
         decks[k]->UpdateDeck(hub->KyxDecks[k].deckName, static_cast<int>(k), hub->KyxDecks[k].factions,
                              isCollection);
+    StartSequence(AfterDeletion(deckID));
+}
+
+Sequence DecksSection::AfterDeletion(int deckID) {
+    co_await WaitWhile(
+        [] { return PlayerData::instance && PlayerDataLoads::Of(*PlayerData::instance).DeletingDeck(); });
+    PlayerData* hub = PlayerData::instance;
+    if (!hub) co_return;
+    // The list read back replaces the one the tiles were numbered on: a refused deletion brings
+    // the deck back, and every tile must act on the deck it names.
+    LoadAllDecks(3);
+    if (std::any_of(hub->KyxDecks.begin(), hub->KyxDecks.end(),
+                    [&](const KyxDeck& d) { return d.ID == deckID; }))
+        KyxAlertManager::CreateAlert(Localized("loc_tit_store_error"),
+                                     Localized("loc_txt_decks_deleteerror"));
 }
 
 void DecksSection::NewDeckButton() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/Sequence.h"
 #include "src/match/MatchTypes.h"
 
 namespace kyx {
@@ -100,6 +101,9 @@ class DecksSection : public Component {
     // A tile's validation runs or a room request waits for its room: a further tap would send a
     // second request.
     bool RequestUnderWay() const;
+
+  private:
+    Sequence AfterDeletion(int deckID);
 };
 
 // The chooser before a match: a panel holding a DecksSection that is not the collection's.

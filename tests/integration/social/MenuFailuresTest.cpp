@@ -181,6 +181,21 @@ TEST_F(MenuFailures, RefusedAndLateAnswersLeaveEachScreenAsTheServerHoldsIt) {
     EXPECT_EQ(std::get<1>(after.back()), "Second");
     EXPECT_EQ(std::get<3>(after.back()), built);
     ann.ExpectDecksAsTheServerHolds("after the second save");
+
+    // ---- A refused deletion brings the deck back, and every tile acts on the deck it names.
+    DecksSection* deckList = ann.DeckList();
+    ASSERT_FALSE(deckList->decks.empty());
+    deckList->decks.front()->gameObject().GetComponent<Button>()->Press();
+    ASSERT_TRUE(ann.Hook("refuse/gamedeck/delete"));
+    ann.Press("DeleteDeckButton");
+    ASSERT_FALSE(KyxAlertManager::Shown().empty());
+    KyxAlertManager::Shown().back()->Close(true);
+    ASSERT_TRUE(ann.Until([&] { return !PlayerDataLoads::Of(*ann.hub).DeletingDeck(); }));
+    ann.engine.RunFrames(2);
+    EXPECT_EQ(ann.LastDialog(), Localized("loc_txt_decks_deleteerror"));
+    EXPECT_EQ(ann.ServerDecks(), after);
+    ann.ExpectDecksAsTheServerHolds("after the refused deletion");
+    ann.CloseDialogs();
 }
 
 }  // namespace
