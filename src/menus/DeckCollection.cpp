@@ -138,6 +138,8 @@ void DeckCollection::LoadFactionCards(int faction) {
         if (actionsTXT) actionsTXT->color = colour;
         if (backGradient) backGradient->color = colour;
     }
+    // The grid shows the faction now selected: an answer for an earlier choice is dropped.
+    loading_.Stop();
     loading_ = StartSequence(LoadCardsIE(faction));
 }
 
@@ -220,6 +222,8 @@ void DeckCollection::SwitchShowingAvailable(bool available) {
 
 void DeckCollection::ShowCommunityCards() {
     if (!showingFactions) return;
+    loading_.Stop();
+    Show(loadingScreen, false);
     Show(topBarFaction, false);
     Show(topBarCommunity, true);
     showingFactions = false;
@@ -377,7 +381,7 @@ void DeckCollection::BuyOrDestroyCardConfirmation() {
     Tweens::Scale(&highLightCard->gameObject(), {raisedScale * 0.85f, raisedScale * 0.85f, 1}, 0.8f);
     creatingOrDestroyingCard = true;
     if (highlightData) Tweens::MoveAnchored(highlightData, infoHidden, kRaiseSeconds);
-    // The tile takes its new look at once; a failed request keeps it until the faction reloads.
+    // The tile takes its new look at once; a refused request puts the old one back.
     card->SetOwnedLook(!extract);
     if (highLightFront) {
         if (extract) {
@@ -409,7 +413,10 @@ Sequence DeckCollection::CreateCard(std::string cardID, int price) {
     Debug::Log("CREATE CARD: " + cardID);
     auto request = CardRequest("create/", cardID);
     co_await request->Send();
-    if (BackendRequests::Failed(*request, "Crafting a card")) co_return;
+    if (BackendRequests::Failed(*request, "Crafting a card")) {
+        RefusedChange(cardID, false, "loc_des_factioncards_createerror");
+        co_return;
+    }
     if (PlayerData* hub = Hub()) {
         hub->unlockedCards.push_back(cardID);
         hub->localPlayer.premium_currency -= price;
@@ -422,7 +429,10 @@ Sequence DeckCollection::ExtractCard(std::string cardID, int price) {
     Debug::Log("EXTRACT CARD: " + cardID);
     auto request = CardRequest("extract/", cardID);
     co_await request->Send();
-    if (BackendRequests::Failed(*request, "Extracting a card")) co_return;
+    if (BackendRequests::Failed(*request, "Extracting a card")) {
+        RefusedChange(cardID, true, "loc_des_factioncards_extracterror");
+        co_return;
+    }
     if (PlayerData* hub = Hub()) {
         std::erase(hub->unlockedCards, cardID);
         for (auto& deck : hub->KyxDecks) std::erase(deck.factionCardsID, cardID);
@@ -430,6 +440,18 @@ Sequence DeckCollection::ExtractCard(std::string cardID, int price) {
         hub->UpdateDynamicsTxt();
     }
     Debug::Log("Card Extracted");
+}
+
+void DeckCollection::RefusedChange(const std::string& cardID, bool owned, const char* why) {
+    // The tile took its new look at the start: it goes back to what the server still holds.
+    for (CollectionsCard* tile : allFactionCards) {
+        if (tile->cardID != cardID) continue;
+        tile->SetOwnedLook(owned);
+        if (tile == ActualCollectionsCard && showingHighlightCard && highLightCardDesigner)
+            highLightCardDesigner->SetGrayScale(!owned);
+    }
+    if (!creatingOrDestroyingCard) UpdateAvailableCards();
+    KyxAlertManager::CreateAlert(Localized("loc_tit_store_error"), Localized(why));
 }
 
 Sequence DeckCollection::_CreateOrExtractAnimEnd(bool shine) {

@@ -155,6 +155,8 @@ class DeckCollection : public Component {
     void DestroyFactionCards();
     void DestroyCommunityCards();
     void Lower();
+    // A craft or extract the server refused: the card's tile shows it as owned or not again.
+    void RefusedChange(const std::string& cardID, bool owned, const char* why);
     bool Shown(const CollectionsCard& tile) const;
     SequenceHandle loading_, request_;
 };

@@ -196,6 +196,40 @@ TEST_F(MenuFailures, RefusedAndLateAnswersLeaveEachScreenAsTheServerHoldsIt) {
     EXPECT_EQ(ann.ServerDecks(), after);
     ann.ExpectDecksAsTheServerHolds("after the refused deletion");
     ann.CloseDialogs();
+
+    // ---- The collection: a faction chosen while the first one's answer is slow shows its own grid.
+    ASSERT_TRUE(ann.Hook("hold/unlocked_cards/Ann/veravudare"));
+    ann.Press("OpenCollectionButton");  // opens on the first faction
+    DeckCollection* collection = ann.engine.FindObjectOfType<DeckCollection>();
+    ASSERT_NE(collection, nullptr);
+    ASSERT_TRUE(ann.Until([&] { return ann.Held("unlocked_cards/Ann/veravudare") == 1; }));
+    ann.Press("FactionTab1");
+    ASSERT_TRUE(ann.Until([&] { return !collection->Loading() && !collection->allFactionCards.empty(); }));
+    ASSERT_TRUE(ann.Hook("release/unlocked_cards/Ann/veravudare"));
+    ann.Get("packs");  // answered after the released one
+    ann.engine.RunFrames(3);
+    EXPECT_EQ(collection->factionSelected, static_cast<int>(Factions::razorcorp));
+    ann.ExpectGridAsTheServerHolds(*collection, "02-", "after the slow answer of another faction");
+
+    // ---- A refused craft: the card looks missing again, a dialog says so, the DNA is the server's.
+    CollectionsCard* missing = nullptr;
+    for (CollectionsCard* tile : collection->allFactionCards)
+        if (!missing && !tile->unlocked && tile->rarity == static_cast<int>(Rarities::action)) missing = tile;
+    ASSERT_NE(missing, nullptr);
+    ASSERT_TRUE(ann.Hook("refuse/create/Ann"));
+    collection->ShowHighLightCollection(missing);
+    ASSERT_TRUE(ann.Until([&] { return collection->showingHighlightCard; }));
+    collection->BuyOrDestroyCardConfirmation();
+    ASSERT_TRUE(ann.Until([&] {
+        return !collection->Requesting() && !collection->creatingOrDestroyingCard &&
+               !collection->showingHighlightCard;
+    }));
+    EXPECT_EQ(ann.LastDialog(), Localized("loc_des_factioncards_createerror"));
+    EXPECT_FALSE(missing->unlocked);
+    ann.ExpectGridAsTheServerHolds(*collection, "02-", "after the refused craft");
+    ann.ExpectCurrenciesAsTheServerHolds("after the refused craft");
+    ann.CloseDialogs();
+    collection->gameObject().SetActive(false);
 }
 
 }  // namespace
