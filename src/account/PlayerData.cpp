@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <climits>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/CredentialStore.h"
 #include "engine/core/Engine.h"
@@ -481,6 +484,27 @@ void PlayerData::SetFactionCardScore(int score1, int score2) {
     if (!currentFactionPlay) return;
     currentFactionPlay->factionScore = (score1 - score2) - difScorePreFaction;
     factionPlays.push_back(*currentFactionPlay);
+}
+
+bool PlayerData::AdoptServerBalance(const nlohmann::ordered_json& record) {
+    if (!record.is_object()) return false;
+    const char* const keys[] = {"common_currency", "premium_currency", "packages"};
+    int counts[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        auto it = record.find(keys[i]);
+        if (it == record.end()) return false;
+        if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > INT_MAX) {
+            Debug::LogWarning(std::string("The server's balance holds no count of ") + keys[i] +
+                              "; not taken");
+            return false;
+        }
+        counts[i] = it->get<int>();
+    }
+    localPlayer.common_currency = counts[0];
+    localPlayer.premium_currency = counts[1];
+    localPlayer.packages = counts[2];
+    UpdateDynamicsTxt();
+    return true;
 }
 
 void PlayerData::DeleteDeckConfirmation(int deckID, GameObject* deckButton) {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Sequence.h"
@@ -181,6 +183,10 @@ class PlayerData : public Singleton<PlayerData>, public ::MatchHub {
     void selectDeck(int deckIndex);
     void UpdatePlayerCurrencyAndXP(std::string_view element, int amount);
     void UpdateDynamicsTxt();
+    // The local player's credits, DNA and packs as the server counts them after a change it made
+    // (a record with "common_currency", "premium_currency" and "packages"), the counters
+    // refreshed; false, and nothing changed, when the record does not carry all three as counts.
+    bool AdoptServerBalance(const nlohmann::ordered_json& record);
     void DeleteDeckConfirmation(int deckID, GameObject* deckButton);
 
   private:

@@ -542,9 +542,12 @@ void SocialLink::DuplicatedCard(int amount) {
     Emit("duplicated card", Json::array({amount}));
 }
 
-void SocialLink::OnBuyAccepted(const Json&) {
+void SocialLink::OnBuyAccepted(const Json& args) {
     Debug::Log("Buy accepted!");
-    Tell([](SocialListener& l) { l.BuyAccepted(); });
+    // The counts after the purchase are the server's, also when the acceptance comes late.
+    PlayerData* hub = PlayerData::instance;
+    const bool balanceGiven = hub && args.is_array() && !args.empty() && hub->AdoptServerBalance(args[0]);
+    Tell([balanceGiven](SocialListener& l) { l.BuyAccepted(balanceGiven); });
 }
 
 // ---------------------------------------------------------------- events

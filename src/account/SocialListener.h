@@ -42,7 +42,8 @@ class SocialListener {
 
     // ---- Activity meter and shop
     virtual void SetActivityLevel(int /*level*/) {}
-    virtual void BuyAccepted() {}
+    // balanceGiven: the acceptance carried the server's balance, which the player data took.
+    virtual void BuyAccepted(bool /*balanceGiven*/) {}
 };
 
 }  // namespace kyx

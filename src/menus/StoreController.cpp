@@ -174,13 +174,13 @@ void StoreController::StartBuy(ShopNormalPanel* tile, const std::string& code, C
     }(this));
 }
 
-void StoreController::FinishBuy() {
+void StoreController::FinishBuy(bool balanceGiven) {
     loading_.Stop();
     CloseLoading();
-    if (!actualBuy) return;  // nothing pending: the acceptance applies nothing
     ShopNormalPanel* tile = actualBuy;
     actualBuy = nullptr;
-    tile->FinishBuy();
+    // Nothing pending (or given up after the time-out) applies nothing of the tile's own.
+    if (tile && !balanceGiven) tile->FinishBuy();
 }
 
 void StoreController::CloseLoading() {

@@ -64,8 +64,10 @@ class StoreController : public Component, public SocialListener {
     // credits tiles, others none.
     void FillNormalItems(const std::vector<NormalShopItem>& items);
     void StartBuy(ShopNormalPanel* tile, const std::string& code, Currency currency);
-    void FinishBuy();
-    void BuyAccepted() override { FinishBuy(); }
+    // "buy accepted": with the server's balance (already the player's) the tile adds nothing;
+    // without it the pending tile adds its quantity and takes its price.
+    void FinishBuy(bool balanceGiven = false);
+    void BuyAccepted(bool balanceGiven) override { FinishBuy(balanceGiven); }
     bool Loading() const { return loading_.Running(); }
 
   private:

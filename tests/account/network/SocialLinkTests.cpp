@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -61,7 +62,9 @@ struct Screens : SocialListener {
     void ChallengeWasCanceled() override { calls.push_back("canceled"); }
     void ShowFriendMatchWaiting() override { calls.push_back("waiting"); }
     void SetActivityLevel(int level) override { calls.push_back("activity " + std::to_string(level)); }
-    void BuyAccepted() override { calls.push_back("bought"); }
+    void BuyAccepted(bool balanceGiven) override {
+        calls.push_back(balanceGiven ? "bought at the server's balance" : "bought");
+    }
 };
 
 class SocialTest : public ::testing::Test {
@@ -342,6 +345,30 @@ TEST(IncomingEvents, EveryEventTheStandInServerSendsAndEverySocialEventIsRegiste
         }
     EXPECT_GT(read, 20u) << "the stand-in server's sends were read";
     for (const auto& entry : SocialLink::Table()) EXPECT_TRUE(isRegistered(entry.event)) << entry.event;
+}
+
+// The acceptance's balance is taken whole or not at all: a record missing a count, or holding one
+// that is no count, changes nothing.
+TEST_F(SocialTest, ABuyAcceptedWithTheServersBalanceSetsTheCounts) {
+    hub->localPlayer.common_currency = 10, hub->localPlayer.premium_currency = 20,
+    hub->localPlayer.packages = 1;
+    for (const char* refused :
+         {R"([{"common_currency": 5, "premium_currency": 6}])",
+          R"([{"common_currency": -5, "premium_currency": 6, "packages": 2}])",
+          R"([{"common_currency": "5", "premium_currency": 6, "packages": 2}])",
+          R"([{"common_currency": 5000000000, "premium_currency": 6, "packages": 2}])", R"(["5, 6, 2"])"}) {
+        Fire("buy accepted", Json::parse(refused));
+        EXPECT_EQ(std::tie(hub->localPlayer.common_currency, hub->localPlayer.premium_currency,
+                           hub->localPlayer.packages),
+                  std::make_tuple(10, 20, 1))
+            << refused;
+    }
+    Fire("buy accepted", Json::parse(R"([{"common_currency": 0, "premium_currency": 6, "packages": 4}])"));
+    EXPECT_EQ(std::tie(hub->localPlayer.common_currency, hub->localPlayer.premium_currency,
+                       hub->localPlayer.packages),
+              std::make_tuple(0, 6, 4));
+    EXPECT_EQ(screens.calls.back(), "bought at the server's balance");
+    EXPECT_EQ(screens.calls.size(), 6u);
 }
 
 }  // namespace

@@ -230,6 +230,33 @@ TEST_F(MenuFailures, RefusedAndLateAnswersLeaveEachScreenAsTheServerHoldsIt) {
     ann.ExpectCurrenciesAsTheServerHolds("after the refused craft");
     ann.CloseDialogs();
     collection->gameObject().SetActive(false);
+
+    // ---- Meanwhile another device of hers buys a background (300 credits): this one cannot know.
+    ASSERT_TRUE(ann.Post("bg/unlock_bg/Ann/1", {}));
+
+    // ---- A purchase accepted after the shop gave up waiting: the counters follow the server's.
+    menu->ChangeState(2);
+    StoreController* store = nullptr;
+    ASSERT_TRUE(ann.Until([&] {
+        store = ann.engine.FindObjectOfType<StoreController>();
+        return store && !store->Loading() && !store->shopPanels.empty();
+    }));
+    auto offer = std::find_if(store->shopPanels.begin(), store->shopPanels.end(),
+                              [](ShopNormalPanel* t) { return t->code == "CARBON_1"; });  // 100 credits
+    ASSERT_NE(offer, store->shopPanels.end());
+    ASSERT_TRUE(ann.Hook("hold/buy%20item"));
+    (*offer)->BuyItem();
+    ASSERT_FALSE(KyxAlertManager::Shown().empty());
+    KyxAlertManager::Shown().back()->Close(true);
+    ASSERT_TRUE(ann.Until([&] { return ann.Held("buy%20item") == 1; }));
+    ann.engine.RunFor(16);  // past the shop's wait
+    EXPECT_EQ(ann.LastDialog(), Localized("loc_not_store_buytimeout"));
+    EXPECT_EQ(store->actualBuy, nullptr);
+    EXPECT_EQ(ann.hub->localPlayer.common_currency, 800) << "nothing applied while it is held back";
+    ann.CloseDialogs();
+    ASSERT_TRUE(ann.Hook("release/buy%20item"));
+    ASSERT_TRUE(ann.Until([&] { return ann.hub->localPlayer.packages == 1; })) << "the late acceptance";
+    ann.ExpectCurrenciesAsTheServerHolds("after the late acceptance");
 }
 
 }  // namespace

@@ -66,6 +66,7 @@ function createStore({ db, lessons, deckRules }) {
       premium_currency: db.prepare('UPDATE accounts SET premium_currency = premium_currency - ? WHERE id = ? AND premium_currency >= ?'),
       common_currency: db.prepare('UPDATE accounts SET common_currency = common_currency - ? WHERE id = ? AND common_currency >= ?'),
     },
+    money: db.prepare('SELECT common_currency, premium_currency FROM accounts WHERE id = ?'),
     oldestPack: db.prepare('SELECT id, random_cards FROM pending_packs WHERE account_id = ? ORDER BY id LIMIT 1'),
     addPack: db.prepare('INSERT INTO pending_packs (account_id, random_cards) VALUES (?, ?)'),
     dropPack: db.prepare('DELETE FROM pending_packs WHERE id = ?'),
@@ -89,6 +90,8 @@ function createStore({ db, lessons, deckRules }) {
   q.setDeck = db.prepare(`UPDATE decks SET ${CARD_FIELDS.map((f) => `${f} = @${f}`).join(', ')} WHERE id = @id`);
 
   const packagesOf = (accountId) => q.packages.get(accountId)?.packages ?? 0;
+  // What the account holds after a change: the answer a client takes its counters from.
+  const balanceOf = (accountId) => ({ ...q.money.get(accountId), packages: packagesOf(accountId) });
   // A faction card a player may own: known to the catalogue and not the computer's or a lesson's.
   const ownableCard = (id) => {
     const card = deckRules.cardOf(id);
@@ -224,7 +227,7 @@ function createStore({ db, lessons, deckRules }) {
   const ownedOfFaction = (accountId, faction) => q.ownedRow.get(accountId, faction);
 
   return {
-    packagesOf, buy, openPack, settlePack, craft, extract, buySkin, activateSkin, deactivateSkin, equippedOnly, ownedOfFaction,
+    packagesOf, balanceOf, buy, openPack, settlePack, craft, extract, buySkin, activateSkin, deactivateSkin, equippedOnly, ownedOfFaction,
   };
 }
 

@@ -1,6 +1,7 @@
 'use strict';
-// The shop's live side: "buy item" at the server's price, and the choice of an opened pack, which
-// the server settles itself (domain/store.js) and only when the pack could have given it.
+// The shop's live side: "buy item" at the server's price, accepted with the account's credits, DNA
+// and packs after it, and the choice of an opened pack, which the server settles itself
+// (domain/store.js) and only when the pack could have given it.
 const { quote } = require('../logline');
 const { text } = require('../input');
 
@@ -19,7 +20,7 @@ function register(socket, context) {
       log(`refused "buy item" ${quote(data?.code)} for ${quote(data?.type)} from ${name}: ${outcome.refused}`);
       return;
     }
-    socket.emit('buy accepted');
+    socket.emit('buy accepted', store.balanceOf(account.id));
   });
 
   // The client sends its DNA count of the kept owned cards first, then the new cards it unlocks.

@@ -43,7 +43,8 @@ test('buying: the offer at the server\'s price in its currency adds packs or cre
 
   ann.set({ premium_currency: 30 });  // exactly the price
   ann.socket.emit('buy item', { code: 'CARBON_3', type: 'DNA' });
-  await once(ann.socket, 'buy accepted');
+  // Accepted with what the account holds after it: the client's counters follow it.
+  assert.deepStrictEqual(await once(ann.socket, 'buy accepted'), [{ common_currency: 100, premium_currency: 0, packages: 3 }]);
   ann.socket.emit('buy item', { code: 'CARBON_1', type: 'CREDIT' });
   await once(ann.socket, 'buy accepted');
   assert.deepStrictEqual([ann.money(), ann.packages()], [{ credits: 0, dna: 0 }, 4]);
