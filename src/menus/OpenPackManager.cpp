@@ -1,7 +1,9 @@
 #include "src/menus/OpenPackManager.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -21,6 +23,7 @@
 #include "src/match/FactionCardData.h"
 #include "src/services/KyxAlertManager.h"
 #include "src/services/localization/LocalizationManager.h"
+#include "src/services/localization/LocalizedText.h"
 
 namespace kyx {
 
@@ -389,9 +392,36 @@ Sequence OpenPackManager::GetCardsInPack() {
     cardsStr = SplitText(answer->cards, ',');
     for (int slot = 0; slot < 5 && slot < static_cast<int>(cardsStr.size()); ++slot)
         LayOutCard(slot, cardsStr[slot]);
+    int id = 0;
+    std::from_chars(answer->code.data(), answer->code.data() + answer->code.size(), id);
+    unsettled_ = PendingPack{id, answer->cards};
     while (openingAnimation()) co_await NextFrame();
     MoveCards(true);
     Show(helpTexts, true);
+    OfferLeaving();
+}
+
+int OpenPackManager::KeepCount() const {
+    std::set<std::string> choosable;
+    for (const PackCard* card : allCards)
+        if (card) choosable.insert(card->ID);
+    return std::min(3, static_cast<int>(choosable.size()));
+}
+
+void OpenPackManager::OfferLeaving() {
+    // A pack with fewer than three cards to choose (unknown ones, copies) is kept as far as it
+    // can be, or left for later: it stays the server's pending pack until its choice is sent.
+    const bool fewer = KeepCount() < 3;
+    Show(backButton, fewer);
+    // The hint and the confirm control say "three" only when three can be kept.
+    auto say = [](GameObject* holder, const char* key) {
+        if (auto* text = holder ? holder->GetComponentInChildren<LocalizedText>() : nullptr) {
+            text->key = key;
+            text->UpdateText();
+        }
+    };
+    say(helpTexts, fewer ? "loc_txt_packs_choosefewer" : "loc_txt_packs_choose");
+    say(confirmButton, fewer ? "loc_but_packs_confirmfewer" : "loc_but_packs_confirm");
 }
 
 void OpenPackManager::SelectOrDeselectCard(PackCard* tapped) {
@@ -406,17 +436,21 @@ void OpenPackManager::SelectOrDeselectCard(PackCard* tapped) {
             break;
         }
     }
-    if (!deselected && selectedCardsCount < 3) {
+    const int keep = KeepCount();
+    if (!deselected && selectedCardsCount < keep) {
         tapped->selected = true;
         Show(tapped->highlight, true);
     }
     selectedCardsCount = static_cast<int>(
         std::count_if(allCards.begin(), allCards.end(), [](PackCard* c) { return c && c->selected; }));
-    Show(confirmButton, selectedCardsCount == 3);
+    Show(confirmButton, keep > 0 && selectedCardsCount == keep);
 }
 
 void OpenPackManager::RotateAllCards() {
-    if (selectedCardsCount != 3 || reveal_.Running()) return;
+    const int keep = KeepCount();
+    if (keep == 0 || selectedCardsCount != keep || reveal_.Running()) return;
+    unsettled_.reset();
+    Show(backButton, false);
     PlayerData* hub = Hub();
     Show(helpTexts, false);
     int total = 0;
@@ -494,6 +528,12 @@ Sequence OpenPackManager::_Continue() {
 }
 
 void OpenPackManager::ClosePackWindow() {
+    if (unsettled_) {
+        // Left before its choice: the server keeps it pending, and so does the list that reopens it.
+        Debug::Log("Pack: left before the choice; it stays pending");
+        if (PlayerData* hub = Hub()) hub->pendingPacks.insert(hub->pendingPacks.begin(), *unsettled_);
+        unsettled_.reset();
+    }
     windowIsOpen = false;
     MoveCards(false);
     fade_.Stop();
@@ -549,11 +589,14 @@ Sequence OpenPackManager::_RestorePackWindow() {
         made->UpdateCardArt(*card);
         allCards[slot] = made;
     }
-    // The settled pack leaves the list, so that the menu does not reopen it again this run.
+    // The pack leaves the list, so that the menu does not reopen it again this run (leaving it
+    // unchosen puts it back).
+    unsettled_ = hub->pendingPacks.front();
     hub->pendingPacks.erase(hub->pendingPacks.begin());
     while (openingAnimation()) co_await NextFrame();
     Show(helpTexts, true);
     MoveCards(true);
+    OfferLeaving();
 }
 
 void OpenPackManager::Update() {

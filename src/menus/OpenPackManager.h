@@ -15,6 +15,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Sequence.h"
 #include "engine/input/EventHandlers.h"
+#include "src/account/AccountRecords.h"
 #include "src/presentation/faces/CardFace.h"
 
 namespace kyx {
@@ -169,6 +170,9 @@ class OpenPackManager : public Component {
     static std::optional<CardsInPackResponse> CutAnswer(std::string_view text);
     bool Requesting() const { return request_.Running(); }
     bool Revealing() const { return reveal_.Running(); }
+    // How many cards the player keeps: three, or every different card the catalogue knows when
+    // the pack lays out fewer.
+    int KeepCount() const;
 
   private:
     Sequence _OpenWindowAnim();
@@ -181,7 +185,9 @@ class OpenPackManager : public Component {
     void LayOutCard(int slot, const std::string& id);
     void MoveCards(bool shown);
     void SetBarAlpha(float alpha);
+    void OfferLeaving();
     SequenceHandle request_, reveal_, fade_;
+    std::optional<PendingPack> unsettled_;  // laid out, its choice not sent
 };
 
 // Reopens the first pending pack when the main menu starts.

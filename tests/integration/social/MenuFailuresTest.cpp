@@ -257,6 +257,49 @@ TEST_F(MenuFailures, RefusedAndLateAnswersLeaveEachScreenAsTheServerHoldsIt) {
     ASSERT_TRUE(ann.Hook("release/buy%20item"));
     ASSERT_TRUE(ann.Until([&] { return ann.hub->localPlayer.packages == 1; })) << "the late acceptance";
     ann.ExpectCurrenciesAsTheServerHolds("after the late acceptance");
+
+    // ---- A pack of two cards to choose (a copy, two unknown to the catalogue): both are kept.
+    const std::set<std::string> ownedBefore = ann.ServerOwned("Ann");
+    std::string fresh, known;
+    for (const FactionCardData* card : ann.hub->FactionCatalogue(Factions::razorcorp)) {
+        if (card->notInPlayerDecks || card->rarity != Rarities::action) continue;
+        (ownedBefore.count(card->cardID) ? known : fresh) = card->cardID;
+    }
+    ASSERT_TRUE(!fresh.empty() && !known.empty());
+    auto seed = WebRequest::PostRaw(
+        server.apiBase() + "test/seed/next-pack/Ann",
+        nlohmann::json::array({fresh, fresh, known, "99-9-999", "98-9-998"}).dump(), "application/json");
+    seed->Send();
+    ASSERT_TRUE(ann.Until([&] { return seed->isDone(); }) && seed->succeeded());
+    ann.engine.RunFrames(1);
+    ann.Press("OpenPackButton");
+    OpenPackManager* packs = nullptr;
+    ASSERT_TRUE(ann.Until([&] {
+        packs = ann.engine.FindObjectOfType<OpenPackManager>();
+        return packs && packs->ui->activeInHierarchy();
+    }));
+    ann.Press("OpenThisPackButton");
+    ASSERT_TRUE(ann.Until([&] { return !packs->Requesting() && !packs->openingAnimation(); }));
+    EXPECT_EQ(packs->KeepCount(), 2);
+    EXPECT_TRUE(packs->backButton->activeSelf()) << "a way out while choosing";
+    EXPECT_EQ(packs->helpTexts->GetComponent<Text>()->text, Localized("loc_txt_packs_choosefewer"));
+    EXPECT_FALSE(packs->confirmButton->activeSelf());
+    std::vector<PackCard*> laid;
+    for (PackCard* card : packs->allCards)
+        if (card) laid.push_back(card);
+    ASSERT_EQ(laid.size(), 3u);  // the unknown ones leave their slots empty
+    for (PackCard* card : laid) packs->SelectOrDeselectCard(card);  // the copy's tap changes nothing
+    EXPECT_EQ(packs->selectedCardsCount, 2);
+    EXPECT_TRUE(packs->confirmButton->activeSelf());
+    ann.Press("ConfirmPackButton");
+    ASSERT_TRUE(ann.Until([&] { return ann.Get("store/get_opened_carbon_packs/Ann") == "[]"; }))
+        << "the server settles the pack";
+    ASSERT_TRUE(ann.Until([&] { return !packs->Revealing(); }));
+    EXPECT_TRUE(ann.ServerOwned("Ann").count(fresh));
+    EXPECT_TRUE(packs->continueButton->activeSelf() && packs->backButton->activeSelf());
+    ann.ExpectCurrenciesAsTheServerHolds("after the pack");
+    packs->ClosePackWindow();
+    ASSERT_TRUE(ann.Until([&] { return !packs->gameObject().activeSelf(); }));
 }
 
 }  // namespace

@@ -121,6 +121,7 @@ function createStore({ db, lessons, deckRules }) {
 
   // Opening spends a pack and draws five different cards (and now and then a skin), kept pending
   // until the player's choice settles them.
+  const seededPacks = new Map();  // account id -> the entries its next pack brings (a test hook's)
   const openPack = db.transaction((accountId, pool) => {
     if (q.spendPackage.run(accountId).changes !== 1) return undefined;
     const cards = [...pool];
@@ -128,27 +129,34 @@ function createStore({ db, lessons, deckRules }) {
       const j = i + crypto.randomInt(cards.length - i);
       [cards[i], cards[j]] = [cards[j], cards[i]];
     }
-    const entries = cards.slice(0, CARDS_PER_PACK);
+    let entries = cards.slice(0, CARDS_PER_PACK);
     const skins = q.extraSkinsNotOwned.all(accountId);
     if (skins.length > 0 && crypto.randomInt(SKIN_ONE_IN) === 0) entries.push(skins[crypto.randomInt(skins.length)].skin_code);
+    if (seededPacks.has(accountId)) {
+      entries = seededPacks.get(accountId);
+      seededPacks.delete(accountId);
+    }
     const { lastInsertRowid } = q.addPack.run(accountId, joined(entries));
     return { id: Number(lastInsertRowid), cards: entries, packages: packagesOf(accountId) };
   });
 
   // The choice of the oldest pending pack: the new cards the client unlocks and the DNA it counted
-  // for the owned ones it kept. Accepted only when three different cards of the pack can make it:
-  // the named cards new to the account, the rest owned ones worth exactly the claimed DNA.
+  // for the owned ones it kept. Accepted only when three different cards of the pack (every one,
+  // when it brought fewer that a player may own) can make it: the named cards new to the
+  // account, the rest owned ones worth exactly the claimed DNA.
   const settlePack = db.transaction((accountId, unlockText, claimedDna) => {
     const pack = q.oldestPack.get(accountId);
     if (!pack) return { refused: 'no pack was opened' };
     const entries = splitList(pack.random_cards);
     const drawn = [...new Set(entries.slice(0, CARDS_PER_PACK).filter((id) => ownableCard(id)))];
+    const kept = Math.min(KEPT_PER_PACK, drawn.length);
     const owned = deckRules.ownedBy(accountId);
     const unlock = splitList(unlockText);
-    if (new Set(unlock).size !== unlock.length || unlock.length > KEPT_PER_PACK) return { refused: 'the choice repeats a card or keeps too many' };
+    if (new Set(unlock).size !== unlock.length || unlock.length > kept) return { refused: 'the choice repeats a card or keeps too many' };
     if (unlock.some((id) => !drawn.includes(id) || owned.has(id))) return { refused: 'it unlocks a card the pack did not bring or the account owns' };
     const duplicates = drawn.filter((id) => owned.has(id)).map((id) => valueOf(id).extract);
-    if (!Number.isSafeInteger(claimedDna) || !sumOfSome(duplicates, KEPT_PER_PACK - unlock.length, claimedDna)) {
+    if (kept === 0) return { refused: 'the pack brought no card to keep' };
+    if (!Number.isSafeInteger(claimedDna) || !sumOfSome(duplicates, kept - unlock.length, claimedDna)) {
       return { refused: 'its DNA is not what owned cards of the pack pay' };
     }
     for (const id of unlock) setOwned(accountId, id, true);
@@ -227,7 +235,7 @@ function createStore({ db, lessons, deckRules }) {
   const ownedOfFaction = (accountId, faction) => q.ownedRow.get(accountId, faction);
 
   return {
-    packagesOf, balanceOf, buy, openPack, settlePack, craft, extract, buySkin, activateSkin, deactivateSkin, equippedOnly, ownedOfFaction,
+    packagesOf, balanceOf, buy, openPack, seedNextPack: (accountId, entries) => seededPacks.set(accountId, entries), settlePack, craft, extract, buySkin, activateSkin, deactivateSkin, equippedOnly, ownedOfFaction,
   };
 }
 

@@ -38,7 +38,7 @@ function smallPng() {
   ]);
 }
 
-function router({ auth, db }) {
+function router({ auth, db, store }) {
   const r = express.Router();
   r.use(express.text({ type: '*/*', limit: '1mb' }));
   const seed = boards.seeding(db);
@@ -98,6 +98,17 @@ function router({ auth, db }) {
     db.prepare('UPDATE accounts SET common_currency = ?, premium_currency = ? WHERE id = ?').run(count(body.credits), count(body.dna), account.id);
     db.prepare(`INSERT INTO account_packs (account_id, packages) VALUES (?, ?)
       ON CONFLICT (account_id) DO UPDATE SET packages = excluded.packages`).run(account.id, count(body.packages));
+    res.type('text').send('seeded');
+  });
+
+  // The entries the account's next opened pack brings (a JSON array of texts, as the server would
+  // store them: card ids, and a skin code as a sixth), instead of a draw.
+  r.post('/seed/next-pack/:username', (req, res) => {
+    const body = jsonBody(req);
+    const account = db.prepare('SELECT id FROM accounts WHERE username = ?').get(req.params.username);
+    if (!account) return res.status(404).send('no such user');
+    if (!Array.isArray(body) || !body.every((e) => typeof e === 'string' && /^[\w-]{1,32}$/.test(e))) return res.status(400).send('not a list of entries');
+    store.seedNextPack(account.id, body);
     res.type('text').send('seeded');
   });
 

@@ -132,6 +132,36 @@ test('settling a pack: three of its cards once, new ones unlocked and owned ones
   assert.deepStrictEqual(ann.pending(), []);
 });
 
+test('a pack of fewer than three cards a player may own settles with each of them, and the seeded pack is the next one opened', async (t) => {
+  const s = await startServer({ log: () => {} });
+  t.after(() => s.stop());
+  const ann = await shopper(t, s, 'Ann');
+  // One new card twice, one owned (an action pays 5), two the catalogue lacks.
+  ann.givePack('03-1-001,03-1-001,02-1-002,99-9-999,98-9-998');
+  ann.givePack('99-9-999,98-9-998');
+  for (const [list, dna] of [['03-1-001', 0], ['03-1-001,02-1-002', 5], ['', 5]]) {
+    ann.socket.emit('duplicated card', dna);
+    ann.socket.emit('unlock cards', list);  // each short of the pack's two, or naming an owned one
+  }
+  await settle(ann.socket);
+  assert.strictEqual(ann.pending().length, 2);
+  ann.socket.emit('duplicated card', 5);
+  ann.socket.emit('unlock cards', '03-1-001');
+  ann.socket.emit('duplicated card', 0);
+  ann.socket.emit('unlock cards', '');  // a pack with nothing to keep stays pending
+  await settle(ann.socket);
+  assert.deepStrictEqual([ann.owned().includes('03-1-001'), ann.money().dna, ann.pending()], [true, 5, ['99-9-999,98-9-998']]);
+
+  const seed = (body) => fetch(s.base + 'test/seed/next-pack/Ann', { method: 'POST', body }).then((r) => r.status);
+  assert.deepStrictEqual([await seed('{"not": "a list"}'), await seed('["a/b"]'), await seed('["03-1-002","03-1-002"]')], [400, 400, 200]);
+  ann.set({ premium_currency: 30 });
+  ann.socket.emit('buy item', { code: 'CARBON_3', type: 'DNA' });
+  await once(ann.socket, 'buy accepted');
+  const open = () => call(s, 'store/open_carbon_pack/Ann', ann.token, 'POST');
+  assert.match((await open()).text, /"cards":"03-1-002,03-1-002"/);
+  assert.doesNotMatch((await open()).text, /"cards":"03-1-002,03-1-002"/, 'the next one is drawn');
+});
+
 test('crafting and extracting: priced by the server, starter cards kept, an extracted card leaves every deck', async (t) => {
   const s = await startServer();
   t.after(() => s.stop());
