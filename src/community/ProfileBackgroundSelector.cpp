@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/OutsideJson.h"
 #include "engine/net/Url.h"
 #include "engine/net/WebRequest.h"
 #include "engine/render/Texture.h"
@@ -104,9 +105,14 @@ Sequence ProfileBackgroundItem::_UnlockBackground() {
         "application/x-www-form-urlencoded");
     co_await request->Send();
     if (BackendRequests::Failed(*request, "Background purchase")) co_return;
-    if (PlayerData::instance) {
-        PlayerData::instance->localPlayer.common_currency -= price;
-        PlayerData::instance->UpdateDynamicsTxt();
+    if (PlayerData* hub = PlayerData::instance) {
+        // The credits the server holds after the purchase when it says them: it charged its own
+        // price, or nothing for a background owned already.
+        std::string why;
+        if (!hub->AdoptServerBalance(ParseOutsideOrderedJson(request->text(), why))) {
+            hub->localPlayer.common_currency -= price;
+            hub->UpdateDynamicsTxt();
+        }
     }
     if (locked) locked->SetActive(false);
     background->unlocked = true;
@@ -162,7 +168,12 @@ Sequence ProfileBackgroundSelector::_SaveBackground() {
         BackendRequests::Url("bg/set_user_bg/", user) + "/" + PercentEncodePathSegment(chosen), chosen,
         "application/x-www-form-urlencoded");
     co_await request->Send();
-    BackendRequests::Failed(*request, "Background save");
+    if (BackendRequests::Failed(*request, "Background save")) {
+        // The profile keeps the background the server still holds; the picker stays for a retry.
+        KyxAlertManager::CreateAlert(Localized("loc_tit_store_error"),
+                                     Localized("loc_des_profilebkg_saveerror"));
+        co_return;
+    }
     if (profile && profile->loadedProfile) {
         profile->loadedProfile->selected_bg = chosen;
         if (chosen == "-1")

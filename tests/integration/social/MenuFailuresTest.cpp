@@ -300,6 +300,34 @@ TEST_F(MenuFailures, RefusedAndLateAnswersLeaveEachScreenAsTheServerHoldsIt) {
     ann.ExpectCurrenciesAsTheServerHolds("after the pack");
     packs->ClosePackWindow();
     ASSERT_TRUE(ann.Until([&] { return !packs->gameObject().activeSelf(); }));
+
+    // ---- The background bought on the other device, bought here: the server charges nothing again.
+    ann.Press("ProfileButton");
+    auto* profile = menu->panels[3]->GetComponent<ProfileSection>();
+    ASSERT_TRUE(ann.Until([&] { return profile->Settled() && profile->loadedProfile; }));
+    ProfileBackgroundSelector* picker = OpenProfileBackground::Open();
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(ann.Until([&] { return !picker->items.empty(); }));
+    auto nightCity = std::find_if(picker->items.begin(), picker->items.end(),
+                                  [](ProfileBackgroundItem* i) { return i->background->bg_number == "1"; });
+    ASSERT_NE(nightCity, picker->items.end());
+    (*nightCity)->SetSelected();
+    ASSERT_FALSE(KyxAlertManager::Shown().empty());
+    KyxAlertManager::Shown().back()->Close(true);
+    ASSERT_TRUE(ann.Until([&] { return !(*nightCity)->Buying(); }));
+    EXPECT_EQ(picker->selectedBackground, "1");
+    ann.ExpectCurrenciesAsTheServerHolds("after buying a background owned already");
+
+    // ---- A refused save: the profile keeps the background the server holds, and says so.
+    const std::string shownBefore = profile->loadedProfile->selected_bg;
+    ASSERT_TRUE(ann.Hook("refuse/bg/set_user_bg"));
+    picker->SaveBackground();
+    ASSERT_TRUE(ann.Until([&] { return !picker->Saving(); }));
+    EXPECT_EQ(ann.LastDialog(), Localized("loc_des_profilebkg_saveerror"));
+    EXPECT_EQ(profile->loadedProfile->selected_bg, shownBefore);
+    const auto onServer = nlohmann::json::parse(ann.Get("get_profile_info/Ann"), nullptr, false);
+    ASSERT_TRUE(onServer.is_array() && !onServer.empty());
+    EXPECT_EQ(onServer[0].value("selected_bg", ""), shownBefore);
 }
 
 }  // namespace

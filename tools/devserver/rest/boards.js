@@ -55,7 +55,7 @@ function webAddress(text) {
 }
 const webOrEmpty = (text) => (webAddress(text) ? text : '');
 
-function router({ db, auth, log }) {
+function router({ db, auth, log, store }) {
   db.exec(schema);
   const insertBg = db.prepare('INSERT OR IGNORE INTO backgrounds (bg_number, name, bg_default, rarity, available, price) VALUES (@bg_number, @name, @bg_default, @rarity, @available, @price)');
   for (const bg of EXTRA_BACKGROUNDS) insertBg.run(bg);
@@ -126,7 +126,7 @@ function router({ db, auth, log }) {
     const outcome = unlock(req.account, bg);
     if (outcome === 'funds') return refuse(res, 402, 'insufficient funds.');
     log(`${req.account.username} unlocked background ${bg.bg_number} (${outcome})`);
-    res.type('text').send(outcome);
+    res.type('application/json').send(JSON.stringify({ outcome, ...store.balanceOf(req.account.id) }));
   });
 
   r.post('/bg/set_user_bg/:username/:bg', auth.requireSelf, (req, res) => {

@@ -78,8 +78,10 @@ test('avatar and backgrounds: own account only, prices checked by the server', a
     assert.strictEqual((await post(s, 'bg/set_user_bg/Ann/1', ann, '1')).status, 403);
     s.server.db.prepare("UPDATE accounts SET common_currency = 300 WHERE username = 'Ann'").run();
     const bought = await post(s, 'bg/unlock_bg/Ann/1', ann, '1');
-    assert.deepStrictEqual([bought.status, bought.text, credits(s, 'Ann')], [200, 'bought', 0]);
-    assert.strictEqual((await post(s, 'bg/unlock_bg/Ann/1', ann, '1')).text, 'owned');
+    // The answer carries what the account holds after it: the client's counters follow it.
+    const balance = { common_currency: 0, premium_currency: 0, packages: 0 };
+    assert.deepStrictEqual([bought.status, JSON.parse(bought.text), credits(s, 'Ann')], [200, { outcome: 'bought', ...balance }, 0]);
+    assert.deepStrictEqual(JSON.parse((await post(s, 'bg/unlock_bg/Ann/1', ann, '1')).text), { outcome: 'owned', ...balance });
     assert.deepStrictEqual((await getJson(s, 'bg/unlocked_backgrounds/Ann', ann)).map((b) => b.bg_number), ['1']);
     assert.strictEqual((await post(s, 'bg/unlock_bg/Ann/99', ann, '99')).status, 404);
     assert.strictEqual((await post(s, 'bg/unlock_bg/Ann/1', bob, '1')).status, 403);
