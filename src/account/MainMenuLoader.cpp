@@ -10,6 +10,7 @@
 #include "src/account/PlayerData.h"
 #include "src/account/PlayerDataLoads.h"
 #include "src/account/SocialLink.h"
+#include "src/services/localization/LocalizationManager.h"
 #include "src/services/JsonHelper.h"
 
 namespace kyx {
@@ -49,7 +50,9 @@ Sequence MainMenuLoader::LoadFriendRequests(PlayerData& hub) {
                         ? std::nullopt
                         : JsonHelper::getJsonArray<FriendRequests>(request->text());
     if (!requests) {
-        Debug::LogWarning("loc_not_notifyarea_friendRequestError");
+        Debug::LogWarning("Friend requests: not loaded");
+        if (SocialLink::instance)
+            SocialLink::instance->Notify(Localized("loc_not_notifyarea_friendRequestError"));
         co_return;
     }
     std::vector<std::string> askers;
@@ -65,7 +68,9 @@ Sequence MainMenuLoader::LoadFriendList(NetworkManager& link, PlayerData& hub) {
                        ? std::nullopt
                        : JsonHelper::getJsonArray<Friend>(request->text());
     if (!friends) {
-        Debug::LogWarning("loc_not_notifyarea_friendListError");
+        Debug::LogWarning("Friend list: not loaded");
+        if (SocialLink::instance)
+            SocialLink::instance->Notify(Localized("loc_not_notifyarea_friendListError"));
         co_return;
     }
     if (SocialLink::instance) SocialLink::instance->FriendListReloading();

@@ -160,6 +160,10 @@ void SocialLink::FriendRequestsLoaded(const std::vector<std::string>& askers) {
         if (!name.empty()) Tell([&](SocialListener& l) { l.AddFriendRequestPanel(name); });
 }
 
+void SocialLink::Notify(const std::string& shownText) {
+    Tell([&](SocialListener& l) { l.Notify(shownText); });
+}
+
 void SocialLink::OnGetAllFriendsStatus(const Json& args) {
     PlayerData* hub = Hub();
     if (!hub) return;

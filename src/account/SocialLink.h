@@ -44,6 +44,9 @@ class SocialLink : public Component {
     // The friend-list load: the rows are rebuilt, then the pending requests' asking players listed.
     void FriendListReloading();
     void FriendRequestsLoaded(const std::vector<std::string>& askers);
+    // A text for the notification area, already localised (a failed load of the friend list or
+    // of the requests).
+    void Notify(const std::string& shownText);
 
     // ---- Chat
     void SendChatMessage(const std::string& friendName, const std::string& chatMessage);

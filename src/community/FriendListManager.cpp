@@ -158,19 +158,20 @@ void FriendListManager::UpdateNotificationsCount() {
 
 // ---------------------------------------------------------------- friendships over REST
 
-void FriendListManager::AddFriend(const std::string& typed) {
+void FriendListManager::AddFriend(const std::string& typed, std::function<void()> taken) {
     if (Lower(typed) == Lower(LocalName())) {
         ToastKey("loc_not_notifyarea_requestsenderror");
         return;
     }
-    StartAddFriend(*this, typed);
+    StartAddFriend(*this, typed, std::move(taken));
 }
 
-void FriendListManager::StartAddFriend(Component& owner, const std::string& name) {
-    owner.StartSequence(AddFriendRequest(name));
+void FriendListManager::StartAddFriend(Component& owner, const std::string& name,
+                                       std::function<void()> taken) {
+    owner.StartSequence(AddFriendRequest(name, std::move(taken)));
 }
 
-Sequence FriendListManager::AddFriendRequest(std::string name) {
+Sequence FriendListManager::AddFriendRequest(std::string name, std::function<void()> taken) {
     auto post = WebRequest::PostForm(BackendRequests::Url("addfriend"),
                                      {{"username_a", name}, {"username_b", LocalName()}});
     co_await post->Send();
@@ -178,14 +179,17 @@ Sequence FriendListManager::AddFriendRequest(std::string name) {
         ToastKey("loc_not_notifyarea_requestsenderror");
         co_return;
     }
-    ToastKey("loc_not_notifyarea_friendinvitesent");
+    ToastKey("loc_not_notifyarea_friendinvitesent");  // the server took it
+    if (taken) taken();
     auto lookUp = WebRequest::Get(BackendRequests::Url("users/", name));
     co_await lookUp->Send();
     auto account = BackendRequests::Failed(*lookUp, "Friend look-up")
                        ? std::nullopt
                        : JsonHelper::getSingleRecord<KyxAccount>(lookUp->text());
     if (!account || account->username.empty()) {
-        ToastKey("loc_not_notifyarea_requestsenderror");
+        // The request stands: the other player finds it at the next load of requests; only the
+        // live notice is not sent.
+        Debug::LogWarning("Friend request: no account record of the player asked; no live notice");
         co_return;
     }
     if (SocialLink::instance) SocialLink::instance->SendFriendRequest(account->username);

@@ -51,10 +51,12 @@ class FriendListManager : public Component, public SocialListener {
 
     // ---- Friendships over REST; the toasts say how each ended.
     // The add-friend field's text: one's own name (in any letter case) is refused.
-    void AddFriend(const std::string& typed);
+    // taken runs once the server has taken the request (the add-friend field lets the name go then).
+    void AddFriend(const std::string& typed, std::function<void()> taken = nullptr);
     // Asks without the self-check (the in-match opponent menu); owner runs the request, so it
     // stops with the owner's scene.
-    static void StartAddFriend(Component& owner, const std::string& name);
+    static void StartAddFriend(Component& owner, const std::string& name,
+                               std::function<void()> taken = nullptr);
     void DeleteFriend();
     void RespondFriendRequest(bool accepted, const std::string& name);
     void InviteFriendToMatch();
@@ -93,7 +95,7 @@ class FriendListManager : public Component, public SocialListener {
     void LoadSyndicateChatMessages();
     bool SyndicateConversation() const;
 
-    static Sequence AddFriendRequest(std::string name);
+    static Sequence AddFriendRequest(std::string name, std::function<void()> taken);
     static Sequence DeleteFriendRequest(std::string name);
     static Sequence RespondFriendRequestRequest(bool accepted, std::string name);
 

@@ -237,11 +237,8 @@ FriendListManager* FriendPanelView::Create() {
         UIFactory::CreateInputField(invite, "AddFriendField", "", UIFactory::TopCentre(70, 440, 44));
     name->characterLimit = 64;
     BindKey(static_cast<Text*>(name->placeholder), "loc_txt_friends_addname");
-    auto ask = [manager, name] {
-        std::string typed = name->text();
-        name->SetText("");
-        manager->AddFriend(typed);
-    };
+    // The typed name stays until the server has taken the request: a refused one can be sent again.
+    auto ask = [manager, name] { manager->AddFriend(name->text(), [name] { name->SetText(""); }); };
     KeyButton(invite, "SendFriendRequest", "loc_but_friends_send",
               {{0.5f, 0}, {-110, 20}, {200, 44}, {0.5f, 0}})
         ->onClick.AddListener(ask);

@@ -330,5 +330,60 @@ TEST_F(MenuFailures, RefusedAndLateAnswersLeaveEachScreenAsTheServerHoldsIt) {
     EXPECT_EQ(onServer[0].value("selected_bg", ""), shownBefore);
 }
 
+// A friend request shows as sent only once the server took it, a refused one keeps the typed name,
+// and a failed load of the friend list or of the requests says so in a toast.
+TEST_F(MenuFailures, AFriendRequestIsSentOnlyWhenTheServerTookItAndAFailedFriendLoadSaysSo) {
+    FailuresClient ann(server, folder);
+    ASSERT_TRUE(ann.Register(server, "Ann") && ann.Register(server, "Bob") && ann.Register(server, "Cid"));
+    NotificationManager* toasts = NotificationManager::Create();
+    toasts->gameObject().AddComponent<SocialToasts>();  // as the app has it
+    FriendListManager* friends = FriendPanelView::Create();
+    ASSERT_TRUE(ann.LogIn("Ann"));
+    auto toasted = [&](const std::string& key) {
+        return std::any_of(toasts->messages.begin(), toasts->messages.end(),
+                           [&](const KyXMessage& m) { return m.messageString == Localized(key); });
+    };
+    friends->OpenPanel();
+    friends->OpenFriendInvite();
+    ann.engine.RunFrames(2);
+    GameObject* fieldObject = GameObject::Find("AddFriendField");
+    ASSERT_NE(fieldObject, nullptr) << "the add-friend window";
+    auto* field = fieldObject->GetComponent<InputField>();
+
+    ASSERT_TRUE(ann.Hook("refuse/addfriend"));
+    field->SetText("Bob");
+    ann.Press("SendFriendRequest");
+    ASSERT_TRUE(ann.Until([&] { return toasted("loc_not_notifyarea_requestsenderror"); }));
+    EXPECT_FALSE(toasted("loc_not_notifyarea_friendinvitesent"));
+    EXPECT_EQ(field->text(), "Bob") << "the typed name is kept for another try";
+
+    ASSERT_TRUE(ann.Hook("hold/addfriend"));
+    ann.Press("SendFriendRequest");
+    ASSERT_TRUE(ann.Until([&] { return ann.Held("addfriend") == 1; }));
+    ann.engine.RunFrames(5);
+    EXPECT_FALSE(toasted("loc_not_notifyarea_friendinvitesent")) << "not before the server took it";
+    ASSERT_TRUE(ann.Hook("release/addfriend"));
+    ASSERT_TRUE(ann.Until([&] { return toasted("loc_not_notifyarea_friendinvitesent"); }));
+    EXPECT_EQ(field->text(), "");
+    EXPECT_FALSE(ann.Post("addfriend", {{"username_a", "Bob"}, {"username_b", "Ann"}}))
+        << "the server holds the request: another is refused as asked already";
+
+    // The account look-up after a request the server took is refused: nothing says it was not sent.
+    toasts->messages.clear();
+    ASSERT_TRUE(ann.Hook("refuse/users/Cid"));
+    field->SetText("Cid");
+    ann.Press("SendFriendRequest");
+    ASSERT_TRUE(ann.Until([&] { return toasted("loc_not_notifyarea_friendinvitesent"); }));
+    ann.Get("packs");  // answered after the look-up
+    ann.engine.RunFrames(2);
+    EXPECT_FALSE(toasted("loc_not_notifyarea_requestsenderror"));
+
+    // A load of the friend list and the requests again (as after a reconnection), both refused.
+    ASSERT_TRUE(ann.Hook("refuse/get_pending_invitations/Ann") && ann.Hook("refuse/get_all_friends/Ann"));
+    MainMenuLoader::LoadFriends(*ann.link, *ann.hub);
+    EXPECT_TRUE(ann.Until([&] { return toasted("loc_not_notifyarea_friendRequestError"); }));
+    EXPECT_TRUE(ann.Until([&] { return toasted("loc_not_notifyarea_friendListError"); }));
+}
+
 }  // namespace
 }  // namespace kyx::test
