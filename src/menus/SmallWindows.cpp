@@ -11,6 +11,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
+#include "src/services/KyxAlertManager.h"
+#include "src/services/localization/LocalizationManager.h"
 
 namespace kyx {
 
@@ -120,8 +122,12 @@ void joinBetaButtom::Update() {
 
 void joinBetaButtom::ButtonPressed() {
     if (!email || !emailIsValid(email->text())) return;
+    if (!WriteMail(email->text())) {
+        // The panel stays with the typed address, to be sent again.
+        KyxAlertManager::CreateAlert(Localized("loc_tit_store_error"), Localized("loc_txt_beta_writeerror"));
+        return;
+    }
     if (thisPanel) thisPanel->SetActive(false);
-    if (!WriteMail(email->text())) return;
     if (correct) correct->SetActive(true);
 }
 

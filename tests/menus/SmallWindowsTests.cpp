@@ -20,6 +20,7 @@
 #include "src/menus/OpenURL.h"
 #include "src/menus/SmallWindows.h"
 #include "src/services/KyxAlertManager.h"
+#include "src/services/KyxDefaultAlert.h"
 #include "src/services/localization/LocalizationManager.h"
 #include "tests/support/LogCapture.h"
 
@@ -163,7 +164,7 @@ TEST_F(SmallWindows, OnlyAnAddressAndNothingElseSignsUp) {
     for (const Case& c : cases) EXPECT_EQ(joinBetaButtom::emailIsValid(c.text), c.valid) << c.text;
 }
 
-TEST_F(SmallWindows, ASignUpAppendsTheAddressToTheFileAndAFailedWriteShowsNoConfirmation) {
+TEST_F(SmallWindows, ASignUpAppendsTheAddressToTheFileAndAFailedWriteKeepsThePanelAndSaysSo) {
     const auto folder = std::filesystem::temp_directory_path() / ("beta-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     joinBetaButtom::dataFolder = folder.string();
@@ -206,14 +207,17 @@ TEST_F(SmallWindows, ASignUpAppendsTheAddressToTheFileAndAFailedWriteShowsNoConf
     ASSERT_TRUE(ReadFile(file, text));
     EXPECT_EQ(text, "ann@example.org\nann@example.org\n");
 
-    // The file cannot be written: the panel is gone and no confirmation shows.
+    // The file cannot be written: the panel stays with the typed address and a dialog says so.
     beta = make();
     std::filesystem::remove_all(folder);
     std::ofstream(folder.string()) << "a file where the folder was";
     beta->email->SetText("bob@example.org");
     beta->ButtonPressed();
-    EXPECT_FALSE(beta->thisPanel->activeSelf());
+    EXPECT_TRUE(beta->thisPanel->activeSelf());
+    EXPECT_EQ(beta->email->text(), "bob@example.org");
     EXPECT_FALSE(beta->correct->activeSelf());
+    ASSERT_EQ(KyxAlertManager::Shown().size(), 1u);
+    EXPECT_EQ(KyxAlertManager::Shown()[0]->DescriptionShown(), Localized("loc_txt_beta_writeerror"));
     std::filesystem::remove_all(folder);
     joinBetaButtom::dataFolder.clear();
 }
