@@ -10,7 +10,9 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIFactory.h"
 #include "src/account/PlayerData.h"
+#include "src/match/GameManager.h"
 #include "src/community/MissionsManager.h"
+#include "src/community/NotificationManager.h"
 #include "src/menus/KyXButton.h"
 #include "src/services/KyxAlertManager.h"
 #include "src/services/localization/LocalizationManager.h"
@@ -88,8 +90,14 @@ void BuildMissionsPanel(MissionsManager& manager) {
         const std::string kind = type == "DNA"      ? "loc_txt_home_dna"
                                  : type == "Carbon" ? "loc_txt_home_packs"
                                                     : "loc_txt_menu_credits";
-        KyxAlertManager::CreateAlert(title,
-                                     description + "\n+" + std::to_string(reward) + " " + Localized(kind));
+        const std::string gain = "+" + std::to_string(reward) + " " + Localized(kind);
+        // A dialog over a match in play would hold the player's pointer while the clock runs: there
+        // the notice is a toast, which takes no input.
+        if (GameManager::instance && NotificationManager::instance) {
+            NotificationManager::instance->CreateMessage(title + "  " + gain);
+            return;
+        }
+        KyxAlertManager::CreateAlert(title, description + "\n" + gain);
     };
     manager.panelSide = s;
     s->SetActive(false);

@@ -28,6 +28,7 @@ NotificationManager* NotificationManager::Create() {
     manager->notificationObj = &strip->gameObject();
     Image* panel = UIFactory::CreateImage(manager->notificationObj, "NotificationPanel",
                                           {0.1f, 0.12f, 0.18f, 0.96f}, {{1, 0}, kHidden, {636, 35.4f}});
+    panel->raycastTarget = false;  // over a match in play it must not take the player's pointer
     manager->notificationPanel = panel->rectTransform();
     Text* text = UIFactory::CreateText(&panel->gameObject(), "NotificationText", "", 18, {}, Color::White());
     RectTransform::Of(&text->gameObject())->Stretch();
@@ -39,10 +40,12 @@ NotificationManager* NotificationManager::Create() {
     // The achievement banner at the top middle.
     Image* banner = UIFactory::CreateImage(root, "AchievementBanner", {0.16f, 0.13f, 0.05f, 0.96f},
                                            {{0.5f, 1}, {0, 34}, {520, 64}});
+    banner->raycastTarget = false;
     manager->achievementsObj = &banner->gameObject();
     manager->achievementPanel = banner->rectTransform();
     manager->achievementIcon = UIFactory::CreateImage(manager->achievementsObj, "AchievementIcon",
                                                       Color::White(), {{0, 0.5f}, {36, 0}, {52, 52}});
+    manager->achievementIcon->raycastTarget = false;
     manager->achievementName = UIFactory::CreateText(manager->achievementsObj, "AchievementName", "", 20,
                                                      {{0, 1}, {80, -6}, {420, 26}, {0, 1}},
                                                      {1, 0.85f, 0.4f, 1}, TextAnchor::MiddleLeft);

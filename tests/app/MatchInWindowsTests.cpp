@@ -1,0 +1,280 @@
+// What a player meets on the match screen at the window sizes players use: the real "OnlineMatch"
+// scene drawn offscreen, the pointer injected through the event system, a loopback standing in for
+// the server (own strings come back as relayed; the opponent's ready and turn-order choice are fed).
+// Nothing of the HUD may lie over a card the player can pick, and the HUD's own parts keep clear of
+// one another.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppOptions.h"
+#include "app/Presentation.h"
+#include "engine/core/Engine.h"
+#include "engine/input/EventSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "src/account/Matchmaking.h"
+#include "src/account/PlayerData.h"
+#include "src/actions/MoveDispatcher.h"
+#include "src/community/MissionsManager.h"
+#include "src/community/MissionsPanel.h"
+#include "src/community/NotificationManager.h"
+#include "src/match/CardManager.h"
+#include "src/match/CommDragSteps.h"
+#include "src/match/CommunityCard.h"
+#include "src/match/FactionCard.h"
+#include "src/match/FactionManager.h"
+#include "src/match/GameManager.h"
+#include "src/presentation/hud/FactionBubble.h"
+#include "src/presentation/hud/TurnOrderPicker.h"
+#include "src/presentation/hud/UIManager.h"
+#include "src/presentation/match/MatchScene.h"
+#include "src/services/KyxAlertManager.h"
+#include "src/services/KyxDefaultAlert.h"
+#include "src/services/localization/LocalizationManager.h"
+
+namespace {
+
+using kyx::GameObject;
+using kyx::Rect;
+
+struct Size {
+    int width, height;
+    std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
+};
+const Size kSizes[] = {{1280, 720}, {1440, 900}, {1024, 768}};
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+class MatchInWindows : public ::testing::Test {
+  protected:
+    void SetUp() override { kyx::PlayerData::dataFolder = std::string(KYX_SOURCE_DIR) + "/assets/data"; }
+    void TearDown() override {
+        presentation.reset();
+        engine.reset();
+    }
+
+    // The hub after "received cards", the app-wide texts, missions and toasts, and the match scene
+    // drawn offscreen at that size.
+    void MakeEngine(Size size = kSizes[0]) {
+        engine = std::make_unique<kyx::Engine>(kyx::EngineOptions{});
+        kyx::AppOptions options;
+        options.headless = true;
+        options.windowWidth = size.width;
+        options.windowHeight = size.height;
+        options.screenshot = (std::filesystem::temp_directory_path() /
+                              ("match-in-windows-" + std::to_string(::getpid()) + ".png"))
+                                 .string();
+        presentation = std::make_unique<kyx::PresentationSystems>(*engine, options);
+        engine->RegisterScene("OnlineMatch", kyx::BuildMatchScene);
+        engine->RegisterScene("MainMenuNew", [](kyx::Scene&) {});
+        auto* texts = GameObject::Create("LocalizationManager")->AddComponent<kyx::LocalizationManager>();
+        GameObject::DontDestroyOnLoad(&texts->gameObject());
+        texts->LoadLocalization(kyx::Languages::english);
+        GameObject* missions = GameObject::Create("MissionsManager");
+        GameObject::DontDestroyOnLoad(missions);
+        kyx::BuildMissionsPanel(*missions->AddComponent<kyx::MissionsManager>());
+        GameObject::DontDestroyOnLoad(&kyx::NotificationManager::Create()->gameObject());
+        GameObject* hubObject = GameObject::Create("PlayerData");
+        GameObject::DontDestroyOnLoad(hubObject);
+        hub = hubObject->AddComponent<kyx::PlayerData>();
+        hub->localPlayer.playerName = "Ann";
+        hub->oponentPlayer.playerName = "Bob";
+        hub->isHost = true;
+        hub->currentMatch.type = TypeOfMatch::casual;
+        hub->communityDeck = kyx::Matchmaking::BuildCommunityDeck(*hub);
+        kyx::RandomSource(7).Shuffle(hub->communityDeck);
+        hub->oponentPlayer.isReady = true;
+        hub->actionSender = [this](const std::string& wire) { relay.push_back(wire); };
+        engine->LoadScene("OnlineMatch");
+        SetSize(size);
+    }
+    void SetSize(Size size) {
+        kyx::RenderSystem::Current()->SetResolution(size.width, size.height, false);
+        engine->RunFrames(2);
+    }
+
+    void Tick() {
+        engine->RunTicks(1);
+        while (!relay.empty()) {
+            std::string wire = relay.front();
+            relay.pop_front();
+            MoveDispatcher::handleActions(wire);
+        }
+        if (GameManager::instance && hub->isWaitingForPlayer && !fedChoice) {
+            fedChoice = true;
+            relay.emplace_back("Bob/SelectedTurnOrderAction/Ann");
+        }
+    }
+    bool RunUntil(const std::function<bool()>& done, int maxTicks = 6000) {
+        for (int i = 0; i < maxTicks && !done(); ++i) Tick();
+        return done();
+    }
+    static bool PickerShown() { return TurnOrderPicker::instance && TurnOrderPicker::instance->IsOpen(); }
+    // The leader draw passed (Ann lets the other start when she wins it), until Ann's starting card
+    // waits to be dragged: the pick step, or null.
+    CommDragBase* RunUntilLocalPick() {
+        CommDragBase* found = nullptr;
+        RunUntil([&] {
+            GameManager& gm = *GameManager::instance;
+            if (PickerShown()) gm.PickTurnOrder(false);
+            auto* pick = gm.pendingActions.empty()
+                             ? nullptr
+                             : dynamic_cast<CommDragBase*>(gm.pendingActions.front().get());
+            if (gm.turn == 1 && pick && pick->inProcess && !pick->possibleDrags.empty()) found = pick;
+            return found != nullptr;
+        });
+        return found;
+    }
+
+    // A card's face on screen, in window pixels.
+    static Rect OnScreen(const Card& card) {
+        kyx::Camera* camera = kyx::Camera::main();
+        kyx::Vector2 c = camera->WorldToScreenPoint(card.transform().position());
+        const float k = camera->PixelsPerUnit();
+        const float w = Card::kFaceSize.x * k * card.transform().lossyScale().x,
+                    h = Card::kFaceSize.y * k * card.transform().lossyScale().y;
+        return {c.x - w / 2, c.y - h / 2, w, h};
+    }
+    // A canvas object's rectangle in window pixels.
+    static Rect OnScreen(GameObject& object) {
+        const auto* rect = object.GetComponent<kyx::RectTransform>();
+        return rect->canvas()->ToScreen(rect->CanvasRect());
+    }
+    // What a canvas draws over that window rectangle: the names of the visible graphics there (a
+    // text by the lines it shows, a graphic inside a mask only where the mask lets it show).
+    static std::vector<std::string> DrawnOver(const Rect& area) {
+        std::vector<std::string> found;
+        for (kyx::Graphic* g : kyx::Engine::Current()->FindObjectsOfType<kyx::Graphic>()) {
+            GameObject& o = g->gameObject();
+            auto* rect = o.GetComponent<kyx::RectTransform>();
+            kyx::Canvas* canvas = rect ? rect->canvas() : nullptr;
+            if (!o.activeInHierarchy() || !g->enabled() || !canvas || canvas->InWorld()) continue;
+            if (g->color.a * kyx::CanvasGroups::Alpha(&o) < 0.05f) continue;
+            Rect r = canvas->ToScreen(rect->CanvasRect());
+            if (auto* text = dynamic_cast<kyx::Text*>(g)) {
+                if (text->text.empty()) continue;
+                const kyx::TextLayout& layout = text->Layout(1);
+                if (layout.Empty()) continue;
+                Rect canvasRect = rect->CanvasRect();
+                float left = 1e9f, right = -1e9f;
+                for (const auto& line : layout.lines)
+                    for (const auto& span : line.spans) {
+                        left = std::min(left, span.x);
+                        right = std::max(right, span.x + span.width);
+                    }
+                const float top = layout.lines.front().y,
+                            bottom = layout.lines.back().y + layout.lines.back().height;
+                r = canvas->ToScreen({canvasRect.x + left, canvasRect.y + top, right - left, bottom - top});
+            }
+            bool clipped = false;
+            for (GameObject* p = o.parent(); p && !clipped; p = p->parent())
+                if (p->GetComponent<kyx::RectMask2D>()) clipped = !Overlap(OnScreen(*p), area);
+            if (!clipped && r.width > 0 && r.height > 0 && Overlap(r, area)) found.push_back(o.name);
+        }
+        return found;
+    }
+    static std::string Joined(const std::vector<std::string>& names) {
+        std::string s;
+        for (const std::string& n : names) s += (s.empty() ? "" : ", ") + n;
+        return s;
+    }
+    // A picture of the window for a look by hand, when KYX_MATCHWIN_SHOTS names a folder.
+    static void Shot(const std::string& name) {
+        const char* folder = std::getenv("KYX_MATCHWIN_SHOTS");
+        if (folder) kyx::RenderSystem::Current()->SaveScreenshot(std::string(folder) + "/" + name + ".png");
+    }
+    // Fills every row from the deck: the back rows with ten cards, the others with seven.
+    void CrowdTheRows() {
+        CardManager& board = *CardManager::instance;
+        for (int row = 0; row < 7; ++row) {
+            const size_t want = row == 0 || row == 6 ? 10 : 7;
+            while (board.cardsOnBoard[size_t(row)].size() < want && !board.deckCards.empty())
+                board.DrawCommunity(false, row, "null", true);
+        }
+        board.AlignAllCards();
+        engine->RunFrames(90);  // the cards glide to their places
+    }
+    // Presses the pointer on the card, carries it to the middle of a row and lets it go.
+    void DragWithThePointer(const Card& card, int row) {
+        kyx::EventSystem& events = *kyx::EventSystem::current();
+        const kyx::Vector3 at = card.transform().position();
+        const auto& d = CardManager::instance->xDivisions;
+        const float x = (d[size_t(row)] + d[size_t(row) + 1]) / 2;
+        const kyx::Vector2 from = kyx::EventSystem::WorldToScreen(at),
+                           to = kyx::EventSystem::WorldToScreen({x, at.y, 0});
+        events.InjectPointerMove(from);
+        engine->RunFrames(1);
+        events.InjectPointerDown(from);
+        engine->RunFrames(1);
+        events.InjectPointerMove({(from.x + to.x) / 2, from.y});
+        engine->RunFrames(1);
+        events.InjectPointerMove(to);
+        engine->RunFrames(2);
+        events.InjectPointerUp(to);
+        engine->RunFrames(1);
+    }
+    std::vector<CommunityCard*> BoardCards() const {
+        std::vector<CommunityCard*> cards;
+        for (const auto& row : CardManager::instance->cardsOnBoard)
+            cards.insert(cards.end(), row.begin(), row.end());
+        return cards;
+    }
+    FactionCard* FactionCardOf(const std::string& owner) {
+        FactionCard* card =
+            FactionManager::instance->MakeCard(*FactionManager::GetCardsArray(Factions::razorcorp).front());
+        card->owner = card->currentOwner = owner;
+        return card;
+    }
+
+    std::unique_ptr<kyx::Engine> engine;
+    std::unique_ptr<kyx::PresentationSystems> presentation;
+    kyx::PlayerData* hub = nullptr;
+    std::deque<std::string> relay;
+    bool fedChoice = false;
+};
+
+// The backend accepts a mission's last step while the player's starting card waits to be dragged:
+// the reward shows as a toast, no dialog opens over the board, and the drag still lands.
+TEST_F(MatchInWindows, AMissionCompletedMidTurnShowsNothingModal) {
+    MakeEngine();
+    CommDragBase* pick = RunUntilLocalPick();
+    ASSERT_TRUE(pick);
+    kyx::KyxMission mission;
+    mission.mision_code = "M_MOVE20";
+    mission.trigger = "move";
+    mission.target = 20;
+    mission.progress_counter = 19;
+    mission.reward_type = "Credits";
+    mission.reward = 80;
+    mission.term = "D";
+    mission.server_time = "2026-12-27 12:00:00";
+    kyx::MissionsManager& missions = *kyx::MissionsManager::instance;
+    missions.TakeMissions({mission});
+    missions.TakeProgressAnswer(5, "M_MOVE20");
+    engine->RunFrames(20);  // the toast slides in
+    EXPECT_TRUE(kyx::KyxAlertManager::Shown().empty());
+    ASSERT_FALSE(kyx::NotificationManager::instance->messages.empty());
+    EXPECT_EQ(kyx::NotificationManager::instance->messages.front().messageString,
+              "Move twenty community cards  +80 Credits");
+    Shot("mission-toast");
+
+    CommunityCard* card = pick->possibleDrags.front();
+    const int row = DropRules::StartingRow(card->properties.startingPosition);
+    DragWithThePointer(*card, row);
+    EXPECT_TRUE(RunUntil([&] { return CardManager::instance->FindCurrentPosition(card) == row; }, 200));
+}
+
+}  // namespace
