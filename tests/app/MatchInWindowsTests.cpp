@@ -201,8 +201,12 @@ class MatchInWindows : public ::testing::Test {
         CardManager& board = *CardManager::instance;
         for (int row = 0; row < 7; ++row) {
             const size_t want = row == 0 || row == 6 ? 10 : 7;
-            while (board.cardsOnBoard[size_t(row)].size() < want && !board.deckCards.empty())
-                board.DrawCommunity(false, row, "null", true);
+            while (board.cardsOnBoard[size_t(row)].size() < want && !board.deckCards.empty()) {
+                CommunityCard* card = board.DrawCommunity(false, row, "null", true);
+                card->displayRotation = DisplayRotation::straight;
+                card->displayFace = DisplayFace::front;
+                card->SetDisplSize(DisplaySize::smallCommRow);
+            }
         }
         board.AlignAllCards();
         engine->RunFrames(90);  // the cards glide to their places
@@ -245,6 +249,46 @@ class MatchInWindows : public ::testing::Test {
     std::deque<std::string> relay;
     bool fedChoice = false;
 };
+
+// Every turn banner, both faction bubbles with their rule shown, at every size: none lies over a
+// card of the rows, crowded or not, nor over the starting cards on offer.
+TEST_F(MatchInWindows, NoCardOfTheRowsLiesUnderABannerOrABubble) {
+    MakeEngine();
+    CommDragBase* pick = RunUntilLocalPick();
+    ASSERT_TRUE(pick);
+    const std::vector<CommunityCard*> offered = pick->possibleDrags;
+    UIManager* hud = UIManager::instance;
+    for (const Size& size : kSizes) {
+        SetSize(size);
+        for (const char* caption : {"loc_tlt_match_turn_select", "loc_tlt_match_turn_play",
+                                    "loc_tlt_match_turn_oppturn", "loc_tlt_match_turn_who"}) {
+            hud->YourTurnSprt(kyx::Localized(caption));
+            engine->RunTicks(40);  // the banner at its widest, the caption shown
+            ASSERT_TRUE(hud->CaptionShown());
+            for (CommunityCard* card : offered)
+                EXPECT_TRUE(DrawnOver(OnScreen(*card)).empty())
+                    << size.Name() << ", " << caption << ": over " << card->cardID << ": "
+                    << Joined(DrawnOver(OnScreen(*card)));
+            if (caption == std::string("loc_tlt_match_turn_select")) Shot("banner-" + size.Name());
+        }
+    }
+    CrowdTheRows();
+    for (const Size& size : kSizes) {
+        SetSize(size);
+        for (const std::string& owner : {std::string("Ann"), std::string("Bob")}) {
+            FactionBubble::instance->ShowAssignCard(*FactionCardOf(owner));
+            engine->RunFrames(40);  // faded in, its rule peeking
+            ASSERT_GT(FactionBubble::instance->Alpha(), 0.9f);
+            ASSERT_TRUE(FactionBubble::instance->RuleShown());
+            Shot("bubble-" + owner + "-" + size.Name());
+            for (CommunityCard* card : BoardCards())
+                EXPECT_TRUE(DrawnOver(OnScreen(*card)).empty())
+                    << size.Name() << ", " << owner << "'s bubble: over " << card->cardID << " in row "
+                    << CardManager::instance->FindCurrentPosition(card) << ": "
+                    << Joined(DrawnOver(OnScreen(*card)));
+        }
+    }
+}
 
 // The backend accepts a mission's last step while the player's starting card waits to be dragged:
 // the reward shows as a toast, no dialog opens over the board, and the drag still lands.

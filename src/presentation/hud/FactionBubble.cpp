@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/tween/UITweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -29,17 +30,20 @@ constexpr double kPeekIn = 1, kPeekHold = 4, kPeekOut = 1, kPeekRest = 1;
 }  // namespace
 
 FactionBubble* FactionBubble::Create(kyx::GameObject* parent) {
-    kyx::Image* box =
-        ui::CreateImage(parent, "FactionBubble", kPanel, {{0, 1}, {15, kTop}, {300, 84}, {0, 1}});
+    kyx::Image* box = ui::CreateImage(parent, "FactionBubble", kPanel,
+                                      {{0, 0}, {15, kSize.y + kBottomClear}, kSize, {0, 1}});
     kyx::GameObject* root = &box->gameObject();
     kyx::Image* art =
-        ui::CreateImage(root, "FactionImg", Color::White(), {{0, 0.5f}, {8, 0}, {68, 68}, {0, 0.5f}});
+        ui::CreateImage(root, "FactionImg", Color::White(), {{0, 1}, {6, -6}, {52, 52}, {0, 1}});
     art->raycastTarget = false;
-    ui::CreateText(root, "NameText", "", 18, {{0, 1}, {84, -8}, {208, 28}, {0, 1}}, Color::White(),
-                   kyx::TextAnchor::MiddleLeft);
+    kyx::Text* name = ui::CreateText(root, "NameText", "", 16, {{0, 0}, {6, 4}, {kSize.x - 12, 50}, {0, 0}},
+                                     Color::White(), kyx::TextAnchor::MiddleLeft);
+    name->enableAutoSizing = true;
+    name->fontSizeMin = 10;
+    name->fontSizeMax = 16;
     // The clock: a ring that drains downwards over its track, the seconds on top.
     kyx::Image* track =
-        ui::CreateImage(root, "TimerTrack", {0, 0, 0, 0.5f}, {{1, 0}, {-8, 8}, {26, 26}, {1, 0}});
+        ui::CreateImage(root, "TimerTrack", {0, 0, 0, 0.5f}, {{1, 1}, {-8, -8}, {26, 26}, {1, 1}});
     track->raycastTarget = false;
     kyx::Image* ring = ui::CreateImage(&track->gameObject(), "TimerRing", {1, 0.86f, 0.45f, 1},
                                        {{0.5f, 0.5f}, {0, 0}, {26, 26}});
@@ -49,10 +53,15 @@ FactionBubble* FactionBubble::Create(kyx::GameObject* parent) {
     kyx::Text* seconds = ui::CreateText(&track->gameObject(), "TimerTxt", "", 13,
                                         {{0.5f, 0.5f}, {0, 0}, {26, 26}}, {0, 0, 0, 1});
     seconds->fontStyle = kyx::FontStyle::Bold;
-    kyx::Image* rule = ui::CreateImage(root, "RulePanel", kPanel, {{0, 0}, {0, -4}, {300, 96}, {0, 1}});
+    // The rule shows over the bubble itself, so it needs no room beside it.
+    kyx::Image* rule = ui::CreateImage(root, "RulePanel", kPanel, {{0, 1}, {0, 0}, kSize, {0, 1}});
     rule->raycastTarget = false;
-    ui::CreateText(&rule->gameObject(), "RuleText", "", 15, {{0.5f, 0.5f}, {0, 0}, {284, 88}},
-                   {0.85f, 0.87f, 0.92f, 1});
+    kyx::Text* ruleText =
+        ui::CreateText(&rule->gameObject(), "RuleText", "", 13,
+                       {{0.5f, 0.5f}, {0, 0}, {kSize.x - 8, kSize.y - 8}}, {0.85f, 0.87f, 0.92f, 1});
+    ruleText->enableAutoSizing = true;
+    ruleText->fontSizeMin = 8;
+    ruleText->fontSizeMax = 13;
     rule->gameObject().AddComponent<kyx::CanvasGroup>()->alpha = 0;
     auto* group = root->AddComponent<kyx::CanvasGroup>();
     group->alpha = 0;
@@ -90,9 +99,9 @@ void FactionBubble::OnDestroy() {
 void FactionBubble::ShowAssignCard(FactionCard& card) {
     const bool local = card.currentOwner == HubLocalName();
     bubbleSide = local ? Side::Left : Side::Right;
-    const kyx::Vector2 corner = local ? kyx::Vector2{0, 1} : kyx::Vector2{1, 1};
-    rectTransform->anchorMin = rectTransform->anchorMax = rectTransform->pivot = corner;
-    rectTransform->anchoredPosition = {local ? 15.f : -15.f, kTop};
+    rectTransform->anchorMin = rectTransform->anchorMax = kyx::Vector2{local ? 0.f : 1.f, 0};
+    rectTransform->pivot = {local ? 0.f : 1.f, 1};
+    Place();
     if (group) kyx::Tweens::Fade(group, 1, animationTime);
     const int f = static_cast<int>(card.faction);
     if (factionImg) {
@@ -164,6 +173,22 @@ const std::string& FactionBubble::TimerText() const {
 
 float FactionBubble::TimerFill() const {
     return timerRing ? timerRing->fillAmount : 0;
+}
+
+void FactionBubble::Place() {
+    kyx::Camera* camera = kyx::Camera::main();
+    kyx::Canvas* canvas = rectTransform ? rectTransform->canvas() : nullptr;
+    if (!camera || !canvas) return;
+    const float top = canvas->ScreenToCanvas(camera->WorldToScreenPoint({0, kTopWorldY, 0})).y;
+    const float canvasHeight = canvas->ScreenToCanvas({0, 0}).y;
+    const float lowest = kSize.y + kBottomClear, highest = std::max(lowest, canvasHeight - kTopClear);
+    rectTransform->anchoredPosition = {bubbleSide == Side::Left ? 15.f : -15.f,
+                                       std::clamp(top, lowest, highest)};
+}
+
+void FactionBubble::LateUpdate() {
+    // The board's place on screen changes with the window's shape and the zoom.
+    if (group && group->alpha > 0) Place();
 }
 
 void FactionBubble::Update() {

@@ -20,8 +20,11 @@ class FactionBubble : public kyx::Component {
   public:
     enum class Side { Left = 0, Right = 1 };
     static inline FactionBubble* instance = nullptr;
-    // Below the top bar, the round marks, the opponent menu's button and the time banks' line.
-    static constexpr float kTop = -148;
+    // In its side's column beside the rows, under the community deck's and the afterlife's labels
+    // (a board height), kept above the bottom bar's counts and below the zoom buttons.
+    static constexpr float kTopWorldY = -9.5f;
+    static constexpr kyx::Vector2 kSize{120, 116};
+    static constexpr float kBottomClear = 100, kTopClear = 270;
     static FactionBubble* Create(kyx::GameObject* parent);
 
     Side bubbleSide = Side::Left;
@@ -51,9 +54,11 @@ class FactionBubble : public kyx::Component {
 
     void Awake() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
   private:
+    void Place();
     void ShowClock();
     double peekFrom_ = -1;  // when the rule peek started; -1: none runs
     bool clockShown_ = false;

@@ -207,11 +207,12 @@ UIManager* UIManager::Create(const std::string& localName, const std::string& op
     (void)nextMoves;
     HudController::Create(root);
 
-    // The banner: a band that widens through its frames with the caption on it.
-    kyx::Image* banner = ui::CreateImage(root, "YourTurnImg", {0.08f, 0.09f, 0.14f, 0.92f},
-                                         {{0.5f, 0.5f}, {0, 190}, {620, 96}});
+    // The banner: a band that widens through its frames with the caption on it. It lies over the
+    // top bar's names and scores for its two seconds, where no card of the board can be under it.
+    kyx::Image* banner = ui::CreateImage(root, "YourTurnImg", {0.08f, 0.09f, 0.14f, 0.96f},
+                                         {{0.5f, 1}, {0, 0}, {620, 56}, {0.5f, 1}});
     banner->raycastTarget = false;
-    ui::CreateText(&banner->gameObject(), "Caption", "", 43, {{0.5f, 0.5f}, {0, 0}, {600, 90}},
+    ui::CreateText(&banner->gameObject(), "Caption", "", 43, {{0.5f, 0.5f}, {0, 0}, {600, 56}},
                    {1, 0.86f, 0.45f, 1});
 
     ui::CreateText(root, "LocalMessage", "", 22, {{0.5f, 0.5f}, {0, 110}, {700, 36}}, {1, 0.6f, 0.5f, 1});
