@@ -1,6 +1,7 @@
 // The look of the board's effects: every template of the particle manager, the row and slot
-// highlights, the trigger glows, the slot glows and the landing-dust pool. Sizes are world units
-// (the table is about 140 wide); effects over the cards draw on layer 4, highlights under them.
+// highlights, the trigger glows, the slot glows and the landing-dust pool. The templates' particle
+// designs are data (EffectData.h). Sizes are world units (the table is about 140 wide); effects
+// over the cards draw on layer 4, highlights under them.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "src/match/CommunityCard.h"
 #include "src/presentation/effects/CardEffects.h"
 #include "src/presentation/effects/Chains.h"
+#include "src/presentation/effects/EffectData.h"
 #include "src/presentation/effects/EffectComponents.h"
 #include "src/presentation/effects/ParticleManager.h"
 
@@ -35,11 +37,15 @@ ParticleSystem* AddEffect(GameObject* o, const ParticleSettings& s, Color start,
     return p;
 }
 
-// A burst that ends by itself once its particles are gone.
-ParticleManager::Template Burst(std::string name, ParticleSettings s, Color start) {
-    return [name, s, start](GameObject* parent) {
+ParticleSystem* AddEffect(GameObject* o, const EffectDesign& design, int layer, bool playOnAwake = true) {
+    return AddEffect(o, design.settings, design.colour, layer, playOnAwake);
+}
+
+// A burst of the named design that ends by itself once its particles are gone.
+ParticleManager::Template Burst(std::string name) {
+    return [name, design = EffectDesignOf(name)](GameObject* parent) {
         GameObject* o = GameObject::Create(name, parent);
-        AddEffect(o, s, start, kOverCards);
+        AddEffect(o, design, kOverCards);
         o->AddComponent<BoardEffect>()->endsWhenDone = true;
         return o;
     };
@@ -132,88 +138,20 @@ std::shared_ptr<Sprite> SoftDisc() {
 }
 
 void AuthorTemplates(ParticleManager& m) {
-    m.killSlashCardParticle = [](GameObject* parent) {
+    const EffectDesign slash = EffectDesignOf("KillSlash");
+    m.killSlashCardParticle = [slash](GameObject* parent) {
         GameObject* o = GameObject::Create("KillSlash", parent);
-        AddEffect(o,
-                  {.maxParticles = 40,
-                   .burst = 40,
-                   .lifetime = {0.25f, 0.45f},
-                   .speed = {25, 45},
-                   .directionDegrees = -40,
-                   .spreadDegrees = 8,
-                   .radius = 1,
-                   .startSize = {0.5f, 0.9f},
-                   .endSize = 0.3f},
-                  {1, 1, 1, 1}, kOverCards);
+        AddEffect(o, slash, kOverCards);
         o->AddComponent<ParticleCardSlash>();
         return o;
     };
-    m.killDustCardParticle = Burst("KillDust",
-                                   {.maxParticles = 60,
-                                    .burst = 60,
-                                    .lifetime = {0.6f, 1.2f},
-                                    .speed = {2, 8},
-                                    .radius = 3,
-                                    .startSize = {1, 2.5f},
-                                    .endSize = 2,
-                                    .gravity = {0, -1},
-                                    .shape = ParticleShape::Circle},
-                                   {0.62f, 0.57f, 0.5f, 0.75f});
-    m.minigunParticlePrefab = Burst("MinigunBurst",
-                                    {.maxParticles = 14,
-                                     .burst = 14,
-                                     .lifetime = {0.1f, 0.25f},
-                                     .speed = {10, 25},
-                                     .startSize = {0.3f, 0.6f}},
-                                    {1, 0.8f, 0.3f, 1});
-    m.blasterParticlePrefab = Burst("BlasterBurst",
-                                    {.maxParticles = 50,
-                                     .burst = 50,
-                                     .lifetime = {0.2f, 0.5f},
-                                     .speed = {8, 20},
-                                     .startSize = {0.8f, 1.6f},
-                                     .endSize = 0.4f,
-                                     .shape = ParticleShape::Circle},
-                                    {0.55f, 0.4f, 1, 1});
-    m.hammerParticlePrefab = Burst("HammerImpact",
-                                   {.maxParticles = 80,
-                                    .burst = 80,
-                                    .lifetime = {0.3f, 0.8f},
-                                    .speed = {5, 18},
-                                    .spreadDegrees = 180,
-                                    .radius = 2,
-                                    .startSize = {0.8f, 2},
-                                    .endSize = 0.5f,
-                                    .gravity = {0, -10}},
-                                   {1, 0.7f, 0.35f, 1});
-    m.blinkParticlePrefab = Burst("BlinkFlash",
-                                  {.maxParticles = 40,
-                                   .burst = 40,
-                                   .lifetime = {0.2f, 0.5f},
-                                   .speed = {3, 12},
-                                   .startSize = {0.5f, 1.2f},
-                                   .shape = ParticleShape::Circle},
-                                  {0.4f, 0.95f, 1, 1});
-    m.PMoonSmokePrefab = Burst("PhantomMoonSmoke",
-                               {.maxParticles = 30,
-                                .burst = 30,
-                                .lifetime = {0.8f, 1.5f},
-                                .speed = {0.5f, 2.5f},
-                                .radius = 2,
-                                .startSize = {2, 4},
-                                .endSize = 2.5f,
-                                .shape = ParticleShape::Circle},
-                               {0.55f, 0.45f, 0.7f, 0.55f});
-    m.ressCardParticle = Burst("ReviveBurst",
-                               {.maxParticles = 70,
-                                .burst = 70,
-                                .lifetime = {0.6f, 1.2f},
-                                .speed = {2, 6},
-                                .spreadDegrees = 60,
-                                .radius = 4,
-                                .startSize = {0.4f, 1},
-                                .gravity = {0, 6}},
-                               {1, 0.88f, 0.45f, 1});
+    m.killDustCardParticle = Burst("KillDust");
+    m.minigunParticlePrefab = Burst("MinigunBurst");
+    m.blasterParticlePrefab = Burst("BlasterBurst");
+    m.hammerParticlePrefab = Burst("HammerImpact");
+    m.blinkParticlePrefab = Burst("BlinkFlash");
+    m.PMoonSmokePrefab = Burst("PhantomMoonSmoke");
+    m.ressCardParticle = Burst("ReviveBurst");
     // A pale copy of the face: the trail scales this unit to the card's face of the moment.
     m.blinkClone = [](GameObject* parent) {
         GameObject* o = GameObject::Create("BlinkClone", parent);
@@ -264,45 +202,26 @@ void AuthorTemplates(ParticleManager& m) {
         o->AddComponent<ChainsCube>();
         return o;
     };
-    m.smokeContainerPrefab = [](GameObject* parent) {
+    const EffectDesign smokeDesign = EffectDesignOf("Smoke");
+    m.smokeContainerPrefab = [smokeDesign](GameObject* parent) {
         GameObject* o = GameObject::Create("SmokeContainer", parent);
         auto* smoke = o->AddComponent<SmokeSpriteController>();
         for (int i = 0; i < 2; ++i) {
             GameObject* layer = GameObject::Create("Smoke" + std::to_string(i + 1), o);
             layer->transform().localPosition = {0, i == 0 ? 12.f : -12.f, 0};
-            smoke->particleRender.push_back(AddEffect(layer,
-                                                      {.maxParticles = 120,
-                                                       .duration = 4,
-                                                       .looping = true,
-                                                       .rateOverTime = 20,
-                                                       .lifetime = {3, 5},
-                                                       .speed = {0.5f, 2},
-                                                       .box = {130, 24},
-                                                       .startSize = {6, 12},
-                                                       .endSize = 1.6f,
-                                                       .shape = ParticleShape::Circle},
-                                                      {0.12f, 0.1f, 0.15f, 0.3f}, 3));
+            smoke->particleRender.push_back(AddEffect(layer, smokeDesign, 3));
         }
         return o;
     };
-    auto lasting = [](const char* name, Color colour) {
-        return [name, colour](GameObject* parent) {
+    auto lasting = [](const char* name) {
+        return [name, design = EffectDesignOf(name)](GameObject* parent) {
             GameObject* o = GameObject::Create(name, parent);
-            AddEffect(o,
-                      {.maxParticles = 50,
-                       .looping = true,
-                       .rateOverTime = 14,
-                       .lifetime = {1, 1.8f},
-                       .speed = {1, 2.5f},
-                       .spreadDegrees = 25,
-                       .box = {10, 3},
-                       .startSize = {0.4f, 0.9f}},
-                      colour, kOverCards);
+            AddEffect(o, design, kOverCards);
             return o;
         };
     };
-    m.ownLastingEffectVFX = lasting("OwnLastingEffectVFX", {0.4f, 0.8f, 1, 0.7f});
-    m.opponentLastingEffectVFX = lasting("OpponentLastingEffectVFX", {1, 0.45f, 0.4f, 0.7f});
+    m.ownLastingEffectVFX = lasting("OwnLastingEffectVFX");
+    m.opponentLastingEffectVFX = lasting("OpponentLastingEffectVFX");
     // The epic screen's smoke and shine: soft discs, tinted through their material.
     auto image = [](const char* name, Color colour, bool grows) {
         return [name, colour, grows](GameObject* parent) {
@@ -319,24 +238,16 @@ void AuthorTemplates(ParticleManager& m) {
     };
     m.smokeParticlePrefab = image("EpicSmoke", {0.55f, 0.5f, 0.6f, 0.7f}, true);
     m.shinePrefab = image("EpicShine", {1, 0.95f, 0.7f, 0.8f}, false);
-    const ParticleSettings dust{.maxParticles = 24,
-                                .burst = 24,
-                                .lifetime = {0.3f, 0.7f},
-                                .speed = {2, 6},
-                                .radius = 2,
-                                .startSize = {0.6f, 1.2f},
-                                .endSize = 1.5f,
-                                .shape = ParticleShape::Circle};
-    const Color dustColour{0.85f, 0.82f, 0.75f, 0.6f};
-    m.dustCardParticle = [dust, dustColour](GameObject* parent) {
+    const EffectDesign dust = EffectDesignOf("LandingDust");
+    m.dustCardParticle = [dust](GameObject* parent) {
         GameObject* o = GameObject::Create("LandingDust", parent);
-        AddEffect(o, dust, dustColour, kOverCards, false);
+        AddEffect(o, dust, kOverCards, false);
         o->AddComponent<ParticleCardDust>()->isInPool = false;
         return o;
     };
     for (int i = 0; i < 6; ++i) {
         GameObject* o = GameObject::Create("LandingDust " + std::to_string(i + 1), &m.gameObject());
-        AddEffect(o, dust, dustColour, kOverCards, false);
+        AddEffect(o, dust, kOverCards, false);
         o->AddComponent<ParticleCardDust>()->isInPool = true;
         o->AddComponent<BoardEffect>();
         o->transform().SetPosition(ParticleCardDust::kParkPosition);
