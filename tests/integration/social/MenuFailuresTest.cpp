@@ -173,7 +173,14 @@ TEST_F(MenuFailures, RefusedAndLateAnswersLeaveEachScreenAsTheServerHoldsIt) {
     EXPECT_EQ(editor->deckName->text(), "Second");
     EXPECT_EQ(editor->GetCardCount(), static_cast<int>(built.size()));
     ann.CloseDialogs();
+    // Saved again under a slow answer, with a second press while it waits: added once.
+    ASSERT_TRUE(ann.Hook("hold/gamedeck/add"));
     ann.Press("SaveDeckButton");
+    ASSERT_TRUE(ann.Until([&] { return ann.Held("gamedeck/add") == 1; }));
+    ann.Press("SaveDeckButton");
+    EXPECT_EQ(ann.ServerDecks(), before);
+    EXPECT_TRUE(editor->newDeck) << "new until the server has taken it";
+    ASSERT_TRUE(ann.Hook("release/gamedeck/add"));
     ASSERT_TRUE(ann.Until([&] { return !editor->Saving() && !ann.hub->isGettingDecks; }));
     EXPECT_FALSE(editor->editorPanel->activeInHierarchy());
     const std::vector<DeckView> after = ann.ServerDecks();
