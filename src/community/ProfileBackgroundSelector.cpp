@@ -212,9 +212,13 @@ ProfileBackgroundItem* MakeItem(GameObject* parent) {
     return item;
 }
 
+// Three controls side by side on the 560-wide panel, with a margin and a gap between them.
+constexpr float kDialogControlWidth = 170;
+
 Button* DialogControl(GameObject* panel, const std::string& name, const std::string& key, float x,
                       Color color) {
-    Button* b = UIFactory::CreateButton(panel, name, "", {{0.5f, 0}, {x, 22}, {190, 44}, {0.5f, 0}}, color);
+    Button* b = UIFactory::CreateButton(panel, name, "",
+                                        {{0.5f, 0}, {x, 22}, {kDialogControlWidth, 44}, {0.5f, 0}}, color);
     auto* binder = b->gameObject().GetComponentInChildren<Text>()->gameObject().AddComponent<LocalizedText>();
     binder->key = key;
     binder->UpdateText();
@@ -251,11 +255,11 @@ void BuildPicker(GameObject& root) {
     picker->dialog = alert;
     picker->spawnPivot = &grid->gameObject();
     picker->profileBackgroundObj = MakeItem;
-    DialogControl(p, "SaveBackground", "loc_but_profilebkg_save", -180, {0.24f, 0.45f, 0.78f, 1})
+    DialogControl(p, "SaveBackground", "loc_but_profilebkg_save", -185, {0.24f, 0.45f, 0.78f, 1})
         ->onClick.AddListener([picker] { picker->SaveBackground(); });
-    DialogControl(p, "RestoreBackground", "loc_but_profilebkg_restore", 20, UIFactory::kQuietText)
+    DialogControl(p, "RestoreBackground", "loc_but_profilebkg_restore", 0, UIFactory::kQuietText)
         ->onClick.AddListener([picker] { picker->RestoreBackground(); });
-    DialogControl(p, "CloseBackground", "loc_but_close", 210, UIFactory::kQuietText)
+    DialogControl(p, "CloseBackground", "loc_but_close", 185, UIFactory::kQuietText)
         ->onClick.AddListener([alert] { alert->Close(false); });
 }
 

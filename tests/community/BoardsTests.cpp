@@ -19,6 +19,7 @@
 #include "src/menus/RoomSelectionMenu.h"
 #include "src/services/KyxAlertManager.h"
 #include "src/services/KyxDefaultAlert.h"
+#include "src/services/localization/LocalizationManager.h"
 #include "tests/menus/MenuTestSupport.h"
 
 namespace kyx::test {
@@ -364,6 +365,31 @@ TEST_F(Boards, TheBackgroundPickerOffersAllButTheFirstOwnedFirstAndChecksCredits
     engine.RunFor(0.5);
     ASSERT_EQ(KyxAlertManager::Shown().size(), 1u);
     EXPECT_EQ(KyxAlertManager::Shown()[0]->TitleShown(), Localized("loc_tit_store_alerttitle"));
+}
+
+TEST_F(Boards, TheBackgroundPickersControlsStandApartInsideItsPanelInEveryLanguage) {
+    RegisterProfileBackgroundTemplate();
+    ProfileBackgroundSelector* picker = OpenProfileBackground::Open();
+    ASSERT_NE(picker, nullptr);
+    engine.RunFrames(1);
+    GameObject* panel = Named("DialogPanel", &picker->gameObject());
+    ASSERT_NE(panel, nullptr);
+    for (Languages language : {Languages::english, Languages::spanish, Languages::russian}) {
+        LocalizationManager::Instance()->LoadLocalization(language);
+        engine.RunFrames(1);
+        const Rect box = RectTransform::Of(panel)->CanvasRect();
+        float lastRight = box.x;
+        for (const char* name : {"SaveBackground", "RestoreBackground", "CloseBackground"}) {
+            GameObject* control = Named(name, panel);
+            ASSERT_NE(control, nullptr) << name;
+            const Rect at = RectTransform::Of(control)->CanvasRect();
+            EXPECT_GT(at.x, lastRight) << name << " touches what stands left of it";
+            EXPECT_LT(at.x + at.width, box.x + box.width) << name << " past the panel's right edge";
+            lastRight = at.x + at.width;
+            Text* label = control->GetComponentInChildren<Text>();
+            EXPECT_LE(label->Layout(1).width, at.width) << name << ": " << label->text;
+        }
+    }
 }
 
 // ---- Room browser
