@@ -1,5 +1,5 @@
 #pragma once
-
+// The menu benchmarks' shared fixture: the main menu built without a window.
 #include <string>
 
 #include "engine/core/Engine.h"
