@@ -115,7 +115,11 @@ void ProfileSection::LoadLocalProfile() {
     ShowOwnButtons(true);
     if (backgroundImage) backgroundImage->gameObject().SetActive(false);
     const PlayerData* hub = PlayerData::instance;
-    StartSequence(LoadProfileIE(hub ? hub->localPlayer.playerName : std::string()));
+    const std::string own = hub ? hub->localPlayer.playerName : std::string();
+    // The profile shown is the player's own from now on: its history is this account's even
+    // before the profile's answer comes, and never the one of whoever was logged in before.
+    loadedProfileUserName = own;
+    StartSequence(LoadProfileIE(own));
 }
 
 void ProfileSection::LoadProfile(const std::string& name) {

@@ -104,6 +104,14 @@ TEST_F(Profile, PanelsGoInOrderOfGamesAndTheMostPlayedGivesTheDefaultBackground)
     EXPECT_EQ(asked, std::vector<std::string>{"2"});
 }
 
+// After another account's session, the own profile names this account for its history at once,
+// whatever its answer brings and whenever it comes.
+TEST_F(Profile, TheOwnProfileNamesTheLoggedInAccountAtOnce) {
+    ProfileSection::loadedProfileUserName = "Bob";
+    section->LoadLocalProfile();
+    EXPECT_EQ(ProfileSection::loadedProfileUserName, "Ann");
+}
+
 TEST_F(Profile, SearchingTheComputerAsksNothingAndShowsTheFailedLoad) {
     section->achievementsButton = GameObject::Create("Achievements");
     section->achievementsButton->SetActive(false);
