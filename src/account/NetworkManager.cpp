@@ -441,6 +441,8 @@ void NetworkManager::JoinRoom(const std::vector<std::string>& cards, const std::
     if (roomType != "ai") hub->tutorialNumber = -1;
     Debug::Log("_cards is " + std::to_string(cards.size()) + " long.");
     Debug::Log("_cards[0] is " + cards[0]);
+    // Counted before anything is sent, so the count stands whatever the request meets.
+    if (hooks.updateAchievement) hooks.updateAchievement("Search Match", 1);
     CleanUser();
     const KyxPlayer& p = hub->localPlayer;
     Json data = Json::object();
@@ -456,7 +458,6 @@ void NetworkManager::JoinRoom(const std::vector<std::string>& cards, const std::
     data["syndicateTag"] = p.currentSyndicate ? p.currentSyndicate->syn_tag : std::string();
     Emit("player requestRoom", Json::array({data}));
     isInMatchmaking = true;
-    if (hooks.updateAchievement) hooks.updateAchievement("Search Match", 1);
 }
 
 void NetworkManager::RequestAIMatch() {

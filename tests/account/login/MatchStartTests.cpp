@@ -261,17 +261,19 @@ TEST_F(MatchStart, ALessonJoinsTheComputersRoomWithItsDecksUnshuffled) {
         "playerDeck": {"faction": "alphaguard", "cards": ["01-1-001", "", "01-1-002"]},
         "machineDeck": {"faction": "razorcorp", "cards": ["02-1-011", "02-1-002"]}}]})",
                                       hub->communityCards, "lessons.json"));
-    // Each entry into matchmaking counts "Search Match", a lesson's too; a refused one does not.
+    // Each entry into matchmaking counts "Search Match" before the room request goes out, a
+    // lesson's too; a refused one does not.
     std::vector<std::string> triggers;
     link->hooks.updateAchievement = [&](const std::string& trigger, int amount) {
-        triggers.push_back(trigger + " " + std::to_string(amount));
+        const size_t sent = socket->EmittedAs("player requestRoom").size();
+        triggers.push_back(trigger + " " + std::to_string(amount) + " after " + std::to_string(sent));
     };
     EXPECT_FALSE(mm->StartLesson(1));
     EXPECT_TRUE(socket->EmittedAs("player requestRoom").empty());
     EXPECT_TRUE(triggers.empty());
 
     ASSERT_TRUE(mm->StartLesson(0));
-    EXPECT_THAT(triggers, ::testing::ElementsAre("Search Match 1"));
+    EXPECT_THAT(triggers, ::testing::ElementsAre("Search Match 1 after 0"));
     EXPECT_EQ(hub->tutorialNumber, 0);
     EXPECT_EQ(hub->currentMatch.type, TypeOfMatch::AI);
     ASSERT_EQ(socket->EmittedAs("player requestRoom").size(), 1u);
