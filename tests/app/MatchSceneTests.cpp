@@ -42,6 +42,7 @@
 #include "src/match/CommunityCard.h"
 #include "src/match/FactionCard.h"
 #include "src/match/FactionManager.h"
+#include "src/match/FactionHooks.h"
 #include "src/match/GameManager.h"
 #include "src/match/KYX_InputManager.h"
 #include "src/match/MatchHooks.h"
@@ -131,6 +132,8 @@ class MatchSceneTest : public ::testing::Test {
         hub = hubObject->AddComponent<kyx::PlayerData>();
         hub->localPlayer.playerName = localName;
         hub->oponentPlayer.playerName = opponentName;
+        hub->localPlayer.cards = localDeck;
+        hub->oponentPlayer.cards = opponentDeck;
         hub->isHost = true;
         hub->currentMatch.type = type;
         hub->communityDeck = kyx::Matchmaking::BuildCommunityDeck(*hub);
@@ -199,6 +202,7 @@ class MatchSceneTest : public ::testing::Test {
     static bool PickerShown() { return TurnOrderPicker::instance && TurnOrderPicker::instance->IsOpen(); }
 
     std::string localName = "Ann", opponentName = "Bob";
+    std::vector<std::string> localDeck, opponentDeck;  // none unless a test deals them
     std::unique_ptr<kyx::Engine> engine;
     std::unique_ptr<kyx::PresentationSystems> presentation;
     std::string screenshot;
@@ -1218,6 +1222,38 @@ TEST_F(CardViewers, ALockedViewerLetsGoOfADestroyedCardAndClosesWithTheLast) {
     EXPECT_FALSE(own.bigCardGroup->gameObject().activeSelf());
     EXPECT_LT(own.canvasGroup->alpha, 0.1f);
     EXPECT_FALSE(own.closeBtn->gameObject().activeInHierarchy());
+}
+
+// Each viewer names whose cards it lists, in that player's faction colour; a locked viewer goes
+// when the hand panel opens over it for a hand choice.
+TEST_F(CardViewers, ALockedViewerNamesItsOwnerAndClosesWhenTheHandPanelOpens) {
+    for (int i = 1; i <= 9; ++i) {
+        localDeck.push_back("01-1-00" + std::to_string(i));
+        opponentDeck.push_back("02-1-00" + std::to_string(i));
+    }
+    const auto cards = LayRoundEffectCards({{localName, Face::up}, {opponentName, Face::up}});
+    ASSERT_TRUE(cards[0] && cards[1]);
+    MatchViewers& viewers = *MatchViewers::instance;
+    const struct {
+        RoundEffectsViewer* viewer;
+        std::string name;
+        Factions faction;
+    } owners[] = {{viewers.roundEffectsViewer1, localName, Factions::alphaguard},
+                  {viewers.roundEffectsViewer2, opponentName, Factions::razorcorp}};
+    for (const auto& o : owners) {
+        EXPECT_EQ(o.viewer->playerName->text, o.name);
+        EXPECT_EQ(o.viewer->playerName->color, FactionCardDesigner::FactionColor(o.faction)) << o.name;
+    }
+
+    RoundEffectsViewer& own = *viewers.roundEffectsViewer1;
+    Click(ScreenOf(cards[0]));
+    ASSERT_EQ(own.CurrentMode(), RoundEffectsViewer::Mode::locked);
+    std::vector<std::string> hand;
+    for (const FactionCard* card : FactionManager::instance->P1Hand) hand.push_back(card->cardID);
+    ASSERT_FALSE(hand.empty());
+    FactionHooks::Get().OpenHandView(localName, hand, "Pick");
+    ASSERT_TRUE(RunUntil([] { return FactionCardScrollView::instance->state == MenuStates::open; }));
+    EXPECT_EQ(own.CurrentMode(), RoundEffectsViewer::Mode::hidden);
 }
 
 // A locked viewer is as tall as its list, so on a short list it keeps clear of the top bar and of

@@ -2,6 +2,9 @@
 // What a round-effect card on the table asks of the match screen's two round-effect viewers
 // (viewer 1 lists the local player's cards, viewer 2 the opponent's) and of the afterlife window.
 // The defaults do nothing and report every viewer hidden; the scene installs the viewers.
+#include <string>
+
+#include "src/match/MatchTypes.h"
 
 enum class RoundEffectViewerMode { hidden = 0, hover = 1, locked = 2 };
 
@@ -13,6 +16,8 @@ class RoundEffectViewerHooks {
     virtual void HoverViewer(int /*viewer*/) {}
     virtual void LockViewer(int /*viewer*/) {}
     virtual void CloseViewer(int /*viewer*/) {}
+    // The owner's name in the faction's colour over the viewer's list.
+    virtual void SetViewerName(int /*viewer*/, const std::string& /*name*/, Factions /*faction*/) {}
     virtual void CloseOrMinimizeAfterlife() {}
     // A menu of the match or a legacy menu is open: the cards' presses belong to it.
     virtual bool AnyMenuOpen() const { return false; }

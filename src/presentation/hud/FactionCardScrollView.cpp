@@ -16,6 +16,7 @@
 #include "src/match/GameManager.h"
 #include "src/match/MatchHub.h"
 #include "src/presentation/faces/FactionMiniList.h"
+#include "src/presentation/hud/UIManager.h"
 #include "src/services/audio/KyXSoundManager.h"
 #include "src/services/localization/LocalizationManager.h"
 
@@ -134,6 +135,8 @@ void FactionCardScrollView::Close() {
 }
 
 void FactionCardScrollView::OpenMenu() {
+    // A round-effect viewer pinned over the hand would hide the cards on offer.
+    if (UIManager::instance) UIManager::instance->CloseRoundEffectsViewers();
     if (viewport) viewport->SetActive(true);
     state = MenuStates::opening;
     open = false;

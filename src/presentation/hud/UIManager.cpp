@@ -16,6 +16,7 @@
 #include "src/account/EndGameRecords.h"
 #include "src/account/NetworkManager.h"
 #include "src/account/PlayerData.h"
+#include "src/cards/effects/RoundEffectViewerHooks.h"
 #include "src/lessons/TutorialLevel.h"
 #include "src/lessons/TutorialManagerNew.h"
 #include "src/match/CardManager.h"
@@ -630,6 +631,14 @@ void UIManager::ColorizeUI(int opponentFaction) {
     if (oppRoundInd_) oppRoundInd_->color = oppColor;
     if (PhaseIndicator::instance) PhaseIndicator::instance->ColorizeUI(own, opponentFaction);
     if (TurnOrderPicker::instance) TurnOrderPicker::instance->Colorize(opponentFaction);
+    RoundEffectViewerHooks& viewers = RoundEffectViewerHooks::Get();
+    viewers.SetViewerName(1, localName_, static_cast<Factions>(own));
+    viewers.SetViewerName(2, opponentName_, static_cast<Factions>(opponentFaction));
+}
+
+void UIManager::CloseRoundEffectsViewers() {
+    RoundEffectViewerHooks::Get().CloseViewer(1);
+    RoundEffectViewerHooks::Get().CloseViewer(2);
 }
 
 // ---- Turn, message, end

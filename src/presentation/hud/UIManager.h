@@ -82,8 +82,11 @@ class UIManager : public kyx::Component {
     bool SetHighlight(const std::string& name, bool active);
     bool HighlightShown(const std::string& name) const;
     void DisableNonTutorialUI();
-    // Both factions' colours: the local deck's and the opponent's (0..3).
+    // Both factions' colours: the local deck's and the opponent's (0..3); the round-effect viewers
+    // take their owners' names in them.
     void ColorizeUI(int opponentFaction);
+    // Both round-effect viewers closed: the panels that open over them call it first.
+    void CloseRoundEffectsViewers();
 
     // ---- The stand-in parts kept: whose turn, the local message, the end and notice panels
     // 1: the local player's turn, 2: the opponent's, else nobody's yet.

@@ -77,6 +77,10 @@ void MatchViewers::CloseViewer(int viewer) {
     if (RoundEffectsViewer* v = Viewer(viewer)) v->Close();
 }
 
+void MatchViewers::SetViewerName(int viewer, const std::string& name, Factions faction) {
+    if (RoundEffectsViewer* v = Viewer(viewer)) v->SetNameText(name, faction);
+}
+
 bool MatchViewers::AnyMenuOpen() const {
     if (kyx::KyXButton::menuOpen) return true;
     return MenuManager::instance ? MenuManager::instance->isAnyMenuOpen() : CardHooks::Get().IsAnyMenuOpen();

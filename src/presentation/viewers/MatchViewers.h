@@ -30,6 +30,7 @@ class MatchViewers : public kyx::Component, public RoundEffectViewerHooks {
     void HoverViewer(int viewer) override;
     void LockViewer(int viewer) override;
     void CloseViewer(int viewer) override;
+    void SetViewerName(int viewer, const std::string& name, Factions faction) override;
     bool AnyMenuOpen() const override;
 
     void OnDestroy() override;
