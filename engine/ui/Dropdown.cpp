@@ -149,6 +149,7 @@ void Dropdown::Show() {
         t->color = itemTextColor;
         t->alignment = TextAnchor::MiddleLeft;
         t->enableWordWrapping = false;
+        onItemShown.Invoke(*item, *t, index);
     }
 }
 

@@ -25,6 +25,9 @@ class Dropdown : public Selectable, public IPointerClickHandler, public ISubmitH
     Image* captionImage = nullptr;
     std::vector<OptionData> options;
     UIEvent<int> onValueChanged;
+    // Each item of the shown list as it is made, with its label and option index, for the owner
+    // to dress (a badge, a picture).
+    UIEvent<GameObject&, Text&, int> onItemShown;
     float itemHeight = 36;
     int maxVisibleItems = 8;  // more options scroll
     float itemFontSize = 22;

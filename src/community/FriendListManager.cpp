@@ -321,6 +321,13 @@ void FriendListManager::SendChatMessageOptionButton() {
     ShowAndHideChat();
 }
 
+void FriendListManager::ChooseConversation(const std::string& name) {
+    if (!list.Has(name)) return;
+    selectedFriendPanel = name;
+    chat.conversation = name;
+    UpdateChatMessagesForSelected();
+}
+
 void FriendListManager::OpenSyndicateChat() {
     chat.conversation = SyndicateName();
     CloseFriendoptions();

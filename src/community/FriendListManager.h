@@ -67,6 +67,8 @@ class FriendListManager : public Component, public SocialListener {
     // Opens the selected friend's conversation (the popup's chat button, a tap on a row's badge).
     void SendChatMessageOptionButton();
     void OpenSyndicateChat();
+    // The chat's selector: that friend's conversation in place of the one shown.
+    void ChooseConversation(const std::string& name);
     void ShowAndHideChat();
     // The input field's text; false when the text must stay in the field (nobody to send it to).
     bool SendChatMessage(const std::string& typed);

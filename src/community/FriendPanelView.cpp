@@ -8,6 +8,7 @@
 #include "engine/text/RichText.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"
@@ -16,6 +17,8 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIFactory.h"
 #include "src/account/PlayerData.h"
+#include "src/community/ChatDropDownItem.h"
+#include "src/community/ChatField.h"
 #include "src/community/FriendListManager.h"
 #include "src/community/FriendMatchInviteManager.h"
 #include "src/services/KyxAlertManager.h"
@@ -172,13 +175,24 @@ FriendListManager* FriendPanelView::Create() {
     s->SetActive(false);
     RectTransform::Of(s)->anchoredPosition.x = kPanelHiddenX;
 
-    // ---- The chat view, left of the panel.
+    // ---- The chat view, left of the panel. The conversation's name is its selector: a press lists
+    // the friends, each with its unread count, and a pick opens that friend's conversation.
     Image* chat = UIFactory::CreateImage(root, "ChatObj", kPanel, {{1, 1}, {-390, -90}, {430, 540}, {1, 1}});
     GameObject* c = &chat->gameObject();
     view->chatObj = c;
-    view->chatTitle =
-        UIFactory::CreatePlainText(c, "ChatFriendsDropDownText", 22, {{0, 1}, {20, -12}, {280, 36}, {0, 1}},
-                                   Color::White(), TextAnchor::MiddleLeft);
+    view->chatSelector =
+        UIFactory::CreateDropdown(c, "ChatFriendsDropDown", {}, {{0, 1}, {12, -10}, {292, 40}, {0, 1}});
+    view->chatTitle = view->chatSelector->captionText;
+    view->chatTitle->gameObject().name = "ChatFriendsDropDownText";
+    view->chatSelector->captionText = nullptr;  // the title names the conversation, not the last pick
+    view->chatSelector->onItemShown.AddListener([manager](GameObject& item, Text& label, int) {
+        auto* entry = item.AddComponent<ChatDropDownItem>();
+        entry->playerName = &label;
+        entry->notificationTXT = Badge(&item, "Notifications", {{1, 0.5f}, {-8, 0}, {28, 24}, {1, 0.5f}});
+        entry->notificationObj = entry->notificationTXT->gameObject().parent();
+        item.GetComponent<Button>()->onClick.AddListener(
+            [manager, name = label.text] { manager->ChooseConversation(name); });
+    });
     KeyButton(c, "CloseChat", "loc_but_close", {{1, 1}, {-12, -12}, {100, 36}, {1, 1}}, UIFactory::kQuietText)
         ->onClick.AddListener([manager] { manager->ShowAndHideChat(); });
     view->chatScroll =
@@ -188,12 +202,21 @@ FriendListManager* FriendPanelView::Create() {
     view->chatField->characterLimit = 500;
     BindKey(static_cast<Text*>(view->chatField->placeholder), "loc_txt_chat_placeholder");
     InputField* field = view->chatField;
-    auto send = [manager, field] {
-        if (manager->SendChatMessage(field->text())) field->SetText("");
+    auto* typing = field->gameObject().AddComponent<ChatField>();
+    typing->chatPanel = RectTransform::Of(c);
+    typing->viewportRect = view->chatScroll->viewport;
+    typing->chatLayout = view->chatScroll->content;
+    typing->chatScroll = view->chatScroll;
+    typing->inputField = field;
+    // A sent line leaves the field empty and ready for the next one.
+    auto send = [manager, field, typing] {
+        if (!manager->SendChatMessage(field->text())) return;
+        field->SetText("");
+        typing->FocusThisItem();
     };
     KeyButton(c, "SendChatMessage", "loc_but_friends_send", {{1, 0}, {-10, 12}, {100, 44}, {1, 0}})
         ->onClick.AddListener(send);
-    field->onSubmit.AddListener([send](const std::string&) { send(); });
+    typing->pressedEnter.AddListener(send);
     c->SetActive(false);
 
     // ---- The options popup of a row, beside the panel.
@@ -316,6 +339,13 @@ void FriendPanelView::Draw() {
         profileButton->SetActive(manager->profileShown);
     }
     chatTitle->text = manager->chat.conversation;
+    std::vector<std::string> names, listed;
+    for (const FriendRow& row : manager->list.rows()) names.push_back(row.name);
+    for (const Dropdown::OptionData& option : chatSelector->options) listed.push_back(option.text);
+    if (names != listed) {
+        chatSelector->ClearOptions();
+        chatSelector->AddOptions(names);
+    }
     DrawRows();
     DrawRequests();
     DrawBubbles();

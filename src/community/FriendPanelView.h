@@ -11,6 +11,7 @@
 namespace kyx {
 
 class Button;
+class Dropdown;
 class GameObject;
 class Image;
 class InputField;
@@ -40,6 +41,7 @@ class FriendPanelView : public Component {
     GameObject* friendRequests = nullptr;
     ScrollRect* requestScroll = nullptr;
     GameObject* chatObj = nullptr;
+    Dropdown* chatSelector = nullptr;
     Text* chatTitle = nullptr;
     ScrollRect* chatScroll = nullptr;
     InputField* chatField = nullptr;

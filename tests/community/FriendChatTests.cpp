@@ -9,6 +9,8 @@
 
 #include "engine/text/RichText.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -259,6 +261,69 @@ TEST_F(FriendChatTest, AChatListItemShowsItsFriendsUnreadCountOrNoBadge) {
         EXPECT_EQ(entry->notificationObj->activeSelf(), c.badge) << c.name;
         EXPECT_EQ(entry->notificationTXT->text, c.count) << c.name;
     }
+}
+
+// The chat through its own field: Return sends what was typed and leaves the field empty and
+// focused for the next line, an empty Return sends nothing; while the player types the newest
+// bubble stays in view and, with no on-screen keyboard, the chat keeps its place.
+TEST_F(FriendChatTest, ReturnInTheChatFieldSendsTheLineAndTheChatKeepsItsPlace) {
+    auto* view = GameObject::Find("FriendListManager")->GetComponent<FriendPanelView>();
+    OpenChatWith("Bob");
+    engine.RunFor(FriendPanelView::kWindowSeconds + 0.05);
+    RectTransform* chat = RectTransform::Of(view->chatObj);
+    const Vector2 rest = chat->anchoredPosition;
+    const Vector2 viewport = view->chatScroll->viewport->offsetMax();
+    Click(&view->chatField->gameObject());
+    ASSERT_TRUE(view->chatField->isFocused());
+    auto press = [&](const std::string& typed) {
+        if (!typed.empty()) events.InjectText(typed);
+        events.InjectKeyDown(Keys::Return);
+        events.InjectKeyUp(Keys::Return);
+        engine.RunFrames(1);
+    };
+    for (const char* line : {"hello", "again", ""}) {
+        press(line);
+        EXPECT_EQ(view->chatField->text(), "") << line;
+        EXPECT_TRUE(view->chatField->isFocused()) << line;
+        EXPECT_EQ(chat->anchoredPosition, rest) << line;
+        EXPECT_EQ(view->chatScroll->viewport->offsetMax(), viewport) << line;
+    }
+    EXPECT_THAT(Bubbles(), ElementsAre("sent Ann first: hello", "sent Ann follow: again"));
+    EXPECT_EQ(friends->list.Find("Bob")->chatMessages.size(), 2u);
+    for (int i = 0; i < 8; ++i) friends->ReceiveChatMessage("Bob", "line " + std::to_string(i));
+    engine.RunFrames(2);
+    view->chatScroll->SetVerticalNormalizedPosition(1);
+    events.InjectText("x");
+    engine.RunFrames(1);
+    EXPECT_FLOAT_EQ(view->chatScroll->verticalNormalizedPosition(), 0) << "the newest bubble in view";
+}
+
+// The conversation's name is the chat's selector: it lists the friends, each with its unread
+// count, and a pick opens that friend's conversation.
+TEST_F(FriendChatTest, TheChatsSelectorListsTheFriendsWithTheirUnreadCountsAndOpensThePick) {
+    auto* view = GameObject::Find("FriendListManager")->GetComponent<FriendPanelView>();
+    friends->ReceiveChatMessage("Cid", "psst");
+    OpenChatWith("Bob");
+    engine.RunFor(FriendPanelView::kWindowSeconds + 0.05);
+    Click(&view->chatSelector->gameObject());
+    ASSERT_TRUE(view->chatSelector->IsExpanded());
+    engine.RunFrames(1);
+    std::vector<std::string> items;
+    GameObject* cid = nullptr;
+    for (ChatDropDownItem* item : engine.FindObjectsOfType<ChatDropDownItem>()) {
+        const std::string name = item->playerName->text;
+        items.push_back(name +
+                        (item->notificationObj->activeSelf() ? " " + item->notificationTXT->text : ""));
+        if (name == "Cid") cid = &item->gameObject();
+    }
+    EXPECT_THAT(items, ElementsAre("Bob", "Cid 1"));
+    Click(cid);
+    EXPECT_FALSE(view->chatSelector->IsExpanded());
+    EXPECT_EQ(friends->chat.conversation, "Cid");
+    EXPECT_EQ(view->chatTitle->text, "Cid");
+    EXPECT_THAT(Bubbles(), ElementsAre("received Cid first: psst"));
+    EXPECT_EQ(friends->list.Find("Cid")->notificationCount, 0);
+    EXPECT_TRUE(view->chatObj->activeSelf()) << "the chat stays open on the new conversation";
 }
 
 // The activity meter over a scripted server link.
