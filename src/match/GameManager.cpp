@@ -471,6 +471,11 @@ void GameManager::AddDrawsToTurnControl(int drawsToAdd) {
     }
 }
 
+void GameManager::SetEndGameReasonText(EndReasonLabel* label) {
+    endGameReasonText_ = label;
+    if (label) label->UpdateText();
+}
+
 void GameManager::FinishGame(GameResults result) {
     pendingActions.clear();
     if (FactionManager::instance) FactionManager::instance->pendingFactionCards.clear();
@@ -483,6 +488,7 @@ void GameManager::FinishGame(GameResults result) {
     if (InGameEvents::instance)
         InGameEvents::instance->EndMatch(hub ? hub->CurrentMatchType() : TypeOfMatch::casual, gameResult);
     hooks.MissionsUnsubscribe();
+    if (endGameReasonText_) endGameReasonText_->UpdateText();
     if (hooks.RecorderIsRecording()) {
         std::string winner;
         switch (result) {

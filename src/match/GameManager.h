@@ -11,6 +11,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
+#include "src/match/EndReasonLabel.h"
 #include "src/match/KyXAction.h"
 #include "src/match/MatchEvent.h"
 #include "src/match/MatchTypes.h"
@@ -79,6 +80,9 @@ class GameManager : public kyx::Component {
     bool LocalIsLeader() const { return leader == 1; }
     static bool IsAITurn();
     bool IsLocalTurn() const { return turn == 1; }
+    // The end-reason label: setting it refreshes it, and the finished match refreshes it again.
+    EndReasonLabel* EndGameReasonText() const { return endGameReasonText_; }
+    void SetEndGameReasonText(EndReasonLabel* label);
     // IsLocalTurn of the running match; false without one.
     static bool LocalTurnNow() { return instance && instance->IsLocalTurn(); }
 
@@ -100,6 +104,7 @@ class GameManager : public kyx::Component {
     void FixedUpdate() override;
 
   private:
+    EndReasonLabel* endGameReasonText_ = nullptr;
     bool MatchQueueMayRun() const;
     void Music();
     void StartOfMatchStep();

@@ -75,7 +75,13 @@ void EndGameStats::Start() {
 
 void EndGameReasonText::Awake() {
     if (!lblEndReason) lblEndReason = gameObject().GetComponent<LocalizedText>();
+    if (GameManager::instance) GameManager::instance->SetEndGameReasonText(this);
     UpdateText();
+}
+
+void EndGameReasonText::OnDestroy() {
+    GameManager* match = GameManager::instance;
+    if (match && match->EndGameReasonText() == this) match->SetEndGameReasonText(nullptr);
 }
 
 void EndGameReasonText::UpdateText() {

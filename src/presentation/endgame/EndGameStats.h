@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "src/match/EndReasonLabel.h"
 #include "src/match/MatchTypes.h"
 #include "src/recording/RecordModel.h"
 
@@ -54,12 +55,14 @@ class EndGameStats : public Component {
     void Start() override;
 };
 
-// The result in a label of its own, wherever a scene places it.
-class EndGameReasonText : public Component {
+// The result in a label of its own, wherever a scene places it: it registers with the match,
+// which refreshes it when the match is finished.
+class EndGameReasonText : public Component, public EndReasonLabel {
   public:
     LocalizedText* lblEndReason = nullptr;
     void Awake() override;
-    void UpdateText();
+    void OnDestroy() override;
+    void UpdateText() override;
 };
 
 }  // namespace kyx

@@ -14,8 +14,10 @@
 #include "engine/ui/Selectable.h"
 #include "src/account/PlayerData.h"
 #include "src/community/ScoreGraph.h"
+#include "src/match/GameManager.h"
 #include "src/presentation/endgame/EndGameButton.h"
 #include "src/presentation/endgame/EndGamePanel.h"
+#include "src/presentation/endgame/EndGameStats.h"
 #include "src/presentation/endgame/ExperienceBar.h"
 #include "src/recording/MatchRecorder.h"
 #include "src/recording/MatchRecorderManager.h"
@@ -222,6 +224,36 @@ TEST(EndPanelContinue, EachReplayGivesBackTheAccountAsItStoodWhenItStarted) {
     EXPECT_EQ(hub->localPlayer.playerName, "Carla");
     EXPECT_EQ(hub->localPlayer.common_currency, 7);
     std::filesystem::remove_all(folder);
+}
+
+// The result label registers with the match where a scene places it; the finished match refreshes
+// it with the result, a surrender leaving it as it was; a label that went is no longer refreshed.
+TEST_F(EndPanelScene, TheResultLabelReadsTheResultWhenTheMatchIsFinished) {
+    auto* match = GameObject::Create("GameManager")->AddComponent<GameManager>();
+    engine.RunFrames(1);
+    GameObject* object = GameObject::Create("EndReason");
+    object->AddComponent<RectTransform>();
+    object->AddComponent<Text>();
+    object->AddComponent<LocalizedText>();
+    auto* label = object->AddComponent<EndGameReasonText>();
+    ASSERT_EQ(match->EndGameReasonText(), label);
+    auto shown = [&] { return object->GetComponent<Text>()->text; };
+    const struct {
+        GameResults result;
+        std::string text;
+    } cases[] = {{GameResults::Defeat, Localized("loc_txt_match_endgame_defeat")},
+                 {GameResults::SurrenderVictory, Localized("loc_txt_match_endgame_defeat")},
+                 {GameResults::TimeVictory, Localized("loc_txt_match_endgame_tvictory")},
+                 {GameResults::Draw, Localized("loc_txt_match_endgame_draw")}};
+    for (const auto& c : cases) {
+        match->FinishGame(c.result);
+        engine.RunFrames(1);
+        EXPECT_EQ(shown(), c.text) << static_cast<int>(c.result);
+    }
+    GameObject::Destroy(object);
+    engine.RunFrames(1);
+    EXPECT_EQ(match->EndGameReasonText(), nullptr);
+    match->FinishGame(GameResults::Victory);
 }
 
 }  // namespace
