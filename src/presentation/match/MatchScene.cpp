@@ -34,6 +34,7 @@
 #include "src/presentation/faces/CardDesignerManager.h"
 #include "src/match/TurnGraphServices.h"
 #include "src/presentation/match/InterruptionPanel.h"
+#include "src/presentation/match/MatchGuides.h"
 #include "src/presentation/viewers/CardTooltip.h"
 #include "src/presentation/viewers/MatchViewers.h"
 #include "src/presentation/kit/MenuShell.h"
@@ -150,6 +151,11 @@ class MatchController : public Component {
                        Matchmaking::ApplyOpponentRedraw(FactionManager::instance->P2FactionDeck, places);
             };
         if (Matchmaking::instance) Matchmaking::instance->startColorSync = [] { StartColorSequence(); };
+        // The settings opened over the match put the round-effect viewers away first.
+        if (SettingsPanel* settings = SettingsPanel::instance) {
+            settingsPanel_ = settings;
+            settings->closeMatchViewers = [hud = &hud] { hud->CloseRoundEffectsViewers(); };
+        }
         if (NetworkManager* link = NetworkManager::instance) {
             link_ = link;
             savedEndOfMatch_ = link->hooks.endOfMatch;
@@ -230,6 +236,8 @@ class MatchController : public Component {
             Matchmaking::instance->startColorSync = nullptr;
             Matchmaking::instance->announcedArena.reset();
         }
+        if (settingsPanel_ && SettingsPanel::instance == settingsPanel_)
+            settingsPanel_->closeMatchViewers = nullptr;
         if (link_ && NetworkManager::instance == link_) {
             link_->hooks.endOfMatch = savedEndOfMatch_;
             link_->hooks.showEndPanel = savedShowEndPanel_;
@@ -248,6 +256,7 @@ class MatchController : public Component {
     HudFactionHooks* panels_ = nullptr;
     MatchRecorderManager* recorder_ = nullptr;
     NetworkManager* link_ = nullptr;
+    SettingsPanel* settingsPanel_ = nullptr;
     std::function<void(GameResults)> savedEndOfMatch_;
     std::function<void()> savedShowEndPanel_;
     std::function<void()> savedSaveRecord_;
@@ -330,6 +339,7 @@ void BuildMatchScene(Scene&) {
     };
     if (!PlayerData::OnRecordMatch()) InGameOptionsManager::Create(&hud->gameObject());
     PhaseIndicator::Create(&hud->gameObject());
+    MatchGuides::Create(*hud);
     // The starting card's movements: a marker each, on the client of the player who moves them.
     TurnGraphServices::Get().nextMovementPrompt = [](int color, int movements) {
         if (GameManager::LocalTurnNow())
