@@ -1,5 +1,6 @@
 #include "src/menus/Menu.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -8,6 +9,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 
 namespace kyx {
 
@@ -219,8 +222,94 @@ void PlayMenu::Close() {
 
 void PlayMenu::PressedMenuBtn(const std::string& menuName) {
     MainMenu::PressedMenuBtn(menuName);
-    if (menuName == "singleplayer") playingMultiplayer = false;
-    if (menuName == "multiplayer") playingMultiplayer = true;
+    if (!OptionsMenu::instance) return;
+    if (menuName == "singleplayer") OptionsMenu::instance->playingMultiplayer = false;
+    if (menuName == "multiplayer") OptionsMenu::instance->playingMultiplayer = true;
+}
+
+// ---- OptionsMenu
+
+namespace {
+
+float Approach(float from, float to, float t) {
+    return from + (to - from) * std::min(t, 1.f);
+}
+
+}  // namespace
+
+void OptionsMenu::BoolAndControl::Toggle() {
+    toggle = !toggle;
+    if (changed) changed(toggle);
+}
+
+void OptionsMenu::Awake() {
+    if (instance && instance != this) {
+        GameObject::Destroy(&gameObject());
+        return;
+    }
+    Menu::Awake();
+    instance = this;
+    GameObject::DontDestroyOnLoad(&gameObject());
+#ifndef KYX_DEVELOPMENT_BUILD
+    DisableDebugOptions();
+#endif
+}
+
+void OptionsMenu::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void OptionsMenu::DisableDebugOptions() {
+    simulateMobile = false;
+    playingMultiplayer = false;
+}
+
+void OptionsMenu::Start() {
+    SoftClose();
+    HardClose();
+    for (size_t i = 0; i < toggleOptions.size(); ++i)
+        if (Button* button = toggleOptions[i].button)
+            button->onClick.AddListener([this, i] {
+                if (i < toggleOptions.size()) toggleOptions[i].Toggle();
+            });
+}
+
+void OptionsMenu::Open() {
+    Menu::Open();
+    for (BoolAndControl& option : toggleOptions) {
+        if (option.current) option.toggle = option.current();
+        if (option.slider) option.slider->SetValueWithoutNotify(option.toggle ? 1.f : 0.f);
+    }
+    if (CanvasGroup* group = GetCanvasGroup()) group->alpha = 1;
+    if (optionsPanel) optionsPanel->transform().localScale = {1.5f, 1.5f, 1.5f};
+}
+
+void OptionsMenu::Update() {
+    const auto dt = static_cast<float>(Time::deltaTime());
+    for (BoolAndControl& option : toggleOptions)
+        if (option.slider)
+            option.slider->SetValueWithoutNotify(
+                Approach(option.slider->value(), option.toggle ? 1.f : 0.f, dt * 20));
+    const float t = dt * 15;
+    if (optionsPanel) {
+        Vector3& scale = optionsPanel->transform().localScale;
+        const float to = open ? 1.f : 5.f;
+        scale = {Approach(scale.x, to, t), Approach(scale.y, to, t), Approach(scale.z, to, t)};
+    }
+    if (blockerImg) {
+        Color& c = blockerImg->color;
+        c = {Approach(c.r, 0, t), Approach(c.g, 0, t), Approach(c.b, 0, t),
+             Approach(c.a, open ? blockerMaxAlpha : 0.f, t)};
+    }
+    CanvasGroup* group = GetCanvasGroup();
+    if (group) group->alpha = Approach(group->alpha, open ? 1.f : 0.f, t);
+    if (!open && (!group || group->alpha < 0.01f)) HardClose();
+}
+
+void OptionsMenu::Close() {
+    if (blockerImg) blockerImg->color = {0, 0, 0, 0};
+    SoftClose();
+    HardClose();
 }
 
 // ---- StandaloneDestroyMenu, PermanentMenuCanvas

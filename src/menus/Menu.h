@@ -3,6 +3,7 @@
 // that grows vertically over a darkening blocker, a panel that slides in from an edge, a panel
 // that slides down from above, a group of named submenus of which one is open), and the app-wide
 // canvas of the options and friends menus.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,11 @@
 
 namespace kyx {
 
+class Button;
 class CanvasGroup;
 class Image;
 class RectTransform;
+class Slider;
 
 class Menu : public Component {
   public:
@@ -104,13 +107,46 @@ class PlayMenu : public MainMenu {
     void Awake() override;
     void Open() override;
     void Close() override;
+    // Also sets the options menu's multiplayer switch: "singleplayer" clears it, "multiplayer" sets it.
     void PressedMenuBtn(const std::string& menuName) override;
-    // The options' multiplayer switch that the play section's two halves set.
-    bool playingMultiplayer = false;
 
   private:
     void MoveToPoint(int waypoint);
     Tween move_;
+};
+
+// The app-wide options overlay: a panel of on/off options over a light blocker. It shrinks into
+// place as it opens and is gone at once when closed. Each option's button flips it; its slider
+// shows it, sliding to 1 or 0.
+class OptionsMenu : public Menu {
+  public:
+    struct BoolAndControl {
+        std::string name;
+        bool toggle = true;
+        Slider* slider = nullptr;
+        Button* button = nullptr;
+        // Where the option lives: read when the menu opens, told each flip (either may be empty).
+        std::function<bool()> current;
+        std::function<void(bool)> changed;
+        void Toggle();
+    };
+    static inline OptionsMenu* instance = nullptr;
+
+    RectTransform* optionsPanel = nullptr;
+    Image* blockerImg = nullptr;
+    std::vector<BoolAndControl> toggleOptions;
+    // Debugging switches, cleared in a release build.
+    bool simulateMobile = false;
+    bool playingMultiplayer = false;
+    float blockerMaxAlpha = 0.3f;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void Open() override;
+    void Close() override;
+    void DisableDebugOptions();
 };
 
 // A menu that destroys itself when it closes.

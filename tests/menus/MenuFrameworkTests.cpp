@@ -6,6 +6,7 @@
 #include "engine/input/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/UIFactory.h"
 #include "src/menus/KyXButton.h"
 #include "engine/ui/Canvas.h"
@@ -13,6 +14,8 @@
 #include "engine/audio/Audio.h"
 #include "src/menus/MuteOptions.h"
 #include "src/menus/Menu.h"
+#include "src/menus/PermanentMenus.h"
+#include "src/services/settings/SettingsPanel.h"
 #include "tests/support/LogCapture.h"
 
 namespace kyx::test {
@@ -99,6 +102,77 @@ TEST_F(MenuFramework, APlayMenuCountsAsOpenUntilItHasSlidAway) {
     engine.RunFor(0.3);
     EXPECT_FALSE(play->IsOpen());
     EXPECT_FLOAT_EQ(RectTransform::Of(object)->anchoredPosition.y, 300);
+}
+
+// The options menu over the whole app: opened from its canvas it shrinks into place over a light
+// blocker, its rows show and switch their settings (the slider sliding to the new state), its
+// settings button closes it and opens the settings screen, and closing it is instant. A second
+// copy removes itself; the play panel's halves set its multiplayer switch.
+TEST_F(MenuFramework, TheOptionsMenuSwitchesItsSettingsAndLeadsToTheSettingsScreen) {
+    auto* settings = GameObject::Create("Settings")->AddComponent<SettingsManager>();
+    SettingsPanel* screen = SettingsPanel::Create(*settings);
+    PermanentMenuCanvas* permanent = CreatePermanentMenuCanvas();
+    engine.RunFrames(1);
+    settings->ChangedCommCardTooltips(false);
+    settings->ChangedMusicVolumeToggle(false);
+    ASSERT_EQ(CreatePermanentMenuCanvas(), permanent) << "made once";
+    auto* menu = OptionsMenu::instance;
+    ASSERT_TRUE(menu && permanent->optionsMenu == menu);
+    EXPECT_FALSE(menu->gameObject().activeSelf()) << "it starts closed";
+
+    permanent->OpenOptions();
+    EXPECT_FLOAT_EQ(menu->optionsPanel->transform().localScale.x, 1.5f);
+    engine.RunFor(0.5);
+    EXPECT_NEAR(menu->optionsPanel->transform().localScale.x, 1, 0.01f);
+    EXPECT_NEAR(menu->blockerImg->color.a, menu->blockerMaxAlpha, 0.01f);
+    auto option = [&](const std::string& name) -> OptionsMenu::BoolAndControl& {
+        for (auto& o : menu->toggleOptions)
+            if (o.name == name) return o;
+        ADD_FAILURE() << name;
+        return menu->toggleOptions.front();
+    };
+    EXPECT_TRUE(option("Music").toggle);
+    EXPECT_FLOAT_EQ(option("Music").slider->value(), 1);
+    EXPECT_FALSE(option("CommCardTooltips").toggle);
+    EXPECT_FLOAT_EQ(option("CommCardTooltips").slider->value(), 0);
+
+    const struct {
+        const char* row;
+        std::function<bool()> setting;
+    } rows[] = {{"Music", [&] { return !settings->musicMuted(); }},
+                {"CommCardTooltips", [&] { return settings->commCardTooltips; }}};
+    for (const auto& r : rows) {
+        const bool before = r.setting();
+        Click(option(r.row).button->gameObject().FindChild("Indicator"));  // the row under its slider
+        EXPECT_EQ(r.setting(), !before) << r.row;
+        EXPECT_EQ(option(r.row).toggle, !before) << r.row;
+        engine.RunFor(0.5);
+        EXPECT_NEAR(option(r.row).slider->value(), before ? 0 : 1, 0.01f) << r.row;
+    }
+
+    Click(menu->gameObject().FindChild("SettingsButton"));
+    EXPECT_FALSE(menu->gameObject().activeSelf()) << "gone at once";
+    EXPECT_FLOAT_EQ(menu->blockerImg->color.a, 0);
+    EXPECT_TRUE(screen->IsOpen());
+    screen->ClosePanel();
+
+    permanent->OpenOptions();
+    engine.RunFor(0.5);
+    events.InjectPointerMove({40, 360});
+    events.InjectClick({40, 360});
+    engine.RunFrames(1);
+    EXPECT_FALSE(menu->gameObject().activeSelf()) << "a press beside the panel closes it";
+
+    GameObject* copy = GameObject::Create("OptionsMenu");
+    copy->AddComponent<OptionsMenu>();
+    EXPECT_TRUE(copy->destroyed());
+    EXPECT_EQ(OptionsMenu::instance, menu);
+    auto* play = Panel("Play")->AddComponent<PlayMenu>();
+    play->PressedMenuBtn("multiplayer");
+    EXPECT_TRUE(menu->playingMultiplayer);
+    menu->simulateMobile = true;
+    menu->DisableDebugOptions();
+    EXPECT_FALSE(menu->playingMultiplayer || menu->simulateMobile);
 }
 
 TEST_F(MenuFramework, NamedSubmenusOpenOneAtATime) {

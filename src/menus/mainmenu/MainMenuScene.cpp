@@ -39,8 +39,10 @@
 #include "src/menus/DecksSection.h"
 #include "src/menus/Menu.h"
 #include "src/menus/OpenPackManager.h"
+#include "src/menus/PermanentMenus.h"
 #include "src/menus/UIManagerMainMenu.h"
 #include "src/menus/Widgets.h"
+#include "src/services/audio/ButtonClickSound.h"
 #include "src/services/DynamicGetDataToUI.h"
 #include "src/services/audio/KyXSoundManager.h"
 #include "src/services/localization/LocalizationManager.h"
@@ -259,7 +261,7 @@ void BuildTopBar(GameObject* root, UIManagerMainMenu* menu, PlayerData* hub) {
     // whole on windows narrower than 16:9.
     RectTransform* room = UIFactory::Stretched(b, "AreaEntries");
     room->SetOffsetMin({360, 0});
-    room->SetOffsetMax({-310, 0});
+    room->SetOffsetMax({-360, 0});
     RectTransform* row = UIFactory::CreateRect(&room->gameObject(), "AreaRow", {{0.5f, 0.5f}, {}, {520, 40}});
     row->gameObject().AddComponent<FitParentWidth>();
     GameObject* entries = &row->gameObject();
@@ -304,6 +306,14 @@ void BuildTopBar(GameObject* root, UIManagerMainMenu* menu, PlayerData* hub) {
     Image* marker = UIFactory::CreateImage(entries, "SelectorIndicator", {0.95f, 0.8f, 0.3f, 1},
                                            {{0.5f, 0}, {-210, -19}, {100, 4}});
     menu->selectorIndicator = marker->rectTransform();
+    // The options menu's gear, left of the friends button: the quick switches, and the settings.
+    CreatePermanentMenuCanvas();
+    Button* options = UIFactory::CreateButton(
+        b, "OptionsMenuButton", "\u2699", {{1, 0.5f}, {-306, 0}, {44, 44}, {1, 0.5f}}, UIFactory::kQuietText);
+    options->gameObject().AddComponent<ButtonClickSound>();
+    options->onClick.AddListener([] {
+        if (PermanentMenuCanvas::instance) PermanentMenuCanvas::instance->OpenOptions();
+    });
     KeyButton(b, "SettingsButton", "loc_but_menu_settings", {{1, 0.5f}, {-20, 0}, {150, 44}, {1, 0.5f}},
               UIFactory::kQuietText)
         ->onClick.AddListener([] {
