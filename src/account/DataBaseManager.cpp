@@ -24,6 +24,7 @@
 #include "src/account/PlayerData.h"
 #include "src/account/SocialLink.h"
 #include "src/services/KyxAlertManager.h"
+#include "src/services/KyxDefaultAlert.h"
 #include "src/services/JsonHelper.h"
 #include "src/services/localization/LocalizationManager.h"
 
@@ -368,6 +369,7 @@ bool DataBaseManager::OnAccountAnswer(const std::string& text, bool guest) {
     Show(canvasLogin, false);
     Show(canvasLoading, false);
     Show(canvasUsername, true);
+    AnswerNameStepInTestMode();
     return true;
 }
 
@@ -502,6 +504,24 @@ void DataBaseManager::PreAcceptUsername() {
     }
 }
 
+bool DataBaseManager::AnswerNameStepInTestMode() {
+    PlayerData* hub = PlayerData::instance;
+    if (!hub || !hub->automatedTestMode) return false;
+    StartSequence(TestModeGuestName());
+    return true;
+}
+
+Sequence DataBaseManager::TestModeGuestName() {
+    co_await NextFrame();  // the name step is on screen
+    const std::string name = "Tester" + std::to_string(testModeNames_.Range(100000, 1000000));
+    Debug::Log("Test mode: guest name " + name);
+    SetInputFieldText("Username", name);
+    PreAcceptUsername();
+    const std::string terms = Localized("loc_tit_termsofuse");
+    for (KyxDefaultAlert* dialog : KyxAlertManager::Shown())
+        if (dialog->TitleShown() == terms) dialog->Close(true);
+}
+
 void DataBaseManager::AcceptUsername() {
     std::string username = InputFieldText("Username");
     Show(canvasLoading, true);
@@ -544,10 +564,12 @@ Sequence DataBaseManager::UsernameRequest(std::string username) {
         SetLabel("UsernameLbl", "Sorry, that name is already in use.\nPlease select another!", true);
         SetInputFieldText("Username", "");
         Show(canvasLoading, false);
+        AnswerNameStepInTestMode();
     } else if (code.starts_with("1")) {
         Debug::LogError("Unexpected error");
         SetLabel("UsernameLbl", "Sorry, we encountered an unexpected error.\nPlease try again!", true);
         Show(canvasLoading, false);
+        AnswerNameStepInTestMode();
     } else {
         Debug::LogError("The user-name answer has no known code");
     }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/core/Sequence.h"
 #include "src/account/LoginScreenController.h"
 
@@ -97,12 +98,17 @@ class DataBaseManager : public LoginScreenController {
     Sequence RegisterRequest(std::string username, std::string mail, std::string password);
     Sequence RecoverRequest(std::string username);
     Sequence UsernameRequest(std::string username);
+    // The automated test mode answers the name step as a player would: a name typed and accepted,
+    // the terms confirmed; a refused name is replaced by another.
+    bool AnswerNameStepInTestMode();
+    Sequence TestModeGuestName();
     Sequence SyndicateRequest(int syndicateId);
 
     InputField* FieldNamed(std::string_view name) const;
     Text* LabelNamed(std::string_view name) const;
 
     std::map<std::string, std::string, std::less<>> values_;
+    RandomSource testModeNames_{RandomSource::SeedFromClock()};
     std::map<std::string, InputField*, std::less<>> boundFields_;
     std::map<std::string, Text*, std::less<>> boundLabels_;
 };

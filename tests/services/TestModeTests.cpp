@@ -160,6 +160,25 @@ TEST_F(TestModeRun, AMatchWithNoNewTurnFor10000TicksIsReportedStuckWithThePendin
     EXPECT_EQ(surrenders, 1);
 }
 
+// A finished match waiting at its end panel (and so the login and the menus) is not stuck on an
+// action: however long it waits, nothing is reported; the count starts afresh in the next match.
+TEST_F(TestModeRun, NoStuckReportOutsideARunningMatch) {
+    mode->AddTurn("first");
+    engine.RunTicks(TestMode::kStuckTicks / 2);
+    matchRunning = false;
+    engine.RunTicks(3 * TestMode::kStuckTicks);
+    engine.RunFrames(1);
+    EXPECT_TRUE(mode->failedTests.empty());
+    EXPECT_TRUE(FailureFiles(data).empty());
+    matchRunning = true;
+    engine.RunTicks(TestMode::kStuckTicks - 10);
+    engine.RunFrames(1);
+    EXPECT_TRUE(mode->failedTests.empty()) << "the wait before the end counts for nothing";
+    engine.RunTicks(20);
+    engine.RunFrames(1);
+    EXPECT_EQ(mode->failedTests.size(), 1u);
+}
+
 TEST_F(TestModeRun, WithTheModeOffNothingIsSavedOrSurrendered) {
     mode->active = false;
     mode->links.restBaseUrl = [] { return std::string(); };  // nowhere to send: the report is dropped

@@ -109,6 +109,12 @@ void TestMode::Update() {
 
 void TestMode::FixedUpdate() {
     if (!active) return;
+    // Only a running match can be stuck on an action: the login, the menus and a finished match
+    // waiting at its end panel are not.
+    if (!links.matchRunning || !links.matchRunning()) {
+        framesSinceLastTurnAdded = 0;
+        return;
+    }
     ++framesSinceLastTurnAdded;
     if (static_cast<int>(turn.size()) != previousTurnCount) {
         framesSinceLastTurnAdded = 0;

@@ -33,11 +33,11 @@ class TestModeSoak : public ::testing::Test {
         server.reset();
         fs::remove_all(folder);
     }
-    void StartServer(int injectBadMoveAfter = 0, bool pastLessons = true) {
+    void StartServer(int injectBadMoveAfter = 0, bool pastLessons = true, bool namedGuests = true) {
         DevServerOptions options;
         options.pastLessons = pastLessons;
         options.contentDir = (fs::path(KYX_BINARY_DIR) / "content").string();
-        options.namedGuests = true;
+        options.namedGuests = namedGuests;
         options.injectBadMoveAfter = injectBadMoveAfter;
         server = std::make_unique<DevServer>(options);
         ASSERT_TRUE(server->Start()) << server->error();
@@ -102,6 +102,16 @@ TEST_F(TestModeSoak, TestModeFreshAccountSkipsTheLessonsAndEveryMatchEndsWithARe
     EXPECT_EQ(recorded, ended) << "every match that ended has a result the server recorded" << Failures(log);
     EXPECT_LE(started, ended + 1) << "only the match after the last one may still be on";
     EXPECT_EQ(CountOccurrences(log, "Community deck refused"), 0);
+    EXPECT_TRUE(FailureFiles().empty()) << Failures(log);
+}
+
+// A server that names no guest asks a new guest for its name: the test mode answers the step as
+// a player would and goes on to its computer match, never reported stuck at the login.
+TEST_F(TestModeSoak, ANewGuestsNameStepIsAnsweredAndTheMatchStarts) {
+    StartServer(/*injectBadMoveAfter=*/0, /*pastLessons=*/true, /*namedGuests=*/false);
+    const std::string log = RunTestModeUntil({{"Test mode: computer match ", 1}});
+    EXPECT_EQ(CountOccurrences(log, "Test mode: guest name Tester"), 1) << Failures(log);
+    EXPECT_EQ(CountOccurrences(log, "Stuck on action"), 0);
     EXPECT_TRUE(FailureFiles().empty()) << Failures(log);
 }
 

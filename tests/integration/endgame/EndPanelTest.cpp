@@ -153,6 +153,8 @@ TEST_F(EndPanel, AComputerMatchEndsInThePanelAndContinueBooksTheServersValuesOnc
         {GameResults::Draw, "loc_txt_match_endgame_draw"}};
     EXPECT_EQ(panel->lblEndReason->GetText()->text, Localized(keys.at(result)));
     EXPECT_NE(panel->lblEndReason->GetText()->text, keys.at(result)) << "the tables hold the key";
+    if (result != GameResults::SurrenderVictory && result != GameResults::SurrenderDefeat)
+        EXPECT_EQ(c.TextOf("EndReasonText"), Localized(keys.at(result))) << "the match's own result label";
     EXPECT_FLOAT_EQ(panel->experience->currentExperience, 60) << "the bar starts where the player stood";
 
     // The intro, then the bar: level 0 ends at 100.
@@ -173,6 +175,11 @@ TEST_F(EndPanel, AComputerMatchEndsInThePanelAndContinueBooksTheServersValuesOnc
     EXPECT_EQ(panel->graph->localScores.back(), record.LocalPlayerData->scorePerRound->back());
     c.engine.RunFrames(20);
     KeepPicture("end-panel-graph.png");
+
+    // A finished match waiting at its end panel is not stuck on an action, however long it waits.
+    c.engine.RunTicks(TestMode::kStuckTicks + 50);
+    c.engine.RunFrames(1);
+    EXPECT_TRUE(TestMode::instance->failedTests.empty()) << TestMode::instance->failedTests.front().ERROR;
 
     // The server booked the match once; its values change again before continue (as another
     // client's match would), and continue must show them, not the ones this client counted.
