@@ -81,6 +81,14 @@
 #include "src/actions/FactionFlowActions.h"
 #include "engine/ui/Selectable.h"
 #include "src/services/localization/LocalizedText.h"
+#include "src/presentation/viewers/Tooltips.h"
+#include "src/presentation/hud/PanelDisplayButton.h"
+#include "src/menus/mainmenu/MainMenuScene.h"
+#include "src/menus/Menu.h"
+#include "src/community/FriendListManager.h"
+#include "src/community/FriendPanelView.h"
+#include "src/account/SocialLink.h"
+#include "src/services/settings/SettingsPanel.h"
 #include "tests/support/RecordingSocket.h"
 
 namespace {
@@ -150,6 +158,7 @@ class MatchSceneTest : public ::testing::Test {
             kyx::Matchmaking::Install(*link);
         }
         hub->actionSender = [this](const std::string& wire) { relay.push_back(wire); };
+        if (beforeMatch) beforeMatch();
         engine->LoadScene("OnlineMatch");
     }
 
@@ -203,6 +212,7 @@ class MatchSceneTest : public ::testing::Test {
 
     std::string localName = "Ann", opponentName = "Bob";
     std::vector<std::string> localDeck, opponentDeck;  // none unless a test deals them
+    std::function<void()> beforeMatch;                 // what a test makes before the scene loads
     std::unique_ptr<kyx::Engine> engine;
     std::unique_ptr<kyx::PresentationSystems> presentation;
     std::string screenshot;
@@ -1054,6 +1064,9 @@ class CardViewers : public MatchSceneTest {
             if (PickerShown()) GameManager::instance->PickTurnOrder(false);
             return GameManager::instance->round >= 1;
         }));
+        return LayOnTheTables(cards);
+    }
+    std::vector<RoundEffectCard*> LayOnTheTables(const std::vector<std::pair<std::string, Face>>& cards) {
         std::vector<RoundEffectCard*> laid;
         for (const auto& [owner, face] : cards) {
             RoundEffectCard* card = MakeRoundEffectCard(owner, face, laid.size());
@@ -1675,6 +1688,162 @@ TEST(CardTooltipText, CommunityFiguresFillTheTemplate) {
     EXPECT_EQ(text.find(" +1</color>"), std::string::npos) << "the fourth is left out";
     EXPECT_NE(text.find("Faction Icon: <color=yellow>YES</color>\nCommunity Draws: <color=yellow>2</color>"),
               std::string::npos);
+}
+
+// ---- every piece the parts give, in one run through the pointer and the keys
+
+class PartsWhole : public CardViewers {
+  protected:
+    static kyx::Vector2 Centre(GameObject& object) {
+        const kyx::Rect r = OnScreen(object);
+        return {r.x + r.width / 2, r.y + r.height / 2};
+    }
+    void ClickOn(const std::string& name) {
+        GameObject* object = GameObject::Find(name);
+        ASSERT_NE(object, nullptr) << name;
+        Click(Centre(*object));
+    }
+    float SidePanelX() {
+        return GameObject::Find("SidePanel")->GetComponent<kyx::RectTransform>()->anchoredPosition.x;
+    }
+};
+
+// In a match: the first round's game tip slides in from the side and goes when pressed; a pile
+// counter shows its tooltip while the pointer rests on it; the side panel eases in and out and
+// counts the afterlife, written only when the count changes; a locked round-effect viewer names its
+// owner and goes when the hand panel or the settings open; the finished match writes its result.
+// In the menu: the options menu opens and closes, and the chat sends a line on Return.
+TEST_F(PartsWhole, TheMatchScreensAndTheMenusPiecesWorkThroughThePointerAndTheKeys) {
+    for (int i = 1; i <= 9; ++i) {
+        localDeck.push_back("01-1-00" + std::to_string(i));
+        opponentDeck.push_back("02-1-00" + std::to_string(i));
+    }
+    kyx::FriendListManager* friends = nullptr;
+    kyx::SettingsPanel* settingsPanel = nullptr;
+    beforeMatch = [&] {
+        GameObject* settings = GameObject::Create("Settings");
+        GameObject::DontDestroyOnLoad(settings);
+        settingsPanel = kyx::SettingsPanel::Create(*settings->AddComponent<kyx::SettingsManager>());
+        kyx::SocialLink::Install(*link);
+        friends = kyx::FriendPanelView::Create();  // app-wide, as the app makes them
+    };
+    MakeEngine(true, TypeOfMatch::casual, /*withLink=*/true);
+    ASSERT_TRUE(RunUntil([&] {
+        if (PickerShown()) GameManager::instance->PickTurnOrder(false);
+        return GameManager::instance->round >= 1;
+    }));
+    kyx::EventSystem* events = kyx::EventSystem::current();
+
+    // The game tip, pressed away.
+    SideToolTip* tip = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        tip = engine->FindObjectOfType<SideToolTip>();
+        return tip && tip->showing &&
+               tip->gameObject().GetComponent<kyx::RectTransform>()->anchoredPosition.x ==
+                   SideToolTip::kShownX;
+    }));
+    EXPECT_NE(tip->description->text.rfind("tip_", 0), 0u)
+        << "a tip of the tables: " << tip->description->text;
+    EXPECT_NE(tip->description->text, kyx::LocalizationManager::kMissText);
+    Click(Centre(tip->gameObject()));
+    EXPECT_TRUE(RunUntil([&] { return engine->FindObjectOfType<SideToolTip>() == nullptr; }, 200));
+
+    // The afterlife's counter explains itself under the pointer.
+    GameObject* afterlife = GameObject::Find("Openafterlife");
+    ASSERT_TRUE(afterlife);
+    GameObject* tooltip = afterlife->FindChild("ToolTip");
+    ASSERT_TRUE(tooltip && !tooltip->activeSelf());
+    events->InjectPointerMove(Centre(*afterlife));
+    engine->RunFrames(1);
+    EXPECT_TRUE(tooltip->activeSelf());
+    EXPECT_EQ(tooltip->GetComponentInChildren<kyx::Text>()->text,
+              kyx::Localized("loc_txt_match_tip_afterlife"));
+    events->InjectPointerMove({5, 5});
+    engine->RunFrames(1);
+    EXPECT_FALSE(tooltip->activeSelf());
+
+    // The side panel from its tab, and back.
+    kyx::Text* count = GameObject::Find("AfterlifeCount")->GetComponent<kyx::Text>();
+    const std::string size = std::to_string(CardManager::instance->afterlifeCards.size());
+    EXPECT_FLOAT_EQ(SidePanelX(), PanelDisplayButton::kHiddenX);
+    ClickOn("SidePanelTab");
+    EXPECT_TRUE(RunUntil([&] { return std::abs(SidePanelX() - PanelDisplayButton::kShownX) < 1; }, 200));
+    EXPECT_EQ(count->text, size);
+    count->text = "0" + size;  // the same count: left as it is
+    engine->RunFrames(2);
+    EXPECT_EQ(count->text, "0" + size);
+    count->text = "99";
+    engine->RunFrames(1);
+    EXPECT_EQ(count->text, size);
+    ClickOn("HideSidePanel");
+    EXPECT_TRUE(RunUntil([&] { return std::abs(SidePanelX() - PanelDisplayButton::kHiddenX) < 1; }, 200));
+
+    // A locked viewer names its owner and goes under the hand panel, then under the settings.
+    const auto cards = LayOnTheTables({{localName, Face::up}, {opponentName, Face::up}});
+    ASSERT_TRUE(cards[0] && cards[1]);
+    RoundEffectsViewer& own = *MatchViewers::instance->roundEffectsViewer1;
+    Click(ScreenOf(cards[0]));
+    ASSERT_EQ(own.CurrentMode(), RoundEffectsViewer::Mode::locked);
+    EXPECT_EQ(own.playerName->text, localName);
+    std::vector<std::string> hand;
+    for (const FactionCard* card : FactionManager::instance->P1Hand) hand.push_back(card->cardID);
+    FactionHooks::Get().OpenHandView(localName, hand, "Pick");
+    ASSERT_TRUE(RunUntil([] { return FactionCardScrollView::instance->state == MenuStates::open; }));
+    EXPECT_EQ(own.CurrentMode(), RoundEffectsViewer::Mode::hidden) << "the hand panel";
+    FactionHooks::Get().CloseHandView();
+    ASSERT_TRUE(RunUntil([] { return FactionCardScrollView::instance->state == MenuStates::closed; }));
+    Click(ScreenOf(cards[0]));
+    ASSERT_EQ(own.CurrentMode(), RoundEffectsViewer::Mode::locked);
+    ClickOn("OptionsButton");
+    ASSERT_TRUE(settingsPanel->IsOpen());
+    EXPECT_EQ(own.CurrentMode(), RoundEffectsViewer::Mode::hidden) << "the settings";
+    settingsPanel->ClosePanel();
+
+    // The match's end writes its result over the board.
+    GameManager::instance->FinishGame(GameResults::Defeat);
+    engine->RunFrames(2);
+    GameObject* reason = GameObject::Find("EndReasonText");
+    ASSERT_TRUE(reason);
+    EXPECT_EQ(reason->GetComponent<kyx::Text>()->text, kyx::Localized("loc_txt_match_endgame_defeat"));
+    EXPECT_FLOAT_EQ(reason->parent()->GetComponent<kyx::CanvasGroup>()->alpha, 1);
+
+    // The menu: its options menu, and a line to a friend sent on Return.
+    hub->localPlayer.tutorial_completed = true;
+    hub->localPlayer.unlocked_decks = {"razorcorp"};
+    engine->RegisterScene("MainMenuNew", kyx::BuildMainMenuScene);
+    engine->LoadScene("MainMenuNew");
+    engine->RunFrames(2);
+    ClickOn("OptionsMenuButton");
+    auto* options = kyx::OptionsMenu::instance;
+    ASSERT_TRUE(options && options->gameObject().activeSelf());
+    engine->RunFor(0.5);
+    ClickOn("CloseOptions");
+    EXPECT_FALSE(options->gameObject().activeSelf());
+
+    friends->AddFriendPanel(opponentName, true, 2);
+    ClickOn("FriendPanelIcon");
+    ASSERT_EQ(friends->status, 1);
+    engine->RunFor(kyx::FriendPanelView::kSlideSeconds + 0.1);
+    GameObject* row = nullptr;
+    for (kyx::Text* name : engine->FindObjectsOfType<kyx::Text>())
+        if (name->gameObject().name == "PlayerName" && name->text == opponentName)
+            row = name->gameObject().parent();
+    ASSERT_TRUE(row);
+    Click(Centre(*row));
+    engine->RunFor(kyx::FriendPanelView::kPopupSeconds + 0.1);
+    ClickOn("ChatButton");
+    engine->RunFor(kyx::FriendPanelView::kWindowSeconds + 0.1);
+    ASSERT_TRUE(friends->chat.showingFriendPanel);
+    ClickOn("ChatMessageTxt");
+    events->InjectText("hi Bob");
+    events->InjectKeyDown(kyx::Keys::Return);
+    events->InjectKeyUp(kyx::Keys::Return);
+    engine->RunFrames(1);
+    const auto sent = socket->EmittedAs("send chat message");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].args.at(0).value("friend", ""), opponentName);
+    EXPECT_EQ(sent[0].args.at(0).value("message", ""), "hi Bob");
+    EXPECT_EQ(friends->chat.chatObjects.size(), 1u);
 }
 
 }  // namespace
