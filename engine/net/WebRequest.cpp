@@ -265,6 +265,7 @@ void WebRequest::Finish(int curlCode) {
         error_ = "answer larger than " + std::to_string(maxBodyBytes_) + " bytes";
         body_.clear();
     } else if (curlCode != CURLE_OK) {
+        timedOut_ = curlCode == CURLE_OPERATION_TIMEDOUT;
         error_ = curl_easy_strerror(static_cast<CURLcode>(curlCode));
         if (errorBuffer_[0]) error_ += std::string(": ") + errorBuffer_;
     } else if (status_ < 200 || status_ >= 300) {

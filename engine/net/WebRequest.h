@@ -69,6 +69,8 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
     float downloadProgress() const;
     // Transport error or "HTTP <code>"; empty on success.
     const std::string& error() const { return error_; }
+    // The transfer failed because its time limit ran out (no answer, or not all of it, in time).
+    bool timedOut() const { return timedOut_; }
     const DownloadedImage* image() const { return image_.get(); }
     const std::string& url() const { return url_; }
     Method method() const { return method_; }
@@ -103,6 +105,7 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
     uint64_t maxBodyBytes_ = 0;  // 0: the policy's
     double timeoutSeconds_ = 0;  // 0: the policy's
     bool tooLarge_ = false;
+    bool timedOut_ = false;
     std::string error_;
     std::unique_ptr<DownloadedImage> image_;
 };

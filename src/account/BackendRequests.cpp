@@ -8,6 +8,7 @@
 #include "engine/net/Url.h"
 #include "engine/net/WebRequest.h"
 #include "src/account/NetworkManager.h"
+#include "src/services/localization/LocalizationManager.h"
 
 namespace kyx {
 
@@ -34,6 +35,34 @@ bool BackendRequests::Failed(const WebRequest& request, std::string_view what, b
     else
         Debug::Log(line);
     return true;
+}
+
+AnswerFault BackendRequests::FaultOf(const WebRequest& request) {
+    if (request.timedOut()) return AnswerFault::timedOut;
+    const long status = request.responseCode();
+    // An answer with an error status; one of success that was still refused (too large) or
+    // that could not be read.
+    if (status >= 300) return AnswerFault::refused;
+    if (status >= 200 || request.succeeded()) return AnswerFault::unreadable;
+    return AnswerFault::unreachable;
+}
+
+std::string BackendRequests::FaultText(AnswerFault fault) {
+    switch (fault) {
+        case AnswerFault::timedOut:
+            return Localized("loc_txt_answer_timeout");
+        case AnswerFault::unreachable:
+            return Localized("loc_txt_serverconnection_error");
+        case AnswerFault::refused:
+            return Localized("loc_txt_answer_refused");
+        case AnswerFault::unreadable:
+            break;
+    }
+    return Localized("loc_txt_answer_unreadable");
+}
+
+std::string BackendRequests::CouldNotLoad(std::string_view listKey, AnswerFault fault) {
+    return Localized(listKey) + " " + FaultText(fault);
 }
 
 std::string BackendRequests::ForLog(std::string_view json) {

@@ -48,7 +48,8 @@ Sequence MainMenuLoader::LoadFriendRequests(PlayerData& hub) {
     co_await request->Send();
     auto requests = BackendRequests::Failed(*request, "Friend requests")
                         ? std::nullopt
-                        : JsonHelper::getJsonArray<FriendRequests>(request->text());
+                        : JsonHelper::getJsonArray<FriendRequests>(request->text(), kListedFriendRequests,
+                                                                   "Friend requests");
     if (!requests) {
         Debug::LogWarning("Friend requests: not loaded");
         if (SocialLink::instance)
@@ -66,7 +67,7 @@ Sequence MainMenuLoader::LoadFriendList(NetworkManager& link, PlayerData& hub) {
     co_await request->Send();
     auto friends = BackendRequests::Failed(*request, "Friend list")
                        ? std::nullopt
-                       : JsonHelper::getJsonArray<Friend>(request->text());
+                       : JsonHelper::getJsonArray<Friend>(request->text(), kListedFriends, "Friends");
     if (!friends) {
         Debug::LogWarning("Friend list: not loaded");
         if (SocialLink::instance)

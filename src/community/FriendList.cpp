@@ -3,11 +3,27 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/core/Log.h"
+#include "src/services/CommunityRecords.h"
+
 namespace kyx {
 
 namespace {
 unsigned char Folded(char c) {
     return static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
+// Whether a list may grow; the first refusal since it was last below its bound is logged.
+bool Room(size_t size, size_t bound, bool& logged, const char* what) {
+    if (size < bound) {
+        logged = false;
+        return true;
+    }
+    if (!logged)
+        Debug::LogWarning(std::string(what) + ": the panel lists " + std::to_string(bound) +
+                          "; further ones are not shown");
+    logged = true;
+    return false;
 }
 }  // namespace
 
@@ -17,6 +33,7 @@ bool FriendList::FriendsComparer(const FriendRow& a, const FriendRow& b) {
 }
 
 void FriendList::AddFriendPanel(const std::string& name, bool isOnline, int avatar) {
+    if (!Room(rows_.size(), kListedFriends, rowsFullLogged_, "Friends")) return;
     FriendRow row;
     row.name = name;
     row.isOnline = isOnline;
@@ -71,6 +88,7 @@ void FriendList::Place() {
 }
 
 void FriendList::AddFriendRequestPanel(const std::string& name) {
+    if (!Room(requests_.size(), kListedFriendRequests, requestsFullLogged_, "Friend requests")) return;
     requests_.push_back(name);
     ++requestNotificationsCount;
 }

@@ -36,7 +36,8 @@ class FriendList {
     // The rows' order: by name, ignoring letter case; no further key.
     static bool FriendsComparer(const FriendRow& a, const FriendRow& b);
 
-    // A new row (no check for one of the same name), then the list is arranged again.
+    // A new row (no check for one of the same name), then the list is arranged again; none
+    // beyond kListedFriends rows (the first refused one is logged).
     void AddFriendPanel(const std::string& name, bool isOnline, int avatar);
     // Presence of every row of that name, then arranged again.
     void SetFriendOnline(const std::string& name, bool isOnline);
@@ -47,6 +48,7 @@ class FriendList {
     void DeleteAllFriendPanels();
     void ArrangeAllFriends();
 
+    // A new request; none beyond kListedFriendRequests (the first refused one is logged).
     void AddFriendRequestPanel(const std::string& name);
     // The row goes at once, before any answer arrives.
     void RemoveFriendRequestPanel(const std::string& name);
@@ -78,6 +80,8 @@ class FriendList {
 
     std::vector<FriendRow> rows_;
     std::vector<std::string> requests_;
+    // Whether a refused row or request has been logged since its list was last below its bound.
+    bool rowsFullLogged_ = false, requestsFullLogged_ = false;
     std::vector<Entry> arranged_;
 };
 

@@ -1,11 +1,13 @@
 #include "src/community/MatchHistorySection.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "src/account/BackendRequests.h"
 #include "src/account/PlayerData.h"
 #include "src/community/ProfileSection.h"
 #include "src/recording/MatchRecorder.h"
@@ -19,6 +21,8 @@ namespace kyx {
 namespace {
 
 constexpr int kPageSize = 20;
+// The list grows a page at a time as it is scrolled; the backend lists at most this many.
+constexpr size_t kListedRecords = 100;
 
 GameResults TurnedRoundResult(GameResults result) {
     switch (result) {
@@ -164,10 +168,19 @@ void MatchHistorySection::ReloadRecordsPanels() {
 
 void MatchHistorySection::LoadMatchData(const std::string& text) {
     MatchRecorder* store = Store();
+    // Empty text: the request failed, and the record store has told the player.
     if (!store || text.empty()) return;
     store->EnableLoadingScreen("loc_txt_recordmanagment_gathering");
-    const auto list = JsonHelper::getJsonArray<nlohmann::json>(text);
-    if (!list) return store->DisableLoadingScreen();
+    // One answer is one page; the list as a whole stays within what the backend lists.
+    const size_t room = kListedRecords - std::min(kListedRecords, entries.size());
+    const size_t page = static_cast<size_t>(RecordsToLoadNumber > 0 ? RecordsToLoadNumber : kPageSize);
+    const auto list = JsonHelper::getJsonArray<nlohmann::json>(text, std::min(room, page), "Match history");
+    if (!list) {
+        store->DisableLoadingScreen();
+        KyxAlertManager::CreateErrorAlert(
+            BackendRequests::CouldNotLoad("loc_txt_recordmanagment_listerror", AnswerFault::unreadable));
+        return;
+    }
     const PlayerData* hub = PlayerData::instance;
     const std::string viewer = hub ? hub->localPlayer.playerName : std::string();
     lastPageFull_ = static_cast<int>(list->size()) >= RecordsToLoadNumber;

@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "src/account/BackendRequests.h"
 #include "src/account/PlayerData.h"
+#include "src/community/NotificationManager.h"
 #include "src/match/InGameEvents.h"
 #include "src/match/MatchTypes.h"
 #include "src/services/JsonHelper.h"
@@ -134,11 +135,19 @@ void MissionsManager::LoadMissions() {
 Sequence MissionsManager::LoadMissionsIE() {
     auto request = WebRequest::Get(BackendRequests::Url("misions/assigned/", LocalName()));
     co_await request->Send();
-    if (!BackendRequests::Failed(*request, "Missions"))
-        if (auto answer = JsonHelper::getJsonArray<KyxMission>(request->text()))
-            TakeMissions(std::move(*answer));
+    auto answer =
+        BackendRequests::Failed(*request, "Missions") ? std::nullopt : ReadMissions(request->text());
+    if (answer)
+        TakeMissions(std::move(*answer));
+    else
+        NotificationManager::Notify(BackendRequests::CouldNotLoad("loc_not_notifyarea_missionsError",
+                                                                  BackendRequests::FaultOf(*request)));
     SetNotificationOn();
     CheckNoMoreMissionsUI();
+}
+
+std::optional<std::vector<KyxMission>> MissionsManager::ReadMissions(std::string_view answer) {
+    return JsonHelper::getJsonArray<KyxMission>(answer, kListedMissions, "Missions");
 }
 
 void MissionsManager::TakeMissions(std::vector<KyxMission> answer) {

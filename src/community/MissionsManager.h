@@ -4,7 +4,9 @@
 // accepts it), paid into the local player's currencies when they complete, and loaded again at the
 // daily reset.
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -69,6 +71,10 @@ class MissionsItem : public Component {
 
 class MissionsManager : public Singleton<MissionsManager> {
   public:
+    // Daily and weekly tasks are a short list: more than twice what a backend assigns, never a
+    // list whose rows and progress posts could stall a match.
+    static constexpr size_t kListedMissions = 20;
+
     std::vector<KyxMission> missions;
     std::vector<MissionsItem*> missionsItems;
     LocalizedText* missionsTimerLeft = nullptr;
@@ -91,6 +97,8 @@ class MissionsManager : public Singleton<MissionsManager> {
     void LoadMissions();
     // A successful load's answer.
     void TakeMissions(std::vector<KyxMission> answer);
+    // The assigned missions' answer, its first kListedMissions; none when it is not a list of them.
+    static std::optional<std::vector<KyxMission>> ReadMissions(std::string_view answer);
     void SuscribeToEvent();
     void UnsuscribeToEvent();
     void PostProgress(int postValue, const std::string& missionCode);

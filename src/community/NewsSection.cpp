@@ -10,6 +10,7 @@
 #include "engine/text/ColorUtility.h"
 #include "engine/ui/Graphic.h"
 #include "src/account/BackendRequests.h"
+#include "src/community/NotificationManager.h"
 #include "src/menus/OpenURL.h"
 #include "src/menus/UIManagerMainMenu.h"
 #include "src/menus/Widgets.h"
@@ -74,20 +75,30 @@ void NewsSection::LoadElements() {
 Sequence NewsSection::Load() {
     auto request = WebRequest::Get(BackendRequests::Url("news"));
     co_await request->Send();
-    if (BackendRequests::Failed(*request, "News")) co_return;
-    auto items = JsonHelper::getJsonArray<NewsPanel>(request->text());
-    if (!items) co_return;
+    auto items = BackendRequests::Failed(*request, "News") ? std::nullopt : ReadNews(request->text());
+    if (!items) {
+        // The section stays unseen; the toast says why.
+        NotificationManager::Notify(BackendRequests::CouldNotLoad("loc_not_notifyarea_newsError",
+                                                                  BackendRequests::FaultOf(*request)));
+        co_return;
+    }
     Fill(std::move(*items));
+}
+
+std::optional<std::vector<NewsPanel>> NewsSection::ReadNews(std::string_view answer) {
+    return JsonHelper::getJsonArray<NewsPanel>(answer);
 }
 
 void NewsSection::Fill(std::vector<NewsPanel> items) {
     subPanels.clear();
+    size_t others = 0;
     for (NewsPanel& item : items) {
         if (item.featured)
-            mainPanel = item;
-        else
+            mainPanel = std::move(item);
+        else if (++others <= kSmallTiles)
             subPanels.push_back(std::move(item));
     }
+    if (others > kSmallTiles) JsonHelper::LogCutList("News", others, kSmallTiles);
     // Without a featured item the large tile has nothing to show: it is hidden.
     if (mainTile) mainTile->SetActive(mainPanel.has_value());
     if (mainPanel) FillMain(true);
@@ -164,13 +175,25 @@ Sequence AnnouncementManager::Cycle() {
     while (true) {
         auto request = WebRequest::Get(BackendRequests::Url("announcement"));
         co_await request->Send();
-        if (!BackendRequests::Failed(*request, "Announcements"))
-            if (auto answer = JsonHelper::getJsonArray<KYX_Announcement>(request->text()))
-                TakeAnswer(std::move(*answer));
+        auto answer = BackendRequests::Failed(*request, "Announcements") ? std::nullopt
+                                                                         : ReadAnnouncements(request->text());
+        if (answer) {
+            toldFailure_ = false;
+            TakeAnswer(std::move(*answer));
+        } else if (!toldFailure_) {
+            // The area keeps what it showed; one toast per run of failed loads.
+            toldFailure_ = true;
+            NotificationManager::Notify(BackendRequests::CouldNotLoad("loc_not_notifyarea_announcementsError",
+                                                                      BackendRequests::FaultOf(*request)));
+        }
         co_await WaitForSeconds(kReloadSeconds);
         Engine* engine = Engine::Current();
         if (!engine || engine->activeSceneName() != kMenuScene) co_return;
     }
+}
+
+std::optional<std::vector<KYX_Announcement>> AnnouncementManager::ReadAnnouncements(std::string_view answer) {
+    return JsonHelper::getJsonArray<KYX_Announcement>(answer);
 }
 
 void AnnouncementManager::TakeAnswer(std::vector<KYX_Announcement> answer) {
@@ -183,13 +206,15 @@ void AnnouncementManager::InstantiatePanels() {
     for (AnnouncementElement* e : elements) GameObject::Destroy(&e->gameObject());
     elements.clear();
     if (!announcementElement) return;
+    size_t listed = 0;
     for (int level : {2, 1, 0})
         for (const KYX_Announcement& a : announcements)
-            if (a.importance == level) {
+            if (a.importance == level && ++listed <= kShownEntries) {
                 AnnouncementElement* e = announcementElement(announcementPivot);
                 e->UpdateTexts(a.title, a.text, a.importance);
                 elements.push_back(e);
             }
+    if (listed > kShownEntries) JsonHelper::LogCutList("Announcements", listed, kShownEntries);
 }
 
 void AnnouncementManager::SwitchAnnouncementsView() {

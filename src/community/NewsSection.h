@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -46,6 +47,9 @@ class SubSection : public Component,
 
 class NewsSection : public Component {
   public:
+    // The column under the large tile holds three small tiles; further items get none.
+    static constexpr size_t kSmallTiles = 3;
+
     LoadImageFromWeb* mainSectionImage = nullptr;
     Text* mainSectionText = nullptr;
     RoundedButton* mainRoundedButton = nullptr;
@@ -64,8 +68,11 @@ class NewsSection : public Component {
     void OnEnable() override;
     void LoadElements();
     void UpdateImages();
-    // The answer's items into the tiles, then the section fades in.
+    // The answer's items into the tiles (the last featured one large, the first kSmallTiles
+    // others small), then the section fades in.
     void Fill(std::vector<NewsPanel> items);
+    // The "news" answer as items; none when it is not a list of news items.
+    static std::optional<std::vector<NewsPanel>> ReadNews(std::string_view answer);
 
   private:
     Sequence Load();
@@ -86,6 +93,8 @@ class AnnouncementElement : public Component {
 class AnnouncementManager : public Component {
   public:
     static constexpr double kReloadSeconds = 120;
+    // Four entries fill the open list under its button; the most important ones are shown.
+    static constexpr size_t kShownEntries = 4;
     static constexpr const char* kMenuScene = "MainMenuNew";
 
     std::vector<KYX_Announcement> announcements;
@@ -100,6 +109,8 @@ class AnnouncementManager : public Component {
     void GetAnnouncements();
     // A successful answer: the list is rebuilt and the area shown while there are any.
     void TakeAnswer(std::vector<KYX_Announcement> answer);
+    // The "announcement" answer; none when it is not a list of announcements.
+    static std::optional<std::vector<KYX_Announcement>> ReadAnnouncements(std::string_view answer);
     void InstantiatePanels();
     void SwitchAnnouncementsView();
     void ShowAnnouncements();
@@ -109,6 +120,7 @@ class AnnouncementManager : public Component {
   private:
     Sequence Cycle();
     SequenceHandle cycle_;
+    bool toldFailure_ = false;  // a failed load is told once until a load succeeds
 };
 
 }  // namespace kyx

@@ -45,6 +45,10 @@ class NotificationManager : public Singleton<NotificationManager> {
     void Awake() override { SingletonAwake(); }
     void FixedUpdate() override;
     void CreateMessage(const std::string& text);
+    // Queues the toast on the manager, when there is one.
+    static void Notify(const std::string& text) {
+        if (instance) instance->CreateMessage(text);
+    }
     void RemoveCurrentNotification();
     void ShowAchievementUnlocked(const std::string& name, const std::string& description,
                                  std::shared_ptr<Sprite> icon);

@@ -70,8 +70,9 @@ std::string MembersText(int members, int level) {
            std::to_string(level * 10);
 }
 
-// A page answer: the record, or nothing with a log line.
-std::optional<SyndicatePage> ReadPage(const std::string& text) {
+}  // namespace
+
+std::optional<SyndicatePage> SyndicateManager::ReadPage(std::string_view text) {
     std::string refused;
     nlohmann::json page = ParseOutsideJson(text, refused);
     if (!refused.empty() || !page.is_object()) {
@@ -79,14 +80,23 @@ std::optional<SyndicatePage> ReadPage(const std::string& text) {
         return std::nullopt;
     }
     try {
-        return page.get<SyndicatePage>();
+        auto read = page.get<SyndicatePage>();
+        JsonHelper::KeepFirst(read.members, kListedMembers, "Syndicate members");
+        return read;
     } catch (const std::exception& e) {
         Debug::LogError(std::string("The syndicate page is malformed: ") + e.what());
         return std::nullopt;
     }
 }
 
-}  // namespace
+std::optional<std::vector<SyndicateListItem>> SyndicateManager::ReadSyndicateList(std::string_view answer) {
+    return JsonHelper::getJsonArray<SyndicateListItem>(answer, kListedSyndicates, "Syndicates");
+}
+
+std::optional<std::vector<SyndicateJoinRequest>> SyndicateManager::ReadJoinRequests(std::string_view answer) {
+    return JsonHelper::getJsonArray<SyndicateJoinRequest>(answer, kListedJoinRequests,
+                                                          "Syndicate join requests");
+}
 
 void SyndicateManager::OnEnable() {
     Open();
@@ -157,13 +167,19 @@ Sequence SyndicateManager::_LoadSyndicatePage() {
         co_await request->Send();
     }
     ++answers;
-    if (BackendRequests::Failed(*request, "Syndicate page")) {
-        KyxAlertManager::CreateAlert(Localized("loc_tit_store_error"), request->error());
+    std::optional<SyndicatePage> page;
+    if (!BackendRequests::Failed(*request, "Syndicate page")) {
+        Debug::Log(request->text());
+        page = ReadPage(request->text());
+    }
+    // A page that did not come or cannot be read is a failure, not the player's leaving.
+    if (!page) {
+        KyxAlertManager::CreateAlert(
+            Localized("loc_tit_store_error"),
+            BackendRequests::CouldNotLoad("loc_txt_syndicate_pageerror", BackendRequests::FaultOf(*request)));
         co_return;
     }
-    Debug::Log(request->text());
-    std::optional<SyndicatePage> page = ReadPage(request->text());
-    if (!page || page->syndicate.empty()) {
+    if (page->syndicate.empty()) {
         Debug::LogWarning("The syndicate page holds no syndicate");
         ShowOnly(noSyndicateObj);
         co_return;
@@ -324,9 +340,14 @@ Sequence SyndicateManager::_ListRandomSyndicates() {
         co_await request->Send();
     }
     ++answers;
-    if (BackendRequests::Failed(*request, "Syndicate list")) co_return;
-    auto list = JsonHelper::getJsonArray<SyndicateListItem>(request->text());
-    if (!list) co_return;
+    auto list = BackendRequests::Failed(*request, "Syndicate list") ? std::nullopt
+                                                                    : ReadSyndicateList(request->text());
+    if (!list) {
+        KyxAlertManager::CreateAlert(
+            Localized("loc_tit_store_error"),
+            BackendRequests::CouldNotLoad("loc_txt_syndicate_listerror", BackendRequests::FaultOf(*request)));
+        co_return;
+    }
     ShowOnly(searchSyndicateObj);
     if (!list->empty()) HighLightSyndicate(list->front());
     for (const SyndicateListItem& entry : *list) {
@@ -447,10 +468,16 @@ Sequence SyndicateManager::_GetAllPendingRequests() {
         BackendRequests::Url("syndicates/pending_request/", std::to_string(LocalSyndicateId())));
     co_await request->Send();
     ++answers;
-    if (BackendRequests::Failed(*request, "Syndicate requests")) co_return;
-    Debug::Log(request->text());
-    auto list = JsonHelper::getJsonArray<SyndicateJoinRequest>(request->text());
-    if (!list) co_return;
+    std::optional<std::vector<SyndicateJoinRequest>> list;
+    if (!BackendRequests::Failed(*request, "Syndicate requests")) {
+        Debug::Log(request->text());
+        list = ReadJoinRequests(request->text());
+    }
+    if (!list) {
+        NotificationManager::Notify(BackendRequests::CouldNotLoad("loc_txt_syndicate_requestserror",
+                                                                  BackendRequests::FaultOf(*request)));
+        co_return;
+    }
     cSynJoinRequests = std::move(*list);
     const int n = static_cast<int>(cSynJoinRequests.size());
     if (cSynNotificationCount) {

@@ -5,7 +5,9 @@
 // player wrote (names, descriptions, tags) is shown as plain text.
 // Its rows are in SyndicateRows.h, its emblem editors in SyndicateEmblemEditor.h, the records it
 // sends and takes in SyndicateRecords.h.
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -29,6 +31,15 @@ class SyndicateManager : public Component {
   public:
     // The screen's whole tree under parent (the main menu's syndicate area).
     static SyndicateManager* Create(GameObject* parent);
+
+    // A syndicate of the top level takes 50 members, and a join request is a member to be; the
+    // search lists a screenful of syndicates.
+    static constexpr size_t kListedMembers = 50, kListedJoinRequests = 50, kListedSyndicates = 10;
+    // The answers as the screen reads them: none when an answer is not what it should be. A
+    // page keeps its first kListedMembers members; the lists their first entries.
+    static std::optional<SyndicatePage> ReadPage(std::string_view answer);
+    static std::optional<std::vector<SyndicateListItem>> ReadSyndicateList(std::string_view answer);
+    static std::optional<std::vector<SyndicateJoinRequest>> ReadJoinRequests(std::string_view answer);
 
     // ---- Create view
     InputField* syn_name = nullptr;

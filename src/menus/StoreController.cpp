@@ -82,18 +82,27 @@ Sequence StoreController::_FillNormalItems() {
     if (content) content->SetActive(false);
     auto request = WebRequest::Get(BackendRequests::Url(kOffersPath));
     co_await request->Send();
-    // A failed or unreadable list leaves the shop empty; the player can leave and come back.
-    if (!BackendRequests::Failed(*request, "Shop offers")) {
-        if (auto items = JsonHelper::getJsonArray<NormalShopItem>(request->text())) FillNormalItems(*items);
-    }
+    // A failed or unreadable list leaves the shop empty and says so; the player can come back.
+    auto items =
+        BackendRequests::Failed(*request, "Shop offers") ? std::nullopt : ReadOffers(request->text());
+    if (items) FillNormalItems(*items);
     CloseLoading();
     if (content) content->SetActive(true);
+    if (!items)
+        KyxAlertManager::CreateAlert(
+            Localized("loc_tit_store_error"),
+            BackendRequests::CouldNotLoad("loc_txt_store_offerserror", BackendRequests::FaultOf(*request)));
+}
+
+std::optional<std::vector<NormalShopItem>> StoreController::ReadOffers(std::string_view answer) {
+    return JsonHelper::getJsonArray<NormalShopItem>(answer);
 }
 
 void StoreController::FillNormalItems(const std::vector<NormalShopItem>& items) {
     if (!ShopNormalPanelTemplate) return;
     int packs = 0;
     int credits = 0;
+    size_t left = 0;
     for (const NormalShopItem& item : items) {
         ShopElementType kind;
         GameObject* parent;
@@ -105,12 +114,19 @@ void StoreController::FillNormalItems(const std::vector<NormalShopItem>& items) 
         } else {
             continue;
         }
+        if (index >= kTilesPerKind) {
+            ++left;
+            continue;
+        }
         ShopNormalPanel* tile = ShopNormalPanelTemplate(parent);
         if (!tile) continue;
         shopPanels.push_back(tile);
         tile->UpdatePanel(kind, item.cost_dna, item.cost_credits, item.quantity, item.bonus, item.description,
                           item.code, index, this);
     }
+    if (left > 0)
+        Debug::LogWarning("Shop: " + std::to_string(left) + " offers beyond the " +
+                          std::to_string(kTilesPerKind) + " tiles of their kind are not shown");
 }
 
 void StoreController::DeleteAllPanels() {

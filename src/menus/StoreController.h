@@ -4,7 +4,9 @@
 // it. The server decides the price and the balance; the tile only checks it before asking.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -42,6 +44,8 @@ struct ShopTab {
 class StoreController : public Component, public SocialListener {
   public:
     static constexpr const char* kOffersPath = "packs";
+    // A tab's row holds four tiles (and the art comes in five): further offers of a kind get none.
+    static constexpr int kTilesPerKind = 4;
     // Each tile is made by this (the scene's template) under the given parent.
     std::function<ShopNormalPanel*(GameObject* parent)> ShopNormalPanelTemplate;
     ShopNormalPanel* actualBuy = nullptr;
@@ -61,8 +65,10 @@ class StoreController : public Component, public SocialListener {
     void ChangeState(int newState);
     void DeleteAllPanels();
     // The offers in list order into tiles: "CARBON" codes as pack tiles, "CREDITS" codes as
-    // credits tiles, others none.
+    // credits tiles, others none; at most kTilesPerKind of each kind.
     void FillNormalItems(const std::vector<NormalShopItem>& items);
+    // The "packs" answer as offers; none when it is not a list of offers.
+    static std::optional<std::vector<NormalShopItem>> ReadOffers(std::string_view answer);
     void StartBuy(ShopNormalPanel* tile, const std::string& code, Currency currency);
     // "buy accepted": with the server's balance (already the player's) the tile adds nothing;
     // without it the pending tile adds its quantity and takes its price.

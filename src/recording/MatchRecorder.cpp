@@ -218,9 +218,10 @@ void MatchRecorder::RequestRecordMetaData(const std::string& userName, int recor
     std::string url =
         BackendRequests::Url("gamesrecords/get_records/", userName) + "/" + std::to_string(recordsToLoad);
     if (olderThan > 0) url += "?before=" + std::to_string(olderThan);
-    StartSequence(RequestRoutine(std::move(url), std::move(callBackOnFinish), [](std::string answer) {
-        return std::optional<std::string>(std::move(answer));
-    }));
+    StartSequence(RequestRoutine(
+        std::move(url), std::move(callBackOnFinish),
+        [](std::string answer) { return std::optional<std::string>(std::move(answer)); },
+        "loc_txt_recordmanagment_listerror"));
 }
 
 void MatchRecorder::RequestRecordData(int recordID, std::function<void(std::string)> callBackOnFinish) {
@@ -230,30 +231,41 @@ void MatchRecorder::RequestRecordData(int recordID, std::function<void(std::stri
         std::move(url), std::move(callBackOnFinish),
         [](const std::string& answer) {
             auto moves = MovesFromAnswer(answer);
+            // An empty body is no record either: empty text is what a failure hands on.
+            if (moves && moves->empty()) moves.reset();
             if (!moves) Debug::LogError("The record's moves answer holds no record");
             return moves;
         },
-        false));
+        "loc_txt_recordmanagment_downloaderror", false));
 }
 
 Sequence MatchRecorder::RequestRoutine(std::string url, std::function<void(std::string)> done,
                                        std::function<std::optional<std::string>(std::string)> read,
-                                       bool hideAfterAnswer) {
+                                       const char* failedKey, bool hideAfterAnswer) {
     EnableLoadingScreen("loc_txt_recordmanagment_connecting");
     co_await NextFrame();
     auto request = WebRequest::Get(url);
     co_await request->Send();
+    auto told = [&] {
+        DisableLoadingScreen();
+        KyxAlertManager::CreateErrorAlert(
+            BackendRequests::CouldNotLoad(failedKey, BackendRequests::FaultOf(*request)));
+        if (done) done({});
+    };
     if (!request->succeeded()) {
         Debug::LogError(request->error());
-        DisableLoadingScreen();
-        if (done) done({});
+        told();
         co_return;
     }
     EnableLoadingScreen("loc_txt_recordmanagment_gatheringdata");
     co_await NextFrame();
-    // An answer that holds no record gives empty text, as a failure does.
+    // An answer that holds no record fails as a failed request does.
     std::optional<std::string> answer = read(request->TakeText());
-    if (done) done(answer ? std::move(*answer) : std::string());
+    if (!answer) {
+        told();
+        co_return;
+    }
+    if (done) done(std::move(*answer));
     if (hideAfterAnswer) DisableLoadingScreen();
 }
 

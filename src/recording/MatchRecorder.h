@@ -37,11 +37,11 @@ class MatchRecorder : public Singleton<MatchRecorder> {
     // Writes the file, uploads the record, deletes the file once uploaded.
     void SaveRecordToDB(RecordDataContainer record);
 
-    // The backend's record list of a player, newest first (a JSON array text; empty on failure);
-    // olderThan > 0: the page of records older than that id.
+    // The backend's record list of a player, newest first (a JSON array text; empty on failure,
+    // which a dialog has told); olderThan > 0: the page of records older than that id.
     void RequestRecordMetaData(const std::string& userName, int recordsToLoad,
                                std::function<void(std::string)> callBackOnFinish, int olderThan = 0);
-    // A record's Base64 body text (empty on failure).
+    // A record's Base64 body text (empty on failure, which a dialog has told).
     void RequestRecordData(int recordID, std::function<void(std::string)> callBackOnFinish);
 
     // A current release file of the folder; none (logged and shown) otherwise.
@@ -98,10 +98,11 @@ class MatchRecorder : public Singleton<MatchRecorder> {
     Sequence Upload(std::filesystem::path path, std::string fileName,
                     std::vector<std::pair<std::string, std::string>> form, bool& uploaded);
     Sequence LoadRecordAndSaveToDB(std::vector<std::string> recordsNames);
-    // A GET whose answer, read by read (none: no record), goes to done; empty text on a failure.
+    // A GET whose answer, read by read (none: no record), goes to done; empty text on a failure,
+    // after a dialog with the text of failedKey and what went wrong.
     Sequence RequestRoutine(std::string url, std::function<void(std::string)> done,
                             std::function<std::optional<std::string>(std::string)> read,
-                            bool hideAfterAnswer = true);
+                            const char* failedKey, bool hideAfterAnswer = true);
     std::string RecordsRoot() const;
     // The current record's players stand in and the match scene loads.
     void StartRecordMatch();

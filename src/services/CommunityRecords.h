@@ -1,10 +1,17 @@
 #pragma once
 // Backend records of the community services that the player data keeps.
+#include <cstddef>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
 
 namespace kyx {
+
+// What the friends side panel lists at most: a friend list this long still goes into one
+// presence ask of the socket, and further requests wait on the server until earlier ones are
+// answered.
+inline constexpr size_t kListedFriends = 200;
+inline constexpr size_t kListedFriendRequests = 100;
 
 // A friend entry; the avatar number travels as decimal text.
 struct Friend {

@@ -12,6 +12,12 @@ std::string_view JsonHelper::Trim(std::string_view text) {
     return text.substr(b, e - b + 1);
 }
 
+void JsonHelper::LogCutList(std::string_view what, size_t total, size_t shown) {
+    Debug::LogWarning(std::string(what.empty() ? "A list" : what) + ": " + std::to_string(total) +
+                      " entries in the answer, the first " + std::to_string(shown) +
+                      " shown; the others are left out");
+}
+
 void JsonHelper::Fail(std::string_view why, std::string_view text, Quote quote) {
     std::string line = "Unreadable answer (" + std::string(why) + ")";
     if (quote == Quote::Withheld) {

@@ -2,6 +2,10 @@
 // Maps backend answers onto plain records. The backend answers lists as top-level arrays and
 // single records as one-element arrays. Malformed, oversized or too deeply nested text is logged
 // and reported as no value; answers that may hold secrets (accounts) are never quoted in the log.
+// A list a screen shows is kept to what that screen can show: its first entries are mapped, and
+// one log line tells how many were left out.
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,8 +30,19 @@ class JsonHelper {
         wrapped += "}";
         return FromJson<T>(wrapped, quote);
     }
+    // The same, mapping only the first `bound` entries; `what` names the list in the log line
+    // that tells of the others. Entries beyond the bound are not read.
     template <class T>
-    static std::optional<std::vector<T>> FromJson(std::string_view wrapperText, Quote quote = Quote::Shown) {
+    static std::optional<std::vector<T>> getJsonArray(std::string_view text, size_t bound,
+                                                      std::string_view what, Quote quote = Quote::Shown) {
+        std::string wrapped = "{ \"array\": ";
+        wrapped.append(text);
+        wrapped += "}";
+        return FromJson<T>(wrapped, quote, bound, what);
+    }
+    template <class T>
+    static std::optional<std::vector<T>> FromJson(std::string_view wrapperText, Quote quote = Quote::Shown,
+                                                  size_t bound = SIZE_MAX, std::string_view what = {}) {
         std::string refused;
         auto j = ParseOutsideJson(wrapperText, refused);
         if (j.is_discarded()) {
@@ -38,13 +53,28 @@ class JsonHelper {
             Fail("not an array answer", wrapperText, quote);
             return std::nullopt;
         }
+        const nlohmann::json& array = j["array"];
         try {
-            return j["array"].get<std::vector<T>>();
+            if (array.size() <= bound) return array.get<std::vector<T>>();
+            LogCutList(what, array.size(), bound);
+            std::vector<T> kept;
+            kept.reserve(bound);
+            for (size_t i = 0; i < bound; ++i) kept.push_back(array[i].get<T>());
+            return kept;
         } catch (const std::exception& e) {
             Fail(e.what(), wrapperText, quote);
             return std::nullopt;
         }
     }
+    // Keeps the first `bound` items of a list for its screen; one log line tells of the others.
+    template <class T>
+    static void KeepFirst(std::vector<T>& items, size_t bound, std::string_view what) {
+        if (items.size() <= bound) return;
+        LogCutList(what, items.size(), bound);
+        items.erase(items.begin() + static_cast<std::ptrdiff_t>(bound), items.end());
+    }
+    // The one line for a list cut to its screen: how many came and how many are shown.
+    static void LogCutList(std::string_view what, size_t total, size_t shown);
     template <class T>
     static std::string ToJson(const std::vector<T>& items, bool prettyPrint = false) {
         nlohmann::json j = nlohmann::json::object();

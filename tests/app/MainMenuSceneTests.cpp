@@ -14,6 +14,8 @@
 #include "src/community/FriendListManager.h"
 #include "src/community/FriendPanelView.h"
 #include "src/menus/UIManagerMainMenu.h"
+#include "src/services/KyxAlertManager.h"
+#include "src/services/KyxDefaultAlert.h"
 #include "tests/menus/MenuTestSupport.h"
 
 namespace kyx::test {
@@ -52,6 +54,9 @@ TEST_F(MainMenuScene, TheMarkerFollowsEveryAreaClickedInTheTopBarWithTheFriendsP
     // Home and the shop each after an area whose entry is elsewhere (the profile's entry starts a
     // load that this test has no server for).
     for (int area : {1, 0, 4, 2, 0}) {
+        // Without a server the shop's offers do not load: its dialog says so and is taken away.
+        for (KyxDefaultAlert* dialog : KyxAlertManager::Shown()) GameObject::Destroy(&dialog->gameObject());
+        engine.RunFrames(1);
         GameObject* entry = Named(entries[area]);
         Click(entry);
         ASSERT_EQ(menu->state, area) << entries[area];

@@ -15,6 +15,7 @@
 #include "src/recording/MatchRecorder.h"
 #include "src/recording/RecordBinary.h"
 #include "src/recording/RecordFiles.h"
+#include "src/services/KyxAlertManager.h"
 #include "src/services/KyxDefaultAlert.h"
 #include "src/services/content/ArtLoaderManager.h"
 #include "tests/menus/MenuTestSupport.h"
@@ -153,6 +154,9 @@ TEST_F(GraphPage, TheHistoryOverviewShowsBothDecksAndTheStepsOfTheRoundUnderTheM
     record.EndGame(60, GameResults::Victory, "Ann");
 
     MatchHistoryView* view = MatchHistoryView::Open();
+    // Without a server the list does not load: its dialog says so and is taken away.
+    ASSERT_TRUE(engine.RunUntil([] { return !KyxAlertManager::Shown().empty(); }, 5));
+    for (KyxDefaultAlert* dialog : KyxAlertManager::Shown()) GameObject::Destroy(&dialog->gameObject());
     engine.RunFrames(1);
     view->section->LoadRecordAndSetWindowGraph(UploadText(WriteRecordBody(record)));
     engine.RunFrames(1);

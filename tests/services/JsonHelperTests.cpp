@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "src/services/JsonHelper.h"
 
 using namespace kyx;
@@ -47,4 +48,23 @@ TEST(JsonHelperTest, SingleRecordIsElementZero) {
     EXPECT_FALSE(JsonHelper::getSingleRecord<Item>("[]"));
     EXPECT_FALSE(JsonHelper::getSingleRecord<Item>("{\"name\":\"solo\"}"));
     EXPECT_FALSE(JsonHelper::getSingleRecord<Item>("   "));
+}
+
+// A list for a screen maps its first entries only; one line tells how many came.
+TEST(JsonHelperTest, ABoundedListMapsItsFirstEntriesAndLogsOneLine) {
+    std::vector<std::string> lines;
+    const int sink = Debug::AddSink([&](LogLevel, std::string_view m) { lines.emplace_back(m); });
+    // Entries past the bound are not read: the malformed third one refuses nothing.
+    auto items = JsonHelper::getJsonArray<Item>(R"([{"name":"a"},{"name":"b"},{"name":7}])", 2, "Items");
+    Debug::RemoveSink(sink);
+    ASSERT_TRUE(items);
+    ASSERT_EQ(items->size(), 2u);
+    EXPECT_EQ((*items)[1].name, "b");
+    EXPECT_EQ(lines, std::vector<std::string>{
+                         "Items: 3 entries in the answer, the first 2 shown; the others are left out"});
+    EXPECT_FALSE(JsonHelper::getJsonArray<Item>(R"([{"name":7}])", 2, "Items"))
+        << "a kept entry is still checked";
+    auto within = JsonHelper::getJsonArray<Item>(R"([{"name":"a"}])", 2, "Items");
+    ASSERT_TRUE(within);
+    EXPECT_EQ(within->size(), 1u);
 }
