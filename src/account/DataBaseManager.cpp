@@ -1,5 +1,6 @@
 #include "src/account/DataBaseManager.h"
 
+#include <algorithm>
 #include <cwctype>
 #include <locale>
 
@@ -180,8 +181,8 @@ KyxAlert* DataBaseManager::ShowAlert(std::string_view title, std::string_view te
     });
 }
 
-void DataBaseManager::OpenInternetProblemAlert() {
-    ShowAlert(Localized(kErrorTitle), Localized("loc_txt_serverconnection_error"));
+void DataBaseManager::OpenAnswerProblemAlert(AnswerFault fault) {
+    ShowAlert(Localized(kErrorTitle), BackendRequests::FaultText(fault));
 }
 
 void DataBaseManager::OpenDifferentVersionAlert() {
@@ -206,6 +207,16 @@ bool DataBaseManager::HasSpecialChars(std::string_view text) {
         if (c == 0xFFFD || !ctype.is(std::ctype_base::alpha, static_cast<wchar_t>(c))) return true;
     }
     return false;
+}
+
+bool DataBaseManager::IsPlayerName(std::string_view name) {
+    constexpr size_t kLongest = 32;
+    // Bytes first: a long answer is not decoded at all.
+    if (name.empty() || name.size() > 4 * kLongest || Utf8::Length(name) > kLongest) return false;
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return c == '/' || u < 0x20 || u == 0x7F;
+    });
 }
 
 std::string DataBaseManager::DeviceId() {
@@ -260,7 +271,7 @@ Sequence DataBaseManager::LoginRequest(std::string username, std::string passwor
     if (KeyValueStore* store = Store()) store->SetString("Username", username);
     co_await request->Send();
     if (BackendRequests::Failed(*request, "Login")) {
-        OpenInternetProblemAlert();
+        OpenAnswerProblemAlert(BackendRequests::FaultOf(*request));
         co_return;
     }
     if (OnAccountAnswer(request->text(), false) && !Credentials().Store("Password", password))
@@ -287,7 +298,7 @@ Sequence DataBaseManager::GuestLoginRequest() {
     }
     co_await request->Send();
     if (BackendRequests::Failed(*request, "Guest login")) {
-        OpenInternetProblemAlert();
+        OpenAnswerProblemAlert(BackendRequests::FaultOf(*request));
         co_return;
     }
     OnAccountAnswer(request->text(), true);
@@ -301,13 +312,20 @@ bool DataBaseManager::OnAccountAnswer(const std::string& text, bool guest) {
     }
     if (text.empty()) {
         Debug::LogError("The account answer is empty");
-        OpenInternetProblemAlert();
+        OpenAnswerProblemAlert(AnswerFault::unreadable);
         return false;
     }
     auto account = JsonHelper::getSingleRecord<KyxAccount>(text, JsonHelper::Quote::Withheld);
     if (!account) {
         Debug::LogError("The account answer is not an account record");
-        OpenInternetProblemAlert();
+        OpenAnswerProblemAlert(AnswerFault::unreadable);
+        return false;
+    }
+    // No player can have such a name: nothing of the account is taken, no socket is opened.
+    if (!IsPlayerName(account->username)) {
+        Debug::LogError("The account answer's user name (" + std::to_string(account->username.size()) +
+                        " bytes) is not a player's name");
+        OpenAnswerProblemAlert(AnswerFault::unreadable);
         return false;
     }
     Debug::Log(BackendRequests::ForLog(text));
@@ -440,9 +458,9 @@ Sequence DataBaseManager::RegisterRequest(std::string username, std::string mail
     co_await request->Send();
     const std::string title = Localized(kErrorTitle);
     const std::string& text = request->text();
-    // An empty answer created nothing: it is a failure like a lost connection.
+    // An empty answer created nothing: it is a failure, of an answer that cannot be read.
     if (BackendRequests::Failed(*request, "Registration") || text.empty()) {
-        OpenInternetProblemAlert();
+        OpenAnswerProblemAlert(BackendRequests::FaultOf(*request));
         co_return;
     }
     if (Contains(text, "Duplicate entry")) {
@@ -478,7 +496,7 @@ Sequence DataBaseManager::RecoverRequest(std::string username) {
     auto request = WebRequest::Get(BackendRequests::Url("forgotpasswordweb/", username));
     co_await request->Send();
     if (BackendRequests::Failed(*request, "Recovery") || request->text().empty()) {
-        OpenInternetProblemAlert();
+        OpenAnswerProblemAlert(BackendRequests::FaultOf(*request));
         co_return;
     }
     if (request->text() == "The user entered does not exist.")
@@ -534,7 +552,7 @@ Sequence DataBaseManager::UsernameRequest(std::string username) {
                                         {{"username", username}, {"guest_id", DeviceId()}});
     co_await request->Send();
     if (BackendRequests::Failed(*request, "Guest user name")) {
-        OpenInternetProblemAlert();
+        OpenAnswerProblemAlert(BackendRequests::FaultOf(*request));
         co_return;
     }
     const std::string& text = request->text();
@@ -544,7 +562,7 @@ Sequence DataBaseManager::UsernameRequest(std::string username) {
         co_return;
     }
     if (text.empty()) {
-        OpenInternetProblemAlert();
+        OpenAnswerProblemAlert(AnswerFault::unreadable);
         co_return;
     }
     std::string refused;

@@ -20,6 +20,7 @@ class Text;
 class KyxDefaultAlert;
 using KyxAlert = KyxDefaultAlert;
 struct KyxAccount;
+enum class AnswerFault;
 
 class DataBaseManager : public LoginScreenController {
   public:
@@ -74,11 +75,16 @@ class DataBaseManager : public LoginScreenController {
     void CloseLoadingScreen();
     void ReturnToRegister();
     KyxAlert* ShowAlert(std::string_view title, std::string_view text);
-    void OpenInternetProblemAlert();
+    // The dialog that says what went wrong with an answer (late, refused, unreadable, none).
+    void OpenAnswerProblemAlert(AnswerFault fault);
     void OpenDifferentVersionAlert();
 
     // True when a character is neither a letter nor a decimal digit (Unicode classification).
     static bool HasSpecialChars(std::string_view text);
+    // Whether a name from the backend can be a player's: 1 to 32 characters, without "/" or
+    // control characters (what registration and the wire allow; a longer one could not even go
+    // out in the socket's "play").
+    static bool IsPlayerName(std::string_view name);
     // The device identifier, made on first use.
     std::string DeviceId();
     // Where earlier versions kept the identifier in the clear; moved into the store on first use.

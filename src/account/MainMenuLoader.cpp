@@ -10,8 +10,8 @@
 #include "src/account/PlayerData.h"
 #include "src/account/PlayerDataLoads.h"
 #include "src/account/SocialLink.h"
-#include "src/services/localization/LocalizationManager.h"
 #include "src/services/JsonHelper.h"
+#include "src/services/localization/LocalizationManager.h"
 
 namespace kyx {
 
@@ -42,6 +42,21 @@ void MainMenuLoader::LoadFriends(NetworkManager& link, PlayerData& hub) {
     link.StartSequence(LoadFriendList(link, hub));
 }
 
+bool MainMenuLoader::EndLoginOnFailure(const char* listKey, AnswerFault fault) {
+    NetworkManager* link = NetworkManager::instance;
+    auto* running = link ? link->gameObject().GetComponent<RunningLoader>() : nullptr;
+    if (!running || !running->handle.Running()) return false;
+    // The logout stops the loader, so a second failure finds it no longer waiting.
+    link->EndLoginWith(BackendRequests::CouldNotLoad(listKey, fault) + " " +
+                       Localized("loc_txt_serverconnection_loginagain"));
+    return true;
+}
+
+void MainMenuLoader::FriendLoadFailed(const char* listKey, AnswerFault fault) {
+    if (!EndLoginOnFailure(listKey, fault) && SocialLink::instance)
+        SocialLink::instance->Notify(BackendRequests::CouldNotLoad(listKey, fault));
+}
+
 Sequence MainMenuLoader::LoadFriendRequests(PlayerData& hub) {
     auto request =
         WebRequest::Get(BackendRequests::Url("get_pending_invitations/", hub.localPlayer.playerName));
@@ -51,9 +66,7 @@ Sequence MainMenuLoader::LoadFriendRequests(PlayerData& hub) {
                         : JsonHelper::getJsonArray<FriendRequests>(request->text(), kListedFriendRequests,
                                                                    "Friend requests");
     if (!requests) {
-        Debug::LogWarning("Friend requests: not loaded");
-        if (SocialLink::instance)
-            SocialLink::instance->Notify(Localized("loc_not_notifyarea_friendRequestError"));
+        FriendLoadFailed("loc_not_notifyarea_friendRequestError", BackendRequests::FaultOf(*request));
         co_return;
     }
     std::vector<std::string> askers;
@@ -69,9 +82,7 @@ Sequence MainMenuLoader::LoadFriendList(NetworkManager& link, PlayerData& hub) {
                        ? std::nullopt
                        : JsonHelper::getJsonArray<Friend>(request->text(), kListedFriends, "Friends");
     if (!friends) {
-        Debug::LogWarning("Friend list: not loaded");
-        if (SocialLink::instance)
-            SocialLink::instance->Notify(Localized("loc_not_notifyarea_friendListError"));
+        FriendLoadFailed("loc_not_notifyarea_friendListError", BackendRequests::FaultOf(*request));
         co_return;
     }
     if (SocialLink::instance) SocialLink::instance->FriendListReloading();

@@ -6,6 +6,7 @@
 
 namespace kyx {
 
+enum class AnswerFault;
 class NetworkManager;
 class PlayerData;
 
@@ -17,11 +18,17 @@ class MainMenuLoader {
     static void LoadFriends(NetworkManager& link, PlayerData& hub);
     // Whether the login watchdog may let the login scene be: every load the menu waits for arrived.
     static bool MenuDataLoaded(const PlayerData& hub);
+    // A load the main menu waits for failed (listKey names what could not be loaded, fault why):
+    // while the loader waits for it, the login ends at once with a dialog that says so; true then.
+    static bool EndLoginOnFailure(const char* listKey, AnswerFault fault);
 
   private:
     static Sequence LoadMainMenu(NetworkManager& link);
     static Sequence LoadFriendList(NetworkManager& link, PlayerData& hub);
     static Sequence LoadFriendRequests(PlayerData& hub);
+    // A friend load failed: at login the login ends with a dialog that names it, in the menus a
+    // toast tells of it.
+    static void FriendLoadFailed(const char* listKey, AnswerFault fault);
 };
 
 }  // namespace kyx

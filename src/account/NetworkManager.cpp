@@ -304,10 +304,16 @@ Sequence NetworkManager::TimeOut() {
                  hub->hasLoadedDecks))
         co_return;
     if (ActiveScene() != "Login") co_return;
-    LoginAlert("loc_txt_serverconnection_timeout");
+    EndLoginWith(Localized("loc_txt_serverconnection_timeout"));
+}
+
+void NetworkManager::EndLoginWith(const std::string& shownText) {
+    if (DataBaseManager::instance)
+        DataBaseManager::instance->ShowAlert(Localized(kErrorTitle), shownText);
+    else
+        KyxAlertManager::CreateAlert(Localized(kErrorTitle), shownText);
     if (hooks.closeLoadingScreen) hooks.closeLoadingScreen();
-    hub->hasLoadedFriendList = false;
-    hub->hasLoadedFriendRequests = false;
+    if (PlayerData* hub = Hub()) hub->hasLoadedFriendList = hub->hasLoadedFriendRequests = false;
     LogOut();
 }
 

@@ -117,6 +117,9 @@ class NetworkManager : public Singleton<NetworkManager> {
     void OtherPlayerDisconnect();
     void CleanUser();
     void LogOut();
+    // A load the main menu waits for could not be done while the login screen is shown: the
+    // dialog says what failed (shownText, localised) and the login ends, as after the watchdog.
+    void EndLoginWith(const std::string& shownText);
 
     // ---- Incoming events (public so that the handler table and tests reach them)
     void OnPlay(const Json& args);

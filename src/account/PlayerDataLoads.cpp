@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/net/WebRequest.h"
 #include "src/account/BackendRequests.h"
+#include "src/account/MainMenuLoader.h"
 #include "src/account/PlayerData.h"
 #include "src/services/JsonHelper.h"
 #include "src/services/LoadingUI.h"
@@ -151,8 +152,15 @@ void PlayerDataLoads::GetPlayerStats() {
 Sequence PlayerDataLoads::LoadStats() {
     auto request = WebRequest::Get(BackendRequests::Url("match_stats/", hub().localPlayer.playerName));
     co_await request->Send();
-    if (BackendRequests::Failed(*request, "Statistics")) co_return;
-    if (auto record = JsonHelper::getSingleRecord<KyxPlayerStats>(request->text())) CopyStats(hub(), *record);
+    auto record = BackendRequests::Failed(*request, "Statistics")
+                      ? std::nullopt
+                      : JsonHelper::getSingleRecord<KyxPlayerStats>(request->text());
+    if (!record) {
+        MainMenuLoader::EndLoginOnFailure("loc_txt_serverconnection_statserror",
+                                          BackendRequests::FaultOf(*request));
+        co_return;
+    }
+    CopyStats(hub(), *record);
 }
 
 void PlayerDataLoads::GetCommunityCardSkins() {
@@ -191,9 +199,14 @@ Sequence PlayerDataLoads::LoadDecks() {
     co_await request->Send();
     CloseOverlay();
     hub().isGettingDecks = false;
-    if (BackendRequests::Failed(*request, "Decks")) co_return;
-    auto records = JsonHelper::getJsonArray<DatabaseDeck>(request->text());
-    if (!records) co_return;
+    auto records = BackendRequests::Failed(*request, "Decks")
+                       ? std::nullopt
+                       : JsonHelper::getJsonArray<DatabaseDeck>(request->text());
+    if (!records) {
+        MainMenuLoader::EndLoginOnFailure("loc_txt_serverconnection_deckserror",
+                                          BackendRequests::FaultOf(*request));
+        co_return;
+    }
     RebuildDecks(hub(), *records);
     hub().hasLoadedDecks = true;
 }

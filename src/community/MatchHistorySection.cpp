@@ -224,13 +224,14 @@ void MatchHistorySection::Refused(const std::string& text) {
 
 void MatchHistorySection::LoadRecordAndSetWindowGraph(const std::string& base64Text) {
     MatchRecorder* store = Store();
-    if (!store) return;
+    // Empty text: the download failed, and the record store has told the player.
+    if (!store || base64Text.empty()) return;
     store->EnableLoadingScreen("loc_txt_recordmanagment_loading");
     std::optional<std::string> body = BodyFromUploadText(base64Text);
     if (!body) return Refused(Localized("loc_txt_recordmanagment_decordeerror") + ":\n" + "not Base64 text");
     // The single byte 0xFF is what the host uploads for a record it could not write.
     if (body->empty() || static_cast<unsigned char>(body->front()) == 0xFF)
-        return Refused("Record data is corrupted or null");
+        return Refused(Localized("loc_txt_recordmanagment_notwritten"));
     try {
         loadedRecord = ReadRecordBody(*body);
     } catch (const RecordFormatError& e) {

@@ -152,17 +152,25 @@ Sequence DeckCollection::LoadCardsIE(int faction) {
     auto request = WebRequest::Get(BackendRequests::Url(kOwnedPath, user) + "/" +
                                    kFactionPaths[static_cast<size_t>(faction)]);
     co_await request->Send();
-    if (BackendRequests::Failed(*request, "Collection")) {
-        if (toast) toast(Localized("loc_not_notifyarea_friendListError"));
+    // The one-element array's record; an empty array owns nothing. An answer that did not come or
+    // cannot be read shows no cards, and says so rather than that none are owned.
+    auto owned =
+        BackendRequests::Failed(*request, "Collection") ? std::nullopt : ReadOwnedCards(request->text());
+    if (!owned) {
+        if (toast)
+            toast(BackendRequests::CouldNotLoad("loc_not_notifyarea_collectionError",
+                                                BackendRequests::FaultOf(*request)));
         Show(loadingScreen, false);
         co_return;
     }
-    // The one-element array's record; a short or empty answer leaves every card missing.
-    PlayerCards owned;
-    if (auto records = JsonHelper::getJsonArray<PlayerCards>(request->text()); records && !records->empty())
-        owned = records->front();
-    InstantiateCards(owned);
+    InstantiateCards(*owned);
     Show(loadingScreen, false);
+}
+
+std::optional<PlayerCards> DeckCollection::ReadOwnedCards(std::string_view answer) {
+    auto records = JsonHelper::getJsonArray<PlayerCards>(answer);
+    if (!records) return std::nullopt;
+    return records->empty() ? PlayerCards{} : records->front();
 }
 
 void DeckCollection::InstantiateCards(const PlayerCards& owned) {

@@ -6,7 +6,9 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -144,6 +146,8 @@ class DeckCollection : public Component {
     void UpdateAvailableCards();
     // The owned lists into the grid of the faction's catalogue cards.
     void InstantiateCards(const PlayerCards& owned);
+    // The owned cards' answer (a one-element array; empty owns nothing); none when unreadable.
+    static std::optional<PlayerCards> ReadOwnedCards(std::string_view answer);
     bool Loading() const { return loading_.Running(); }
     bool Requesting() const { return request_.Running(); }
 

@@ -111,7 +111,7 @@ TEST_F(History, AnOutdatedRecordTakesNoIndexAndCannotBeOpened) {
 
 TEST_F(History, ADownloadThatIsNoRecordShowsItsDialogAndARecordOpensTheOverview) {
     history->LoadRecordAndSetWindowGraph(FailedBodyUploadText());
-    EXPECT_EQ(LastDialog(), "Record data is corrupted or null");
+    EXPECT_EQ(LastDialog(), Localized("loc_txt_recordmanagment_notwritten"));
     history->LoadRecordAndSetWindowGraph("not base64!");
     EXPECT_NE(LastDialog().find(":\n"), std::string::npos);
     history->LoadRecordAndSetWindowGraph(

@@ -15,11 +15,14 @@
 #include "src/account/DataBaseManager.h"
 #include "src/community/FriendListManager.h"
 #include "src/community/FriendPanelView.h"
+#include "src/community/MatchHistorySection.h"
 #include "src/community/MissionsManager.h"
 #include "src/community/NewsSection.h"
 #include "src/community/NotificationManager.h"
+#include "src/community/ProfileSection.h"
 #include "src/menus/StoreController.h"
 #include "src/menus/UIManagerMainMenu.h"
+#include "src/recording/MatchRecorder.h"
 #include "src/services/KyxAlertManager.h"
 #include "src/services/KyxDefaultAlert.h"
 #include "tests/integration/social/MenuClient.h"
@@ -253,6 +256,63 @@ TEST_F(ServerTrustClient, NewsMissionsAndAnnouncementsThatCannotBeLoadedSayWhich
     })) << told.size()
         << " toasts";
     EXPECT_EQ(told, expected);
+}
+
+// ---- Texts that say what happened
+
+TEST_F(ServerTrustClient, AnUnreadableFriendListAtLoginEndsTheLoginInItsOwnWords) {
+    stub.Answer("get_all_friends/", "{\"friends\": \"not a list\"}");
+    stub.Answer("get_pending_invitations/", "[]");
+    AnswerTheMenusOtherLoads();
+    LogInWithTheStubsLists();
+    ASSERT_TRUE(ann->Until([&] { return !Dialogs().empty(); }));
+    EXPECT_EQ(Dialogs(),
+              std::vector<std::string>{"Your friend list could not be loaded. The server's answer could "
+                                       "not be read. Please log in again."});
+    EXPECT_EQ(ann->engine.activeSceneName(), "Login");
+    EXPECT_TRUE(ann->hub->localPlayer.playerName.empty()) << "logged out";
+    // The watchdog has nothing more to say.
+    ann->engine.RunFor(31);
+    EXPECT_EQ(Dialogs().size(), 1u);
+}
+
+TEST_F(ServerTrustClient, ARecordDownloadThatTimesOutSaysSo) {
+    ASSERT_TRUE(ann->LogIn("Ann"));
+    GameObject* records = GameObject::Create("MatchRecorder");
+    GameObject::DontDestroyOnLoad(records);
+    records->AddComponent<MatchRecorder>();
+    auto* history = GameObject::Create("History")->AddComponent<MatchHistorySection>();
+    stub.Answer(
+        "gamesrecords/get_records/",
+        R"([{"id":7,"record_name":"AnnvsBob_3_12_2021_10_5_0","first_player":"Ann","second_player":"Bob",)"
+        R"("record_version":100,"game_time":612}])");
+    stub.Stall("gamesrecords/gamemovements/");
+    ann->link->databaseURL = stub.base();
+    ShortTimeouts();
+    ProfileSection::loadedProfileUserName = "Ann";
+    history->LoadMatchHistoryData();
+    ASSERT_TRUE(ann->Until([&] { return history->entries.size() == 1; }));
+    history->LoadMatchOverview(0);
+    ASSERT_TRUE(ann->Until([&] { return !Dialogs().empty(); }));
+    EXPECT_EQ(Dialogs(),
+              std::vector<std::string>{
+                  "The match record could not be downloaded. The server took too long to answer."});
+}
+
+TEST_F(ServerTrustClient, ALoginAnswerWithAMegabyteUserNameEndsInADialog) {
+    stub.Answer("login", R"([{"id":1,"username":")" + std::string(1 << 20, 'A') +
+                             R"(","token":"t0ken-secret","selected_avatar":0,"mmr":1000,"level":1}])");
+    ann->link->databaseURL = stub.base();
+    LogCapture log;
+    ASSERT_NE(DataBaseManager::instance, nullptr);
+    DataBaseManager::instance->SetInputFieldText("Username", "Ann");
+    DataBaseManager::instance->SetInputFieldText("Password", "pw1234");
+    DataBaseManager::instance->Login();
+    ASSERT_TRUE(ann->Until([&] { return !Dialogs().empty(); }));
+    EXPECT_EQ(Dialogs(), std::vector<std::string>{"The server's answer could not be read."});
+    EXPECT_TRUE(ann->hub->localPlayer.playerName.empty());
+    EXPECT_FALSE(ann->link->manager && ann->link->manager->connected()) << "no socket for that name";
+    EXPECT_TRUE(log.Contains("is not a player's name"));
 }
 
 }  // namespace

@@ -265,14 +265,14 @@ TEST_F(LoginFlows, EmptyAnswersAreFailures) {
     Fill("Ann", "pw1234", "ann@example.test");
     screen->Register();
     ASSERT_TRUE(Until([&] { return !Dialogs().empty(); }));
-    EXPECT_EQ(Dialogs(), std::vector<std::string>{"loc_txt_serverconnection_error"});
+    EXPECT_EQ(Dialogs(), std::vector<std::string>{"loc_txt_answer_unreadable"});
     ConfirmDialogs();
     EXPECT_TRUE(screen->canvasRegister->activeSelf()) << "back to the registration form";
 
     screen->SetInputFieldText("Username", "Ann");
     screen->Recover();
     ASSERT_TRUE(Until([&] { return !Dialogs().empty(); }));
-    EXPECT_EQ(Dialogs(), std::vector<std::string>{"loc_txt_serverconnection_error"});
+    EXPECT_EQ(Dialogs(), std::vector<std::string>{"loc_txt_answer_unreadable"});
     ConfirmDialogs();
 
     hub->guestAccount = true;
@@ -289,22 +289,26 @@ TEST_F(LoginFlows, EmptyAnswersAreFailures) {
     EXPECT_FALSE(credentials->Load("Password").has_value());
 }
 
-// Hostile or broken answers to a login fail it with the network-problem dialog and a log line,
-// never a crash, a frozen loading screen or the token in the log.
+// Hostile or broken answers to a login fail it with a dialog that says what went wrong and a log
+// line, never a crash, a frozen loading screen or the token in the log.
 TEST_F(LoginFlows, HostileAnswersFailTheLoginWithTheProblemDialog) {
     NetPolicy policy = net.policy();
     policy.totalTimeoutSeconds = 2;  // the stalled answer
     net.SetPolicy(policy);
     std::vector<std::string> lines;
     int sink = Debug::AddSink([&](LogLevel, std::string_view m) { lines.emplace_back(m); });
-    for (const char* kind : {"deep", "token-first", "gzip", "stall"}) {
+    const std::pair<const char*, const char*> kinds[] = {{"deep", "loc_txt_answer_unreadable"},
+                                                         {"token-first", "loc_txt_answer_unreadable"},
+                                                         {"gzip", "loc_txt_answer_unreadable"},
+                                                         {"stall", "loc_txt_answer_timeout"}};
+    for (const auto& [kind, said] : kinds) {
         SCOPED_TRACE(kind);
         lines.clear();
         link->databaseURL = server->apiBase() + "test-hostile/" + kind + "/";
         Fill("Ann", "pw1234");
         screen->Login();
         ASSERT_TRUE(Until([&] { return !Dialogs().empty(); }));
-        EXPECT_EQ(Dialogs(), std::vector<std::string>{"loc_txt_serverconnection_error"});
+        EXPECT_EQ(Dialogs(), std::vector<std::string>{said});
         EXPECT_FALSE(lines.empty());
         for (const auto& line : lines) EXPECT_EQ(line.find("t0ken"), std::string::npos) << line;
         EXPECT_FALSE(InMenu());

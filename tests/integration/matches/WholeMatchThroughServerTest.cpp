@@ -3,6 +3,7 @@
 // test with a plain socket and a headless match of his own. Both play eight rounds with scripted
 // drops to a level score, or with a faction card played by each side every turn; the host
 // reports the result and the server answers each side.
+#include "src/services/localization/LocalizationManager.h"
 #include "tests/integration/matches/ThroughServerHarness.h"
 
 namespace {
@@ -482,10 +483,11 @@ TEST_F(ReplayMatch, TheOtherPlayerReplaysTheHostsRecordFromItsProfileHistory) {
         EXPECT_EQ(replay->turnBoards.back(), paused);
     }
 
-    // A download of an empty body.
-    history->LoadRecordAndSetWindowGraph("");
+    // A download of the body a host uploads when it could not write its record.
+    history->LoadRecordAndSetWindowGraph(kyx::FailedBodyUploadText());
     const std::vector<std::string> dialogs = Dialogs();
-    EXPECT_NE(std::find(dialogs.begin(), dialogs.end(), "Record data is corrupted or null"), dialogs.end());
+    EXPECT_NE(std::find(dialogs.begin(), dialogs.end(), kyx::Localized("loc_txt_recordmanagment_notwritten")),
+              dialogs.end());
 }
 
 }  // namespace

@@ -388,8 +388,14 @@ TEST_F(MenuFailures, AFriendRequestIsSentOnlyWhenTheServerTookItAndAFailedFriend
     // A load of the friend list and the requests again (as after a reconnection), both refused.
     ASSERT_TRUE(ann.Hook("refuse/get_pending_invitations/Ann") && ann.Hook("refuse/get_all_friends/Ann"));
     MainMenuLoader::LoadFriends(*ann.link, *ann.hub);
-    EXPECT_TRUE(ann.Until([&] { return toasted("loc_not_notifyarea_friendRequestError"); }));
-    EXPECT_TRUE(ann.Until([&] { return toasted("loc_not_notifyarea_friendListError"); }));
+    // Each toast names what could not be loaded and why.
+    auto toldRefused = [&](const char* key) {
+        const std::string text = Localized(key) + " " + Localized("loc_txt_answer_refused");
+        return std::any_of(toasts->messages.begin(), toasts->messages.end(),
+                           [&](const KyXMessage& m) { return m.messageString == text; });
+    };
+    EXPECT_TRUE(ann.Until([&] { return toldRefused("loc_not_notifyarea_friendRequestError"); }));
+    EXPECT_TRUE(ann.Until([&] { return toldRefused("loc_not_notifyarea_friendListError"); }));
 }
 
 }  // namespace
