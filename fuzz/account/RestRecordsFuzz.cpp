@@ -1,5 +1,6 @@
-// Any REST answer must map onto its records or be refused, never crash; the helpers that log an
-// answer or take its token must finish on it too, and never log a token or a password.
+// Any REST answer must map onto its records or be refused, never crash (the friend lists as far
+// as the panel lists them); the helpers that log an answer or take its token must finish on it
+// too, and never log a token or a password.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -26,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     JsonHelper::getJsonArray<kyx::PendingPack>(text);
     JsonHelper::getSingleRecord<kyx::KyxPlayerStats>(text);
     JsonHelper::getJsonArray<kyx::CommunityCardSkinDatabase>(text);
-    JsonHelper::getJsonArray<kyx::Friend>(text);
+    JsonHelper::getJsonArray<kyx::Friend>(text, kyx::kListedFriends, "Friends");
+    JsonHelper::getJsonArray<kyx::FriendRequests>(text, kyx::kListedFriendRequests, "Friend requests");
     JsonHelper::getJsonArray<kyx::ProfileBackground>(text);
     kyx::BackendRequests::SessionTokenOf(text);
     // What the log would show of this answer holds no token member.

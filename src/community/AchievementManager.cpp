@@ -1,6 +1,9 @@
 #include "src/community/AchievementManager.h"
 
 #include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cstdint>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -234,16 +237,18 @@ Sequence AchievementManager::LoadAllAchievementsDataIE() {
 
 void AchievementManager::TakeProgress(const std::vector<AchievementDB>& progress) {
     for (const AchievementDB& entry : progress) {
+        // The whole text a number: "12abc" is not one.
+        const std::string& text = entry.progress_counter;
         int value = 0;
-        try {
-            value = std::stoi(entry.progress_counter);
-        } catch (const std::exception&) {
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
             Debug::LogWarning("Achievements progress: a counter that is not a number is ignored");
             continue;
         }
         for (Achievement& a : achievements) {
             if (a.ID != entry.achievement_code) continue;
-            a.counter += value;
+            // Entries of one achievement add up; their sum stays an int.
+            a.counter = static_cast<int>(std::clamp<int64_t>(int64_t{a.counter} + value, INT_MIN, INT_MAX));
             a.counterMax = std::max(a.counterMax, a.counter);
             if (a.counter >= a.targetCounter) a.unlocked = true;
         }

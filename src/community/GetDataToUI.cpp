@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/resources/Resources.h"
 #include "engine/text/RichText.h"
@@ -77,14 +78,15 @@ int FactionNumber(const KyxPlayer& p) {
     return std::clamp(n, 1, 4);
 }
 
-int Sum(const std::array<int, 4>& byFaction) {
-    return byFaction[0] + byFaction[1] + byFaction[2] + byFaction[3];
+// The backend's counts are added wide: their sums may pass an int.
+int64_t Sum(const std::array<int, 4>& byFaction) {
+    return int64_t{byFaction[0]} + byFaction[1] + byFaction[2] + byFaction[3];
 }
 
-std::string WinRate(int wins, int games) {
+std::string WinRate(int64_t wins, int64_t games) {
     if (wins == 0 || games == 0) return "0%";
-    const float rate = 100.0f * (float(wins) / float(games));
-    return std::to_string(int(rate)) + "%";
+    const double rate = 100.0 * (double(wins) / double(games));
+    return std::to_string(int64_t(rate)) + "%";
 }
 
 }  // namespace
@@ -116,7 +118,7 @@ std::string GetDataToUI::StatisticText(const std::string& key, const KyxProfile&
     if (stat != "win" && stat != "lose" && stat != "tie" && stat != "games" && stat != "winrate") return {};
     auto counts = [&](int mode, int faction) {
         // wins, losses, ties of a mode (-1 both) and a faction (-1 all).
-        std::array<int, 3> c{};
+        std::array<int64_t, 3> c{};
         for (int m = 0; m < 2; ++m) {
             if (mode >= 0 && m != mode) continue;
             for (int f = 0; f < 4; ++f) {
@@ -128,11 +130,11 @@ std::string GetDataToUI::StatisticText(const std::string& key, const KyxProfile&
         }
         return c;
     };
-    auto show = [&](std::array<int, 3> c) -> std::string {
+    auto show = [&](std::array<int64_t, 3> c) -> std::string {
         if (stat == "win") return std::to_string(c[0]);
         if (stat == "lose") return std::to_string(c[1]);
         if (stat == "tie") return std::to_string(c[2]);
-        const int games = c[0] + c[1] + c[2];
+        const int64_t games = c[0] + c[1] + c[2];
         if (stat == "games") return std::to_string(games);
         return WinRate(c[0], games);
     };
@@ -258,7 +260,7 @@ void GetDataToUI::Write() {
 void GetDataToUI::UpdateProfile(const KyxProfile& profile) {
     GameObject& o = gameObject();
     const std::string& k = dataToGet;
-    int rankedGames = Sum(profile.win[1]) + Sum(profile.lose[1]) + Sum(profile.tie[1]);
+    const int64_t rankedGames = Sum(profile.win[1]) + Sum(profile.lose[1]) + Sum(profile.tie[1]);
     if (k == "ProfileName") {
         ShowPlain(o, profile.username);
         if (o.parent())
@@ -278,10 +280,11 @@ void GetDataToUI::UpdateProfile(const KyxProfile& profile) {
     } else if (k == "ExperienceTXT") {
         Show(o, ExperienceText(profile.experience, profile.level));
     } else if (k == "ProfileExperienceBar") {
-        const int from = LevelingSystem::GetExperienceToNextLevel(profile.level - 1);
+        // Levels below 1 have no curve: the lowest a level can be keeps the subtraction in range.
+        const int from = LevelingSystem::GetExperienceToNextLevel(std::max(profile.level, 0) - 1);
         const int to = LevelingSystem::GetExperienceToNextLevel(profile.level);
         if (Image* bar = o.GetComponent<Image>())
-            bar->fillAmount = to > from ? float(profile.experience - from) / float(to - from) : 0;
+            bar->fillAmount = to > from ? float(double(profile.experience) - from) / float(to - from) : 0;
     } else if (k == "ProfileMmr") {
         Show(o, rankedGames >= 10 ? std::to_string(profile.mmr) : Localized("loc_txt_profile_rank"));
     } else if (k == "ProfileMmrIcon") {

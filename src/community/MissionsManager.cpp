@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/OutsideJson.h"
 #include "engine/core/Time.h"
 #include "engine/net/Url.h"
 #include "engine/net/WebRequest.h"
@@ -148,6 +149,21 @@ Sequence MissionsManager::LoadMissionsIE() {
 
 std::optional<std::vector<KyxMission>> MissionsManager::ReadMissions(std::string_view answer) {
     return JsonHelper::getJsonArray<KyxMission>(answer, kListedMissions, "Missions");
+}
+
+std::optional<int> MissionsManager::ProgressCodeOf(std::string_view answer) {
+    std::string refused;
+    const auto j = ParseOutsideJson(answer, refused);
+    if (!j.is_object()) return std::nullopt;
+    const auto response = j.find("response");
+    if (response == j.end() || !response->is_object()) return std::nullopt;
+    const auto code = response->find("code");
+    if (code == response->end()) return std::nullopt;
+    try {
+        return CheckedGet<int>(*code, "code");
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 void MissionsManager::TakeMissions(std::vector<KyxMission> answer) {
@@ -376,17 +392,12 @@ Sequence MissionsManager::PostProgressIE(int postValue, std::string missionCode)
     co_await request->Send();
     if (BackendRequests::Failed(*request, "Mission progress")) co_return;
     Debug::Log(request->text());
-    const auto answer = nlohmann::json::parse(request->text(), nullptr, false);
-    const auto* code = answer.is_object() && answer.contains("response") && answer["response"].is_object() &&
-                               answer["response"].contains("code") &&
-                               answer["response"]["code"].is_number_integer()
-                           ? &answer["response"]["code"]
-                           : nullptr;
+    const std::optional<int> code = ProgressCodeOf(request->text());
     if (!code) {
         Debug::LogWarning("Mission progress: the answer holds no response code");
         co_return;
     }
-    TakeProgressAnswer(code->get<int>(), missionCode);
+    TakeProgressAnswer(*code, missionCode);
 }
 
 void MissionsManager::TakeProgressAnswer(int code, const std::string& missionCode) {

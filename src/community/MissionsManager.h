@@ -99,6 +99,8 @@ class MissionsManager : public Singleton<MissionsManager> {
     void TakeMissions(std::vector<KyxMission> answer);
     // The assigned missions' answer, its first kListedMissions; none when it is not a list of them.
     static std::optional<std::vector<KyxMission>> ReadMissions(std::string_view answer);
+    // The code of a progress answer {"response": {"code": ...}}; none without one.
+    static std::optional<int> ProgressCodeOf(std::string_view answer);
     void SuscribeToEvent();
     void UnsuscribeToEvent();
     void PostProgress(int postValue, const std::string& missionCode);

@@ -1,6 +1,7 @@
 #include "src/community/ProfileSection.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/core/Log.h"
 #include "engine/net/WebRequest.h"
@@ -9,6 +10,7 @@
 #include "src/account/PlayerData.h"
 #include "src/menus/UIManagerMainMenu.h"
 #include "src/services/JsonHelper.h"
+#include "src/services/JsonRecord.h"
 #include "src/services/KyxAlertManager.h"
 #include "src/services/localization/LocalizationManager.h"
 
@@ -36,15 +38,17 @@ struct LoadingCover {
     }
 };
 
+// Numbers only within their field's range, as every record of an answer reads them.
 template <class T>
 void Member(const nlohmann::json& j, const char* name, T& field) {
-    if (j.contains(name)) j.at(name).get_to(field);
+    if (j.contains(name)) field = CheckedGet<T>(j.at(name), name);
 }
 
-int GamesOf(const KyxProfile& p, Factions faction) {
+// Counted wide: six counts of the backend's ints may add up beyond an int.
+int64_t GamesOf(const KyxProfile& p, Factions faction) {
     const auto f = static_cast<size_t>(faction);
-    int total = 0;
-    for (int m : kMode) total += p.win[m][f] + p.lose[m][f] + p.tie[m][f];
+    int64_t total = 0;
+    for (int m : kMode) total += int64_t{p.win[m][f]} + p.lose[m][f] + p.tie[m][f];
     return total;
 }
 
@@ -73,9 +77,9 @@ std::optional<KyxProfile> ProfileFromAnswer(std::string_view answer) {
 }
 
 DefaultBackground DefaultBackgroundOf(const KyxProfile& profile) {
-    std::array<int, 4> totals{};
+    std::array<int64_t, 4> totals{};
     for (size_t i = 0; i < 4; ++i) totals[i] = GamesOf(profile, kPanelOrder[i]);
-    std::array<int, 4> sorted = totals;
+    std::array<int64_t, 4> sorted = totals;
     std::sort(sorted.begin(), sorted.end());
     DefaultBackground result;
     for (size_t i = 0; i < 4; ++i) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <optional>
 #include <random>
 
@@ -296,26 +297,40 @@ Sequence SyndicateManager::_CreateSyndicate(CreateSyndicateElements form) {
     TakeCreateAnswer(request->text());
 }
 
-void SyndicateManager::TakeCreateAnswer(const std::string& answer) {
-    if (answer.find('{') != std::string::npos) {
-        std::string shown = Localized("loc_txt_syndicate_nameerror2");
+SyndicateManager::CreateAnswer SyndicateManager::ReadCreateAnswer(std::string_view answer) {
+    CreateAnswer read;
+    if (answer.find('{') != std::string_view::npos) {
+        read.refusal = Localized("loc_txt_syndicate_nameerror2");
+        std::string refused;
+        const auto j = ParseOutsideJson(answer.size() > 10 ? answer.substr(10) : std::string_view(), refused);
         try {
-            shown = nlohmann::json::parse(answer.size() > 10 ? answer.substr(10) : std::string())
-                        .get<HttpError>()
-                        .text;
+            read.refusal = j.get<HttpError>().text;
         } catch (const std::exception& e) {
             Debug::LogWarning(std::string("The creation's refusal is not an error record: ") + e.what());
         }
-        KyxAlertManager::CreateAlert(Localized("loc_tit_store_error"), shown);
-        return;
+        return read;
     }
+    // The whole answer is the number: "500 Internal Server Error" names no syndicate.
+    const std::string_view number = JsonHelper::Trim(answer);
     int id = 0;
-    try {
-        id = std::stoi(answer);
-    } catch (const std::exception&) {
-        Debug::LogError("The creation's answer is not a syndicate id: " + answer);
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), id);
+    if (!number.empty() && error == std::errc() && end == number.data() + number.size() && id > 0)
+        read.id = id;
+    return read;
+}
+
+void SyndicateManager::TakeCreateAnswer(const std::string& answer) {
+    const CreateAnswer read = ReadCreateAnswer(answer);
+    if (read.refusal) {
+        KyxAlertManager::CreateAlert(Localized("loc_tit_store_error"), *read.refusal);
         return;
     }
+    if (!read.id) {
+        Debug::LogError("The creation's answer is not a syndicate id (" + std::to_string(answer.size()) +
+                        " bytes)");
+        return;
+    }
+    const int id = *read.id;
     if (PlayerData* hub = PlayerData::instance) {
         if (!hub->localPlayer.currentSyndicate) hub->localPlayer.currentSyndicate = SyndicateInfo{};
         hub->localPlayer.currentSyndicate->syn_id = id;
@@ -348,9 +363,13 @@ Sequence SyndicateManager::_ListRandomSyndicates() {
             BackendRequests::CouldNotLoad("loc_txt_syndicate_listerror", BackendRequests::FaultOf(*request)));
         co_return;
     }
+    ShowSyndicateList(*list);
+}
+
+void SyndicateManager::ShowSyndicateList(const std::vector<SyndicateListItem>& list) {
     ShowOnly(searchSyndicateObj);
-    if (!list->empty()) HighLightSyndicate(list->front());
-    for (const SyndicateListItem& entry : *list) {
+    if (!list.empty()) HighLightSyndicate(list.front());
+    for (const SyndicateListItem& entry : list) {
         Image* back = UIFactory::CreateImage(syndicatePanelPivot, "SyndicatePanel", kRow,
                                              {{0.5f, 1}, {}, {520, 64}, {0.5f, 1}});
         GameObject* o = &back->gameObject();
@@ -478,7 +497,11 @@ Sequence SyndicateManager::_GetAllPendingRequests() {
                                                                   BackendRequests::FaultOf(*request)));
         co_return;
     }
-    cSynJoinRequests = std::move(*list);
+    TakeJoinRequests(std::move(*list));
+}
+
+void SyndicateManager::TakeJoinRequests(std::vector<SyndicateJoinRequest> list) {
+    cSynJoinRequests = std::move(list);
     const int n = static_cast<int>(cSynJoinRequests.size());
     if (cSynNotificationCount) {
         cSynNotificationCount->text = std::to_string(n);

@@ -40,6 +40,13 @@ class SyndicateManager : public Component {
     static std::optional<SyndicatePage> ReadPage(std::string_view answer);
     static std::optional<std::vector<SyndicateListItem>> ReadSyndicateList(std::string_view answer);
     static std::optional<std::vector<SyndicateJoinRequest>> ReadJoinRequests(std::string_view answer);
+    // The creation's answer: the new syndicate's id (the whole text a number), or the text of
+    // the server's refusal (an answer holding "{"), or neither.
+    struct CreateAnswer {
+        std::optional<int> id;
+        std::optional<std::string> refusal;
+    };
+    static CreateAnswer ReadCreateAnswer(std::string_view answer);
 
     // ---- Create view
     InputField* syn_name = nullptr;
@@ -143,8 +150,11 @@ class SyndicateManager : public Component {
     void SetCurrentIndex(int part, int index);
     void SetCurrentColor(int part, const std::string& rrggbb);
 
-    // What a handled answer shows: a loaded page, a join answer, a creation answer.
+    // What a handled answer shows: a loaded page, a listing, the join requests (the leader's
+    // button and count), a join answer, a creation answer.
     void ShowPage(SyndicatePage page);
+    void ShowSyndicateList(const std::vector<SyndicateListItem>& list);
+    void TakeJoinRequests(std::vector<SyndicateJoinRequest> list);
     void TakeJoinAnswer(int id, const std::string& answer);
     void TakeCreateAnswer(const std::string& answer);
 

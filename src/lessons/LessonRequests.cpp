@@ -68,9 +68,8 @@ Sequence LessonRequests::GetStarterDeck(std::string faction,
     std::vector<std::string> ids;
     if (!BackendRequests::Failed(*request, "Starter deck " + faction, true)) {
         // A one-element array; anything else is logged and leaves the faction without cards.
-        auto records = JsonHelper::getJsonArray<startingDeck>(request->text());
-        if (records && !records->empty())
-            ids = StarterDeckIds(records->front());
+        if (auto read = ReadStarterDeck(request->text()))
+            ids = std::move(*read);
         else
             Debug::LogError("Starter deck " + faction + ": the answer holds no deck");
     }
@@ -83,6 +82,12 @@ Sequence LessonRequests::UnlockStarterDeck(PlayerData& hub, std::string faction,
                             faction);
     co_await request->Send();
     Report(done, !BackendRequests::Failed(*request, "Starter deck unlock", true));
+}
+
+std::optional<std::vector<std::string>> LessonRequests::ReadStarterDeck(std::string_view answer) {
+    auto records = JsonHelper::getJsonArray<startingDeck>(answer);
+    if (!records || records->empty()) return std::nullopt;
+    return StarterDeckIds(records->front());
 }
 
 std::vector<std::string> LessonRequests::StarterDeckIds(const startingDeck& deck) {

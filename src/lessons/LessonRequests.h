@@ -3,7 +3,9 @@
 // faction's unlock. Each is a sequence its caller starts on its own component; failures are logged
 // and reported as false, and only a success changes the player data.
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Sequence.h"
@@ -38,6 +40,8 @@ class LessonRequests {
 
     // The starter deck's ids in the order the choice shows them.
     static std::vector<std::string> StarterDeckIds(const startingDeck& deck);
+    // The "get_starter_deck" answer's ids (its one-element array); none when it holds no deck.
+    static std::optional<std::vector<std::string>> ReadStarterDeck(std::string_view answer);
 };
 
 }  // namespace kyx

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/OutsideJson.h"
 #include "engine/core/Random.h"
 #include "engine/core/Strings.h"
 #include "engine/core/Time.h"
@@ -267,7 +268,8 @@ void SecondaryOpenBtn::OnDestroy() {
 std::optional<CardsInPackResponse> OpenPackManager::CutAnswer(std::string_view text) {
     if (text.size() < 14) return std::nullopt;
     std::string_view inner = text.substr(12, text.size() - 13);
-    nlohmann::json j = nlohmann::json::parse(inner, nullptr, false);
+    std::string refused;
+    nlohmann::json j = ParseOutsideJson(inner, refused);
     if (!j.is_object()) return std::nullopt;
     CardsInPackResponse r;
     auto field = [&j](const char* name) {

@@ -2,6 +2,7 @@
 // family, resets at turn, match and scene ends, nothing in a replay, and stored progress.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
 #include <set>
 
@@ -152,6 +153,11 @@ TEST_F(Achievements, StoredProgressUnlocksQuietlyAndLogoutForgetsIt) {
     EXPECT_EQ(Family("Seeker").counter, 0) << "the load counts no family";
     engine.RunFrames(2);
     EXPECT_EQ(log.CountContaining("achievement_progress/"), 0u) << "nothing saved";
+
+    // A counter is a whole number, and entries of one achievement add up no further than an int.
+    manager->TakeProgress({{"Ann", "07-01", "2147483647", ""}, {"Ann", "08-02", "12abc", ""}});
+    EXPECT_EQ(Get("07-01").counter, INT_MAX);
+    EXPECT_EQ(Get("08-02").counter, 0);
 
     manager->CleanAchievements();
     for (const Achievement& a : manager->achievements) EXPECT_FALSE(a.unlocked) << a.ID;

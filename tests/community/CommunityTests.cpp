@@ -2,6 +2,8 @@
 // player-data text binders.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "engine/core/KeyValueStore.h"
 #include "engine/text/RichText.h"
 #include "engine/ui/Graphic.h"
@@ -137,6 +139,11 @@ TEST_F(Community, ProfileStatisticsAndRank) {
     EXPECT_EQ(GetDataToUI::StatisticText("games_ranked_overall", p), "");
     p.win[1][0] = 0;
     EXPECT_EQ(GetDataToUI::StatisticText("winrate_ranked_overall", p), "0%");
+    // Counts near an int's limit add up wide.
+    p.win[0][3] = INT_MAX;
+    EXPECT_EQ(GetDataToUI::StatisticText("games_overall", p), "2147483648");
+    EXPECT_EQ(GetDataToUI::StatisticText("winrate_overall", p), "99%");
+    p.win[0][3] = 0;
 
     auto bound = [&](const std::string& key) {
         Text* text = UIFactory::CreateText(canvas, key, "", 14, {});

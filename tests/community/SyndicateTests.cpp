@@ -1,7 +1,9 @@
 // The syndicate screen without a server: the emblem sets' natural order, the page as the leader
-// and as a plain member sees it, the create form's rules, the join answers, the emblem editors'
-// pickers and palette, and an emblem save whose updates all fail still ending.
+// and as a plain member sees it, the create form's rules and its answer, the join answers, the emblem
+// editors' pickers and palette, and an emblem save whose updates all fail still ending.
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include "engine/render/Texture.h"
 #include "engine/ui/Graphic.h"
@@ -156,6 +158,21 @@ TEST_F(Syndicates, OnlyAnAnswerThatIsNoNoticeMakesThePlayerAMember) {
         for (const Case& notice : cases)
             if (*c.shown == 0 && *notice.shown) EXPECT_NE(LastDialogText(), notice.shown) << c.answer;
         EXPECT_EQ(hub->localPlayer.currentSyndicate->syn_id, c.membership) << c.answer;
+    }
+}
+
+// The creation's answer is the new syndicate's id, the whole of it; anything else names none.
+TEST(SyndicateCreateAnswer, OnlyAWholePositiveNumberIsTheNewId) {
+    const struct {
+        const char* answer;
+        std::optional<int> id;
+    } cases[] = {{"42", 42},          {" 42\n", 42},        {"500 Internal Server Error", std::nullopt},
+                 {"0", std::nullopt}, {"-3", std::nullopt}, {"99999999999", std::nullopt},
+                 {"", std::nullopt}};
+    for (const auto& c : cases) {
+        const SyndicateManager::CreateAnswer read = SyndicateManager::ReadCreateAnswer(c.answer);
+        EXPECT_EQ(read.id, c.id) << c.answer;
+        EXPECT_FALSE(read.refusal) << c.answer;
     }
 }
 
