@@ -1,5 +1,7 @@
 #include "src/community/RewardsManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/net/WebRequest.h"
 #include "engine/render/Texture.h"
@@ -80,7 +82,7 @@ void RewardsManager::TakePending(std::vector<GenericReward> rewards) {
 void RewardsManager::ShowNextReward() {
     if (actualReward) {
         const int id = actualReward->id;
-        StartSequence(_SetRewardReaded(id));
+        StartSequence(_SetRewardReaded(*actualReward));
         std::erase_if(pendingRewards, [id](const GenericReward& r) { return r.id == id; });
     }
     if (pendingRewards.empty() || !alertRewardObj) return;
@@ -90,12 +92,46 @@ void RewardsManager::ShowNextReward() {
                           actualReward->code, this);
 }
 
-Sequence RewardsManager::_SetRewardReaded(int id) {
-    const std::string number = std::to_string(id);
+Sequence RewardsManager::_SetRewardReaded(GenericReward reward) {
+    const std::string number = std::to_string(reward.id);
     auto request = WebRequest::PostRaw(BackendRequests::Url("set_reward_awarded/" + number), number,
                                        "application/x-www-form-urlencoded");
     co_await request->Send();
-    BackendRequests::Failed(*request, "Reward awarded mark");
+    if (BackendRequests::Failed(*request, "Reward awarded mark")) co_return;
+    // A reward marked before (in another session) was credited then, and the login read it.
+    if (request->text() == "already awarded") co_return;
+    TakeAwarded(reward);
+}
+
+void RewardsManager::TakeAwarded(const GenericReward& reward) {
+    PlayerData* hub = PlayerData::instance;
+    if (!hub) return;
+    if (reward.type == "SKIN") {
+        for (CommunityCardValues& card : hub->communityCards)
+            if (card.skins)
+                for (CommunityCardSkin& skin : *card.skins)
+                    if (skin.skinCode == reward.code) skin.unlocked = true;
+        return;
+    }
+    // The amount as the backend reads it: up to seven decimal digits, else nothing.
+    const std::string& code = reward.code;
+    const bool readable = !code.empty() && code.size() <= 7 &&
+                          std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!readable) {
+        Debug::LogWarning("Reward " + std::to_string(reward.id) + ": an amount that is no number");
+        return;
+    }
+    const int amount = std::stoi(code);
+    KyxPlayer& me = hub->localPlayer;
+    if (reward.type == "CREDIT")
+        me.common_currency += amount;
+    else if (reward.type == "DNA")
+        me.premium_currency += amount;
+    else if (reward.type == "CARBON")
+        me.packages += amount;
+    else
+        return;
+    hub->UpdateDynamicsTxt();
 }
 
 namespace {

@@ -1,7 +1,8 @@
 #pragma once
 // The rewards the backend granted and the player has not seen: loaded once when the manager
 // starts and shown one dialog at a time; closing a dialog marks its reward awarded and opens the
-// next. Showing a reward changes nothing on the client: the backend credits it.
+// next. Showing a reward changes nothing on the client: the backend credits it when it is marked,
+// and the client's counters take the reward once the backend has answered the mark.
 #include <functional>
 #include <optional>
 #include <string>
@@ -66,9 +67,13 @@ class RewardsManager : public Component {
     // The answer's rewards, in order, become the pending list and the first is shown.
     void TakePending(std::vector<GenericReward> rewards);
 
+    // What the backend credited with the mark of a reward, on the local player's record: the
+    // currency's amount, or the skin unlocked; then the counters are shown again.
+    static void TakeAwarded(const GenericReward& reward);
+
   private:
     Sequence _GetRewards();
-    Sequence _SetRewardReaded(int id);
+    Sequence _SetRewardReaded(GenericReward reward);
 };
 
 // The reward dialog template: a plain dialog whose close control shows the next reward.

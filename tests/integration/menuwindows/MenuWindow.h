@@ -1,0 +1,101 @@
+#pragma once
+// One whole headless client of the program's own main menu as a player meets it in a window: the
+// null renderer at a window size, the event system every click and key goes through, the dialog
+// templates, the toasts, the settings and the friends panel as the app makes them, logged in
+// through its login screen against the stand-in server. A click lands at the middle of what it
+// names (or at a point), a key goes to what has the focus.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/input/EventSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "src/community/FriendListManager.h"
+#include "src/community/FriendPanelView.h"
+#include "src/community/NotificationManager.h"
+#include "src/community/SocialToasts.h"
+#include "src/menus/MenuDialogTemplates.h"
+#include "src/menus/UIManagerMainMenu.h"
+#include "src/services/settings/SettingsManager.h"
+#include "src/services/settings/SettingsPanel.h"
+#include "tests/integration/social/MenuClient.h"
+
+namespace kyx::test {
+
+struct MenuWindow : MenuClient {
+    MenuWindow(const DevServer& server, const std::filesystem::path& folder, int width = 1280,
+               int height = 720)
+        : MenuClient(server, folder) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        render.Open({RenderMode::Null, width, height});
+        engine.AddSystem(&events);
+        engine.AddSystem(&render);
+        RegisterMenuDialogTemplates();
+        NotificationManager::Create()->gameObject().AddComponent<SocialToasts>();
+        engine.store().SetInt("Language", static_cast<int>(Languages::english));  // not the machine's
+        GameObject* settingsObject = GameObject::Create("Settings");
+        GameObject::DontDestroyOnLoad(settingsObject);
+        settings = settingsObject->AddComponent<SettingsManager>();
+        SettingsPanel::Create(*settings);
+        friends = FriendPanelView::Create();  // before the menu, as the app makes it
+    }
+    ~MenuWindow() {
+        engine.RemoveSystem(&render);
+        engine.RemoveSystem(&events);
+    }
+
+    UIManagerMainMenu* Menu() { return engine.FindObjectOfType<UIManagerMainMenu>(); }
+
+    static Vector2 ScreenCenter(GameObject* object) {
+        RectTransform* rect = RectTransform::Of(object);
+        const Rect r = rect->CanvasRect();
+        return rect->canvas()->CanvasToScreen({r.x + r.width / 2, r.y + r.height / 2});
+    }
+    // A press and release as a mouse makes it, and the frame that delivers them.
+    void ClickAt(Vector2 at) {
+        events.InjectPointerMove(at);
+        events.InjectClick(at);
+        engine.RunFrames(1);
+    }
+    bool Click(GameObject* object) {
+        if (!object || !object->activeInHierarchy()) return false;
+        ClickAt(ScreenCenter(object));
+        return true;
+    }
+    bool Click(const std::string& name) { return Click(GameObject::Find(name)); }
+    // As a player clicks: once the pointer at the object's middle reaches it (laid out, nothing
+    // fading above it), then the click.
+    bool ClickWhenReachable(GameObject* object) {
+        auto reachable = [&] {
+            if (!object || !object->activeInHierarchy() || RectTransform::Of(object)->CanvasRect().width <= 0)
+                return false;
+            for (GameObject* hit = events.RaycastTop(ScreenCenter(object)); hit; hit = hit->parent())
+                if (hit == object) return true;
+            return false;
+        };
+        return Until(reachable) && Click(object);
+    }
+    void Key(int key, bool shift = false) {
+        events.InjectKeyDown(key, shift);
+        events.InjectKeyUp(key);
+        engine.RunFrames(1);
+    }
+    void Type(const std::string& text) {
+        events.InjectText(text);
+        engine.RunFrames(1);
+    }
+    void Resize(int width, int height) {
+        render.SetResolution(width, height, false);
+        engine.RunFrames(2);
+    }
+
+    EventSystem events;
+    RenderSystem render;
+    SettingsManager* settings = nullptr;
+    FriendListManager* friends = nullptr;
+};
+
+}  // namespace kyx::test
