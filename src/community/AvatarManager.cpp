@@ -8,6 +8,8 @@
 #include "src/account/BackendRequests.h"
 #include "src/account/PlayerData.h"
 #include "src/account/SocialLink.h"
+#include "src/services/KyxAlertManager.h"
+#include "src/services/localization/LocalizationManager.h"
 
 namespace kyx {
 
@@ -69,22 +71,32 @@ void AvatarManager::DisableBtn() {
 }
 
 void AvatarManager::ConfirmSelection() {
-    if (!selectedItem || !PlayerData::instance) return;
-    PlayerData::instance->localPlayer.playerAvatar = selectedItem->index;
-    currentItem = selectedItem;
+    if (!selectedItem || !PlayerData::instance || saving_.Running()) return;
     DisableBtn();
-    OnAvatarChanged.Invoke();
-    StartSequence(SaveAvatarToDB(selectedItem->index));
+    saving_ = StartSequence(SaveAvatarToDB(selectedItem));
 }
 
-Sequence AvatarManager::SaveAvatarToDB(int selectedAvatar) {
-    const std::string number = std::to_string(selectedAvatar);
+Sequence AvatarManager::SaveAvatarToDB(AvatarSelectorItem* chosen) {
+    const std::string number = std::to_string(chosen->index);
     const std::string user =
         PlayerData::instance ? PlayerData::instance->localPlayer.playerName : std::string();
     auto request = WebRequest::PostRaw(BackendRequests::Url("users/", user) + "/selected_avatar/" + number,
                                        number, "application/x-www-form-urlencoded");
     co_await request->Send();
-    BackendRequests::Failed(*request, "Avatar save");
+    // A refused save keeps the avatar the server holds; the choice stays open to confirm again.
+    if (BackendRequests::Failed(*request, "Avatar save")) {
+        KyxAlertManager::CreateAlert(Localized("loc_tit_store_error"),
+                                     Localized("loc_des_avatar_savefailed"));
+        UpdateSelectedItem(selectedItem);
+        co_return;
+    }
+    if (!PlayerData::instance) co_return;
+    PlayerData::instance->localPlayer.playerAvatar = chosen->index;
+    if (currentItem && currentItem != chosen) currentItem->DeselectThisItem();
+    currentItem = chosen;
+    UpdateSelectedItem(chosen);
+    OnAvatarChanged.Invoke();
+    if (onSaved) onSaved();
 }
 
 }  // namespace kyx

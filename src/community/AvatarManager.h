@@ -1,7 +1,8 @@
 #pragma once
 // The avatar picker: one item per portrait of the packed folder "Avatars" (its place in the folder
 // is its number), the current avatar framed gold, and a cover over the confirm control while there
-// is nothing to confirm. Confirming stores the number, tells the listeners and saves it.
+// is nothing to confirm. Confirming saves the number; once the server has taken it, the player's
+// avatar is the new one, the listeners are told and the picker closes.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -46,6 +47,7 @@ class AvatarManager : public Component {
     AvatarSelectorItem* selectedItem = nullptr;
     AvatarSelectorItem* currentItem = nullptr;
     GameObject* blockBtn = nullptr;
+    std::function<void()> onSaved;  // after the server took the new avatar
 
     void Start() override;
     void InstantiateAvatars();
@@ -54,7 +56,8 @@ class AvatarManager : public Component {
     void DisableBtn();
 
   private:
-    Sequence SaveAvatarToDB(int selectedAvatar);
+    Sequence SaveAvatarToDB(AvatarSelectorItem* chosen);
+    SequenceHandle saving_;
     bool built_ = false;
 };
 

@@ -264,6 +264,7 @@ GenericWindow* BuildAvatarPicker(GameObject* root) {
     picker->blockBtn = &cover->gameObject();
     auto* opener = w->AddComponent<GenericWindow>();
     opener->canvasBlock = blocker;
+    picker->onSaved = [opener] { opener->Close(); };
     blocker->gameObject().SetActive(false);
     KeyButton(w, "CloseAvatars", "loc_but_close", {{0.5f, 0}, {120, 24}, {200, 44}, {0.5f, 0}},
               UIFactory::kQuietText)

@@ -181,6 +181,14 @@ void GetDataToUI::Start() {
 }
 
 void GetDataToUI::UpdatePlayerAvatar() {
+    // The profile card follows a new avatar of the player whose profile it shows.
+    if (dataToGet == "ProfileAvatar" && PlayerData::instance &&
+        profileName_ == PlayerData::instance->localPlayer.playerName) {
+        if (Image* image = gameObject().GetComponent<Image>())
+            image->sprite =
+                PlayerData::instance->GetAvatarSprite(PlayerData::instance->localPlayer.playerAvatar);
+        return;
+    }
     if (dataToGet != "PlayerAvatar") return;
     const KyxPlayer* p = Chosen();
     if (Image* image = gameObject().GetComponent<Image>(); image && p && PlayerData::instance)
@@ -267,6 +275,7 @@ void GetDataToUI::UpdateProfile(const KyxProfile& profile) {
             if (o.parent()->GetComponent<HorizontalLayoutGroup>())
                 LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform::Of(o.parent()));
     } else if (k == "ProfileAvatar") {
+        profileName_ = profile.username;
         if (Image* image = o.GetComponent<Image>(); image && PlayerData::instance)
             image->sprite = PlayerData::instance->GetAvatarSprite(profile.selected_avatar);
     } else if (k == "ProfileLevel") {

@@ -53,6 +53,7 @@ class GetDataToUI : public Component {
     void Write();
     int localizationSubscription_ = -1;
     int avatarSubscription_ = -1;
+    std::string profileName_;  // whose profile a "ProfileAvatar" shows
 };
 
 }  // namespace kyx

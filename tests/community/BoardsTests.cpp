@@ -286,7 +286,7 @@ TEST_F(Boards, AnnouncementsListByImportanceAndTheAreaFollowsTheAnswer) {
 
 // ---- Avatar and background pickers
 
-TEST_F(Boards, TheAvatarPickerFramesTheCurrentPortraitCoversConfirmAndRaisesTheEventOnce) {
+TEST_F(Boards, TheAvatarPickerFramesTheCurrentPortraitCoversConfirmAndARefusedSaveKeepsTheOldOne) {
     hub->localPlayer.playerAvatar = 1;
     GameObject* w = GameObject::Create("AvatarPicker", canvas);
     auto* picker = w->AddComponent<AvatarManager>();
@@ -309,14 +309,19 @@ TEST_F(Boards, TheAvatarPickerFramesTheCurrentPortraitCoversConfirmAndRaisesTheE
     picker->avatarsItems[1]->SelectThisItem();
     EXPECT_TRUE(picker->blockBtn->activeSelf()) << "choosing the present avatar leaves nothing to confirm";
     picker->avatarsItems[3]->SelectThisItem();
+    // No server to take it: a refused save. The avatar stays the one the server holds, nobody is
+    // told of a change, a dialog says so and the choice can be confirmed again.
     int raised = 0;
     const int listener = AvatarManager::OnAvatarChanged.AddListener([&] { ++raised; });
     picker->ConfirmSelection();
+    engine.RunFrames(2);
     AvatarManager::OnAvatarChanged.RemoveListener(listener);
-    EXPECT_EQ(raised, 1);
-    EXPECT_EQ(hub->localPlayer.playerAvatar, 3);
-    EXPECT_EQ(picker->currentItem, picker->avatarsItems[3]);
-    EXPECT_TRUE(picker->blockBtn->activeSelf());
+    EXPECT_EQ(raised, 0);
+    EXPECT_EQ(hub->localPlayer.playerAvatar, 1);
+    EXPECT_EQ(picker->currentItem, picker->avatarsItems[1]);
+    EXPECT_FALSE(picker->blockBtn->activeSelf()) << "the choice can be confirmed again";
+    ASSERT_EQ(KyxAlertManager::Shown().size(), 1u);
+    EXPECT_EQ(KyxAlertManager::Shown()[0]->TitleShown(), Localized("loc_tit_store_error"));
 }
 
 TEST_F(Boards, TheBackgroundPickerOffersAllButTheFirstOwnedFirstAndChecksCreditsBeforeBuying) {

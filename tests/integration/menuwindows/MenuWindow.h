@@ -5,13 +5,18 @@
 // through its login screen against the stand-in server. A click lands at the middle of what it
 // names (or at a point), a key goes to what has the focus.
 #include <cstdlib>
+#include <cmath>
 #include <filesystem>
+#include <optional>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/input/EventSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "src/community/FriendListManager.h"
 #include "src/community/FriendPanelView.h"
 #include "src/community/NotificationManager.h"
@@ -77,6 +82,46 @@ struct MenuWindow : MenuClient {
             return false;
         };
         return Until(reachable) && Click(object);
+    }
+    // Where the object is drawn, in window pixels.
+    static Rect ScreenRect(GameObject* object) {
+        RectTransform* rect = RectTransform::Of(object);
+        const Rect r = rect->CanvasRect();
+        const Vector2 a = rect->canvas()->CanvasToScreen({r.x, r.y});
+        const Vector2 b = rect->canvas()->CanvasToScreen({r.x + r.width, r.y + r.height});
+        return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    }
+    // What is wrong with the layout of the controls that take clicks under root: each one that
+    // leaves `within` (in window pixels; by default the window), and each two that overlap.
+    std::vector<std::string> LayoutFaults(GameObject* root, std::optional<Rect> within = std::nullopt) {
+        const Rect bounds = within.value_or(Rect{0, 0, float(render.width()), float(render.height())});
+        std::vector<GameObject*> controls;
+        CollectControls(root, controls);
+        std::vector<std::string> faults;
+        const float slack = 0.5f;  // rounding of the scaled canvas
+        for (size_t i = 0; i < controls.size(); ++i) {
+            const Rect a = ScreenRect(controls[i]);
+            if (a.x < bounds.x - slack || a.y < bounds.y - slack ||
+                a.x + a.width > bounds.x + bounds.width + slack ||
+                a.y + a.height > bounds.y + bounds.height + slack)
+                faults.push_back(controls[i]->name + " leaves its place");
+            for (size_t j = i + 1; j < controls.size(); ++j) {
+                const Rect b = ScreenRect(controls[j]);
+                const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+                const float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+                if (w > slack && h > slack)
+                    faults.push_back(controls[i]->name + " overlaps " + controls[j]->name);
+            }
+        }
+        return faults;
+    }
+    static void CollectControls(GameObject* object, std::vector<GameObject*>& out) {
+        if (!object->activeInHierarchy()) return;
+        if (auto* s = object->GetComponent<Selectable>(); s && s->IsInteractable()) {
+            out.push_back(object);
+            return;  // a control's own parts are not controls of their own
+        }
+        for (const auto& child : object->children()) CollectControls(child.get(), out);
     }
     void Key(int key, bool shift = false) {
         events.InjectKeyDown(key, shift);

@@ -2,7 +2,8 @@
 # The menus in a real window, run by hand (not in CI): the stand-in server and one client, driven
 # with xdotool through what a player meets; screenshots of each step go to OUT_DIR.
 #   MenusRealWindow.sh CLIENT SOURCE_DIR BUILD_DIR OUT_DIR [WIDTHxHEIGHT]
-# Steps: two rewards closed with the mouse reach the counters.
+# Steps: two rewards closed with the mouse reach the counters; a new avatar closes its picker and
+# shows on the profile card; a locked background bought and saved shows on the profile.
 # With DISPLAY set it uses that X server; otherwise it starts its own Xvfb.
 set -u
 client="$1" source="$2" build="$3" out="$4" size="${5:-1280x720}"
@@ -37,4 +38,24 @@ click_at ${KYX_OK_AT:-$(canvas 640 470)}; sleep 1.5
 shot_as reward-second
 click_at ${KYX_OK_AT:-$(canvas 640 470)}; sleep 2
 shot_as rewards-taken
+
+# The avatar: the profile's avatar control, the second portrait, confirm; the picker closes and the
+# card shows the new picture.
+click_at $(canvas 770 45); sleep 2
+shot_as profile
+click_at $(canvas 145 564); sleep 1.5
+click_at $(canvas 546 276); sleep 0.5
+shot_as avatar-picker
+click_at $(canvas 520 504); sleep 1.5
+shot_as avatar-saved
+
+# The background: the picker, a locked one bought, then saved.
+click_at $(canvas 319 564); sleep 1.5
+shot_as background-picker
+click_at $(canvas 756 248); sleep 1.5
+shot_as background-buy-asked
+click_at ${KYX_BUY_OK:-$(canvas 560 456)}; sleep 2
+shot_as background-bought
+click_at $(canvas 460 546); sleep 2
+shot_as background-saved
 echo "MenusRealWindow passed ($size): screenshots in $out"

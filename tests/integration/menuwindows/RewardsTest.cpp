@@ -1,59 +1,10 @@
 // Rewards through the real stand-in server: two pending rewards, each dialog closed with a click on
 // its button, reach the counters as the server credits them, and the shop sells a pack with them.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <string>
-
-#include <nlohmann/json.hpp>
-
-#include "engine/net/WebRequest.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/Selectable.h"
 #include "src/community/RewardsManager.h"
-#include "src/services/KyxAlertManager.h"
-#include "src/services/KyxDefaultAlert.h"
-#include "tests/integration/menuwindows/MenuWindow.h"
+#include "tests/integration/menuwindows/MenusInWindows.h"
 
 namespace kyx::test {
 namespace {
-
-class MenusInWindows : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() / ("menus-in-windows-" + std::to_string(::getpid()));
-        ASSERT_TRUE(server.Start()) << server.error();
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-    bool Seed(MenuWindow& c, const std::string& path, const std::string& json) {
-        auto r = WebRequest::PostRaw(server.apiBase() + path, json, "application/json");
-        r->Send();
-        return c.Until([&] { return r->isDone(); }) && r->succeeded();
-    }
-    DevServer server;
-    std::filesystem::path folder;
-};
-
-std::string Shown(const char* counter) {
-    GameObject* o = GameObject::Find(counter);
-    return o ? o->GetComponent<Text>()->text : "no " + std::string(counter);
-}
-
-// The shown dialog's confirming button: the one its keys keep the focus on.
-GameObject* ConfirmButtonOf(KyxDefaultAlert* dialog) {
-    auto* keys = dialog->gameObject().GetComponent<DialogKeys>();
-    return keys && keys->firstButton ? &keys->firstButton->gameObject() : nullptr;
-}
-
-// The dialog of that title, open, not closing and laid out (a click lands where it is drawn).
-KyxDefaultAlert* OpenDialog(const std::string& title) {
-    for (KyxDefaultAlert* d : KyxAlertManager::Shown()) {
-        if (d->TitleShown() != title || d->closing() || !d->alert || d->alert->step() != 1) continue;
-        GameObject* button = ConfirmButtonOf(d);
-        if (button && RectTransform::Of(button)->CanvasRect().width > 0) return d;
-    }
-    return nullptr;
-}
 
 TEST_F(MenusInWindows, TwoRewardsClosedWithTheMouseReachTheCountersAndTheShopSellsAPackWithThem) {
     MenuWindow ann(server, folder / "ann");

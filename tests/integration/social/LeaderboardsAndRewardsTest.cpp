@@ -167,8 +167,8 @@ TEST_F(LeaderboardsAndRewards, AvatarBackgroundRewardsBoardAndNewsThroughTheServ
         return (picker = ann.engine.FindObjectOfType<AvatarManager>()) && !picker->avatarsItems.empty();
     }));
     picker->avatarsItems[3]->SelectThisItem();
-    picker->ConfirmSelection();
-    EXPECT_EQ(ann.hub->localPlayer.playerAvatar, 3);
+    picker->ConfirmSelection();  // hers once the server took it
+    EXPECT_TRUE(ann.Until([&] { return ann.hub->localPlayer.playerAvatar == 3; }));
     EXPECT_EQ(bob.ReadLine(), "avatar 3");
 
     // ---- A background: refused by the server beyond its funds, bought at its price, then set.

@@ -1,0 +1,67 @@
+#pragma once
+// The fixture of the menu tests: a fresh stand-in server per test, seeding through its test hooks,
+// and the shown counters and dialogs as a player reads them.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/net/WebRequest.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "src/services/KyxAlertManager.h"
+#include "src/services/KyxDefaultAlert.h"
+#include "tests/integration/menuwindows/MenuWindow.h"
+
+namespace kyx::test {
+
+class MenusInWindows : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() / ("menus-in-windows-" + std::to_string(::getpid()));
+        ASSERT_TRUE(server.Start()) << server.error();
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    bool Seed(MenuWindow& c, const std::string& path, const std::string& json) {
+        auto r = WebRequest::PostRaw(server.apiBase() + path, json, "application/json");
+        r->Send();
+        return c.Until([&] { return r->isDone(); }) && r->succeeded();
+    }
+    // The server's record of the account, as a fresh login reads it.
+    nlohmann::json Account(MenuWindow& c, const std::string& name) {
+        auto r =
+            WebRequest::PostForm(server.apiBase() + "login", {{"username", name}, {"password", "pw1234"}});
+        r->Send();
+        if (!c.Until([&] { return r->isDone(); })) return {};
+        auto j = nlohmann::json::parse(r->text(), nullptr, false);
+        return j.is_array() && !j.empty() ? j[0] : nlohmann::json{};
+    }
+    DevServer server;
+    std::filesystem::path folder;
+};
+
+inline std::string Shown(const char* counter) {
+    GameObject* o = GameObject::Find(counter);
+    return o ? o->GetComponent<Text>()->text : "no " + std::string(counter);
+}
+
+// The shown dialog's confirming button: the one its keys keep the focus on.
+inline GameObject* ConfirmButtonOf(KyxDefaultAlert* dialog) {
+    auto* keys = dialog->gameObject().GetComponent<DialogKeys>();
+    return keys && keys->firstButton ? &keys->firstButton->gameObject() : nullptr;
+}
+
+// The dialog of that title, open, not closing and laid out (a click lands where it is drawn).
+inline KyxDefaultAlert* OpenDialog(const std::string& title) {
+    for (KyxDefaultAlert* d : KyxAlertManager::Shown()) {
+        if (d->TitleShown() != title || d->closing() || !d->alert || d->alert->step() != 1) continue;
+        GameObject* button = ConfirmButtonOf(d);
+        if (button && RectTransform::Of(button)->CanvasRect().width > 0) return d;
+    }
+    return nullptr;
+}
+
+}  // namespace kyx::test
