@@ -439,6 +439,21 @@ void PlayerData::selectDeck(int deckIndex) {
     }
     selectedDeck = KyxDecks[static_cast<size_t>(deckIndex)];
     localPlayer.cards = selectedDeck.factionCardsID;
+    if (Engine* engine = Engine::Current()) engine->store().SetInt("ChosenDeck", selectedDeck.ID);
+}
+
+void PlayerData::SelectRememberedDeck() {
+    if (KyxDecks.empty()) return;
+    Engine* engine = Engine::Current();
+    const int remembered = engine ? engine->store().GetInt("ChosenDeck", -1) : -1;
+    // A deck deleted since, or another account's: the first one.
+    int index = 0;
+    for (size_t i = 0; i < KyxDecks.size(); ++i)
+        if (KyxDecks[i].ID == remembered) {
+            index = static_cast<int>(i);
+            break;
+        }
+    selectDeck(index);
 }
 
 void PlayerData::UpdatePlayerCurrencyAndXP(std::string_view element, int amount) {

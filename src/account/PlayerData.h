@@ -180,7 +180,9 @@ class PlayerData : public Singleton<PlayerData>, public ::MatchHub {
     static void CheckFactionCatalogue(const FactionArrays& arrays);
 
     // ---- Player state
-    void selectDeck(int deckIndex);
+    void selectDeck(int deckIndex);  // the deck is remembered for the next start ("ChosenDeck")
+    // The deck chosen last (on this machine), else the first; nothing while no deck is loaded.
+    void SelectRememberedDeck();
     void UpdatePlayerCurrencyAndXP(std::string_view element, int amount);
     void UpdateDynamicsTxt();
     // The local player's credits, DNA and packs as the server counts them after a change it made

@@ -112,6 +112,29 @@ TEST_F(HubTest, SecondHubDestroysItselfAndLeavesTheFirstAsItWas) {
     EXPECT_EQ(first.communityCards.front().value, 42);
 }
 
+// The deck chosen before a match is the selected one at the next start: the store keeps it for
+// the next hub; a deck gone since (deleted, another account's) gives the first.
+TEST_F(HubTest, TheChosenDeckIsSelectedAgainAtTheNextStartAndAGoneOneGivesTheFirst) {
+    const std::vector<KyxDeck> decks = {KyxDeck{7, "first", Factions::dawnlight, {"04-1-001"}},
+                                        KyxDeck{9, "second", Factions::dawnlight, {"04-1-002"}}};
+    {
+        PlayerData& before = MakeHub();
+        before.KyxDecks = decks;
+        before.selectDeck(1);
+        GameObject::Destroy(hubObject);
+        engine.RunFrames(1);
+    }
+    PlayerData& after = MakeHub();
+    after.KyxDecks = decks;
+    after.SelectRememberedDeck();
+    EXPECT_EQ(after.selectedDeck.ID, 9);
+    EXPECT_EQ(after.localPlayer.cards, decks[1].factionCardsID);
+
+    after.KyxDecks.pop_back();
+    after.SelectRememberedDeck();
+    EXPECT_EQ(after.selectedDeck.ID, 7);
+}
+
 TEST(RecordMatch, FalseWithoutHubTrueOnlyForRecordMatches) {
     EXPECT_FALSE(PlayerData::OnRecordMatch());
     Engine engine;

@@ -86,8 +86,8 @@ class QueueLook : public Component {
     bool queued_ = false;
 };
 
-// Shows the selected deck; the first deck is taken once the decks arrive (after the first
-// faction choice they load while the menu is up).
+// Shows the selected deck; the one chosen last (else the first) is taken once the decks arrive (after the
+// first faction choice they load while the menu is up).
 class DeckLabel : public Component {
   public:
     Text* text = nullptr;
@@ -95,7 +95,7 @@ class DeckLabel : public Component {
         PlayerData* hub = PlayerData::instance;
         if (!hub) return;
         if (hub->selectedDeck.factionCardsID.empty() && !hub->KyxDecks.empty() && !hub->isGettingDecks)
-            hub->selectDeck(0);
+            hub->SelectRememberedDeck();
         // Composed each frame, so a language change follows; the deck's name is the player's own
         // text: shown as typed.
         std::string shown = Localized("loc_txt_menu_nodeck");
@@ -381,7 +381,7 @@ void BuildMainMenuScene(Scene&) {
     Canvas* canvas = UIFactory::CreateCanvas("MainMenuCanvas", {1280, 720});
     GameObject* root = &canvas->gameObject();
     PlayerData* hub = PlayerData::instance;
-    if (hub && hub->selectedDeck.factionCardsID.empty() && !hub->KyxDecks.empty()) hub->selectDeck(0);
+    if (hub && hub->selectedDeck.factionCardsID.empty()) hub->SelectRememberedDeck();
     auto* menu = root->AddComponent<UIManagerMainMenu>();
     menu->tutorialMenuCanvasPF = [](bool fast) { return OpenLessonScreen(fast); };
 
