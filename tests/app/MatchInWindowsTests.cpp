@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -35,9 +36,12 @@
 #include "src/match/FactionCard.h"
 #include "src/match/FactionManager.h"
 #include "src/match/GameManager.h"
+#include "src/match/RoundEffectManager.h"
+#include "src/presentation/faces/CommCardDesigner.h"
 #include "src/presentation/hud/FactionBubble.h"
 #include "src/presentation/hud/TurnOrderPicker.h"
 #include "src/presentation/hud/UIManager.h"
+#include "src/presentation/match/BoardDrawing.h"
 #include "src/presentation/match/MatchScene.h"
 #include "src/services/KyxAlertManager.h"
 #include "src/services/KyxDefaultAlert.h"
@@ -273,6 +277,19 @@ TEST_F(MatchInWindows, NoCardOfTheRowsLiesUnderABannerOrABubble) {
         }
     }
     CrowdTheRows();
+    // A faction card on each discard pile and each round-effect place, beside the community deck
+    // and the afterlife.
+    std::vector<const Card*> piles{CardManager::instance->afterlifeCards.back()};
+    for (size_t side = 0; side < 2; ++side)
+        for (const kyx::Vector3& at : {FactionManager::instance->factionDiscardPositions[side],
+                                       RoundEffectManager::instance->roundEffectsPositions[side]}) {
+            FactionCard* lying = FactionCardOf(side == 0 ? "Ann" : "Bob");
+            lying->displayFace = DisplayFace::front;
+            lying->position = at;
+            lying->transform().SetPosition(at);
+            piles.push_back(lying);
+        }
+    engine->RunFrames(60);
     for (const Size& size : kSizes) {
         SetSize(size);
         for (const std::string& owner : {std::string("Ann"), std::string("Bob")}) {
@@ -286,6 +303,49 @@ TEST_F(MatchInWindows, NoCardOfTheRowsLiesUnderABannerOrABubble) {
                     << size.Name() << ", " << owner << "'s bubble: over " << card->cardID << " in row "
                     << CardManager::instance->FindCurrentPosition(card) << ": "
                     << Joined(DrawnOver(OnScreen(*card)));
+            for (const Card* pile : piles)
+                EXPECT_FALSE(Overlap(OnScreen(FactionBubble::instance->gameObject()), OnScreen(*pile)))
+                    << size.Name() << ", " << owner << "'s bubble: over the pile card " << pile->cardID;
+        }
+    }
+}
+
+// Full rows at every size, the back rows with ten cards and the others with seven: no value lies
+// under a card stacked over it, and no card of rows 1, 2, 4 and 5 reaches its lasting-effect slot.
+TEST_F(MatchInWindows, EveryValueOfAFullRowStaysInSight) {
+    MakeEngine();
+    ASSERT_TRUE(RunUntilLocalPick());
+    CrowdTheRows();
+    const CardManager& board = *CardManager::instance;
+    const kyx::Camera& camera = *kyx::Camera::main();
+    auto onScreen = [&](const Rect& world) {
+        const kyx::Vector2 a = camera.WorldToScreenPoint({world.x, world.y + world.height, 0}),
+                           b = camera.WorldToScreenPoint({world.x + world.width, world.y, 0});
+        return Rect{a.x, a.y, b.x - a.x, b.y - a.y};
+    };
+    const std::array<Rect, 4> slots = kyx::SlotAreas(board);
+    const int slotRows[4] = {1, 2, 4, 5};
+    for (const Size& size : kSizes) {
+        SetSize(size);
+        Shot("rows-" + size.Name());
+        for (int row = 0; row < 7; ++row) {
+            const std::vector<CommunityCard*>& cards = board.cardsOnBoard[size_t(row)];
+            ASSERT_GE(cards.size(), row == 0 || row == 6 ? 10u : 7u);
+            for (CommunityCard* card : cards) {
+                const auto* face = card->gameObject().GetComponent<CommCardDesigner>();
+                ASSERT_TRUE(face);
+                const Rect value =
+                    CommCardDesigner::ValueBox(face->FaceOnScreen(camera), face->currentAspect);
+                for (CommunityCard* other : cards)
+                    if (other != card && other->transform().position().z < card->transform().position().z)
+                        EXPECT_FALSE(Overlap(value, OnScreen(*other)))
+                            << size.Name() << ", row " << row << ": the value of " << card->cardID
+                            << " under " << other->cardID;
+                for (size_t s = 0; s < slots.size(); ++s)
+                    if (slotRows[s] == row)
+                        EXPECT_FALSE(Overlap(OnScreen(*card), onScreen(slots[s])))
+                            << size.Name() << ", row " << row << ": " << card->cardID << " over the slot";
+            }
         }
     }
 }

@@ -422,12 +422,40 @@ void DrawText(kyx::RenderContext& context, const FaceText& text, Rect box, float
 
 }  // namespace
 
-void CommCardDesigner::Draw(kyx::RenderContext& context, const kyx::Camera& camera) {
-    if (!communityCard || communityCard->isInDeck) return;
+Rect CommCardDesigner::ValueBox(Rect face, CommDesignerAspect aspect) {
+    const float border = std::min(face.width, face.height) * kFrameShare;
+    const Rect inner{face.x + border, face.y + border, face.width - 2 * border, face.height - 2 * border};
+    const float header = inner.height * 0.12f;
+    switch (aspect) {
+        case CommDesignerAspect::Big: {
+            // Low on the left, the name beside it.
+            const float side = inner.width * 0.34f;
+            return {inner.x + border * 0.5f, inner.y + inner.height - side - border * 0.5f, side, side};
+        }
+        case CommDesignerAspect::Ally: {
+            // Centred just under the header: a card stacked over it in a full row leaves it in sight.
+            const float side = inner.width * 0.5f;
+            return {inner.x + (inner.width - side) / 2, inner.y + header + border * 0.5f, side, side};
+        }
+        case CommDesignerAspect::Square:
+            break;
+    }
+    // On the left just under the header, where the next card of a full row does not reach.
+    const float side = inner.width * 0.46f;
+    return {inner.x + border * 0.5f, inner.y + header + border * 0.5f, side, side};
+}
+
+Rect CommCardDesigner::FaceOnScreen(const kyx::Camera& camera) const {
     const Vector2 size = WorldSize();
     const float k = camera.PixelsPerUnit();
     const Vector2 centre = camera.WorldToScreenPoint(transform().position());
-    const Rect face{centre.x - size.x * k / 2, centre.y - size.y * k / 2, size.x * k, size.y * k};
+    return {centre.x - size.x * k / 2, centre.y - size.y * k / 2, size.x * k, size.y * k};
+}
+
+void CommCardDesigner::Draw(kyx::RenderContext& context, const kyx::Camera& camera) {
+    if (!communityCard || communityCard->isInDeck) return;
+    const float k = camera.PixelsPerUnit();
+    const Rect face = FaceOnScreen(camera);
     if (HasRing(*communityCard)) {
         float width = kPickableRing * k;
         context.FillRect({face.x - width, face.y - width, face.width + 2 * width, face.height + 2 * width},
@@ -453,10 +481,8 @@ void CommCardDesigner::Draw(kyx::RenderContext& context, const kyx::Camera& came
 
     const bool big = currentAspect == CommDesignerAspect::Big;
     const bool ally = currentAspect == CommDesignerAspect::Ally;
-    // The value sits low on the left; the movement badges stand along the right edge.
-    const float valueSide = inner.width * (ally ? 0.6f : big ? 0.34f : 0.46f);
-    const Rect value{ally ? inner.x + (inner.width - valueSide) / 2 : inner.x + border * 0.5f,
-                     inner.y + inner.height - valueSide - border * 0.5f, valueSide, valueSide};
+    const Rect value = ValueBox(face, currentAspect);
+    const float valueSide = value.width;
     const float ring = valueSide * 0.08f;
     DrawImage(context, a.valueBorder, value);
     DrawImage(context, a.valueBack,
@@ -479,8 +505,11 @@ void CommCardDesigner::Draw(kyx::RenderContext& context, const kyx::Camera& came
                 context.FillCircle({inner.x + dot * (1.4f + 2.4f * i), inner.y + header / 2}, dot, color);
             }
         if (a.factionBorder.shown) {
-            const Rect f{value.x + value.width + border * 0.5f, value.y + value.height * 0.3f,
-                         valueSide * 0.5f, valueSide * 0.5f};
+            // Beside a value low on the face; under one at the top, clear of the movement badges.
+            const Rect f = big ? Rect{value.x + value.width + border * 0.5f, value.y + value.height * 0.3f,
+                                      valueSide * 0.5f, valueSide * 0.5f}
+                               : Rect{value.x, value.y + value.height + border * 0.5f, valueSide * 0.5f,
+                                      valueSide * 0.5f};
             DrawImage(context, a.factionBorder, f, alpha);
             DrawImage(context, {a.factionIcon.sprite, nullptr, {0.1f, 0.1f, 0.12f, alpha}, true},
                       {f.x + ring, f.y + ring, f.width - 2 * ring, f.height - 2 * ring});

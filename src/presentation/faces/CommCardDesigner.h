@@ -60,6 +60,10 @@ class CommCardDesigner : public kyx::Renderer {
     // Lit highlights: faction, draws, movements.
     std::array<bool, 3> highlights{};
 
+    // Where an aspect draws the value on a face (screen rectangles).
+    static kyx::Rect ValueBox(kyx::Rect face, CommDesignerAspect aspect);
+    kyx::Rect FaceOnScreen(const kyx::Camera& camera) const;
+
     // Gives a card object its board face, unless it has a renderer already.
     static CommCardDesigner* Dress(CommunityCard& card);
 

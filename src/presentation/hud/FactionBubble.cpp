@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/tween/UITweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -30,14 +31,14 @@ constexpr double kPeekIn = 1, kPeekHold = 4, kPeekOut = 1, kPeekRest = 1;
 }  // namespace
 
 FactionBubble* FactionBubble::Create(kyx::GameObject* parent) {
-    kyx::Image* box = ui::CreateImage(parent, "FactionBubble", kPanel,
-                                      {{0, 0}, {15, kSize.y + kBottomClear}, kSize, {0, 1}});
+    kyx::Image* box = ui::CreateImage(parent, "FactionBubble", kPanel, {{0, 0}, {180, 620}, kSize, {0, 1}});
     kyx::GameObject* root = &box->gameObject();
     kyx::Image* art =
         ui::CreateImage(root, "FactionImg", Color::White(), {{0, 1}, {6, -6}, {52, 52}, {0, 1}});
     art->raycastTarget = false;
-    kyx::Text* name = ui::CreateText(root, "NameText", "", 16, {{0, 0}, {6, 4}, {kSize.x - 12, 50}, {0, 0}},
-                                     Color::White(), kyx::TextAnchor::MiddleLeft);
+    kyx::Text* name =
+        ui::CreateText(root, "NameText", "", 16, {{0, 1}, {64, -6}, {kSize.x - 104, 66}, {0, 1}},
+                       Color::White(), kyx::TextAnchor::MiddleLeft);
     name->enableAutoSizing = true;
     name->fontSizeMin = 10;
     name->fontSizeMax = 16;
@@ -99,7 +100,7 @@ void FactionBubble::OnDestroy() {
 void FactionBubble::ShowAssignCard(FactionCard& card) {
     const bool local = card.currentOwner == HubLocalName();
     bubbleSide = local ? Side::Left : Side::Right;
-    rectTransform->anchorMin = rectTransform->anchorMax = kyx::Vector2{local ? 0.f : 1.f, 0};
+    rectTransform->anchorMin = rectTransform->anchorMax = kyx::Vector2{0, 0};
     rectTransform->pivot = {local ? 0.f : 1.f, 1};
     Place();
     if (group) kyx::Tweens::Fade(group, 1, animationTime);
@@ -179,11 +180,16 @@ void FactionBubble::Place() {
     kyx::Camera* camera = kyx::Camera::main();
     kyx::Canvas* canvas = rectTransform ? rectTransform->canvas() : nullptr;
     if (!camera || !canvas) return;
-    const float top = canvas->ScreenToCanvas(camera->WorldToScreenPoint({0, kTopWorldY, 0})).y;
-    const float canvasHeight = canvas->ScreenToCanvas({0, 0}).y;
-    const float lowest = kSize.y + kBottomClear, highest = std::max(lowest, canvasHeight - kTopClear);
-    rectTransform->anchoredPosition = {bubbleSide == Side::Left ? 15.f : -15.f,
-                                       std::clamp(top, lowest, highest)};
+    const bool own = bubbleSide == Side::Left;
+    const kyx::Vector2 corner = canvas->ScreenToCanvas(
+        camera->WorldToScreenPoint({own ? -kStripEndWorldX : kStripEndWorldX, kStripTopWorldY, 0}));
+    const kyx::Vector2 far = canvas->ScreenToCanvas(
+        {static_cast<float>(kyx::Screen::width()), 0});  // the canvas's width and height
+    const float x =
+        own ? std::clamp(corner.x, kSideClear, std::max(kSideClear, far.x - kSideClear - kSize.x))
+            : std::clamp(corner.x, kSideClear + kSize.x, std::max(kSideClear + kSize.x, far.x - kSideClear));
+    const float y = std::clamp(corner.y, kSize.y, std::max(kSize.y, far.y - kTopClear));
+    rectTransform->anchoredPosition = {x, y};
 }
 
 void FactionBubble::LateUpdate() {

@@ -20,11 +20,12 @@ class FactionBubble : public kyx::Component {
   public:
     enum class Side { Left = 0, Right = 1 };
     static inline FactionBubble* instance = nullptr;
-    // In its side's column beside the rows, under the community deck's and the afterlife's labels
-    // (a board height), kept above the bottom bar's counts and below the zoom buttons.
-    static constexpr float kTopWorldY = -9.5f;
-    static constexpr kyx::Vector2 kSize{120, 116};
-    static constexpr float kBottomClear = 100, kTopClear = 270;
+    // At its side's end of the plateau's strip above the rows (board corners), clear of the rows,
+    // the piles in the side columns and the plateau's cards in the strip's middle; kept under the
+    // top bar and clear of the round marks, the time banks and the settings button above the strip.
+    static constexpr float kStripTopWorldY = 35.2f, kStripEndWorldX = 52.2f;
+    static constexpr kyx::Vector2 kSize{200, 78};
+    static constexpr float kTopClear = 44, kSideClear = 190;
     static FactionBubble* Create(kyx::GameObject* parent);
 
     Side bubbleSide = Side::Left;

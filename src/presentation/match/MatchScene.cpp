@@ -349,6 +349,9 @@ void BuildMatchScene(Scene&) {
         if (PhaseIndicator::instance) PhaseIndicator::instance->ActivatePhase(localSide, phase);
     };
     if (match->lesson) LessonBubble::Create();
+    // Rows 1, 2, 4 and 5 (one and two rows from the neutral row) end above their lasting-effect slot
+    // and the card drawn into it, so a full row never lies over them.
+    match->board->minLimits[1] = match->board->minLimits[2] = -8;
     DrawBoard(*match->board);
     // The board's effects over the drawn rows and slots, with particles repeatable from the match's seed.
     ParticleManager::Create(RowAreas(*match->board), SlotAreas(*match->board),
