@@ -214,10 +214,17 @@ void PlainStoryDialog(GameObject& root) {
 }
 
 void PlainRewardDialog(GameObject& root) {
-    auto* alert = PlainDialog<KyxDefaultAlert>(root, Buttons::Ok, {560, 360}, false);
+    constexpr Vector2 kPanel{560, 380};
+    auto* alert = PlainDialog<KyxDefaultAlert>(root, Buttons::Ok, kPanel, false);
+    // The faction's picture under the title and the text under the picture, so neither covers the
+    // other; the picture shows only once it has one.
     auto* switcher = root.AddComponent<GenericChangeIamge>();
     switcher->target = UIFactory::CreateImage(&alert->alert->gameObject(), "RewardPicture", {1, 1, 1, 1},
-                                              {{0.5f, 0.5f}, {0, 10}, {110, 110}});
+                                              {{0.5f, 1}, {0, -64}, {110, 110}, {0.5f, 1}});
+    switcher->target->SetEnabled(false);
+    RectTransform* text = RectTransform::Of(&alert->description->GetText()->gameObject());
+    text->anchoredPosition = {0, -184};
+    text->sizeDelta = {kPanel.x - 60, kPanel.y - 184 - 80};
 }
 
 // The card lists drawn plainly: the title (wrapped) and one card name a line, scrolling when the

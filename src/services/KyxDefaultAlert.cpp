@@ -191,7 +191,9 @@ void InstantiateAlert::GenerateAlert() {
 }
 
 void GenericChangeIamge::ChangeImage(int index) {
-    if (target && index >= 0 && index < int(images.size())) target->sprite = images[index];
+    if (!target) return;
+    if (index >= 0 && index < int(images.size())) target->sprite = images[index];
+    target->SetEnabled(target->sprite != nullptr);
 }
 
 }  // namespace kyx

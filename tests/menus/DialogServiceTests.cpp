@@ -128,6 +128,15 @@ TEST_F(DialogService, TheRewardTitleNamesTheFactionAndAGuestIsAskedToRegister) {
         EXPECT_EQ(reward->TitleShown().find('*'), std::string::npos);
         EXPECT_NE(reward->TitleShown().find("SHADOWCELL"), std::string::npos);
         EXPECT_EQ(reward->DescriptionShown(), Localized("loc_txt_tutorial_reward"));
+        // The whole text in its box, and no picture over it (none is drawn without the faction's).
+        Text* text = reward->gameObject().FindChild("DialogText")->GetComponent<Text>();
+        Image* picture = reward->gameObject().FindChild("RewardPicture")->GetComponent<Image>();
+        const Rect box = RectTransform::Of(&text->gameObject())->CanvasRect(),
+                   drawn = RectTransform::Of(&picture->gameObject())->CanvasRect();
+        EXPECT_LE(text->preferredHeight(), box.height);
+        EXPECT_FALSE(drawn.x < box.x + box.width && box.x < drawn.x + drawn.width &&
+                     drawn.y < box.y + box.height && box.y < drawn.y + drawn.height);
+        EXPECT_EQ(picture->enabled(), picture->sprite != nullptr);
         Press(reward, "DialogOk");
         engine.RunFor(0.3);
         if (!guest) {
