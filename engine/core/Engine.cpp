@@ -25,10 +25,15 @@ Engine* Engine::Current() {
     return gCurrent;
 }
 
+EngineSystem::~EngineSystem() {
+    if (gCurrent) gCurrent->RemoveSystem(this);
+}
+
 Engine::Engine(EngineOptions options)
     : options_(std::move(options)), targetFrameRate_(options_.targetFrameRate), startWall_(WallSeconds()) {
     if (gCurrent) Debug::LogError("A second engine was created while one is running");
     gCurrent = this;
+    TouchHierarchy();
     if (targetFrameRate_ <= 0) targetFrameRate_ = 30;
     activeScene_ = std::make_unique<Scene>("");
     store_ = std::make_unique<KeyValueStore>(
@@ -46,6 +51,7 @@ Engine::~Engine() {
     sequences_.clear();
     store_->Save();
     if (gCurrent == this) gCurrent = nullptr;
+    TouchHierarchy();
 }
 
 double Engine::realtimeSinceStartup() const {
@@ -78,9 +84,9 @@ void Engine::Unregister(Component* c) {
         *it = nullptr;
         ++freeSlots_;
     }
-    for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_})
+    for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_, &pendingStarts_})
         std::replace(list->begin(), list->end(), c, static_cast<Component*>(nullptr));
-    std::replace(pendingStarts_.begin(), pendingStarts_.end(), c, static_cast<Component*>(nullptr));
+    if (!parkedStarts_.empty()) std::erase(parkedStarts_, c);
 }
 
 void Engine::RunStarts() {
@@ -89,7 +95,15 @@ void Engine::RunStarts() {
     batch.swap(pendingStarts_);
     for (Component* c : batch) {
         if (!c || c->started_ || c->destroyed_) continue;
-        if (!c->isActiveAndEnabled()) continue;  // queued again when it is enabled
+        if (!c->isActiveAndEnabled()) {
+            // Queued again when it is enabled, or, in a parked tree, when the tree is unparked.
+            if (parkedTrees_ > 0 && c->enabled_) {
+                const GameObject* root = &c->gameObject();
+                while (root->parent_) root = root->parent_;
+                if (root->parked_) parkedStarts_.push_back(c);
+            }
+            continue;
+        }
         c->started_ = true;
         c->Start();
     }
@@ -252,6 +266,8 @@ void Engine::DestroyNow(GameObject* object) {
             Unregister(c);
             it = comps.erase(it);
         }
+        object->ForgetLookups();
+        TouchHierarchy();
         return;
     }
 
@@ -271,10 +287,12 @@ void Engine::DestroyNow(GameObject* object) {
             if (c->awoken_) c->OnDestroy();
             Unregister(c.get());
         }
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->ObjectFreed(*o);
         for (size_t i = 0; i < o->children_.size(); ++i) finish(o->children_[i].get());
     };
     disable(object);
     finish(object);
+    TouchHierarchy();
 
     if (object->parent_) {
         auto& siblings = object->parent_->children_;
@@ -347,6 +365,7 @@ void Engine::ApplySceneLoads() {
 
 void Engine::ActivateScene(const std::string& name) {
     Debug::Log("Loading scene " + name);
+    TouchHierarchy();
     std::vector<GameObject*> old;
     for (auto& o : activeScene_->roots()) old.push_back(o.get());
     for (GameObject* o : old) GameObject::Destroy(o);
@@ -420,6 +439,21 @@ void Engine::StopSequencesOf(Component* owner) {
     if (owner && !owner->startedSequence_) return;
     for (auto& s : sequences_)
         if (s->owner == owner) s->stopped = true;
+}
+
+void Engine::StopSequencesUnder(const GameObject& root) {
+    for (auto& s : sequences_)
+        if (s->owner && s->owner->gameObject().Under(root)) s->stopped = true;
+}
+
+void Engine::QueueParkedStarts(const GameObject& root) {
+    std::vector<Component*> due;
+    std::erase_if(parkedStarts_, [&](Component* c) {
+        if (!c->gameObject().Under(root)) return false;
+        due.push_back(c);
+        return true;
+    });
+    pendingStarts_.insert(pendingStarts_.end(), due.begin(), due.end());
 }
 
 // A frame's locals may point into their owner (a guard, a counter): they go while it still exists.

@@ -5,6 +5,7 @@
 //   calls -> Update -> sequences waiting on frames, time or conditions -> LateUpdate -> systems'
 //   Render -> deferred destroys -> scene loads -> systems' EndFrame -> key-value store flush.
 // Headless runs use a virtual clock: RunFrames/RunTicks/RunFor/RunUntil never sleep.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,13 +20,17 @@ namespace kyx {
 
 class KeyValueStore;
 
-// A platform service that joins the loop (input, network pumps, the renderer).
+// A platform service that joins the loop (input, network pumps, the renderer). One that goes
+// leaves the running engine's loop.
 class EngineSystem {
   public:
-    virtual ~EngineSystem() = default;
+    virtual ~EngineSystem();
     virtual void BeginFrame() {}
     virtual void Render() {}
     virtual void EndFrame() {}
+    // A destroyed object is about to be freed (each object of a destroyed tree in turn): what a
+    // system holds of it must go now.
+    virtual void ObjectFreed(const GameObject& /*object*/) {}
 };
 
 struct EngineOptions {
@@ -97,11 +102,16 @@ class Engine {
         return found;
     }
     size_t componentCount() const { return components_.size() - freeSlots_; }
+    // Changes whenever an object or component appears, goes, moves in the tree or is switched on
+    // or off (in any engine of the process): what is gathered from the tree holds while it stays.
+    static uint64_t hierarchyRevision() { return hierarchyRevision_; }
 
   private:
     friend class GameObject;
     friend class Component;
     friend class Sequence;
+    static void TouchHierarchy() { ++hierarchyRevision_; }
+    static inline uint64_t hierarchyRevision_ = 0;
     void Register(Component* c);
     void Unregister(Component* c);
     void QueueStart(Component* c) { pendingStarts_.push_back(c); }
@@ -115,6 +125,8 @@ class Engine {
     void ScheduleSequence(std::shared_ptr<SequenceState> state);
     void ResumeSequences(bool fixedPhase);
     void StopSequencesOf(Component* owner);
+    void StopSequencesUnder(const GameObject& root);
+    void QueueParkedStarts(const GameObject& root);
     void DestroySequenceFramesOf(Component* owner);
     void CompactSequences();
     bool WaitOver(const SequenceState& s, bool fixedPhase) const;
@@ -135,6 +147,9 @@ class Engine {
     std::vector<Component*> components_;
     // The components whose class has the hook, in creation order; null where one left.
     std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_;
+    // Starts due in parked trees, made when their tree is unparked.
+    std::vector<Component*> parkedStarts_;
+    int parkedTrees_ = 0;
     size_t freeSlots_ = 0;
     std::vector<Component*> pendingStarts_;
     std::vector<GameObject*> destroyQueue_;

@@ -92,6 +92,8 @@ Transform& Component::transform() const {
 void Component::SetEnabled(bool on) {
     if (on == enabled_) return;
     enabled_ = on;
+    Engine::TouchHierarchy();
+    if (!owner_->activeInHierarchy_) owner_->changedWhileParked_ = true;
     if (destroyed_ || !owner_->activeInHierarchy() || !awoken_) return;
     Engine& engine = CurrentEngine();
     if (on) {
@@ -132,9 +134,10 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
     Engine& engine = CurrentEngine();
     std::unique_ptr<GameObject> object(new GameObject(std::move(name)));
     GameObject* raw = object.get();
+    Engine::TouchHierarchy();
     if (parent) {
         raw->parent_ = parent;
-        raw->activeInHierarchy_ = parent->activeInHierarchy_;
+        raw->activeInHierarchy_ = raw->switchedActive_ = parent->activeInHierarchy_;
         parent->children_.push_back(std::move(object));
     } else {
         engine.activeScene().Adopt(std::move(object));
@@ -167,12 +170,18 @@ GameObject* GameObject::FindChild(std::string_view childName) const {
 
 void GameObject::Destroy(GameObject* object) {
     if (!object || object->destroyed_) return;
+    if (object->parked_) {
+        object->parked_ = false;
+        --CurrentEngine().parkedTrees_;
+    }
     object->MarkDestroyed();
     CurrentEngine().QueueDestroy(object);
 }
 
 void GameObject::MarkDestroyed() {
+    Engine::TouchHierarchy();
     destroyed_ = true;
+    ForgetLookups();
     for (auto& c : components_) c->destroyed_ = true;
     for (auto& child : children_) child->MarkDestroyed();
 }
@@ -180,6 +189,8 @@ void GameObject::MarkDestroyed() {
 void GameObject::DestroyComponent(Component* component) {
     if (!component || component->destroyed_) return;
     component->destroyed_ = true;
+    ForgetLookups();
+    Engine::TouchHierarchy();
     CurrentEngine().QueueDestroy(this);  // the engine sweeps destroyed components of queued objects
 }
 
@@ -188,6 +199,7 @@ void GameObject::DontDestroyOnLoad(GameObject* object) {
     Engine& engine = CurrentEngine();
     while (object->parent_) object = object->parent_;  // the whole hierarchy goes along
     if (object->scene_ == &engine.persistentScene()) return;
+    Engine::TouchHierarchy();
     auto owned = object->scene_->Release(object);
     if (owned) engine.persistentScene().Adopt(std::move(owned));
 }
@@ -202,6 +214,10 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->owner_ = this;
     components_.push_back(std::move(component));
+    ForgetLookups();
+    Engine::TouchHierarchy();
+    if (!activeInHierarchy_) changedWhileParked_ = true;
+    if (c->hooks_ & kSwitchHooks) hasSwitchHearer_ = true;
     Engine& engine = CurrentEngine();
     engine.Register(c);
     if (destroyed_) {
@@ -222,18 +238,87 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 void GameObject::SetActive(bool on) {
     if (activeSelf_ == on) return;
     activeSelf_ = on;
+    Engine::TouchHierarchy();
     RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
 
 void GameObject::RefreshActive(bool parentActive) {
-    bool now = parentActive && activeSelf_;
+    bool now = parentActive && activeSelf_ && !parked_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    switchedActive_ = now;
     if (now)
         ActivateComponents();
     else
         DeactivateComponents();
     for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActive(now);
+}
+
+bool GameObject::Under(const GameObject& root) const {
+    const GameObject* o = this;
+    while (o->parent_) o = o->parent_;
+    return o == &root;
+}
+
+void GameObject::SetParked(bool parked) {
+    if (parked == parked_ || destroyed_) return;
+    if (parent_) {
+        Debug::LogError("Only a root object parks: " + name);
+        return;
+    }
+    Engine& engine = CurrentEngine();
+    Engine::TouchHierarchy();
+    if (parked) {
+        parked_ = true;
+        ++engine.parkedTrees_;
+        engine.StopSequencesUnder(*this);
+        Park();
+    } else {
+        parked_ = false;
+        --engine.parkedTrees_;
+        Unpark(true);
+        engine.QueueParkedStarts(*this);
+    }
+}
+
+// Only the components that hear of it are visited, as a switch would have them hear.
+void GameObject::Park() {
+    switchedActive_ = activeInHierarchy_;
+    changedWhileParked_ = false;
+    activeInHierarchy_ = false;
+    if (hasSwitchHearer_)
+        for (size_t i = 0; i < components_.size(); ++i) {
+            Component* c = components_[i].get();
+            if (!(c->hooks_ & kSwitchHooks) || !c->onEnableCalled_) continue;
+            c->onEnableCalled_ = false;
+            if (c->hooks_ & Component::kOnDisable) c->OnDisable();
+        }
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->Park();
+}
+
+// An object as it was when parked needs nothing: its components were switched then as they
+// are now. One that changed meanwhile (switched itself, or a component added or switched) is
+// switched from its state then, as SetActive would have.
+void GameObject::Unpark(bool parentActive) {
+    const bool now = parentActive && activeSelf_ && !parked_;
+    activeInHierarchy_ = now;
+    if (now != switchedActive_) {
+        switchedActive_ = now;
+        now ? ActivateComponents() : DeactivateComponents();
+    } else if (now && changedWhileParked_) {
+        ActivateComponents();
+    } else if (now && hasSwitchHearer_) {
+        for (size_t i = 0; i < components_.size(); ++i) {
+            Component* c = components_[i].get();
+            if (!(c->hooks_ & kSwitchHooks) || c->onEnableCalled_ || c->destroyed_ || !c->enabled_ ||
+                !c->awoken_)
+                continue;
+            c->onEnableCalled_ = true;
+            if (c->hooks_ & Component::kOnEnable) c->OnEnable();
+        }
+    }
+    changedWhileParked_ = false;
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->Unpark(now);
 }
 
 void GameObject::ActivateComponents() {
@@ -277,6 +362,7 @@ void GameObject::SetSiblingIndex(int index) {
     auto& siblings = parent_->children_;
     const int from = SiblingIndex();
     const int to = std::clamp(index, 0, static_cast<int>(siblings.size()) - 1);
+    if (from != to) Engine::TouchHierarchy();
     if (from < to)
         std::rotate(siblings.begin() + from, siblings.begin() + from + 1, siblings.begin() + to + 1);
     else if (to < from)
@@ -285,12 +371,14 @@ void GameObject::SetSiblingIndex(int index) {
 
 void GameObject::SetParent(GameObject* newParent) {
     if (newParent == parent_ || newParent == this) return;
+    if (parked_) SetParked(false);  // only roots park
     for (GameObject* p = newParent; p; p = p->parent_)
         if (p == this) {
             Debug::LogError("SetParent would make a cycle: " + name);
             return;
         }
     Engine& engine = CurrentEngine();
+    Engine::TouchHierarchy();
     Vector3 world = transform_.position();
     std::unique_ptr<GameObject> owned;
     if (parent_) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -118,6 +119,13 @@ class GameObject {
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool on);
+    // Parks a root object's tree: it is then inactive, as if switched off, but the switch visits
+    // only what must hear of it (components with OnEnable or OnDisable, running sequences, starts
+    // still due) instead of every object and component. Unparking restores each object, and what
+    // changed meanwhile is switched as SetActive would. For taking turns between trees that stay
+    // alive (the two clients of a match in one engine); only root objects park.
+    void SetParked(bool parked);
+    bool parked() const { return parked_; }
     bool destroyed() const { return destroyed_; }
 
     GameObject* parent() const { return parent_; }
@@ -138,11 +146,21 @@ class GameObject {
         Attach(std::move(owned));
         return raw;
     }
+    // The first live component that is a T. Answers are kept per type until the object's
+    // components change, since the frame asks the same of the same objects over and over.
     template <class T>
     T* GetComponent() const {
+        const std::type_info* type = &typeid(T);
+        for (const Lookup& l : lookups_)
+            if (l.type == type) return static_cast<T*>(l.found);
+        T* found = nullptr;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) {
+                found = t;
+                break;
+            }
+        lookups_.push_back({type, found});
+        return found;
     }
     template <class T>
     T* GetComponentInChildren() const {
@@ -160,17 +178,36 @@ class GameObject {
   private:
     friend class Engine;
     friend class Scene;
+    friend class Component;
     explicit GameObject(std::string n);
     void Attach(std::unique_ptr<Component> component);
     void RefreshActive(bool parentActive);
     void ActivateComponents();
     void DeactivateComponents();
     void MarkDestroyed();
+    void Park();
+    void Unpark(bool parentActive);
+    static constexpr unsigned char kSwitchHooks = Component::kOnEnable | Component::kOnDisable;
+    // Inside the tree of root.
+    bool Under(const GameObject& root) const;
 
+    // The object's components changed: the kept answers of GetComponent go.
+    void ForgetLookups() { lookups_.clear(); }
+
+    struct Lookup {
+        const std::type_info* type;
+        void* found;  // a T*, or null for none
+    };
+    mutable std::vector<Lookup> lookups_;
     Transform transform_{*this};
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
+    bool parked_ = false;  // a parked root
+    // Whether its components were last switched on: in a parked tree, its state when parked.
+    bool switchedActive_ = true;
+    bool changedWhileParked_ = false;  // a component was added or switched while it was inactive
+    bool hasSwitchHearer_ = false;     // a component whose class has OnEnable or OnDisable
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;  // for root objects
     std::vector<std::unique_ptr<GameObject>> children_;

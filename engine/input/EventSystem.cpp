@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <tuple>
-#include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -16,12 +15,6 @@ namespace kyx {
 namespace {
 EventSystem* g_current = nullptr;
 std::string g_clipboard;
-
-void CollectLive(GameObject& o, std::unordered_set<const GameObject*>& live) {
-    if (o.destroyed()) return;
-    live.insert(&o);
-    for (auto& c : o.children()) CollectLive(*c, live);
-}
 
 template <class F>
 void VisitComponents(GameObject& o, F&& f) {
@@ -76,22 +69,18 @@ void EventSystem::RefreshRestingHover() {
 
 void EventSystem::EndFrame() {}
 
+// Objects freed since the last frame were let go as they went (ObjectFreed), so every held one is
+// still there to be asked whether it was destroyed since.
 void EventSystem::ForgetDestroyed() {
-    Engine* engine = Engine::Current();
-    if (!engine) return;
-    std::unordered_set<const GameObject*> live;
-    for (Scene* scene : {&engine->activeScene(), &engine->persistentScene()})
-        for (auto& root : scene->roots()) CollectLive(*root, live);
-    auto check = [&](GameObject*& o) {
-        if (o && !live.count(o)) o = nullptr;
-    };
-    check(selected_);
-    for (auto& [id, d] : pointers_) {
-        check(d.pointerEnter);
-        check(d.pointerPress);
-        check(d.rawPointerPress);
-        check(d.pointerDrag);
-    }
+    ForEachHeld([](GameObject*& o) {
+        if (o && o->destroyed()) o = nullptr;
+    });
+}
+
+void EventSystem::ObjectFreed(const GameObject& object) {
+    ForEachHeld([&](GameObject*& o) {
+        if (o == &object) o = nullptr;
+    });
 }
 
 void EventSystem::PollSdl() {
@@ -448,12 +437,18 @@ void EventSystem::SetSelectedGameObject(GameObject* object) {
 GameObject* EventSystem::RaycastTop(Vector2 screen, Vector3* worldPosition, bool* isUI) {
     Engine* engine = Engine::Current();
     if (!engine) return nullptr;
+    // The raycasters change only with the tree.
+    if (raycastersRevision_ != Engine::hierarchyRevision()) {
+        raycasters_.clear();
+        for (Scene* scene : {&engine->activeScene(), &engine->persistentScene()})
+            for (auto& root : scene->roots())
+                VisitComponents(*root, [&](Component* c) {
+                    if (auto* r = dynamic_cast<Raycaster*>(c)) raycasters_.push_back(r);
+                });
+        raycastersRevision_ = Engine::hierarchyRevision();
+    }
     std::vector<RaycastResult> ui;
-    for (Scene* scene : {&engine->activeScene(), &engine->persistentScene()})
-        for (auto& root : scene->roots())
-            VisitComponents(*root, [&](Component* c) {
-                if (auto* r = dynamic_cast<Raycaster*>(c)) r->Raycast(screen, ui);
-            });
+    for (Raycaster* r : raycasters_) r->Raycast(screen, ui);
     if (!ui.empty()) {
         auto top = std::max_element(ui.begin(), ui.end(), [](const RaycastResult& a, const RaycastResult& b) {
             return std::tie(a.sortingOrder, a.depth) < std::tie(b.sortingOrder, b.depth);

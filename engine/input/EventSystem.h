@@ -43,6 +43,7 @@ class EventSystem : public EngineSystem {
 
     void BeginFrame() override;
     void EndFrame() override;
+    void ObjectFreed(const GameObject& object) override;
 
     // Keyboard focus.
     GameObject* currentSelectedGameObject() const { return selected_; }
@@ -112,6 +113,17 @@ class EventSystem : public EngineSystem {
     void HandleKey(const KeyEvent& k);
     PointerEventData& Pointer(int id);
     void ForgetDestroyed();
+    // Each object pointer the system holds: the selection and every pointer's targets.
+    template <class F>
+    void ForEachHeld(F&& f) {
+        f(selected_);
+        for (auto& [id, d] : pointers_) {
+            f(d.pointerEnter);
+            f(d.pointerPress);
+            f(d.rawPointerPress);
+            f(d.pointerDrag);
+        }
+    }
 
     std::deque<Queued> queue_;
     std::map<int, PointerEventData> pointers_;
@@ -126,6 +138,8 @@ class EventSystem : public EngineSystem {
     bool touchBegan_ = false, touchEnded_ = false;
     Vector2 lastTouchPosition_;
     std::string typed_;
+    std::vector<Raycaster*> raycasters_;  // of active objects, in the tree's order
+    uint64_t raycastersRevision_ = ~uint64_t{0};
 };
 
 // Unity-style read access for game code.

@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
 
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/render/RenderSystem.h"
 
@@ -8,15 +10,24 @@ namespace kyx {
 Camera* Camera::main() {
     Engine* engine = Engine::Current();
     if (!engine) return nullptr;
+    // The cameras of active objects in the tree's order, gathered again when the tree changes;
+    // their depths may change any time.
+    static std::vector<Camera*> cameras;
+    static uint64_t revision = ~uint64_t{0};
+    if (revision != Engine::hierarchyRevision()) {
+        cameras.clear();
+        auto visit = [&](auto&& self, GameObject& o) -> void {
+            if (!o.activeInHierarchy()) return;
+            if (auto* c = o.GetComponent<Camera>()) cameras.push_back(c);
+            for (auto& child : o.children()) self(self, *child);
+        };
+        for (Scene* scene : {&engine->activeScene(), &engine->persistentScene()})
+            for (auto& root : scene->roots()) visit(visit, *root);
+        revision = Engine::hierarchyRevision();
+    }
     Camera* best = nullptr;
-    auto visit = [&](auto&& self, GameObject& o) -> void {
-        if (!o.activeInHierarchy()) return;
-        if (auto* c = o.GetComponent<Camera>(); c && c->enabled() && (!best || c->depth < best->depth))
-            best = c;
-        for (auto& child : o.children()) self(self, *child);
-    };
-    for (Scene* scene : {&engine->activeScene(), &engine->persistentScene()})
-        for (auto& root : scene->roots()) visit(visit, *root);
+    for (Camera* c : cameras)
+        if (c->enabled() && (!best || c->depth < best->depth)) best = c;
     return best;
 }
 

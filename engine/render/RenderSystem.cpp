@@ -17,34 +17,16 @@ namespace kyx {
 namespace {
 RenderSystem* g_current = nullptr;
 
-struct WorldItem {
-    Renderer* renderer;
-    ScreenLayer* layer;  // a layer placed in the world
-    int sortingLayer, sortingOrder;
-    float z;
-    size_t order;
-};
-struct ScreenItem {
-    ScreenLayer* layer;
-    size_t order;
-};
-
-void Collect(GameObject& o, std::vector<WorldItem>& world, std::vector<ScreenItem>& screen, size_t& order) {
+void Collect(GameObject& o, std::vector<RenderSystem::Drawable>& out) {
     if (!o.activeInHierarchy() || o.destroyed()) return;
     for (auto& c : o.components()) {
         if (!c->isActiveAndEnabled()) continue;
-        if (auto* r = dynamic_cast<Renderer*>(c.get())) {
-            world.push_back(
-                {r, nullptr, r->sortingLayer, r->sortingOrder, o.transform().position().z, order++});
-        } else if (auto* s = dynamic_cast<ScreenLayer*>(c.get())) {
-            if (s->InWorld())
-                world.push_back(
-                    {nullptr, s, s->SortingLayer(), s->SortingOrder(), o.transform().position().z, order++});
-            else
-                screen.push_back({s, order++});
-        }
+        if (auto* r = dynamic_cast<Renderer*>(c.get()))
+            out.push_back({r, nullptr});
+        else if (auto* s = dynamic_cast<ScreenLayer*>(c.get()))
+            out.push_back({nullptr, s});
     }
-    for (auto& child : o.children()) Collect(*child, world, screen, order);
+    for (auto& child : o.children()) Collect(*child, out);
 }
 }  // namespace
 
@@ -140,11 +122,29 @@ void RenderSystem::Render() {
     SyncOutputSize();
     Engine* engine = Engine::Current();
     if (!engine) return;
-    std::vector<WorldItem> world;
-    std::vector<ScreenItem> screen;
+    // What draws changes only with the tree; where and in which order it draws, every frame.
+    if (drawablesRevision_ != Engine::hierarchyRevision()) {
+        drawables_.clear();
+        for (Scene* scene : {&engine->activeScene(), &engine->persistentScene()})
+            for (auto& root : scene->roots()) Collect(*root, drawables_);
+        drawablesRevision_ = Engine::hierarchyRevision();
+    }
+    std::vector<WorldItem>& world = world_;
+    std::vector<ScreenItem>& screen = screen_;
+    world.clear();
+    screen.clear();
     size_t order = 0;
-    for (Scene* scene : {&engine->activeScene(), &engine->persistentScene()})
-        for (auto& root : scene->roots()) Collect(*root, world, screen, order);
+    for (const Drawable& d : drawables_) {
+        if (Renderer* r = d.renderer) {
+            world.push_back(
+                {r, nullptr, r->sortingLayer, r->sortingOrder, r->transform().position().z, order++});
+        } else if (d.layer->InWorld()) {
+            world.push_back({nullptr, d.layer, d.layer->SortingLayer(), d.layer->SortingOrder(),
+                             d.layer->transform().position().z, order++});
+        } else {
+            screen.push_back({d.layer, order++});
+        }
+    }
 
     RenderContext context(renderer_, lifetime_, width_, height_, software_);
     if (mode_ == RenderMode::Offscreen) context.SetSoftwareTarget(target_);

@@ -3,6 +3,7 @@
 // main camera, then the screen layers (UI canvases). Three modes: a window (hardware renderer where
 // available, software otherwise), an offscreen software surface for screenshots, and a null mode
 // that draws nothing but keeps a screen size for layout and picking.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@ struct SDL_Surface;
 namespace kyx {
 
 class Camera;
+class Renderer;
+class ScreenLayer;
 
 enum class RenderMode { Null, Offscreen, Window };
 
@@ -70,7 +73,24 @@ class RenderSystem : public EngineSystem {
     // The last frame as a picture (null in the null mode).
     std::shared_ptr<class Texture> ReadScreenPixels() const;
 
+    // What the frame draws, in the tree's order: a world renderer or a screen layer.
+    struct Drawable {
+        Renderer* renderer;
+        ScreenLayer* layer;
+    };
+
   private:
+    struct WorldItem {
+        Renderer* renderer;
+        ScreenLayer* layer;  // a layer placed in the world
+        int sortingLayer, sortingOrder;
+        float z;
+        size_t order;
+    };
+    struct ScreenItem {
+        ScreenLayer* layer;
+        size_t order;
+    };
     SDL_Surface* CaptureFrame() const;  // caller frees
     void SyncOutputSize();
 
@@ -86,6 +106,11 @@ class RenderSystem : public EngineSystem {
     std::string rendererName_ = "null";
     int lastDrawCalls_ = 0;
     Camera* renderingCamera_ = nullptr;
+    // The active renderers and layers, gathered again when the tree changes.
+    std::vector<Drawable> drawables_;
+    uint64_t drawablesRevision_ = ~uint64_t{0};
+    std::vector<WorldItem> world_;
+    std::vector<ScreenItem> screen_;
 };
 
 // Screen size of the current render system (1280x720 when none is open).

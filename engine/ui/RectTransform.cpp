@@ -3,15 +3,24 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 
 namespace kyx {
 
+const RectTransform::Links& RectTransform::Linked() const {
+    if (links_.revision != Engine::hierarchyRevision()) {
+        links_.own = gameObject().GetComponent<Canvas>();
+        links_.rootCanvas = links_.own && links_.own->isRootCanvas();
+        GameObject* up = links_.rootCanvas ? nullptr : gameObject().parent();
+        links_.parent = up ? up->GetComponent<RectTransform>() : nullptr;
+        links_.revision = Engine::hierarchyRevision();
+    }
+    return links_;
+}
+
 RectTransform* RectTransform::parentRect() const {
-    if (gameObject().GetComponent<Canvas>() && gameObject().GetComponent<Canvas>()->isRootCanvas())
-        return nullptr;
-    GameObject* p = gameObject().parent();
-    return p ? p->GetComponent<RectTransform>() : nullptr;
+    return Linked().parent;
 }
 
 Canvas* RectTransform::canvas() const {
@@ -34,11 +43,11 @@ Vector2 RectTransform::ParentSize() const {
 // One walk up to the canvas gives the size and the frame together: each ancestor's size is
 // needed for its child's anchors, so asking for them separately repeats the walk at every level.
 RectTransform::Geometry RectTransform::Measure() const {
-    Canvas* own = gameObject().GetComponent<Canvas>();
-    const bool root = own && own->isRootCanvas();
+    const Links& links = Linked();
+    Canvas* own = links.own;
+    const bool root = links.rootCanvas;
     const Vector3& ls = const_cast<RectTransform*>(this)->transform().localScale;
-    GameObject* up = root ? nullptr : gameObject().parent();
-    RectTransform* p = up ? up->GetComponent<RectTransform>() : nullptr;
+    RectTransform* p = links.parent;
     if (!p) {
         // No parent rectangle: the parent's size counts as zero.
         Vector2 s = root ? own->canvasSize() : sizeDelta;

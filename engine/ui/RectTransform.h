@@ -3,6 +3,8 @@
 // itself), the pivot's offset from the anchors (anchoredPosition) and the size beyond the anchors'
 // span (sizeDelta). Canvas units, y up, origin at the canvas's bottom-left. The object's
 // transform localScale scales it around its pivot; localEulerAngles.z turns what it draws.
+#include <cstdint>
+
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
@@ -57,6 +59,16 @@ class RectTransform : public Component {
     Frame CanvasFrame() const;
     Geometry Measure() const;
     Vector2 ParentSize() const;
+    // What Measure needs of the tree, found again only when the tree changed: its own canvas,
+    // whether that is a root canvas, and the parent's rectangle.
+    struct Links {
+        uint64_t revision = ~uint64_t{0};
+        Canvas* own = nullptr;
+        bool rootCanvas = false;
+        RectTransform* parent = nullptr;
+    };
+    const Links& Linked() const;
+    mutable Links links_;
 };
 
 }  // namespace kyx

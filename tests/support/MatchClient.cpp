@@ -79,10 +79,12 @@ void MatchClient::Activate() {
     if (context) context->Activate();
 }
 
+// Parked rather than switched off: the resting client's trees are then inactive as before, and
+// the switch on every tick visits only what must hear of it.
 void MatchClient::SetRunning(bool running) {
     if (!context) return;
-    context->gameObject().SetActive(running);
-    context->events->gameObject().SetActive(running);
+    context->gameObject().SetParked(!running);
+    context->events->gameObject().SetParked(!running);
 }
 
 bool MatchClient::AtRest() {

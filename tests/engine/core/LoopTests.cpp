@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 
@@ -85,6 +86,28 @@ TEST(Loop, QuitEndsTheRun) {
     GameObject::Create("q")->AddComponent<Quitter>();
     engine.RunFrames(100);
     EXPECT_EQ(engine.time().frameCount, 3);
+}
+
+// A system is told of each object of a destroyed tree as it is freed, and one that goes before the
+// engine leaves its loop (the engine's own destruction frees objects too).
+TEST(Loop, SystemsHearOfFreedObjectsAndLeaveTheLoopWhenTheyGo) {
+    struct Freed : EngineSystem {
+        std::vector<std::string> names;
+        void ObjectFreed(const GameObject& o) override { names.push_back(o.name); }
+    };
+    Engine engine;
+    GameObject* parent = GameObject::Create("Parent");
+    GameObject::Create("Child", parent);
+    {
+        Freed freed;
+        engine.AddSystem(&freed);
+        GameObject::Destroy(parent);
+        EXPECT_TRUE(freed.names.empty()) << "marked now, freed at the end of the frame";
+        engine.RunFrames(1);
+        EXPECT_EQ(freed.names, (std::vector<std::string>{"Parent", "Child"}));
+    }
+    GameObject::Create("Left for the engine's end");
+    engine.RunFrames(1);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -194,6 +196,79 @@ TEST_F(ObjectTest, DestroyingOneComponentKeepsTheObject) {
     EXPECT_EQ(journal, (std::vector<std::string>{"a.OnDisable", "a.OnDestroy"}));
     EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
     EXPECT_EQ(GameObject::Find("a"), go);
+}
+
+// A sequence that notes each frame it runs, started with its component.
+class Ticker : public Component {
+  public:
+    void Start() override { StartSequence(Tick()); }
+
+  private:
+    Sequence Tick() {
+        for (;;) {
+            gJournal->push_back("ticker.frame");
+            co_await NextFrame{};
+        }
+    }
+};
+
+// Parking a tree and unparking it hears as switching it off and on, whatever changed in between:
+// a disabled component enabled, an inactive child switched on, an object with a component added;
+// the tree is not found meanwhile, its sequences end, and its components neither tick nor start.
+TEST_F(ObjectTest, ParkingATreeIsSwitchingItOffAndOn) {
+    auto run = [&](const std::function<void(GameObject&, bool)>& off) {
+        journal.clear();
+        Engine engine;
+        GameObject* root = GameObject::Create("root");
+        root->AddComponent<Recorder>("root");
+        GameObject* a = GameObject::Create("a", root);
+        a->AddComponent<Recorder>("a");
+        auto* late = a->AddComponent<Recorder>("late");
+        late->SetEnabled(false);
+        a->AddComponent<Ticker>();
+        GameObject* b = GameObject::Create("b", root);
+        b->SetActive(false);
+        b->AddComponent<Recorder>("b");
+        engine.RunFrames(2);
+        journal.push_back("-- off");
+        off(*root, true);
+        engine.RunFrames(2);
+        journal.push_back(GameObject::Find("a") ? "a found" : "a not found");
+        journal.push_back(engine.FindObjectOfType<Recorder>() ? "a recorder found" : "no recorder found");
+        late->SetEnabled(true);
+        b->SetActive(true);
+        GameObject::Create("c", a)->AddComponent<Recorder>("c");
+        engine.RunFrames(1);
+        journal.push_back("-- on");
+        off(*root, false);
+        engine.RunFrames(2);
+        return journal;
+    };
+    const auto switched = run([](GameObject& o, bool off) { o.SetActive(!off); });
+    const auto parked = run([](GameObject& o, bool off) { o.SetParked(off); });
+    EXPECT_EQ(parked, switched);
+    auto at = [&](const std::string& line) { return std::find(parked.begin(), parked.end(), line); };
+    EXPECT_LT(at("-- on"), at("b.Awake"));
+    EXPECT_LT(at("-- on"), at("late.Start"));
+    EXPECT_NE(at("a not found"), parked.end());
+    EXPECT_EQ(std::count(at("-- off"), parked.end(), "ticker.frame"), 0);
+}
+
+// GetComponent keeps its answers per object: they follow every change of its components.
+TEST_F(ObjectTest, GetComponentFollowsAddedAndDestroyedComponents) {
+    Engine engine;
+    auto* go = GameObject::Create("a");
+    EXPECT_EQ(go->GetComponent<Ticker>(), nullptr);  // asked before there is one
+    auto* first = go->AddComponent<Ticker>();
+    EXPECT_EQ(go->GetComponent<Ticker>(), first);
+    EXPECT_EQ(go->GetComponent<Component>(), first);
+    auto* second = go->AddComponent<Ticker>();
+    go->DestroyComponent(first);
+    EXPECT_EQ(go->GetComponent<Ticker>(), second) << "a destroyed one is passed over at once";
+    engine.RunFrames(1);
+    EXPECT_EQ(go->GetComponent<Ticker>(), second);
+    GameObject::Destroy(go);
+    EXPECT_EQ(go->GetComponent<Ticker>(), nullptr);
 }
 
 }  // namespace

@@ -273,6 +273,50 @@ TEST_F(Offscreen, AMaskShowsWhatReachesIntoItAndNothingElse) {
     EXPECT_TRUE(Near(render.ReadPixel(160, 20), {0, 0, 0, 1}));
 }
 
+// What is drawn, and through which camera, is gathered from the tree only when it changes; it
+// follows every change: a renderer added, disabled or switched off with its object, the order of
+// siblings, a destroyed object, and a camera's depth, which no change of the tree marks.
+TEST_F(Offscreen, WhatIsDrawnFollowsTheTreeAndTheCameras) {
+    auto centre = [&] { return render.ReadPixel(160, 120); };
+    GameObject* stack = GameObject::Create("Stack");
+    engine.RunFrames(1);
+    EXPECT_TRUE(Near(centre(), {0, 0, 1, 1}));
+    auto* red = Square("Red", {1, 0, 0, 1}, {0, 0, 0}, 0);
+    red->gameObject().SetParent(stack);
+    engine.RunFrames(1);
+    EXPECT_TRUE(Near(centre(), {1, 0, 0, 1})) << "added";
+    auto* green = Square("Green", {0, 1, 0, 1}, {0, 0, 0}, 0);
+    green->gameObject().SetParent(stack);
+    engine.RunFrames(1);
+    EXPECT_TRUE(Near(centre(), {0, 1, 0, 1})) << "the later sibling draws over an equal one";
+    green->gameObject().SetSiblingIndex(0);
+    engine.RunFrames(1);
+    EXPECT_TRUE(Near(centre(), {1, 0, 0, 1})) << "reordered";
+    red->SetEnabled(false);
+    engine.RunFrames(1);
+    EXPECT_TRUE(Near(centre(), {0, 1, 0, 1})) << "disabled";
+    green->gameObject().SetActive(false);
+    engine.RunFrames(1);
+    EXPECT_TRUE(Near(centre(), {0, 0, 1, 1})) << "switched off";
+    green->gameObject().SetActive(true);
+    GameObject::Destroy(&green->gameObject());
+    engine.RunFrames(1);
+    EXPECT_TRUE(Near(centre(), {0, 0, 1, 1})) << "destroyed";
+
+    GameObject* other = GameObject::Create("Other Camera");
+    auto* second = other->AddComponent<Camera>();
+    second->backgroundColor = {1, 1, 0, 1};
+    second->depth = 1;
+    engine.RunFrames(1);
+    EXPECT_EQ(Camera::main(), camera);
+    second->depth = -1;
+    EXPECT_EQ(Camera::main(), second);
+    engine.RunFrames(1);
+    EXPECT_TRUE(Near(render.ReadPixel(5, 5), {1, 1, 0, 1}));
+    second->SetEnabled(false);
+    EXPECT_EQ(Camera::main(), camera);
+}
+
 TEST_F(Offscreen, LinesLabelsAndReadingTheScreenBack) {
     camera->backgroundColor = Color::Black();
     GameObject* chain = GameObject::Create("Chain");

@@ -160,4 +160,29 @@ TEST_F(EventRouting, DestroyedTargetsAreForgotten) {
     EXPECT_EQ(world->log.front(), "enter");
 }
 
+// Destroyed inside a frame while it is pressed, hovered and selected: freed at the frame's end,
+// it is let go then, and the next press goes to what lies below.
+TEST_F(EventRouting, TargetsDestroyedInsideAFrameAreLetGoWhenFreed) {
+    struct SelfDestroying : Recorder, ISelectHandler {
+        bool armed = false;
+        void OnSelect() override {}
+        void Update() override {
+            if (armed) GameObject::Destroy(&gameObject());
+        }
+    };
+    RectTransform* r = Box("Doomed", {600, 320, 80, 80});
+    auto* doomed = r->gameObject().AddComponent<SelfDestroying>();
+    events.InjectPointerDown({640, 360});
+    engine.RunFrames(1);
+    events.SetSelectedGameObject(&r->gameObject());
+    ASSERT_EQ(events.currentSelectedGameObject(), &r->gameObject());
+    doomed->armed = true;
+    engine.RunFrames(1);
+    EXPECT_EQ(events.currentSelectedGameObject(), nullptr);
+    events.InjectPointerUp({640, 360});
+    events.InjectClick({640, 360});
+    engine.RunFrames(1);
+    EXPECT_EQ(world->log, (std::vector<std::string>{"enter", "down", "up", "click"}));
+}
+
 }  // namespace
