@@ -147,22 +147,23 @@ std::shared_ptr<FontAsset> FontLibrary::Find(std::string_view name) {
 FontFace* FontLibrary::Face(const FontAsset& asset, int pixelSize, bool bold, bool italic) {
     if (!ttfReady_) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, 512);
-    std::string file = asset.regular;
+    const std::string* chosen = &asset.regular;
     int synthetic = TTF_STYLE_NORMAL;
     if (bold && italic && !asset.boldItalic.empty())
-        file = asset.boldItalic;
+        chosen = &asset.boldItalic;
     else if (bold && !asset.bold.empty()) {
-        file = asset.bold;
+        chosen = &asset.bold;
         if (italic) synthetic |= TTF_STYLE_ITALIC;
     } else if (italic && !asset.italic.empty()) {
-        file = asset.italic;
+        chosen = &asset.italic;
         if (bold) synthetic |= TTF_STYLE_BOLD;
     } else {
         if (bold) synthetic |= TTF_STYLE_BOLD;
         if (italic) synthetic |= TTF_STYLE_ITALIC;
     }
-    std::string key = file + '|' + std::to_string(pixelSize) + '|' + std::to_string(synthetic);
-    if (auto it = faces_.find(key); it != faces_.end()) return it->second.get();
+    const std::string& file = *chosen;
+    if (auto it = faces_.find(FaceKey{file, pixelSize, synthetic}); it != faces_.end())
+        return it->second.get();
     TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
     if (!font && &asset != default_.get()) {
         Debug::LogError("Text: cannot open font " + file + ": " + TTF_GetError());
@@ -174,7 +175,7 @@ FontFace* FontLibrary::Face(const FontAsset& asset, int pixelSize, bool bold, bo
     }
     auto face = std::make_unique<FontFace>(font, synthetic);
     FontFace* raw = face.get();
-    faces_[key] = std::move(face);
+    faces_.emplace(OwnedFaceKey{file, pixelSize, synthetic}, std::move(face));
     return raw;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -60,8 +61,26 @@ class FontLibrary {
 
   private:
     FontLibrary();
+    // A face by file, pixel size and synthetic style; looked up with a view of the file's name,
+    // so that a lookup, made for every text drawn, allocates nothing.
+    struct FaceKey {
+        std::string_view file;
+        int pixelSize, style;
+    };
+    struct FaceKeyLess {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            using Key = std::tuple<int, int, std::string_view>;
+            return Key(a.pixelSize, a.style, a.file) < Key(b.pixelSize, b.style, b.file);
+        }
+    };
+    struct OwnedFaceKey {
+        std::string file;
+        int pixelSize, style;
+    };
     std::map<std::string, std::shared_ptr<FontAsset>, std::less<>> assets_;
-    std::map<std::string, std::unique_ptr<FontFace>> faces_;
+    std::map<OwnedFaceKey, std::unique_ptr<FontFace>, FaceKeyLess> faces_;
     std::map<std::string, bool, std::less<>> warned_;
     std::shared_ptr<FontAsset> default_;
     bool ttfReady_ = false;

@@ -210,16 +210,15 @@ SDL_Surface* SpanSurface(FontFace& face, const std::string& text) {
 class SpanCache {
   public:
     std::shared_ptr<Texture> Get(FontFace& face, const std::string& text) {
-        std::string key = std::to_string(reinterpret_cast<uintptr_t>(&face)) + '|' + text;
         ++clock_;
-        if (auto it = entries_.find(key); it != entries_.end()) {
+        if (auto it = entries_.find(SpanView{&face, text}); it != entries_.end()) {
             it->second.used = clock_;
             return it->second.texture;
         }
         std::shared_ptr<Texture> texture = RenderTextSpan(face, text);
         size_t bytes = texture ? static_cast<size_t>(texture->width()) * texture->height() * 4 : 0;
         if (entries_.size() >= kLimit || bytes_ + bytes > kRenderedTextCacheBudget) Evict();
-        entries_[key] = {texture, clock_, bytes};
+        entries_[SpanKey{&face, text}] = {texture, clock_, bytes};
         bytes_ += bytes;
         return texture;
     }
@@ -247,7 +246,30 @@ class SpanCache {
         uint64_t used = 0;
         size_t bytes = 0;
     };
-    std::unordered_map<std::string, Entry> entries_;
+    // A span by its face and text; looked up with a view of the text, allocating nothing.
+    struct SpanKey {
+        const FontFace* face;
+        std::string text;
+    };
+    struct SpanView {
+        const FontFace* face;
+        std::string_view text;
+    };
+    struct SpanHash {
+        using is_transparent = void;
+        size_t operator()(const SpanView& k) const {
+            return std::hash<std::string_view>{}(k.text) ^ (std::hash<const void*>{}(k.face) * 31);
+        }
+        size_t operator()(const SpanKey& k) const { return (*this)(SpanView{k.face, k.text}); }
+    };
+    struct SpanEqual {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return a.face == b.face && std::string_view(a.text) == std::string_view(b.text);
+        }
+    };
+    std::unordered_map<SpanKey, Entry, SpanHash, SpanEqual> entries_;
     uint64_t clock_ = 0;
     size_t bytes_ = 0;
 };
@@ -299,6 +321,23 @@ TextLayout LayoutText(std::string_view text, const TextSettings& s) {
     return best;
 }
 
+bool SameLayoutInputs(const TextSettings& a, const TextSettings& b) {
+    return a.font == b.font && a.base == b.base && a.richText == b.richText && a.wrap == b.wrap &&
+           a.width == b.width && a.height == b.height && a.alignment == b.alignment &&
+           a.lineSpacing == b.lineSpacing && a.autoSize == b.autoSize && a.minSize == b.minSize &&
+           a.maxSize == b.maxSize && a.scale == b.scale;
+}
+
+const TextLayout& TextLayoutCache::Get(std::string_view text, const TextSettings& settings) {
+    if (!valid_ || text != text_ || !SameLayoutInputs(settings, settings_)) {
+        layout_ = LayoutText(text, settings);
+        text_.assign(text);
+        settings_ = settings;
+        valid_ = true;
+    }
+    return layout_;
+}
+
 Vector2 PreferredTextSize(std::string_view text, TextSettings s) {
     s.scale = 1;
     s.height = 0;
@@ -313,8 +352,15 @@ void DrawTextLayout(RenderContext& context, const TextLayout& layout, const Text
                     Color tint) {
     if (!context.sdl()) return;
     TextSettings sized = WithBaseSize(s, layout.fontSize);
-    std::vector<FontFace*> faces;
-    for (auto& st : layout.styles) faces.push_back(FaceFor(st, sized));
+    // Most texts have a style or two: their faces are found without allocating.
+    FontFace* few[8];
+    std::vector<FontFace*> many;
+    FontFace** faces = few;
+    if (layout.styles.size() > std::size(few)) {
+        many.resize(layout.styles.size());
+        faces = many.data();
+    }
+    for (size_t k = 0; k < layout.styles.size(); ++k) faces[k] = FaceFor(layout.styles[k], sized);
     for (const auto& line : layout.lines) {
         for (const auto& p : line.spans) {
             const TextStyle& st = layout.styles[p.style];

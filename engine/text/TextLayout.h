@@ -63,6 +63,21 @@ struct TextLayout {
 };
 
 TextLayout LayoutText(std::string_view text, const TextSettings& settings);
+// Whether two settings lay a text out alike: the same font and every other input equal.
+bool SameLayoutInputs(const TextSettings& a, const TextSettings& b);
+
+// One text's layout, kept until its text or settings change: a text on screen is drawn every
+// frame and changes seldom.
+class TextLayoutCache {
+  public:
+    const TextLayout& Get(std::string_view text, const TextSettings& settings);
+
+  private:
+    bool valid_ = false;
+    std::string text_;
+    TextSettings settings_;
+    TextLayout layout_;
+};
 // The size the text wants, in units: width unbounded (or wrapped at settings.width) and its height.
 Vector2 PreferredTextSize(std::string_view text, TextSettings settings);
 // One span of text in white, as it is drawn (the tint comes at the draw).

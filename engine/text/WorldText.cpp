@@ -1,7 +1,6 @@
 #include "engine/text/WorldText.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -34,21 +33,13 @@ void WorldText::Draw(RenderContext& context, const Camera& camera) {
     float ppu = camera.PixelsPerUnit();
     TextSettings s = Settings(ppu);
     if (s.scale <= 0) return;
-    char buf[200];
-    std::snprintf(buf, sizeof buf, "%p|%g|%g|%g|%g|%d|%d|%d|%d|%d|%g|%g|", static_cast<void*>(font.get()),
-                  s.base.size, s.width, s.height, s.scale, bold, upperCase, richText, enableWordWrapping,
-                  static_cast<int>(alignment), s.minSize, s.maxSize);
-    std::string key = buf + std::to_string(enableAutoSizing) + text;
-    if (key != cacheKey_) {
-        cache_ = LayoutText(text, s);
-        cacheKey_ = std::move(key);
-    }
+    const TextLayout& layout = layout_.Get(text, s);
     Rect b = WorldBounds();
     Vector2 topLeft = camera.WorldToScreenPoint({b.x, b.y + b.height, 0});
     Color c = color;
     if (material)
         c = {c.r * material->tint.r, c.g * material->tint.g, c.b * material->tint.b, c.a * material->tint.a};
-    DrawTextLayout(context, cache_, s, topLeft, c);
+    DrawTextLayout(context, layout, s, topLeft, c);
 }
 
 Rect WorldText::WorldBounds() const {

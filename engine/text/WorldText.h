@@ -31,8 +31,7 @@ class WorldText : public Renderer {
 
   private:
     TextSettings Settings(float pixelsPerUnit) const;
-    std::string cacheKey_;
-    TextLayout cache_;
+    TextLayoutCache layout_;
 };
 
 }  // namespace kyx

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/render/Material.h"
 #include "engine/render/RenderContext.h"
@@ -179,21 +178,6 @@ TextSettings Text::Settings(float scale) {
     return s;
 }
 
-const TextLayout& Text::Layout(float scale) {
-    TextSettings s = Settings(scale);
-    char buf[256];
-    std::snprintf(buf, sizeof buf, "%p|%g|%d|%d|%d|%d|%g|%g|%d|%g|%d|%g|%g|%g|",
-                  static_cast<void*>(font.get()), fontSize, static_cast<int>(fontStyle), upperCase, richText,
-                  enableWordWrapping, s.width, s.height, static_cast<int>(alignment), lineSpacing,
-                  enableAutoSizing, fontSizeMin, fontSizeMax, scale);
-    std::string key = buf + text;
-    if (key != cacheKey_) {
-        cache_ = LayoutText(text, s);
-        cacheKey_ = std::move(key);
-    }
-    return cache_;
-}
-
 void Text::DrawUI(UIDrawContext& ui) {
     if (text.empty()) return;
     RectTransform* rt = rectTransform();
@@ -204,23 +188,26 @@ void Text::DrawUI(UIDrawContext& ui) {
     Rect dst = ui.canvas.ToScreen(rt->CanvasRect());
     // Out of the mask by more than its own size: even overflowing lines would not show.
     if (ui.context.Culled({dst.x - dst.width, dst.y - dst.height, dst.width * 3, dst.height * 3})) return;
-    const TextLayout& layout = Layout(scale);
-    DrawTextLayout(ui.context, layout, Settings(scale), {dst.x, dst.y}, c);
+    const TextSettings settings = Settings(scale);
+    DrawTextLayout(ui.context, layout_.Get(text, settings), settings, {dst.x, dst.y}, c);
 }
 
 // Preferred sizes are asked several times per layout pass: keep the last answer per input.
 Vector2 Text::Preferred() {
     TextSettings s = Settings(1);
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "%p|%g|%d|%d|%d|%d|%g|%g|", static_cast<void*>(font.get()), fontSize,
-                  static_cast<int>(fontStyle), upperCase, richText, enableWordWrapping,
-                  enableWordWrapping ? s.width : 0.f, lineSpacing);
-    std::string key = buf + text;
-    if (key != prefKey_) {
+    // What the preferred size does not depend on.
+    if (!s.wrap) s.width = 0;
+    s.height = 0;
+    s.alignment = TextAnchor::UpperLeft;
+    s.autoSize = false;
+    s.minSize = s.maxSize = 0;
+    if (!prefValid_ || text != prefText_ || !SameLayoutInputs(s, prefSettings_)) {
         TextSettings unwrapped = s;
         unwrapped.wrap = false;
         pref_ = {PreferredTextSize(text, unwrapped).x, PreferredTextSize(text, s).y};
-        prefKey_ = std::move(key);
+        prefText_ = text;
+        prefSettings_ = s;
+        prefValid_ = true;
     }
     return pref_;
 }

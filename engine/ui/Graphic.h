@@ -101,16 +101,18 @@ class Text : public Graphic {
     float preferredWidth() override;
     float preferredHeight() override;
     // The layout at a pixel scale (1: canvas units), cached while nothing changes.
-    const TextLayout& Layout(float scale);
+    const TextLayout& Layout(float scale) { return layout_.Get(text, Settings(scale)); }
     TextSettings Settings(float scale);
     // Canvas-unit x of the caret before code point index (single-line texts).
     float CaretX(size_t index);
 
   private:
     Vector2 Preferred();
-    std::string cacheKey_;
-    TextLayout cache_;
-    std::string prefKey_;
+    TextLayoutCache layout_;
+    // The preferred size, kept for the text and the settings it depends on.
+    std::string prefText_;
+    TextSettings prefSettings_;
+    bool prefValid_ = false;
     Vector2 pref_;
 };
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "engine/render/RenderContext.h"
@@ -64,6 +65,46 @@ TEST(TextLayout, AlignsInsideTheBox) {
     TextLayout r = LayoutText("hi", s);
     EXPECT_NEAR(r.lines[0].spans[0].x + r.lines[0].width, 400, 0.5);
     EXPECT_NEAR(r.lines[0].y + r.lines[0].height, 100, 0.5);
+}
+
+// A kept layout is laid out again when its text or any setting changes, however little: each
+// change gives what a fresh layout gives.
+TEST(TextLayout, AKeptLayoutFollowsEveryChange) {
+    struct Change {
+        const char* name;
+        std::function<void(std::string&, TextSettings&)> apply;
+    };
+    const Change changes[] = {
+        {"the text", [](std::string& t, TextSettings&) { t = "wwww wwww wwww wwww"; }},
+        {"the box, by a hair", [](std::string&, TextSettings& s) { s.width += 0.0001f; }},
+        {"the box, to wrap", [](std::string&, TextSettings& s) { s.width = 60; }},
+        {"the size", [](std::string&, TextSettings& s) { s.base.size = 31; }},
+        {"bold", [](std::string&, TextSettings& s) { s.base.bold = true; }},
+        {"the alignment", [](std::string&, TextSettings& s) { s.alignment = TextAnchor::LowerRight; }},
+        {"the scale", [](std::string&, TextSettings& s) { s.scale = 1.5f; }},
+        {"the spacing", [](std::string&, TextSettings& s) { s.lineSpacing = 40; }},
+        {"plain mode",
+         [](std::string& t, TextSettings& s) {
+             t = "<b>shown</b> as typed";
+             s.richText = false;
+         }},
+    };
+    std::string text = "wwww wwww";
+    TextSettings settings = Box(400, 100);
+    TextLayoutCache kept;
+    kept.Get(text, settings);
+    for (const Change& change : changes) {
+        change.apply(text, settings);
+        const TextLayout& cached = kept.Get(text, settings);
+        const TextLayout fresh = LayoutText(text, settings);
+        EXPECT_EQ(Lines(cached), Lines(fresh)) << change.name;
+        ASSERT_EQ(cached.lines.size(), fresh.lines.size()) << change.name;
+        for (size_t i = 0; i < fresh.lines.size(); ++i) {
+            EXPECT_EQ(cached.lines[i].y, fresh.lines[i].y) << change.name;
+            EXPECT_EQ(cached.lines[i].spans[0].x, fresh.lines[i].spans[0].x) << change.name;
+        }
+        EXPECT_EQ(cached.fontSize, fresh.fontSize) << change.name;
+    }
 }
 
 TEST(TextLayout, AutoSizeShrinksToFit) {
