@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/render/Material.h"
 #include "engine/render/SoftwareFill.h"
 #include "engine/render/Texture.h"
@@ -31,6 +32,10 @@ void RenderContext::Clear(Color c) {
 void RenderContext::FillRect(Rect r, Color c) {
     if (!renderer_ || c.a <= 0 || r.width <= 0 || r.height <= 0) return;
     SDL_FRect fr{r.x, r.y, r.width, r.height};
+    if (covering_ && !covers_.empty()) {
+        SDL_Rect pixels;
+        if (FillArea(fr, pixels) && Hidden(pixels)) return;
+    }
     ++drawCalls_;
     if (target_) {
         SDL_Rect clip;
@@ -87,6 +92,14 @@ void RenderContext::DrawPolyline(const std::vector<Vector2>& pts, float width, C
 
 void RenderContext::DrawTexture(Texture& texture, Rect src, Rect dst, const DrawOptions& o) {
     if (!renderer_ || dst.width == 0 || dst.height == 0) return;
+    if (covering_ && !covers_.empty() && o.angle == 0) {
+        // A pixel of margin: the renderer places a picture's edges by its own rounding.
+        Rect d = dst;
+        if (d.width < 0) d = {d.x + d.width, d.y, -d.width, d.height};
+        if (d.height < 0) d = {d.x, d.y + d.height, d.width, -d.height};
+        SDL_Rect pixels;
+        if (Reach(d, 1, pixels) && Hidden(pixels)) return;
+    }
     Color color = o.color;
     Texture* source = &texture;
     std::shared_ptr<Texture> variant;
@@ -183,12 +196,58 @@ void RenderContext::DrawSprite(const Sprite& sprite, Rect dst, const DrawOptions
 
 void RenderContext::PushClip(Rect r) {
     clips_.push_back(clips_.empty() ? r : Intersect(clips_.back(), r));
-    ApplyClip();
+    if (!dry_) ApplyClip();
 }
 
 void RenderContext::PopClip() {
     if (!clips_.empty()) clips_.pop_back();
-    ApplyClip();
+    if (!dry_) ApplyClip();
+}
+
+void RenderContext::BeginCovers() {
+    covering_ = software_ && renderer_;
+    firstUnit_ = unit_;
+    coverRevision_ = Engine::hierarchyRevision();
+}
+
+void RenderContext::RestartUnits() {
+    unit_ = firstUnit_;
+    // Laying the layers out may have added what they lacked: the draws are numbered from here on.
+    coverRevision_ = Engine::hierarchyRevision();
+}
+
+// The pixels a fill sets, as BlendFillArgb and the software renderer set them.
+bool RenderContext::FillArea(const SDL_FRect& rect, SDL_Rect& out) const {
+    SDL_Rect area{0, 0, width_, height_}, clip;
+    if (ClipPixels(clip) && !SDL_IntersectRect(&area, &clip, &area)) return false;
+    const SDL_Rect fill = FillPixels(rect);
+    return SDL_IntersectRect(&area, &fill, &out);
+}
+
+void RenderContext::AddCover(Rect r) {
+    if (!covering_ || r.width <= 0 || r.height <= 0) return;
+    SDL_Rect pixels;
+    if (!FillArea({r.x, r.y, r.width, r.height}, pixels)) return;
+    covers_.push_back({pixels.x, pixels.y, pixels.x + pixels.w, pixels.y + pixels.h, unit_});
+}
+
+bool RenderContext::Reach(Rect r, int margin, SDL_Rect& out) const {
+    SDL_Rect area{0, 0, width_, height_}, clip;
+    if (ClipPixels(clip) && !SDL_IntersectRect(&area, &clip, &area)) return false;
+    const int x0 = static_cast<int>(std::floor(r.x)) - margin,
+              y0 = static_cast<int>(std::floor(r.y)) - margin;
+    const SDL_Rect reach{x0, y0, static_cast<int>(std::ceil(r.x + r.width)) + margin - x0,
+                         static_cast<int>(std::ceil(r.y + r.height)) + margin - y0};
+    return SDL_IntersectRect(&area, &reach, &out);
+}
+
+bool RenderContext::Hidden(const SDL_Rect& p) const {
+    // Something that changed the tree while drawing may have changed what is drawn after it.
+    if (coverRevision_ != Engine::hierarchyRevision()) return false;
+    for (const Cover& c : covers_)
+        if (c.unit > unit_ && p.x >= c.x0 && p.y >= c.y0 && p.x + p.w <= c.x1 && p.y + p.h <= c.y1)
+            return true;
+    return false;
 }
 
 bool RenderContext::Culled(Rect r) const {

@@ -1,6 +1,7 @@
 #pragma once
 // Drawing in screen pixels (origin top-left, y down) for the renderers and the UI. Without an SDL
 // renderer (the null mode) every call does nothing.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -10,6 +11,7 @@
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Rect;
+struct SDL_FRect;
 
 namespace kyx {
 
@@ -61,9 +63,38 @@ class RenderContext {
     // Whether an unturned rectangle lies wholly outside the current clip (nothing of it shows).
     bool Culled(Rect screen) const;
 
+    // Opaque covers, on a software surface, where a fill's pixels are known exactly. Draws are
+    // numbered in units (a graphic, a layer); before the screen layers draw, they name the opaque
+    // fills they will make, each at its unit, and a draw that lies wholly under a cover of a later
+    // unit is left out: the cover's pixels become its colour whatever lay beneath.
+    bool CoversWork() const { return covering_; }
+    void BeginCovers();
+    // Back to the first unit, for the draws after the covers were named.
+    void RestartUnits();
+    void EndCovers() {
+        covering_ = false;
+        covers_.clear();
+    }
+    void NextUnit() { ++unit_; }
+    // The fill of rect in colour, opaque, is made in the current unit (as FillRect would make it).
+    void AddCover(Rect screen);
+    // While naming covers nothing is drawn and the clip is only kept, not applied.
+    void SetDry(bool dry) { dry_ = dry; }
+
   private:
     void ApplyClip();
     bool ClipPixels(SDL_Rect& out) const;
+    // Whether the pixels (already within the clip) lie wholly under a cover of a later unit.
+    bool Hidden(const SDL_Rect& pixels) const;
+    // The pixels a fill of rect sets; false for none.
+    bool FillArea(const SDL_FRect& rect, SDL_Rect& out) const;
+    // The pixels a float rectangle may touch when drawn, within the clip and the surface.
+    bool Reach(Rect screen, int margin, SDL_Rect& out) const;
+
+    struct Cover {
+        int x0, y0, x1, y1;
+        uint32_t unit;
+    };
     SDL_Renderer* renderer_;
     SDL_Surface* target_ = nullptr;
     std::shared_ptr<void> owner_;
@@ -71,6 +102,10 @@ class RenderContext {
     bool software_;
     int drawCalls_ = 0;
     std::vector<Rect> clips_;
+    bool covering_ = false, dry_ = false;
+    uint32_t unit_ = 0, firstUnit_ = 0;
+    uint64_t coverRevision_ = 0;
+    std::vector<Cover> covers_;
 };
 
 }  // namespace kyx

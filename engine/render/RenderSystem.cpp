@@ -166,7 +166,23 @@ void RenderSystem::Render() {
     std::stable_sort(screen.begin(), screen.end(), [](const ScreenItem& a, const ScreenItem& b) {
         return std::pair(a.layer->SortingOrder(), a.order) < std::pair(b.layer->SortingOrder(), b.order);
     });
-    for (auto& item : screen) item.layer->DrawScreen(context);
+    // On a software surface the screen layers first name their opaque fills, so that what lies
+    // wholly under a later one is left out (menus stack panels over whole screens).
+    if (leaveOutCovered) context.BeginCovers();
+    if (context.CoversWork()) {
+        context.SetDry(true);
+        for (auto& item : screen) {
+            context.NextUnit();
+            item.layer->PrepareCovers(context);
+        }
+        context.SetDry(false);
+        context.RestartUnits();
+    }
+    for (auto& item : screen) {
+        context.NextUnit();
+        item.layer->DrawScreen(context);
+    }
+    context.EndCovers();
     renderingCamera_ = nullptr;
     lastDrawCalls_ = context.drawCalls();
     if (mode_ == RenderMode::Window && renderer_) SDL_RenderPresent(renderer_);

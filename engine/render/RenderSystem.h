@@ -56,6 +56,9 @@ class RenderSystem : public EngineSystem {
     bool fullScreen() const { return fullScreen_; }
     const std::string& rendererName() const { return rendererName_; }
     int lastDrawCalls() const { return lastDrawCalls_; }
+    // On a software surface, what lies wholly under a later opaque fill of a screen layer is not
+    // drawn (the same pixels result); off draws everything.
+    bool leaveOutCovered = true;
     // The camera of the frame being drawn (null outside Render): saves a scene walk per lookup.
     Camera* renderingCamera() const { return renderingCamera_; }
     SDL_Window* window() const { return window_; }

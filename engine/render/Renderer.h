@@ -31,6 +31,11 @@ class ScreenLayer : public Component {
     // with the renderers by its order and depth.
     virtual bool InWorld() const { return false; }
     virtual int SortingLayer() const { return 0; }
+    // Before the screen layers draw: a layer lays itself out for the frame and names the
+    // rectangles it will cover with opaque colour (RenderContext::AddCover), numbering its draws
+    // as DrawScreen will (RenderContext::NextUnit). What lies wholly under a cover drawn later is
+    // then not drawn. Each layer is a unit of its own besides (counted by the render system).
+    virtual void PrepareCovers(RenderContext& /*context*/) {}
 };
 
 }  // namespace kyx

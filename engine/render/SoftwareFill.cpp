@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kyx {
 namespace {
 // x / 255 rounded down, as the software renderer divides, for x up to 255 * 255: in 16 bits, so
@@ -21,6 +25,34 @@ constexpr uint32_t kLanes = 0x00FF00FF;
 inline uint32_t KeepShare(uint32_t lanes, uint32_t share) {
     const uint32_t x = lanes * share;
     return ((x + 0x00010001 + ((x >> 8) & kLanes)) >> 8) & kLanes;
+}
+
+inline uint32_t BlendPixel(uint32_t p, uint32_t inva, uint32_t premultiplied) {
+    return (KeepShare(p & kLanes, inva) | KeepShare((p >> 8) & kLanes, inva) << 8) + premultiplied;
+}
+
+// One row of pixels: four at a time on vector lanes where there are any, each byte widened to 16
+// bits (a byte times a share stays below 2^16), the same rounding as Div255, then the colour
+// added, again with no carry between bytes.
+void BlendRow(uint32_t* pixels, int count, uint16_t inva, uint32_t premultiplied) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1),
+                  share = _mm_set1_epi16(static_cast<short>(inva)),
+                  colour = _mm_set1_epi32(static_cast<int>(premultiplied));
+    auto keep = [&](__m128i wide) {
+        const __m128i product = _mm_mullo_epi16(wide, share);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(product, one), _mm_srli_epi16(product, 8)), 8);
+    };
+    for (; x + 4 <= count; x += 4) {
+        auto* at = reinterpret_cast<__m128i*>(pixels + x);
+        const __m128i p = _mm_loadu_si128(at);
+        const __m128i kept =
+            _mm_packus_epi16(keep(_mm_unpacklo_epi8(p, zero)), keep(_mm_unpackhi_epi8(p, zero)));
+        _mm_storeu_si128(at, _mm_add_epi8(kept, colour));
+    }
+#endif
+    for (; x < count; ++x) pixels[x] = BlendPixel(pixels[x], inva, premultiplied);
 }
 }  // namespace
 
@@ -53,14 +85,13 @@ bool BlendFillArgb(SDL_Surface* surface, const SDL_Rect& rect, const SDL_Rect* c
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
         return true;
     }
-    for (int y = fill.y; y < fill.y + fill.h; ++y) {
-        auto* pixels = reinterpret_cast<uint32_t*>(base + static_cast<size_t>(y) * surface->pitch) + fill.x;
-        for (int x = 0; x < fill.w; ++x) {
-            const uint32_t p = pixels[x];
-            pixels[x] =
-                (KeepShare(p & kLanes, inva) | KeepShare((p >> 8) & kLanes, inva) << 8) + premultiplied;
-        }
-    }
+    // The rectangle's bounds in locals: its address went to SDL, so the compiler would otherwise
+    // read them again after every store.
+    const int left = fill.x, top = fill.y, width = fill.w, bottom = fill.y + fill.h;
+    const int pitch = surface->pitch;
+    for (int y = top; y < bottom; ++y)
+        BlendRow(reinterpret_cast<uint32_t*>(base + static_cast<size_t>(y) * pitch) + left, width, inva,
+                 premultiplied);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     return true;
 }

@@ -44,6 +44,7 @@ void DrawEffect(GameObject& o, RectTransform& rt, const Outline& effect, UIDrawC
             // Offsets are in canvas units whatever the object's own scale.
             rt.anchoredPosition = {saved.x + (scale.x != 0 ? off.x / scale.x : 0),
                                    saved.y + (scale.y != 0 ? off.y / scale.y : 0)};
+            ui.context.NextUnit();
             g->DrawUI(ui);
         }
         rt.anchoredPosition = saved;
@@ -52,7 +53,10 @@ void DrawEffect(GameObject& o, RectTransform& rt, const Outline& effect, UIDrawC
     }
 }
 
-void DrawTree(GameObject& o, const Canvas& canvas, RenderContext& ctx, float alpha) {
+// The walk of what a canvas draws, in drawing order: visit(object, its rectangle, the context)
+// for each object drawn, inside its mask's clip and with its groups' alpha.
+template <class Visit>
+void WalkDrawn(GameObject& o, const Canvas& canvas, RenderContext& ctx, float alpha, Visit& visit) {
     if (!o.activeInHierarchy() || o.destroyed() || DrawnElsewhere(o, canvas)) return;
     if (auto* g = o.GetComponent<CanvasGroup>(); g && g->enabled())
         alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
@@ -62,14 +66,43 @@ void DrawTree(GameObject& o, const Canvas& canvas, RenderContext& ctx, float alp
     bool clip = mask && mask->enabled() && rt;
     if (clip) ctx.PushClip(canvas.ToScreen(rt->CanvasRect()));
     UIDrawContext ui{ctx, canvas, alpha};
-    if (auto* outline = o.GetComponent<Outline>();
-        outline && outline->enabled() && rt && outline->effectColor.a > 0)
-        DrawEffect(o, *rt, *outline, ui);
-    for (size_t i = 0; i < o.components().size(); ++i)
-        if (auto* g = dynamic_cast<Graphic*>(o.components()[i].get()); g && g->isActiveAndEnabled())
-            g->DrawUI(ui);
-    for (size_t i = 0; i < o.children().size(); ++i) DrawTree(*o.children()[i], canvas, ctx, alpha);
+    visit(o, rt, ui);
+    for (size_t i = 0; i < o.children().size(); ++i) WalkDrawn(*o.children()[i], canvas, ctx, alpha, visit);
     if (clip) ctx.PopClip();
+}
+
+void DrawTree(GameObject& root, const Canvas& canvas, RenderContext& ctx, float alpha) {
+    auto draw = [](GameObject& o, RectTransform* rt, UIDrawContext& ui) {
+        if (auto* outline = o.GetComponent<Outline>();
+            outline && outline->enabled() && rt && outline->effectColor.a > 0)
+            DrawEffect(o, *rt, *outline, ui);
+        for (size_t i = 0; i < o.components().size(); ++i)
+            if (auto* g = dynamic_cast<Graphic*>(o.components()[i].get()); g && g->isActiveAndEnabled()) {
+                ui.context.NextUnit();
+                g->DrawUI(ui);
+            }
+    };
+    WalkDrawn(root, canvas, ctx, alpha, draw);
+}
+
+// DrawTree's walk without its draws: the same units, and the opaque fills named as covers.
+void CoverTree(GameObject& root, const Canvas& canvas, RenderContext& ctx, float alpha) {
+    auto cover = [](GameObject& o, RectTransform* rt, UIDrawContext& ui) {
+        if (auto* outline = o.GetComponent<Outline>();
+            outline && outline->enabled() && rt && outline->effectColor.a > 0) {
+            const int offsets = dynamic_cast<const Shadow*>(outline) ? 1 : 4;
+            for (auto& c : o.components())
+                if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled())
+                    for (int k = 0; k < offsets; ++k) ui.context.NextUnit();
+        }
+        for (size_t i = 0; i < o.components().size(); ++i)
+            if (auto* g = dynamic_cast<Graphic*>(o.components()[i].get()); g && g->isActiveAndEnabled()) {
+                ui.context.NextUnit();
+                Rect dst;
+                if (g->OpaqueCover(ui, dst)) ui.context.AddCover(dst);
+            }
+    };
+    WalkDrawn(root, canvas, ctx, alpha, cover);
 }
 
 void HitTree(GameObject& o, const Canvas& canvas, Vector2 point, bool hasClip, Rect clip, int& depth,
@@ -183,9 +216,19 @@ Vector2 Canvas::CanvasToScreen(Vector2 p) const {
 
 void Canvas::DrawScreen(RenderContext& context) {
     if (!isRootCanvas() && !overrideSorting) return;
-    if (auto* rt = gameObject().GetComponent<RectTransform>()) LayoutRebuilder::RebuildTree(rt);
+    if (!laidOut_)
+        if (auto* rt = gameObject().GetComponent<RectTransform>()) LayoutRebuilder::RebuildTree(rt);
+    laidOut_ = false;
     float alpha = gameObject().parent() ? CanvasGroups::Alpha(gameObject().parent()) : 1.f;
     DrawTree(gameObject(), *this, context, alpha);
+}
+
+void Canvas::PrepareCovers(RenderContext& context) {
+    if (!isRootCanvas() && !overrideSorting) return;
+    if (auto* rt = gameObject().GetComponent<RectTransform>()) LayoutRebuilder::RebuildTree(rt);
+    laidOut_ = true;
+    float alpha = gameObject().parent() ? CanvasGroups::Alpha(gameObject().parent()) : 1.f;
+    CoverTree(gameObject(), *this, context, alpha);
 }
 
 float CanvasScaler::ComputeScale(int w, int h) const {

@@ -33,6 +33,7 @@ class Canvas : public ScreenLayer {
     int SortingLayer() const override { return sortingLayer; }
     bool InWorld() const override { return renderMode == RenderModeUI::WorldSpace && isRootCanvas(); }
     void DrawScreen(RenderContext& context) override;
+    void PrepareCovers(RenderContext& context) override;
 
     bool isRootCanvas() const;
     // Pixels per canvas unit.
@@ -44,6 +45,7 @@ class Canvas : public ScreenLayer {
     Vector2 CanvasToScreen(Vector2 canvasPoint) const;
 
   private:
+    bool laidOut_ = false;  // laid out for the frame by PrepareCovers
     const Canvas& Root() const;
     Camera* EventCamera() const;
     // World space: where canvas point (0, 0) is in the world, and world units per canvas unit.

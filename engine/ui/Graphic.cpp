@@ -17,6 +17,11 @@ Color Mul(Color a, Color b, float alpha) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a * alpha};
 }
 
+// The alpha's byte as the renderer makes it is 255.
+bool OpaqueByte(float alpha) {
+    return std::lround(Clamp01(alpha) * 255.f) == 255;
+}
+
 float AngleUpToCanvas(GameObject& o) {
     float a = 0;
     for (GameObject* p = &o; p; p = p->parent()) {
@@ -113,6 +118,15 @@ void Image::DrawUI(UIDrawContext& ui) {
     ui.context.DrawSprite(*sprite, dst, o, type == ImageType::Sliced, borderScale);
 }
 
+// A plain image fills its rectangle with its colour; the fill is opaque where the colour's alpha
+// makes the byte 255.
+bool Image::OpaqueCover(UIDrawContext& ui, Rect& screen) {
+    if ((sprite && sprite->texture) || type == ImageType::Filled || material) return false;
+    Color c;
+    DrawOptions o;
+    return PrepareDraw(ui, c, screen, o) && o.angle == 0 && OpaqueByte(c.a);
+}
+
 float Image::preferredWidth() {
     return sprite ? sprite->rect.width : 0;
 }
@@ -141,6 +155,13 @@ void RawImage::DrawUI(UIDrawContext& ui) {
     float w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());
     Rect src{uvRect.x * w, uvRect.y * h, uvRect.width * w, uvRect.height * h};
     ui.context.DrawTexture(*texture, src, dst, o);
+}
+
+bool RawImage::OpaqueCover(UIDrawContext& ui, Rect& screen) {
+    if (texture) return false;
+    Color c;
+    DrawOptions o;
+    return PrepareDraw(ui, c, screen, o) && OpaqueByte(c.a);
 }
 
 float RawImage::preferredWidth() {

@@ -30,6 +30,9 @@ class Graphic : public Component {
     std::shared_ptr<Material> material;
 
     virtual void DrawUI(UIDrawContext& ui) = 0;
+    // Whether DrawUI would fill exactly a screen rectangle with opaque colour, and which (the
+    // canvas names it as a cover of what lies beneath).
+    virtual bool OpaqueCover(UIDrawContext& /*ui*/, Rect& /*screen*/) { return false; }
     // Layout sizes the graphic wants (negative: none).
     virtual float preferredWidth() { return -1; }
     virtual float preferredHeight() { return -1; }
@@ -58,6 +61,7 @@ class Image : public Graphic {
     float pixelsPerUnitMultiplier = 1;
 
     void DrawUI(UIDrawContext& ui) override;
+    bool OpaqueCover(UIDrawContext& ui, Rect& screen) override;
     float preferredWidth() override;
     float preferredHeight() override;
     void SetNativeSize();
@@ -70,6 +74,7 @@ class RawImage : public Graphic {
     std::shared_ptr<class Texture> texture;
     Rect uvRect{0, 0, 1, 1};
     void DrawUI(UIDrawContext& ui) override;
+    bool OpaqueCover(UIDrawContext& ui, Rect& screen) override;
     float preferredWidth() override;
     float preferredHeight() override;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -271,6 +272,62 @@ TEST_F(Offscreen, AMaskShowsWhatReachesIntoItAndNothingElse) {
     EXPECT_TRUE(Near(render.ReadPixel(160, 165), {0, 1, 0, 1}));
     EXPECT_TRUE(Near(render.ReadPixel(160, 175), {0, 0, 0, 1}));
     EXPECT_TRUE(Near(render.ReadPixel(160, 20), {0, 0, 0, 1}));
+}
+
+// What lies wholly under a later opaque fill is not drawn, and the frame's bytes stay those of
+// drawing everything: under and beside opaque panels of the same canvas and of a later one, in a
+// mask that cuts a cover down, with outlines, turned and half-covered pictures, and text.
+TEST_F(Offscreen, WhatLiesUnderALaterOpaquePanelIsLeftOutWithTheSamePixels) {
+    Square("World", {1, 0, 0, 1}, {0, 0, 0}, 0);
+    auto canvas = [&](const char* name, int order) {
+        GameObject* o = GameObject::Create(name);
+        o->AddComponent<Canvas>()->sortingOrder = order;
+        return o;
+    };
+    auto box = [&](GameObject* parent, const char* name, Color c, Vector2 at, Vector2 size) {
+        GameObject* o = GameObject::Create(name, parent);
+        RectTransform::Of(o)->anchoredPosition = at;
+        RectTransform::Of(o)->sizeDelta = size;
+        auto* image = o->AddComponent<Image>();
+        image->color = c;
+        return image;
+    };
+    GameObject* back = canvas("Back", 0);
+    box(back, "Veil", {0, 0, 0, 0.5f}, {0, 0}, {320, 240});
+    box(back, "Picture", {1, 1, 1, 0.8f}, {-80, 0}, {60, 60})->sprite =
+        Sprite::Create(Texture::Solid(16, 16, {0, 1, 0, 1}));
+    box(back, "Outlined", {0, 0, 1, 0.7f}, {-60, 60}, {30, 30})->gameObject().AddComponent<Outline>();
+    box(back, "Turned", {1, 1, 0, 0.6f}, {-100, -60}, {30, 30})->transform().localEulerAngles = {0, 0, 30};
+    box(back, "Across", {0, 1, 1, 0.6f}, {-5, 0}, {30, 30});  // reaches past the panel's edge
+    GameObject* label = GameObject::Create("Label", back);
+    RectTransform::Of(label)->anchoredPosition = {-80, -30};
+    RectTransform::Of(label)->sizeDelta = {120, 40};
+    label->AddComponent<Text>()->text = "Under the panel";
+    box(back, "LeftPanel", {0.2f, 0.3f, 0.4f, 1}, {-80, 0}, {160, 240});  // x 0..160
+    GameObject* front = canvas("Front", 1);
+    box(front, "UnderTopRight", {1, 0, 1, 0.5f}, {80, 60}, {40, 40});
+    GameObject* mask = GameObject::Create("Mask", front);
+    RectTransform::Of(mask)->anchoredPosition = {80, 60};
+    RectTransform::Of(mask)->sizeDelta = {100, 60};
+    mask->AddComponent<RectMask2D>();
+    // A panel wider than its mask covers only what the mask lets show.
+    box(mask, "MaskedPanel", {0.9f, 0.9f, 0.9f, 1}, {0, 0}, {160, 120});
+    box(front, "BesideTheMask", {1, 0.5f, 0, 0.5f}, {80, 100}, {140, 30});
+    box(front, "OverThePanel", {0, 0, 0, 0.4f}, {-80, 0}, {20, 20});
+
+    render.leaveOutCovered = false;
+    engine.RunFrames(1);
+    const auto everything = render.ReadScreenPixels();
+    const int drawnAll = render.lastDrawCalls();
+    render.leaveOutCovered = true;
+    engine.RunFrames(1);
+    const auto covered = render.ReadScreenPixels();
+    ASSERT_TRUE(everything && covered);
+    const SDL_Surface* a = everything->surface();
+    const SDL_Surface* b = covered->surface();
+    ASSERT_EQ(a->h * a->pitch, b->h * b->pitch);
+    EXPECT_EQ(std::memcmp(a->pixels, b->pixels, static_cast<size_t>(a->h * a->pitch)), 0);
+    EXPECT_LT(render.lastDrawCalls(), drawnAll) << "nothing was left out";
 }
 
 // What is drawn, and through which camera, is gathered from the tree only when it changes; it
