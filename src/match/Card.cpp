@@ -1,6 +1,8 @@
 #include "src/match/Card.h"
 
 #include <algorithm>
+#include <bit>
+#include <optional>
 #include <cmath>
 #include <cstdio>
 
@@ -186,7 +188,6 @@ kyx::Sequence Card::Teleport(Vector3 to, Vector3 size) {
 
 void Card::FrameUpdate(float dt) {
     if (isInDeck) return;
-    kyx::Transform& t = transform();
     GameManager* gm = GameManager::instance;
 
     // The computer's moves lift and lower the card through the animation states.
@@ -199,6 +200,96 @@ void Card::FrameUpdate(float dt) {
     if (displaySize != DisplaySize::normal && BigSizeOverride()) displaySize = DisplaySize::big;
 
     const bool dragged = IsBeingDragged();
+    // The board zoom keeps a big card's size on screen and, at a closer level, its place.
+    const BoardZoomView zoom = CardHooks::Get().BoardZoom();
+    EaseAngles(dt, dragged);
+    RestKey before;
+    const bool keyed = MakeRestKey(before, dragged, zoom);
+    if (keyed && rest_.valid && dt <= rest_.dt && before == rest_.key) {
+        if (rest_.hook == RestHook::hideButton)
+            HideGenericButton();
+        else if (rest_.hook == RestHook::particleReset)
+            ParticleReset();
+    } else {
+        moved_ = false;
+        stepHook_ = RestHook::none;
+        TransformStep(dt, dragged, zoom);
+        RestKey after;
+        rest_.valid = keyed && !moved_ && MakeRestKey(after, dragged, zoom) && after == before;
+        if (rest_.valid) {
+            rest_.key = before;
+            rest_.dt = dt;
+            rest_.hook = stepHook_;
+        }
+    }
+
+    if (IsBeingDragged()) OnDrag();
+    CustomUpdateAsync();
+    isInDeckOld = isInDeck;
+    prevDisplaySize = displaySize;
+}
+
+// A step eases the place and size toward their goals by a share that grows with the frame's
+// length. When the eased position came out where the card was and the step changed nothing, each
+// eased value was a step too small to show: a shorter frame's step is smaller still, and the card
+// stays where it is. The animations of the computer's moves, a drag and the board effects that
+// move cards their own way are always stepped.
+bool Card::MakeRestKey(RestKey& key, bool dragged, const BoardZoomView& zoom) const {
+    switch (displaySize) {
+        case DisplaySize::drag:
+        case DisplaySize::iaDrag:
+        case DisplaySize::upAnim:
+        case DisplaySize::downAnim:
+        case DisplaySize::droppedInRow:
+            return false;
+        default:
+            break;
+    }
+    const EffectMode mode = BoardMode();
+    if (dragged || mode == EffectMode::PhantomEffect || mode == EffectMode::VSorrowEffect) return false;
+    uint32_t* at = key.words.data();
+    auto put = [&](auto value) { *at++ = static_cast<uint32_t>(value); };
+    auto putFloat = [&](float value) { *at++ = std::bit_cast<uint32_t>(value); };
+    auto putVector = [&](Vector3 v) {
+        putFloat(v.x);
+        putFloat(v.y);
+        putFloat(v.z);
+    };
+    put(static_cast<int>(displaySize));
+    put(static_cast<int>(displayFace));
+    put(static_cast<int>(displayRotation));
+    put(static_cast<int>(mode));
+    // Where the step eases to: the target, or the place and size of the state.
+    const std::optional<SizeGoal> goal = GoalOfSize(bigCardScale * zoom.scale, zoom);
+    putVector(goal ? goal->at : position);
+    putFloat(goal ? goal->scale : 1.f);
+    const kyx::Transform& t = transform();
+    putVector(t.localPosition);
+    putVector(t.localScale);
+    putFloat(t.localEulerAngles.x);  // the show states lay it flat
+    size_t depth = 0;
+    for (const kyx::Transform* p = t.parent(); p; p = p->parent()) {
+        if (depth == kRestParents) return false;
+        key.parents[depth++] = p;
+        putVector(p->localPosition);
+        putVector(p->localScale);
+        putFloat(p->localEulerAngles.z);
+    }
+    key.size = static_cast<uint8_t>(at - key.words.data());
+    std::fill(key.parents.begin() + static_cast<long>(depth), key.parents.end(), nullptr);
+    return true;
+}
+
+void Card::EaseTo(Vector3 here, Vector3 eased) {
+    if (std::bit_cast<std::array<uint32_t, 3>>(here) != std::bit_cast<std::array<uint32_t, 3>>(eased))
+        moved_ = true;
+    transform().SetPosition(eased);
+}
+
+// The face and the turn ease on every frame: a card's own angles change nothing of its place, and
+// they close in on their targets ever more slowly, long after the card stands still.
+void Card::EaseAngles(float dt, bool dragged) {
+    kyx::Transform& t = transform();
     Vector3 angles = t.localEulerAngles;
     if (!dragged) {
         angles.y = EaseAngleTowards(angles.y, FaceAngle(displayFace), 4.8f, dt);
@@ -208,7 +299,10 @@ void Card::FrameUpdate(float dt) {
             angles.z = EaseAngleTowards(angles.z, 90, 4.8f, dt);
     }
     t.localEulerAngles = angles;
+}
 
+void Card::TransformStep(float dt, bool dragged, const BoardZoomView& zoom) {
+    kyx::Transform& t = transform();
     Vector3 here = t.position();
     switch (displaySize) {
         case DisplaySize::downAnim: {
@@ -242,74 +336,60 @@ void Card::FrameUpdate(float dt) {
         }
         HideGenericButton();
     }
-
-    // The board zoom keeps a big card's size on screen and, at a closer level, its place.
-    const BoardZoomView zoom = CardHooks::Get().BoardZoom();
     SizeState(dt, bigCardScale * zoom.scale, zoom);
+}
 
-    if (IsBeingDragged()) OnDrag();
-    CustomUpdateAsync();
-    isInDeckOld = isInDeck;
-    prevDisplaySize = displaySize;
+std::optional<Card::SizeGoal> Card::GoalOfSize(float S, const BoardZoomView& zoom) const {
+    const CardManager* board = CardManager::instance;
+    auto front = [&] { return zoom.zoomed ? zoom.front : board ? board->frontPosition : Vector3{0, 0, -10}; };
+    auto show = [&] { return zoom.zoomed ? zoom.show : board ? board->showPosition : Vector3{0, 0, -12}; };
+    auto showRight = [&] {
+        return zoom.zoomed ? zoom.showRight : board ? board->showRightPosition : Vector3{20, 0, -12};
+    };
+    switch (displaySize) {
+        case DisplaySize::big:
+            return SizeGoal{front(), 6.5f, S, 6.5f};
+        case DisplaySize::show:
+            return SizeGoal{show(), 6.5f, S, 6.5f};
+        case DisplaySize::showTop:
+            return SizeGoal{show() + Vector3{0, -0.3f, 0}, 6.5f, S, 6.5f, true};
+        case DisplaySize::showBot:
+            return SizeGoal{show() + Vector3{0, -8.3f, -0.1f}, 6.5f, S, 6.5f, true};
+        case DisplaySize::bigRight:
+            return SizeGoal{showRight(), 6.5f, S, 6.5f};
+        case DisplaySize::smallSlow:
+            return SizeGoal{position, 7.5f, 1.f, 7.5f};
+        case DisplaySize::smallCommRow:
+            return SizeGoal{position, 6.5f, 0.85f, 6.5f};
+        case DisplaySize::smallFactRow:
+            return SizeGoal{position, 6.5f, 0.8f, 6.5f};
+        case DisplaySize::highlight:
+            return SizeGoal{position, 6.5f, 1.2f, 3.f};
+        case DisplaySize::showFactionDraw:
+            return SizeGoal{zoom.zoomed ? show() : show() + Vector3{0, -5, 0}, 6.5f, 0.8f * S, 6.5f};
+        default:
+            return std::nullopt;
+    }
 }
 
 void Card::SizeState(float dt, float S, const BoardZoomView& zoom) {
     kyx::Transform& t = transform();
-    CardManager* board = CardManager::instance;
-    const Vector3 front = zoom.zoomed ? zoom.front : board ? board->frontPosition : Vector3{0, 0, -10};
-    const Vector3 show = zoom.zoomed ? zoom.show : board ? board->showPosition : Vector3{0, 0, -12};
-    const Vector3 showRight = zoom.zoomed ? zoom.showRight
-                              : board     ? board->showRightPosition
-                                          : Vector3{20, 0, -12};
-    auto ease = [&](Vector3 goal, float rate, float scale, float scaleRate) {
-        t.SetPosition(EaseTowards(t.position(), goal, rate, dt));
-        t.localScale = EaseTowards(t.localScale, Uniform(scale), scaleRate, dt);
-        ParticleReset();
-    };
-    auto flatten = [&] {
-        if (t.localEulerAngles.x != 0) t.localEulerAngles = {0, 0, 0};
-    };
-    switch (displaySize) {
-        case DisplaySize::big:
-            ease(front, 6.5f, S, 6.5f);
-            return;
-        case DisplaySize::show:
-            ease(show, 6.5f, S, 6.5f);
-            return;
-        case DisplaySize::showTop:
-            ease(show + Vector3{0, -0.3f, 0}, 6.5f, S, 6.5f);
-            flatten();
-            return;
-        case DisplaySize::showBot:
-            ease(show + Vector3{0, -8.3f, -0.1f}, 6.5f, S, 6.5f);
-            flatten();
-            return;
-        case DisplaySize::bigRight:
-            ease(showRight, 6.5f, S, 6.5f);
-            return;
-        case DisplaySize::smallSlow:
-            ease(position, 7.5f, 1.f, 7.5f);
-            if (t.localScale.x < 1.01f) OnSmallSlowSettled();
-            return;
-        case DisplaySize::smallCommRow:
-            ease(position, 6.5f, 0.85f, 6.5f);
-            return;
-        case DisplaySize::smallFactRow:
-            ease(position, 6.5f, 0.8f, 6.5f);
-            return;
-        case DisplaySize::highlight:
-            ease(position, 6.5f, 1.2f, 3.f);
-            return;
-        case DisplaySize::droppedInRow:
-            displaySize = DisplaySize::downAnim;
-            return;
-        case DisplaySize::showFactionDraw:
-            ease(zoom.zoomed ? show : show + Vector3{0, -5, 0}, 6.5f, 0.8f * S, 6.5f);
-            return;
-        default:
-            RestStates(dt);
-            return;
+    if (displaySize == DisplaySize::droppedInRow) {
+        displaySize = DisplaySize::downAnim;
+        return;
     }
+    const std::optional<SizeGoal> goal = GoalOfSize(S, zoom);
+    if (!goal) {
+        RestStates(dt);
+        return;
+    }
+    const Vector3 here = t.position();
+    EaseTo(here, EaseTowards(here, goal->at, goal->rate, dt));
+    t.localScale = EaseTowards(t.localScale, Uniform(goal->scale), goal->scaleRate, dt);
+    ParticleReset();
+    stepHook_ = RestHook::particleReset;
+    if (goal->flatten && t.localEulerAngles.x != 0) t.localEulerAngles = {0, 0, 0};
+    if (displaySize == DisplaySize::smallSlow && t.localScale.x < 1.01f) OnSmallSlowSettled();
 }
 
 void Card::RestStates(float dt) {
@@ -329,9 +409,10 @@ void Card::RestStates(float dt) {
     // D2: at rest scale.
     if (ScaleIsOne(t.localScale)) {
         if (displaySize == DisplaySize::iaDrag) return;
-        t.SetPosition(EaseTowards(here, position, 6.5f, dt));
+        EaseTo(here, EaseTowards(here, position, 6.5f, dt));
         t.localScale = EaseTowards(t.localScale, kOne, 6.5f, dt);
         HideGenericButton();
+        stepHook_ = RestHook::hideButton;
         return;
     }
     // D3: lifted.
@@ -343,7 +424,7 @@ void Card::RestStates(float dt) {
     auto glide = [&] {
         float d = (position - here).Length();
         float k = d > 0 ? kGlideSpeed / d : 1.f / std::max(dt, 1e-6f);
-        t.SetPosition(EaseTowards(here, position, k, dt));
+        EaseTo(here, EaseTowards(here, position, k, dt));
         t.localScale = EaseTowards(t.localScale, kOne, k, dt);
     };
     if (BoardMode() == EffectMode::PhantomEffect) {

@@ -2,7 +2,10 @@
 // What the board sets on a card object: its target position and display state. The card
 // animates itself from these once per rendered frame; game logic never moves an object directly.
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,9 +114,49 @@ class Card : public kyx::Component, public kyx::IPointerEnterHandler, public kyx
     virtual void OnSmallSlowSettled() {}
 
   private:
+    // What the transform step reads, bit for bit: the display state, the target, the board's zoom
+    // and show places, the card's own transform and its parents' (at most kRestParents).
+    static constexpr size_t kRestParents = 4;
+    static constexpr size_t kRestKeyWords = 15 + 7 * kRestParents;
+    struct RestKey {
+        std::array<uint32_t, kRestKeyWords> words;
+        std::array<const kyx::Transform*, kRestParents> parents;
+        uint8_t size = 0;  // words used
+        bool operator==(const RestKey& o) const {
+            return size == o.size && parents == o.parents &&
+                   std::equal(words.begin(), words.begin() + size, o.words.begin());
+        }
+    };
+    // Where an easing size state takes the card; none for the states that rest, drag or animate.
+    struct SizeGoal {
+        kyx::Vector3 at;
+        float rate, scale, scaleRate;
+        bool flatten = false;
+    };
+    std::optional<SizeGoal> GoalOfSize(float zoomScale, const BoardZoomView& zoom) const;
+    // The hook the transform step calls on a card that stays where it is.
+    enum class RestHook : unsigned char { none, hideButton, particleReset };
+    // A step that left the card exactly where it was, with what it read: while that holds (and a
+    // frame is no longer), the step would leave it there again, so it is not run.
+    struct Rest {
+        bool valid = false;
+        RestKey key;
+        float dt = 0;
+        RestHook hook = RestHook::none;
+    };
+
+    bool MakeRestKey(RestKey& key, bool dragged, const BoardZoomView& zoom) const;
+    void EaseAngles(float dt, bool dragged);
+    void TransformStep(float dt, bool dragged, const BoardZoomView& zoom);
+    // Sets an eased world position; notes when it is not where the card already was.
+    void EaseTo(kyx::Vector3 here, kyx::Vector3 eased);
     void UpdatePressToDrag();
     void SizeState(float dt, float zoomScale, const BoardZoomView& zoom);
     void RestStates(float dt);
+
+    Rest rest_;
+    bool moved_ = false;  // this step eased the position off where the card was
+    RestHook stepHook_ = RestHook::none;
 };
 
 // "what ID at X,Y; ..." in the log during the local turn: where the cards a step offers lie, so a

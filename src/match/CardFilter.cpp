@@ -143,11 +143,18 @@ const CardManager* CardFilter::Board() const {
     return board_ ? board_ : CardManager::instance;
 }
 
+bool CardFilter::Unconditional() const {
+    return !unprotected_ && !unfrozen_ && !colour_ && !notColour_ && !startingColour_ && valueCount_ == 0 &&
+           !changed_ && !recoloured_ && !sex_ && !factionDrawer_ && !homeRow_ && except_.empty();
+}
+
 template <class Visit>
 void CardFilter::Scan(const CardManager* board, Visit&& visit) const {
+    // A filter of places alone (a lasting effect's look at its own row) takes every card there.
+    const bool all = Unconditional();
     auto each = [&](const std::vector<CommunityCard*>& cards, int row) {
         for (CommunityCard* card : cards)
-            if (card && Passes(*card, row) && !visit(card)) return false;
+            if (card && (all || Passes(*card, row)) && !visit(card)) return false;
         return true;
     };
     if (source_ == Source::List) {
@@ -164,8 +171,21 @@ void CardFilter::Scan(const CardManager* board, Visit&& visit) const {
             if (!each(board->cardsOnBoard[static_cast<size_t>(row)], row)) return;
 }
 
+size_t CardFilter::ScanSize(const CardManager* board) const {
+    if (source_ == Source::List) return among_.size();
+    if (!board) return 0;
+    if (source_ == Source::Afterlife) return board->afterlifeCards.size();
+    size_t n = 0;
+    for (int row = 0; row <= 6; ++row)
+        if ((rows_ >> row) & 1u) n += board->cardsOnBoard[static_cast<size_t>(row)].size();
+    return n;
+}
+
+// Room for every card scanned is made at once: a list grown card by card paid for an allocation
+// per doubling, which made a lasting effect's look at its own row cost twice a copy of it.
 std::vector<CommunityCard*> CardFilter::Collect(const CardManager* board) const {
     std::vector<CommunityCard*> cards;
+    cards.reserve(ScanSize(board));
     Scan(board, [&](CommunityCard* card) {
         cards.push_back(card);
         return true;

@@ -101,6 +101,10 @@ class CardFilter {
     void Scan(const CardManager* board, Visit&& visit) const;
     const CardManager* Board() const;
     std::vector<CommunityCard*> Collect(const CardManager* board) const;
+    // How many cards the scan looks at.
+    size_t ScanSize(const CardManager* board) const;
+    // No condition is set: every card of the source passes.
+    bool Unconditional() const;
     CommunityCard* FirstBest(bool highest) const;
     std::vector<CommunityCard*> AllBest(bool highest) const;
 

@@ -1,6 +1,7 @@
 #include "src/match/CommCardStatus.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "src/match/CommunityCard.h"
@@ -30,8 +31,52 @@ AddToValueStatus::AddToValueStatus(FactionCard* father, float n) : ValueChangeSt
 }
 
 CommCardStatus& CommCardStatusManager::Add(std::unique_ptr<CommCardStatus> status) {
-    statusList.push_back(std::move(status));
-    return *statusList.back();
+    list_.push_back(std::move(status));
+    ++revision_;
+    return *list_.back();
+}
+
+std::unique_ptr<CommCardStatus> CommCardStatusManager::TakeLast() {
+    auto taken = std::move(list_.back());
+    list_.pop_back();
+    ++revision_;
+    return taken;
+}
+
+void CommCardStatusManager::PutBack(std::unique_ptr<CommCardStatus> status) {
+    list_.push_back(std::move(status));
+    ++revision_;
+}
+
+CommCardStatusManager::ValueState CommCardStatusManager::CurrentValueState() const {
+    const CommunityCardValues& p = communityCard.properties;
+    return {revision_, p.startingValue, p.value, modifiedValue, std::bit_cast<uint32_t>(modifiedValueF)};
+}
+
+CommCardStatusManager::FlagState CommCardStatusManager::CurrentFlagState() const {
+    const CommunityCardValues& p = communityCard.properties;
+    return {revision_, p.startingCardColor, p.cardColor, frozen, allyProtected, activeDraws, activeSkinOwner};
+}
+
+bool CommCardStatusManager::ValueStale() const {
+    const CommunityCardValues& p = communityCard.properties;
+    const ValueState& ran = valueRan_;
+    return ran.revision != revision_ || ran.startingValue != p.startingValue || ran.value != p.value ||
+           ran.modifiedValue != modifiedValue ||
+           ran.modifiedValueBits != std::bit_cast<uint32_t>(modifiedValueF);
+}
+
+bool CommCardStatusManager::FlagsStale() const {
+    const CommunityCardValues& p = communityCard.properties;
+    const FlagState& ran = flagsRan_;
+    return ran.revision != revision_ || ran.startingColor != p.startingCardColor ||
+           ran.color != p.cardColor || ran.frozen != frozen || ran.allyProtected != allyProtected ||
+           ran.activeDraws != activeDraws || ran.skinOwner != activeSkinOwner;
+}
+
+void CommCardStatusManager::Refresh() {
+    if (ValueStale()) ModifyCardValue();
+    if (FlagsStale()) UpdateStatus();
 }
 
 size_t CommCardStatusManager::CountOf(StatusKind kind) const {
@@ -39,10 +84,11 @@ size_t CommCardStatusManager::CountOf(StatusKind kind) const {
                                              [kind](const auto& s) { return s->Kind() == kind; }));
 }
 
+// The order follows from the statuses alone, so it is no change of the list.
 void CommCardStatusManager::PartitionLastingEffectsLast() {
     const auto notLasting = [](const auto& s) { return !s->IsLastingEffectStatus(); };
-    if (std::is_partitioned(statusList.begin(), statusList.end(), notLasting)) return;
-    std::stable_partition(statusList.begin(), statusList.end(), notLasting);
+    if (std::is_partitioned(list_.begin(), list_.end(), notLasting)) return;
+    std::stable_partition(list_.begin(), list_.end(), notLasting);
 }
 
 void CommCardStatusManager::ModifyCardValue() {
@@ -66,6 +112,7 @@ void CommCardStatusManager::ModifyCardValue() {
     modifiedValueF = running;
     modifiedValue = static_cast<int32_t>(std::ceil(running));
     communityCard.properties.value = modifiedValue;
+    valueRan_ = CurrentValueState();
 }
 
 void CommCardStatusManager::UpdateStatus() {
@@ -101,6 +148,7 @@ void CommCardStatusManager::UpdateStatus() {
     frozen = freezes > 0;
     allyProtected = protections > 0;
     activeDraws = draws > 0;
+    flagsRan_ = CurrentFlagState();
 }
 
 void CommCardStatusManager::UpdateCommunityCardSkin(const std::string& playerName) {
@@ -161,11 +209,10 @@ int32_t CommCardStatusManager::GetNoLECValue() {
             return divisor == 0 ? 0 : v / divisor;
         }
         case StatusKind::ChangeValue: {
-            auto taken = std::move(statusList.back());
-            statusList.pop_back();
+            auto taken = TakeLast();
             ModifyCardValue();
             int32_t noted = communityCard.properties.value;
-            statusList.push_back(std::move(taken));
+            PutBack(std::move(taken));
             ModifyCardValue();
             return noted;
         }
@@ -179,11 +226,10 @@ CardColors CommCardStatusManager::GetNoLECColor() {
     if (statusList.empty()) return c;
     const CommCardStatus& last = *statusList.back();
     if (last.Kind() != StatusKind::ColorChange || !last.IsLastingEffectStatus()) return c;
-    auto taken = std::move(statusList.back());
-    statusList.pop_back();
+    auto taken = TakeLast();
     UpdateStatus();
     CardColors noted = communityCard.properties.cardColor;
-    statusList.push_back(std::move(taken));
+    PutBack(std::move(taken));
     UpdateStatus();
     return noted;
 }

@@ -2,6 +2,7 @@
 // Statuses of a community card. Value, colour, protection, freezing, draw icons and skin owner
 // are derived from the ordered list; each status remembers the faction card that caused it.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,7 +70,7 @@ class ActiveDrawIconsStatus : public CommCardStatus {
 class ActiveSkinStatus : public CommCardStatus {
   public:
     explicit ActiveSkinStatus(std::string owner) : CommCardStatus(nullptr), ownerPlayer(std::move(owner)) {}
-    std::string ownerPlayer;
+    const std::string ownerPlayer;
     StatusKind Kind() const override { return StatusKind::ActiveSkin; }
     std::unique_ptr<CommCardStatus> Duplicate() const override {
         return std::make_unique<ActiveSkinStatus>(ownerPlayer);
@@ -77,10 +78,12 @@ class ActiveSkinStatus : public CommCardStatus {
     std::string GetDebugLines() const override { return "ActiveSkinStatus"; }
 };
 
+// A status's settings are fixed when it is made: a change is a status taken away and another added,
+// which the derived state follows.
 class ColorChangeStatus : public CommCardStatus {
   public:
     ColorChangeStatus(FactionCard* father, CardColors color) : CommCardStatus(father), newCardColor(color) {}
-    CardColors newCardColor;
+    const CardColors newCardColor;
     StatusKind Kind() const override { return StatusKind::ColorChange; }
     std::unique_ptr<CommCardStatus> Duplicate() const override {
         return std::make_unique<ColorChangeStatus>(fatherCard, newCardColor);
@@ -91,7 +94,7 @@ class ColorChangeStatus : public CommCardStatus {
 class ValueChangeStatus : public CommCardStatus {
   public:
     ValueChangeStatus(FactionCard* father, float n) : CommCardStatus(father), number(n) {}
-    float number;
+    const float number;
 };
 
 class ChangeValueStatus : public ValueChangeStatus {
@@ -130,7 +133,9 @@ class CommCardStatusManager {
     explicit CommCardStatusManager(CommunityCard& card) : communityCard(card) {}
 
     CommunityCard& communityCard;
-    std::vector<std::unique_ptr<CommCardStatus>> statusList;
+    // The statuses in order, to read: they change through Add and RemoveIf only, so that the
+    // derived state knows when to follow.
+    const std::vector<std::unique_ptr<CommCardStatus>>& statusList = list_;
     bool frozen = false;
     bool allyProtected = false;
     bool activeDraws = false;
@@ -147,6 +152,9 @@ class CommCardStatusManager {
 
     void UpdateStatus();
     void ModifyCardValue();
+    // Both of the above, each only when what it reads changed since it last ran (the list, the
+    // starting value or colour) or what it writes was written over since: the card's frame.
+    void Refresh();
     // Asked twice per card and frame, mostly of cards with fewer than two statuses: inline.
     void MoveLastingEffectsLast() {
         if (statusList.size() >= 2) PartitionLastingEffectsLast();
@@ -164,7 +172,35 @@ class CommCardStatusManager {
     // Removes every status that matches; used by the removal operations and the actions.
     template <class Pred>
     size_t RemoveIf(Pred pred) {
-        return std::erase_if(statusList, [&](const std::unique_ptr<CommCardStatus>& s) { return pred(*s); });
+        const size_t removed =
+            std::erase_if(list_, [&](const std::unique_ptr<CommCardStatus>& s) { return pred(*s); });
+        if (removed) ++revision_;
+        return removed;
     }
     size_t CountOf(StatusKind kind) const;
+
+  private:
+    // What a computation read and wrote, to tell whether running it again would change anything.
+    struct ValueState {
+        uint64_t revision = ~uint64_t{0};
+        int32_t startingValue = 0, value = 0, modifiedValue = 0;
+        uint32_t modifiedValueBits = 0;  // of modifiedValueF: a zero's sign and a NaN count too
+    };
+    struct FlagState {
+        uint64_t revision = ~uint64_t{0};
+        CardColors startingColor = CardColors::none, color = CardColors::none;
+        bool frozen = false, allyProtected = false, activeDraws = false;
+        std::string skinOwner;
+    };
+    ValueState CurrentValueState() const;
+    FlagState CurrentFlagState() const;
+    bool ValueStale() const;
+    bool FlagsStale() const;
+    std::unique_ptr<CommCardStatus> TakeLast();
+    void PutBack(std::unique_ptr<CommCardStatus> status);
+
+    std::vector<std::unique_ptr<CommCardStatus>> list_;
+    uint64_t revision_ = 0;  // counts the changes of the list
+    ValueState valueRan_;
+    FlagState flagsRan_;
 };

@@ -44,8 +44,7 @@ void CommunityCard::Awake() {
 }
 
 void CommunityCard::Update() {
-    statusManager.ModifyCardValue();
-    statusManager.UpdateStatus();
+    statusManager.Refresh();
     Card::Update();
 }
 
@@ -202,8 +201,11 @@ kyx::Sequence CommunityCard::BlinkClone() {
 }
 
 void CommunityCard::CustomUpdateAsync() {
-    // Written only when it changes: most frames it does not.
-    if (const char* name = DisplaySizeName(displaySize); debugText != name) debugText = name;
+    // Written only when the size state changes: most frames it does not.
+    if (displaySize != debugTextSize_) {
+        debugText = DisplaySizeName(displaySize);
+        debugTextSize_ = displaySize;
+    }
     if (timerDustParticles > 0) {
         --timerDustParticles;
     } else if (timerDustParticles == 0) {

@@ -111,6 +111,7 @@ class CommunityCard : public Card {
     std::vector<CommunityCard*>* Picks(const KyXAction& action) const;
 
     std::vector<kyx::GameObject*> blinkClones_;
+    DisplaySize debugTextSize_ = static_cast<DisplaySize>(-1);  // the state debugText names
 };
 
 // The drop rules as plain functions of the eight row boundaries d and an x position.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -169,4 +170,69 @@ TEST(CommCardStatusManager, RemovalByFatherCard) {
     EXPECT_EQ(card.card.properties.value, 4);
     EXPECT_FALSE(card.s.frozen);
     EXPECT_TRUE(card.s.allyProtected);
+}
+
+// The card's frame refreshes the derived state only when something it comes from changed: after
+// every kind of change, a full derivation must find nothing left to change.
+TEST(CommCardStatusManager, TheFramesRefreshIsNeverStale) {
+    struct Change {
+        const char* name;
+        std::function<void(Card4&)> apply;
+    };
+    const Change changes[] = {
+        {"a value status added by an action", [](Card4& c) { c.s.Add<AddToValueStatus>(&actionCard, 2.0f); }},
+        {"a lasting multiply, then an ordinary add after it",
+         [](Card4& c) {
+             c.s.Add<MultiplyValueStatus>(&lasting, 3.0f);
+             c.s.Refresh();
+             c.s.Add<AddToValueStatus>(&actionCard, 1.0f);
+         }},
+        {"a skin", [](Card4& c) { c.s.UpdateCommunityCardSkin("Bob"); }},
+        {"the skin taken off again", [](Card4& c) { c.s.UpdateCommunityCardSkin("null"); }},
+        {"a freeze and a recolouring",
+         [](Card4& c) {
+             c.s.Add<FrozenStatus>(&actionCard);
+             c.s.Add<ColorChangeStatus>(&actionCard, CardColors::red);
+         }},
+        {"the lasting effect's value statuses removed", [](Card4& c) { c.s.RemoveValueChangeLECStatus(); }},
+        {"the freeze removed without a derivation",
+         [](Card4& c) {
+             c.s.RemoveIf([](const CommCardStatus& st) { return st.Kind() == StatusKind::Frozen; });
+         }},
+        {"the value written over", [](Card4& c) { c.card.properties.value = 99; }},
+        {"the colour written over", [](Card4& c) { c.card.properties.cardColor = CardColors::purple; }},
+        {"a flag written over", [](Card4& c) { c.s.frozen = true; }},
+        {"the starting value and colour changed",
+         [](Card4& c) {
+             c.card.properties.startingValue = 9;
+             c.card.properties.startingCardColor = CardColors::gray;
+         }},
+        {"the look-ahead without the lasting effect",
+         [](Card4& c) {
+             c.s.Add<ChangeValueStatus>(&lasting, 3.0f);
+             c.s.Refresh();
+             c.s.GetNoLECValue();
+             c.s.GetNoLECColor();
+         }},
+        {"every value status removed", [](Card4& c) { c.s.RestartCardValue(); }},
+    };
+    auto derived = [](Card4& c) {
+        return std::to_string(c.card.properties.value) + " " +
+               std::string(CardColorName(c.card.properties.cardColor)) + " " +
+               std::to_string(c.s.modifiedValueF) + (c.s.frozen ? " frozen" : "") +
+               (c.s.allyProtected ? " protected" : "") + (c.s.activeDraws ? " draws" : "") +
+               " skin:" + c.s.activeSkinOwner;
+    };
+    Card4 card(4);
+    card.s.Refresh();
+    for (const Change& change : changes) {
+        change.apply(card);
+        card.s.Refresh();
+        const std::string refreshed = derived(card);
+        card.Derive();
+        EXPECT_EQ(refreshed, derived(card)) << change.name;
+        card.s.Refresh();
+        EXPECT_EQ(refreshed, derived(card)) << change.name << ", refreshed again";
+    }
+    EXPECT_EQ(card.card.properties.value, 9);
 }

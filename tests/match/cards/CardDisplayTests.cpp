@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/core/Engine.h"
 #include "src/match/CardHooks.h"
@@ -193,6 +194,72 @@ TEST_F(CardDisplay, TheBlinkTrailLeavesSpacedCopiesOnTheWayAndClearsThemOnArriva
     EXPECT_TRUE(spaced);
     EXPECT_TRUE(card->BlinkClones().empty());
     EXPECT_FALSE(trail->activeSelf());
+}
+
+// A card that has come to rest does no work while nothing it rests on changes, and follows every
+// change at once: its target, its transform moved from outside (a tween), its parent, its face,
+// its size state, the board's places, a longer frame, and the hook it calls at rest.
+TEST_F(CardDisplay, ACardAtRestFollowsEveryChangeOfWhatItRestsOn) {
+    struct Case {
+        const char* name;
+        std::function<void(CommunityCard&, CardManager&)> change;
+        std::function<void(CommunityCard&, CardManager&)> check;
+        float frame = kFrame;
+        int frames = 150;
+    };
+    auto near = [](Vector3 a, Vector3 b) { return (a - b).Length() < 1e-3f; };
+    const Case cases[] = {
+        {"the target moves",
+         [](CommunityCard& c, CardManager&) {
+             c.position = {-20, 5, -1};
+         },
+         [&](CommunityCard& c, CardManager&) {
+             EXPECT_TRUE(near(c.transform().position(), {-20, 5, -1}));
+         }},
+        {"a tween moves the card",
+         [](CommunityCard& c, CardManager&) {
+             c.transform().SetPosition({10, 10, 0});
+         },
+         [&](CommunityCard& c, CardManager&) { EXPECT_TRUE(near(c.transform().position(), c.position)); }},
+        {"its parent moves",
+         [](CommunityCard& c, CardManager&) {
+             c.transform().parent()->localPosition = {5, -5, 0};
+         },
+         [&](CommunityCard& c, CardManager&) { EXPECT_TRUE(near(c.transform().position(), c.position)); }},
+        {"its face turns", [](CommunityCard& c, CardManager&) { c.displayFace = DisplayFace::back; },
+         [](CommunityCard& c, CardManager&) { EXPECT_NEAR(c.transform().localEulerAngles.y, 180, 1e-2); }},
+        {"it is shown big", [](CommunityCard& c, CardManager&) { c.displaySize = DisplaySize::big; },
+         [&](CommunityCard& c, CardManager& b) {
+             EXPECT_NEAR(c.transform().localScale.x, Card::bigCardScale, 1e-3);
+             EXPECT_TRUE(near(c.transform().position(), b.frontPosition));
+         }},
+        {"the board's front place moves under a big card",
+         [](CommunityCard& c, CardManager& b) {
+             c.displaySize = DisplaySize::big;
+             for (int i = 0; i < 150; ++i) c.FrameUpdate(kFrame);
+             b.frontPosition = {3, 4, -10};
+         },
+         [&](CommunityCard& c, CardManager&) {
+             EXPECT_TRUE(near(c.transform().position(), {3, 4, -10}));
+         }},
+        {"a longer frame than the rest was found in", [](CommunityCard&, CardManager&) {},
+         [](CommunityCard& c, CardManager&) { EXPECT_EQ(c.transform().position(), c.position); }, 1.f, 1},
+        {"its button is shown", [](CommunityCard& c, CardManager&) { c.buttonShown = true; },
+         [](CommunityCard& c, CardManager&) { EXPECT_FALSE(c.buttonShown); }, kFrame, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kyx::GameObject* parent = kyx::GameObject::Create("Row");
+        auto* resting = kyx::GameObject::Create("Resting", parent)->AddComponent<CommunityCard>();
+        resting->isInDeck = false;
+        resting->displayFace = DisplayFace::front;
+        resting->displayRotation = DisplayRotation::straight;
+        resting->position = {30, 2, -1};
+        for (int i = 0; i < 150; ++i) resting->FrameUpdate(kFrame);
+        c.change(*resting, *board);
+        for (int i = 0; i < c.frames; ++i) resting->FrameUpdate(c.frame);
+        c.check(*resting, *board);
+    }
 }
 
 TEST(CommunityName, ColoursOutsideTheEightHaveNoGroup) {
