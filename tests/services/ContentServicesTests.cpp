@@ -155,6 +155,21 @@ TEST(ArtLoader, FindsThePackedFactionArtPreloadedOrOnDemand) {
     EXPECT_EQ(ArtLoaderManager::GetTutorialVoiceover(1, 0), nullptr);
 }
 
+// On a desktop the start decodes no picture: each is decoded when first asked for, then kept.
+TEST(ArtLoader, OnADesktopEachPictureIsDecodedOnFirstUse) {
+    Engine engine;
+    Resources::SetRoot(std::string(KYX_SOURCE_DIR) + "/assets");
+    Resources::ClearCache();
+    GameObject::Create("Art")->AddComponent<ArtLoaderManager>();
+    ASSERT_TRUE(ArtLoaderManager::instance->dataLoaded);
+    EXPECT_TRUE(ArtLoaderManager::instance->factionCardsArt.empty());
+    auto first = ArtLoaderManager::GetFactionCardArt("alphaguard", "action", "Field Medic");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->texture, nullptr);
+    EXPECT_GT(first->texture->width(), 0);
+    EXPECT_EQ(ArtLoaderManager::GetFactionCardArt("alphaguard", "action", "Field Medic"), first);
+}
+
 // The build renders a clip for every lesson line in each of the three languages, and a lesson
 // line finds the clip of the settings' language.
 TEST(ArtLoader, TheRenderedVoiceOverSpeaksEveryLessonLineInTheSettingsLanguage) {

@@ -60,10 +60,11 @@ std::shared_ptr<T> FindByName(const std::vector<std::shared_ptr<T>>& items, cons
 }
 }  // namespace
 
+// The faction-card art is not preloaded: decoding every picture was most of a start's work, and a
+// picture is decoded when first asked for (the resources keep it).
 void ArtLoaderManager::Awake() {
     if (!SingletonAwake()) return;
     if (platform != "android" && platform != "ios") {
-        LoadFactionCardsArt();
         LoadTutorialVoiceover();
         dataLoaded = true;
     }

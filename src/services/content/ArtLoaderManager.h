@@ -1,6 +1,7 @@
 #pragma once
 // Full-size faction-card art and lesson voice-over clips from the packed resources, found by name.
-// On desktop platforms both sets are preloaded once, so a lookup is a scan by name.
+// A picture is decoded when it is first asked for; on desktop platforms the clips are preloaded
+// once, so a clip's lookup is a scan by name (LoadFactionCardsArt preloads the pictures too).
 #include <memory>
 #include <string>
 #include <string_view>
