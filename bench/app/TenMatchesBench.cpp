@@ -1,6 +1,7 @@
 // The client's resident memory over ten computer matches in one process: the automated test mode
 // plays them back to back against the stand-in server, headless or in a real window (a display
-// must be set), and the resident size is read after the first and the tenth match.
+// must be set), and the resident size is read at the menu before the first match and after the
+// first, the second and the tenth match.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -76,23 +77,30 @@ void BM_TenMatchesResident(benchmark::State& state) {
             state.SkipWithError("the client did not start");
             break;
         }
-        double first = 0, last = 0;
+        double menu = 0, first = 0, second = 0, last = 0;
         int ended = 0;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(window ? 60 : 20);
         while (ended < 10 && std::chrono::steady_clock::now() < deadline && ResidentMegabytes(pid) > 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            const int now = CountOf(Read(log), "Test mode: match ended (");
+            const std::string text = Read(log);
+            // The menu is up and the first match about to be asked for.
+            if (menu == 0 && text.find("Test mode: computer match 1") != std::string::npos)
+                menu = ResidentMegabytes(pid);
+            const int now = CountOf(text, "Test mode: match ended (");
             if (now == ended) continue;
             ended = now;
             const double resident = ResidentMegabytes(pid);
             if (ended == 1) first = resident;
+            if (ended == 2) second = resident;
             last = resident;
         }
         ::kill(pid, SIGTERM);
         ::waitpid(pid, nullptr, 0);
         state.counters["matches"] = ended;
+        state.counters["rss_at_menu_MB"] = menu;
         state.counters["rss_after_first_MB"] = first;
         state.counters["rss_after_last_MB"] = last;
+        state.counters["growth_second_to_last_MB"] = last - second;
         if (ended < 10) state.SkipWithError("fewer than ten matches ended");
     }
     fs::remove_all(folder);

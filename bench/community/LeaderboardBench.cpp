@@ -47,6 +47,10 @@ void BM_Leaderboard10k_Client(benchmark::State& state) {
         return;
     }
     kyx::HeadlessMainMenu scene(kyx::RenderMode::Null, "Bench");
+    if (!scene.ok()) {
+        state.SkipWithError(scene.failure().c_str());
+        return;
+    }
     scene.Open();
     auto* board = scene.engine.FindObjectOfType<kyx::Leaderboard>();
     if (!board) {

@@ -1,13 +1,15 @@
 // The match screen: the HUD's own work of one frame (its components' frame and tick updates with
 // a banner running, three movement markers, the bubble, the picker and the skip button, the
-// frame's ornament, the your-turn sparks and the board's sign), and a whole rendered frame of a
-// dealt board with its card faces and the HUD at 1280x720.
+// frame's ornament, the your-turn sparks and the board's sign), a whole rendered frame of a dealt
+// board with its card faces and the HUD at 1280x720, and the client's own frame of that screen as
+// the headless client runs it.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/input/EventSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
@@ -27,6 +29,11 @@
 #include "tests/support/MatchHarness.h"
 
 namespace {
+
+// One frame on its own, so that callgrind's --toggle-collect counts the measured frames alone.
+[[gnu::noinline]] void MeasuredFrame(kyx::Engine& engine) {
+    engine.RunFrames(1);
+}
 
 struct HudFixture {
     HudFixture() {
@@ -113,11 +120,37 @@ void BM_MatchFrameWithHud(benchmark::State& state) {
     f.board.engine().RunFrames(60);
     for (auto _ : state) {
         f.KeepBanner();
-        f.board.engine().RunFrames(1);
+        MeasuredFrame(f.board.engine());
     }
     state.counters["faces"] = f.faces + 16;
     f.board.engine().RemoveSystem(&render);
 }
 BENCHMARK(BM_MatchFrameWithHud)->Unit(benchmark::kMillisecond);
+
+// The same screen through the null renderer, with the event system and the mouse resting on the
+// board: what the headless client's frame costs beside the drawing.
+void BM_ClientFrameMatchWithHud(benchmark::State& state) {
+    HudFixture f;
+    kyx::Engine& engine = f.board.engine();
+    kyx::RenderSystem render;
+    render.Open({kyx::RenderMode::Null, 1280, 720});
+    kyx::EventSystem events;
+    engine.AddSystem(&events);
+    engine.AddSystem(&render);
+    kyx::GameObject* eye = kyx::GameObject::Create("Main Camera");
+    eye->transform().localPosition = {0, 8, 0};
+    eye->AddComponent<kyx::Camera>()->orthographicSize = 30;
+    f.hud->YourTurnSprt("Your turn");
+    f.hud->StartTurnParticles();
+    events.InjectPointerMove({640, 400});
+    engine.RunFrames(60);
+    for (auto _ : state) {
+        f.KeepBanner();
+        MeasuredFrame(engine);
+    }
+    engine.RemoveSystem(&render);
+    engine.RemoveSystem(&events);
+}
+BENCHMARK(BM_ClientFrameMatchWithHud)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace {
 void BM_CollectionGrid(benchmark::State& state) {
     kyx::HeadlessMainMenu scene(kyx::RenderMode::Offscreen, "Ann");
     if (!scene.ok()) {
-        state.SkipWithError("no offscreen renderer");
+        state.SkipWithError(scene.failure().c_str());
         return;
     }
     scene.Open();

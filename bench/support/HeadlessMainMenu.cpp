@@ -13,20 +13,28 @@ HeadlessMainMenu::HeadlessMainMenu(RenderMode mode, const std::string& playerNam
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     Resources::SetRoot(std::string(KYX_SOURCE_DIR) + "/assets");
-    if (!render.Open({mode, 1280, 720})) return;
+    if (!render.Open({mode, 1280, 720})) {
+        failure_ = "no renderer";
+        return;
+    }
     engine.AddSystem(&render);
+    PlayerData::dataFolder = std::string(KYX_SOURCE_DIR) + "/assets/data";
     hub_ = GameObject::Create("PlayerData")->AddComponent<PlayerData>();
+    // Without it the menu shows empty screens, and a figure for them says nothing.
+    if (hub_->communityCards.empty()) {
+        failure_ = "no game data in " + PlayerData::dataFolder;
+        return;
+    }
     hub_->localPlayer.playerName = playerName;
     hub_->localPlayer.tutorial_completed = true;
     GameObject::DontDestroyOnLoad(&hub_->gameObject());
     auto* texts = GameObject::Create("LocalizationManager")->AddComponent<LocalizationManager>();
     GameObject::DontDestroyOnLoad(&texts->gameObject());
     texts->LoadLocalization(Languages::english);
-    ok_ = true;
 }
 
 HeadlessMainMenu::~HeadlessMainMenu() {
-    if (ok_) engine.RemoveSystem(&render);
+    engine.RemoveSystem(&render);
 }
 
 void HeadlessMainMenu::Open() {
