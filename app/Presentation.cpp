@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/input/EventSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/resources/Resources.h"
+#include "engine/text/TextLayout.h"
 
 namespace kyx {
 namespace {
@@ -19,12 +21,29 @@ class WindowKeys : public Component {
         if (Input::GetKeyDown(Keys::F11) || (alt && Input::GetKeyDown(Keys::Return))) r->ToggleFullScreen();
     }
 };
+
 }  // namespace
+
+// What drawing keeps for later is bounded and let go with its scene: the font faces opened at
+// every size a text was drawn at stay within a bound, checked between frames; a scene change
+// drops the rendered lines, the faces and the cached assets nothing holds any more, which the new
+// scene makes again as it draws.
+class PresentationCaches : public EngineSystem {
+  public:
+    static constexpr size_t kFontFaces = 48;
+    void EndFrame() override { BoundFontFaces(kFontFaces); }
+    static void ReleaseWhatTheSceneLeft() {
+        ReleaseTextCaches();
+        Resources::UnloadUnusedAssets();
+    }
+};
 
 struct PresentationSystems::Parts {
     RenderSystem render;
     EventSystem events;
     AudioSystem audio;
+    PresentationCaches caches;
+    int sceneListener = 0;
 };
 
 PresentationSystems::PresentationSystems(Engine& engine, const AppOptions& options)
@@ -40,6 +59,9 @@ PresentationSystems::PresentationSystems(Engine& engine, const AppOptions& optio
     parts_->audio.Open(/*nullDevice=*/options.headless);
     engine_.AddSystem(&parts_->events);
     engine_.AddSystem(&parts_->render);
+    engine_.AddSystem(&parts_->caches);
+    parts_->sceneListener = engine_.AddSceneLoadedListener(
+        [](const std::string&) { PresentationCaches::ReleaseWhatTheSceneLeft(); });
     if (parts_->render.mode() == RenderMode::Window) {
         GameObject* keys = GameObject::Create("WindowKeys");
         keys->AddComponent<WindowKeys>();
@@ -50,6 +72,8 @@ PresentationSystems::PresentationSystems(Engine& engine, const AppOptions& optio
 }
 
 PresentationSystems::~PresentationSystems() {
+    engine_.RemoveSceneLoadedListener(parts_->sceneListener);
+    engine_.RemoveSystem(&parts_->caches);
     engine_.RemoveSystem(&parts_->render);
     engine_.RemoveSystem(&parts_->events);
 }

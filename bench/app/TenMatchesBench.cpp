@@ -11,6 +11,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -36,13 +38,26 @@ int CountOf(const std::string& text, const std::string& part) {
     return n;
 }
 
-// VmRSS of the process in megabytes, 0 once it has gone.
-double ResidentMegabytes(pid_t pid) {
+// The sum of the process's status fields named, in megabytes; 0 once it has gone.
+double StatusMegabytes(pid_t pid, std::initializer_list<const char*> fields) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
+    double kb = 0;
     while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
-    return 0;
+        for (const char* field : fields)
+            if (line.rfind(field, 0) == 0) kb += std::atof(line.c_str() + std::strlen(field));
+    return kb / 1024.0;
+}
+
+// VmRSS of the process in megabytes, 0 once it has gone.
+double ResidentMegabytes(pid_t pid) {
+    return StatusMegabytes(pid, {"VmRSS:"});
+}
+
+// What the process itself holds, resident or swapped out: the resident size also counts the pages
+// of mapped libraries, which a busy machine takes back and gives again.
+double AnonymousMegabytes(pid_t pid) {
+    return StatusMegabytes(pid, {"RssAnon:", "VmSwap:"});
 }
 
 // state.range(0): 0 headless, 1 a real window on $DISPLAY.
@@ -77,22 +92,25 @@ void BM_TenMatchesResident(benchmark::State& state) {
             state.SkipWithError("the client did not start");
             break;
         }
-        double menu = 0, first = 0, second = 0, last = 0;
+        double menu = 0, first = 0, second = 0, last = 0, anonMenu = 0, anonSecond = 0, anonLast = 0;
         int ended = 0;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(window ? 60 : 20);
         while (ended < 10 && std::chrono::steady_clock::now() < deadline && ResidentMegabytes(pid) > 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             const std::string text = Read(log);
             // The menu is up and the first match about to be asked for.
-            if (menu == 0 && text.find("Test mode: computer match 1") != std::string::npos)
+            if (menu == 0 && text.find("Test mode: computer match 1") != std::string::npos) {
                 menu = ResidentMegabytes(pid);
+                anonMenu = AnonymousMegabytes(pid);
+            }
             const int now = CountOf(text, "Test mode: match ended (");
             if (now == ended) continue;
             ended = now;
-            const double resident = ResidentMegabytes(pid);
+            const double resident = ResidentMegabytes(pid), anonymous = AnonymousMegabytes(pid);
             if (ended == 1) first = resident;
-            if (ended == 2) second = resident;
+            if (ended == 2) second = resident, anonSecond = anonymous;
             last = resident;
+            anonLast = anonymous;
         }
         ::kill(pid, SIGTERM);
         ::waitpid(pid, nullptr, 0);
@@ -101,6 +119,8 @@ void BM_TenMatchesResident(benchmark::State& state) {
         state.counters["rss_after_first_MB"] = first;
         state.counters["rss_after_last_MB"] = last;
         state.counters["growth_second_to_last_MB"] = last - second;
+        state.counters["anon_at_menu_MB"] = anonMenu;
+        state.counters["anon_growth_second_to_last_MB"] = anonLast - anonSecond;
         if (ended < 10) state.SkipWithError("fewer than ten matches ended");
     }
     fs::remove_all(folder);

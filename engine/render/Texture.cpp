@@ -130,12 +130,21 @@ SDL_Texture* Texture::Acquire(SDL_Renderer* renderer, const std::shared_ptr<void
     return texture_;
 }
 
+size_t Texture::KeptCopies() const {
+    const size_t bytes = static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4;
+    return std::clamp<size_t>(bytes ? (4u << 20) / bytes : 64, 4, 64);
+}
+
 std::shared_ptr<Texture> Texture::WithEffects(float grayScale, float dissolveAmount) {
     int g = static_cast<int>(std::lround(Clamp01(grayScale) * 32));
     int d = static_cast<int>(std::lround(Clamp01(dissolveAmount) * 32));
     if (g == 0 && d == 0) return nullptr;
     int key = g * 64 + d;
-    if (auto it = variants_.find(key); it != variants_.end()) return it->second;
+    ++tintClock_;
+    if (auto it = variants_.find(key); it != variants_.end()) {
+        it->second.used = tintClock_;
+        return it->second.texture;
+    }
     SDL_Surface* copy = SDL_DuplicateSurface(surface_);
     if (!copy) return nullptr;
     float gray = g / 32.f, dissolve = d / 32.f;
@@ -151,7 +160,10 @@ std::shared_ptr<Texture> Texture::WithEffects(float grayScale, float dissolveAmo
         }
     }
     auto variant = std::make_shared<Texture>(copy, name_);
-    variants_[key] = variant;
+    if (variants_.size() >= KeptCopies())
+        variants_.erase(std::min_element(variants_.begin(), variants_.end(),
+                                         [](auto& a, auto& b) { return a.second.used < b.second.used; }));
+    variants_[key] = {variant, tintClock_};
     return variant;
 }
 
@@ -179,9 +191,7 @@ std::shared_ptr<Texture> Texture::Tinted(Color c) {
     }
     auto tinted = std::make_shared<Texture>(copy, name_);
     // Several tints of one picture are common (cards of each colour); keep about 4 MB of them.
-    const size_t bytes = static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4;
-    const size_t kept = std::clamp<size_t>(bytes ? (4u << 20) / bytes : 64, 4, 64);
-    if (tints_.size() >= kept) {
+    if (tints_.size() >= KeptCopies()) {
         auto oldest =
             std::min_element(tints_.begin(), tints_.end(), [](auto& a, auto& b) { return a.used < b.used; });
         tints_.erase(oldest);

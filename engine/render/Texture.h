@@ -58,7 +58,14 @@ class Texture {
     std::string name_;
     SDL_Texture* texture_ = nullptr;
     std::weak_ptr<void> textureOwner_;
-    std::map<int, std::shared_ptr<Texture>> variants_;
+    // Kept within about 4 MB, the least recently used going first: a dissolve steps through
+    // many amounts, each a whole copy, and the picture may live on for the rest of the run.
+    struct Variant {
+        std::shared_ptr<Texture> texture;
+        uint64_t used;
+    };
+    std::map<int, Variant> variants_;
+    size_t KeptCopies() const;
     struct TintEntry {
         uint32_t key;
         std::shared_ptr<Texture> texture;

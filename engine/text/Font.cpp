@@ -103,6 +103,29 @@ FontLibrary::~FontLibrary() {
     if (ttfReady_ && TTF_WasInit()) TTF_Quit();
 }
 
+void FontLibrary::CloseFaces(const std::function<void(const FontFace*)>& closed) {
+    for (auto& [key, face] : faces_) closed(face.get());
+    faces_.clear();
+}
+
+void FontLibrary::TrimFaces(size_t keep, const std::function<void(const FontFace*)>& closed) {
+    if (faces_.size() <= keep) return;
+    std::vector<uint64_t> asked;
+    asked.reserve(faces_.size());
+    for (auto& [key, face] : faces_) asked.push_back(face->lastAsked_);
+    // The keep-th newest ask: faces asked for before it close.
+    std::nth_element(asked.begin(), asked.end() - static_cast<long>(keep), asked.end());
+    const uint64_t oldestKept = asked[asked.size() - keep];
+    for (auto it = faces_.begin(); it != faces_.end();) {
+        if (it->second->lastAsked_ < oldestKept) {
+            closed(it->second.get());
+            it = faces_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void FontLibrary::Clear() {
     faces_.clear();
     assets_.clear();
@@ -162,8 +185,11 @@ FontFace* FontLibrary::Face(const FontAsset& asset, int pixelSize, bool bold, bo
         if (italic) synthetic |= TTF_STYLE_ITALIC;
     }
     const std::string& file = *chosen;
-    if (auto it = faces_.find(FaceKey{file, pixelSize, synthetic}); it != faces_.end())
+    ++lookups_;
+    if (auto it = faces_.find(FaceKey{file, pixelSize, synthetic}); it != faces_.end()) {
+        it->second->lastAsked_ = lookups_;
         return it->second.get();
+    }
     TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
     if (!font && &asset != default_.get()) {
         Debug::LogError("Text: cannot open font " + file + ": " + TTF_GetError());
@@ -174,6 +200,7 @@ FontFace* FontLibrary::Face(const FontAsset& asset, int pixelSize, bool bold, bo
         return nullptr;
     }
     auto face = std::make_unique<FontFace>(font, synthetic);
+    face->lastAsked_ = lookups_;
     FontFace* raw = face.get();
     faces_.emplace(OwnedFaceKey{file, pixelSize, synthetic}, std::move(face));
     return raw;

@@ -2,6 +2,8 @@
 // Fonts: a FontAsset names up to four faces (regular, bold, italic, bold italic) of one family;
 // FontLibrary finds assets by name and opens each face at each pixel size once. Glyph advances
 // are cached per face and code point.
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,9 +41,11 @@ class FontFace {
     bool HasGlyph(char32_t c);
 
   private:
+    friend class FontLibrary;
     TTF_Font* font_;
     int ascent_ = 0, descent_ = 0, lineSkip_ = 0;
     std::unordered_map<char32_t, int> advances_;
+    uint64_t lastAsked_ = 0;  // the library's count of lookups when it was last asked for
 };
 
 class FontLibrary {
@@ -58,6 +62,13 @@ class FontLibrary {
     // A face of the asset; null only when no font file can be opened at all.
     FontFace* Face(const FontAsset& asset, int pixelSize, bool bold, bool italic);
     void Clear();
+    // Faces are opened at every size a text is drawn at (a zoom, an auto-sized text tries many),
+    // each with its glyph caches: these close them, to be opened again when next asked for, and
+    // tell closed(face) of each first. Only where no face is in use (between frames).
+    size_t faceCount() const { return faces_.size(); }
+    void CloseFaces(const std::function<void(const FontFace*)>& closed);
+    // Keeps the keep faces asked for last.
+    void TrimFaces(size_t keep, const std::function<void(const FontFace*)>& closed);
 
   private:
     FontLibrary();
@@ -84,6 +95,7 @@ class FontLibrary {
     std::map<std::string, bool, std::less<>> warned_;
     std::shared_ptr<FontAsset> default_;
     bool ttfReady_ = false;
+    uint64_t lookups_ = 0;
 };
 
 }  // namespace kyx

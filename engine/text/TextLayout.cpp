@@ -216,13 +216,26 @@ class SpanCache {
             return it->second.texture;
         }
         std::shared_ptr<Texture> texture = RenderTextSpan(face, text);
-        size_t bytes = texture ? static_cast<size_t>(texture->width()) * texture->height() * 4 : 0;
+        // A drawn line is held twice, as pixels and as the renderer's copy of them.
+        size_t bytes = texture ? static_cast<size_t>(texture->width()) * texture->height() * 4 * 2 : 0;
         if (entries_.size() >= kLimit || bytes_ + bytes > kRenderedTextCacheBudget) Evict();
         entries_[SpanKey{&face, text}] = {texture, clock_, bytes};
         bytes_ += bytes;
         return texture;
     }
     size_t bytes() const { return bytes_; }
+    void Clear() {
+        entries_.clear();
+        bytes_ = 0;
+    }
+    // The lines of a face about to close: another face may later take its address.
+    void Forget(const FontFace* face) {
+        std::erase_if(entries_, [&](const auto& e) {
+            if (e.first.face != face) return false;
+            bytes_ -= e.second.bytes;
+            return true;
+        });
+    }
 
   private:
     static constexpr size_t kLimit = 2048;
@@ -287,6 +300,15 @@ std::shared_ptr<Texture> RenderTextSpan(FontFace& face, const std::string& text)
 
 size_t RenderedTextCacheBytes() {
     return Spans().bytes();
+}
+
+void ReleaseTextCaches() {
+    Spans().Clear();
+    FontLibrary::Get().CloseFaces([](const FontFace*) {});
+}
+
+void BoundFontFaces(size_t faces) {
+    FontLibrary::Get().TrimFaces(faces, [](const FontFace* face) { Spans().Forget(face); });
 }
 
 std::string TextLayout::VisibleText() const {

@@ -82,9 +82,14 @@ class TextLayoutCache {
 Vector2 PreferredTextSize(std::string_view text, TextSettings settings);
 // One span of text in white, as it is drawn (the tint comes at the draw).
 std::shared_ptr<Texture> RenderTextSpan(FontFace& face, const std::string& text);
-// Rendered lines are kept for reuse within this many bytes of pixels.
+// Rendered lines are kept for reuse within this many bytes, their pixels and the renderer's copy.
 constexpr size_t kRenderedTextCacheBudget = 16u << 20;
 size_t RenderedTextCacheBytes();
+// What the texts of a finished scene leave behind: the rendered lines and the open font faces,
+// made again when next drawn. Between frames only.
+void ReleaseTextCaches();
+// At most this many faces stay open (those asked for last), with their rendered lines.
+void BoundFontFaces(size_t faces);
 
 // Draws the layout with its top-left at origin (pixels); tint multiplies every colour.
 void DrawTextLayout(RenderContext& context, const TextLayout& layout, const TextSettings& settings,

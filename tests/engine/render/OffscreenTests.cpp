@@ -193,6 +193,19 @@ TEST_F(Offscreen, ScreenshotIsAReadablePng) {
     std::filesystem::remove(path);
 }
 
+// A dissolve steps a picture through many amounts, each a whole copy: the copies stay within their
+// bound, the most recently used kept.
+TEST(TextureEffects, ThePicturesCopiesStayWithinTheirBound) {
+    auto picture = Texture::Solid(512, 512, Color::White());  // 1 MB: four copies are kept
+    std::weak_ptr<Texture> first = picture->WithEffects(0, 1 / 32.f);
+    ASSERT_FALSE(first.expired());
+    for (int step = 2; step <= 32; ++step) picture->WithEffects(0, static_cast<float>(step) / 32.f);
+    EXPECT_TRUE(first.expired());
+    auto last = picture->WithEffects(0, 1);
+    EXPECT_EQ(picture->WithEffects(0, 1), last);
+    EXPECT_NE(picture->WithEffects(0.5f, 0), nullptr);
+}
+
 // A bundle's picture is decoded only within the sizes a downloaded one may have: a header may claim
 // any size and the decoder allocates it all. One row past the side limit is a real, cheap picture.
 TEST(TextureFromBytes, RefusesAPictureWiderThanTheLimit) {

@@ -136,27 +136,74 @@ TEST(TextLayout, UnknownFontFallsBackToDefault) {
     EXPECT_GT(l.width, 0);
 }
 
+// A small software surface to draw text on.
+struct TextTarget {
+    TextTarget()
+        : surface(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888)),
+          renderer(surface ? SDL_CreateSoftwareRenderer(surface) : nullptr) {}
+    ~TextTarget() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    SDL_Surface* surface;
+    SDL_Renderer* renderer;
+};
+
 // Text drawn at ever new sizes (a card zooming in, over many matches) must not pile up rendered
 // lines without end.
 TEST(TextDrawing, RenderedLinesStayWithinTheirBudget) {
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_NE(target, nullptr);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
-    ASSERT_NE(renderer, nullptr);
-    {
-        RenderContext context(renderer, nullptr, 64, 64, true);
+    TextTarget target;
+    ASSERT_NE(target.renderer, nullptr);
+    RenderContext context(target.renderer, nullptr, 64, 64, true);
+    TextSettings s;
+    s.wrap = false;
+    for (int i = 0; i < 400; ++i) {
+        s.base.size = static_cast<float>(40 + i % 24);
+        std::string line = "Chairwoman Olga Stahl, card " + std::to_string(i);
+        DrawTextLayout(context, LayoutText(line, s), s, {0, 0}, Color::White());
+    }
+    EXPECT_GT(RenderedTextCacheBytes(), 0u);
+    EXPECT_LE(RenderedTextCacheBytes(), kRenderedTextCacheBudget);
+}
+
+// A text drawn at ever new sizes opens a face at each: the faces stay within their bound (the
+// last asked for kept, the lines of a closed one gone with it), and a finished scene lets go of
+// all; what is drawn next opens again what it needs.
+TEST(TextDrawing, FontFacesStayWithinTheirBoundAndGoWithTheScene) {
+    TextTarget target;
+    ASSERT_NE(target.renderer, nullptr);
+    RenderContext context(target.renderer, nullptr, 64, 64, true);
+    FontLibrary& fonts = FontLibrary::Get();
+    ReleaseTextCaches();
+    auto draw = [&](float size) {
         TextSettings s;
         s.wrap = false;
-        for (int i = 0; i < 400; ++i) {
-            s.base.size = static_cast<float>(40 + i % 24);
-            std::string line = "Chairwoman Olga Stahl, card " + std::to_string(i);
-            DrawTextLayout(context, LayoutText(line, s), s, {0, 0}, Color::White());
-        }
-        EXPECT_GT(RenderedTextCacheBytes(), 0u);
-        EXPECT_LE(RenderedTextCacheBytes(), kRenderedTextCacheBudget);
-    }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(target);
+        s.base.size = size;
+        DrawTextLayout(context, LayoutText("Zoomed", s), s, {0, 0}, Color::White());
+    };
+    for (int size = 20; size < 40; ++size) draw(static_cast<float>(size));
+    EXPECT_EQ(fonts.faceCount(), 20u);
+    const size_t allLines = RenderedTextCacheBytes();
+    BoundFontFaces(5);
+    EXPECT_EQ(fonts.faceCount(), 5u);
+    EXPECT_LT(RenderedTextCacheBytes(), allLines);
+    EXPECT_GT(RenderedTextCacheBytes(), 0u);
+    // Sizes 20 to 24 opened again and asked for last: they are the five kept.
+    auto font = fonts.DefaultFont();
+    auto ask = [&](int from) {
+        for (int size = from; size < from + 5; ++size) fonts.Face(*font, size, false, false);
+    };
+    ask(20);
+    EXPECT_EQ(fonts.faceCount(), 10u);
+    BoundFontFaces(5);
+    ask(20);
+    EXPECT_EQ(fonts.faceCount(), 5u) << "the last five asked for were kept";
+    ReleaseTextCaches();
+    EXPECT_EQ(fonts.faceCount(), 0u);
+    EXPECT_EQ(RenderedTextCacheBytes(), 0u);
+    draw(24);
+    EXPECT_EQ(fonts.faceCount(), 1u);
+    EXPECT_GT(RenderedTextCacheBytes(), 0u);
 }
 
 }  // namespace
