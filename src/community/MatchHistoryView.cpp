@@ -15,6 +15,7 @@
 #include "src/recording/MatchRecorder.h"
 #include "src/recording/RecordTools.h"
 #include "src/services/localization/LocalizationManager.h"
+#include "src/services/EscapeCloses.h"
 
 using namespace kyx;
 
@@ -74,6 +75,7 @@ MatchHistoryView* MatchHistoryView::Open() {
     view->closeButton = UIFactory::CreateButton(root, "Close", "X", {{0.5f, 0.5f}, {560, 290}, {40, 40}},
                                                 {0.5f, 0.2f, 0.2f, 1});
     view->closeButton->onClick.AddListener([root] { GameObject::Destroy(root); });
+    root->AddComponent<EscapeCloses>()->close = [root] { GameObject::Destroy(root); };
     // Debug mode (development builds): the record store's tools beside the list.
     if (const PlayerData* hub = PlayerData::instance; hub && hub->DebugMode()) {
         Button* tools =

@@ -17,6 +17,7 @@
 #include "src/services/KyxAlertManager.h"
 #include "src/services/localization/LocalizationManager.h"
 #include "src/services/localization/LocalizedText.h"
+#include "src/services/EscapeCloses.h"
 
 namespace kyx {
 
@@ -100,6 +101,7 @@ void BuildMissionsPanel(MissionsManager& manager) {
         KyxAlertManager::CreateAlert(title, description + "\n" + gain);
     };
     manager.panelSide = s;
+    s->AddComponent<EscapeCloses>()->close = [&manager] { manager.ClosePanelSide(); };
     s->SetActive(false);
     manager.CheckNoMoreMissionsUI();
 }

@@ -10,12 +10,16 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIFactory.h"
+#include "src/account/PlayerData.h"
 #include "src/match/CommunityCardValues.h"
+#include "src/menus/CommunityCardsSection.h"
+#include "src/menus/CommunityScreens.h"
 #include "src/menus/DeckCollection.h"
 #include "src/presentation/faces/CardDesignerManager.h"
 #include "src/presentation/faces/CommCanvasFaces.h"
 #include "src/services/localization/LocalizationManager.h"
 #include "src/services/localization/LocalizedText.h"
+#include "src/services/EscapeCloses.h"
 
 namespace kyx {
 
@@ -109,9 +113,23 @@ DeckCollection* BuildCollection(GameObject* collectionArea) {
     collection->scrollRect = scroll;
     collection->cardSelectorPivot = &scroll->content->gameObject();
     collection->tileTemplate = MakeTile;
-    collection->communityCard = [](GameObject* parent, const CommunityCardValues& values) -> GameObject* {
+    // A community card opens its details on a click, as in the community view.
+    GameObject* details = BuildCommunityCardDetails(card);
+    collection->communityCard = [details](GameObject* parent,
+                                          const CommunityCardValues& values) -> GameObject* {
         auto* face = CanvasCommCardDesigner::Create(parent, "CommunityFace", {{0.5f, 0.5f}, {}, kTileSize});
         face->BuildCard(values);
+        const std::string id = values.cardID;
+        face->gameObject().AddComponent<Button>()->onClick.AddListener([details, id] {
+            PlayerData* hub = PlayerData::instance;
+            if (!hub) return;
+            for (CommunityCardValues& card : hub->communityCards)
+                if (card.cardID == id) {
+                    details->GetComponent<CommCardDetails>()->BuildCardArt(card, nullptr);
+                    details->SetActive(true);
+                    return;
+                }
+        });
         return &face->gameObject();
     };
     collection->loadingScreen =
@@ -126,6 +144,9 @@ DeckCollection* BuildCollection(GameObject* collectionArea) {
         UIFactory::CreateImage(card, "RaisedBackdrop", {0, 0, 0, 0}, {{0.5f, 0.5f}, {}, {4000, 4000}});
     backdrop->gameObject().AddComponent<Button>()->onClick.AddListener(
         [collection] { collection->HideHighLightCollection(); });
+    backdrop->gameObject().AddComponent<EscapeCloses>()->close = [collection] {
+        collection->HideHighLightCollection();
+    };
     backdrop->gameObject().SetActive(false);
     collection->backgroundFade = backdrop;
     RectTransform* raised = UIFactory::CreateRect(card, "RaisedCard", {{0.5f, 0.5f}, {}, kTileSize});

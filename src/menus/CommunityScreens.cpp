@@ -10,6 +10,7 @@
 #include "engine/ui/UIFactory.h"
 #include "src/menus/CommunityCardsSection.h"
 #include "src/services/localization/LocalizedText.h"
+#include "src/services/EscapeCloses.h"
 
 namespace kyx {
 
@@ -103,9 +104,11 @@ CommunitySkinObj* SkinTile(GameObject* parent) {
     return tile;
 }
 
+}  // namespace
+
 // The detail panel over the section: the viewed skin's art, name, colour, rarity and lore, the
-// card's skins, and the equip and buy controls; a back control closes it.
-GameObject* Details(GameObject* parent) {
+// card's skins, and the equip and buy controls; a back control or Escape closes it.
+GameObject* BuildCommunityCardDetails(GameObject* parent) {
     Image* shade =
         UIFactory::CreateImage(parent, "CommCardDetails", {0, 0, 0, 0.7f}, {{0.5f, 0.5f}, {}, {4000, 4000}});
     GameObject* o = &shade->gameObject();
@@ -150,11 +153,10 @@ GameObject* Details(GameObject* parent) {
     KeyButton(w, "CloseCardDetails", "loc_but_back", {{1, 0}, {-24, 20}, {180, 44}, {1, 0}},
               UIFactory::kQuietText)
         ->onClick.AddListener([o] { o->SetActive(false); });
+    o->AddComponent<EscapeCloses>()->close = [o] { o->SetActive(false); };
     o->SetActive(false);
     return o;
 }
-
-}  // namespace
 
 GameObject* BuildCommunityCards(GameObject* parent, const UIFactory::Placement& at) {
     ScrollRect* scroll = UIFactory::CreateScrollView(parent, "CommunityCards", at);
@@ -168,7 +170,7 @@ GameObject* BuildCommunityCards(GameObject* parent, const UIFactory::Placement& 
     section->communityCard = Tile;
     section->communitySection = Section;
     // Under the section, so that the panel finds the section as its ancestor.
-    section->CardDetailsObj = Details(&scroll->gameObject());
+    section->CardDetailsObj = BuildCommunityCardDetails(&scroll->gameObject());
     return &scroll->gameObject();
 }
 

@@ -16,6 +16,7 @@
 #include "src/services/audio/ButtonClickSound.h"
 #include "src/services/localization/LocalizedText.h"
 #include "src/services/settings/SettingsManager.h"
+#include "src/services/EscapeCloses.h"
 
 namespace kyx {
 namespace {
@@ -79,6 +80,9 @@ void SettingsPanel::Build() {
     scaler->referenceResolution = {1280, 720};
     scaler->matchWidthOrHeight = 0.5f;
     root->AddComponent<GraphicRaycaster>();
+    auto* escape = root->AddComponent<EscapeCloses>();
+    escape->isOpen = [this] { return isOpen; };
+    escape->close = [this] { ClosePanel(); };
 
     backdrop_ = &UIFactory::CreateImage(root, "Backdrop", {0, 0, 0, 0.6f}, {{0.5f, 0.5f}, {}, {4000, 4000}})
                      ->gameObject();

@@ -19,6 +19,8 @@
 #include "engine/ui/Selectable.h"
 #include "src/community/FriendListManager.h"
 #include "src/community/FriendPanelView.h"
+#include "src/community/MissionsManager.h"
+#include "src/community/MissionsPanel.h"
 #include "src/community/NotificationManager.h"
 #include "src/community/SocialToasts.h"
 #include "src/menus/MenuDialogTemplates.h"
@@ -46,6 +48,7 @@ struct MenuWindow : MenuClient {
         settings = settingsObject->AddComponent<SettingsManager>();
         SettingsPanel::Create(*settings);
         friends = FriendPanelView::Create();  // before the menu, as the app makes it
+        BuildMissionsPanel(*GameObject::Create("MissionsManager")->AddComponent<MissionsManager>());
     }
     ~MenuWindow() {
         engine.RemoveSystem(&render);

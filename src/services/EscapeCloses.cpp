@@ -1,0 +1,30 @@
+#include "src/services/EscapeCloses.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/input/EventSystem.h"
+#include "src/services/KyxDefaultAlert.h"
+
+namespace kyx {
+
+void EscapeCloses::Update() {
+    const bool open = Open();
+    if (open && !wasOpen_) openedAt_ = Time::frameCount();
+    wasOpen_ = open;
+    if (!open || Top() != this || DialogKeys::Top()) return;
+    EventSystem* events = EventSystem::current();
+    if (events && events->GetKeyDown(Keys::Escape) && close) close();
+}
+
+EscapeCloses* EscapeCloses::Top() {
+    Engine* engine = Engine::Current();
+    if (!engine) return nullptr;
+    EscapeCloses* top = nullptr;
+    for (EscapeCloses* panel : engine->FindObjectsOfType<EscapeCloses>()) {
+        if (!panel->Open() || !panel->wasOpen_) continue;
+        if (!top || panel->openedAt_ >= top->openedAt_) top = panel;
+    }
+    return top;
+}
+
+}  // namespace kyx
