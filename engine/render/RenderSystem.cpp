@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <tuple>
 
 #include "engine/core/Log.h"
@@ -29,6 +30,20 @@ void Collect(GameObject& o, std::vector<RenderSystem::Drawable>& out) {
     for (auto& child : o.children()) Collect(*child, out);
 }
 }  // namespace
+
+bool HasGraphicsDevice(const std::string& deviceFolder) {
+#if defined(__linux__) && !defined(__ANDROID__)
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(deviceFolder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
+    }
+    return false;
+#else
+    (void)deviceFolder;
+    return true;
+#endif
+}
 
 RenderSystem::~RenderSystem() {
     Close();
@@ -60,10 +75,14 @@ bool RenderSystem::Open(const RenderSettings& s) {
             Uint32 flags = SDL_WINDOW_RESIZABLE | (fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
             window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        width_, height_, flags);
-            if (window_) {
+            if (window_ && HasGraphicsDevice(s.graphicsDevices)) {
                 renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-                if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+            } else if (window_) {
+                // The window's own surface, not a texture: a texture would load OpenGL after all.
+                SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+                Debug::Log("Render: no graphics device; the window draws with the software renderer");
             }
+            if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
             if (!window_ || !renderer_) {
                 Debug::LogError(std::string("Render: cannot open a window (") + SDL_GetError() +
                                 "); drawing offscreen");

@@ -1,7 +1,7 @@
 #pragma once
 // The render system joins the engine loop: each frame it draws the world renderers through the
 // main camera, then the screen layers (UI canvases). Three modes: a window (hardware renderer where
-// available, software otherwise), an offscreen software surface for screenshots, and a null mode
+// a graphics device is, software otherwise), an offscreen software surface for screenshots, and a null mode
 // that draws nothing but keeps a screen size for layout and picking.
 #include <cstdint>
 #include <memory>
@@ -33,7 +33,15 @@ struct RenderSettings {
     int width = 1280, height = 720;
     bool fullScreen = false;
     std::string title = "kyx";
+    // Where a desktop's graphics devices appear (Linux); see HasGraphicsDevice.
+    std::string graphicsDevices = "/dev/dri";
 };
+
+// Whether OpenGL here would run on a graphics device. Without one (a server, a virtual display)
+// OpenGL is a CPU rasterizer that holds some 85 MB and twice the CPU time of the software
+// renderer for the same frame, so a window draws with the software renderer instead. Only a
+// Linux desktop is asked; elsewhere a device is assumed.
+bool HasGraphicsDevice(const std::string& deviceFolder);
 
 class RenderSystem : public EngineSystem {
   public:

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/PictureHeader.h"
@@ -455,3 +456,21 @@ TEST_F(Offscreen, WorldSpaceCanvasDrawsAndClicksWhereItsObjectIs) {
     engine.RemoveSystem(&events);
 }
 }  // namespace
+
+// A window without a graphics device draws with the software renderer, as the offscreen mode does.
+TEST(GraphicsDevice, OnlyARenderNodeOrACardCountsAsADevice) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("kyx-dri-" + std::to_string(::getpid()));
+    struct Case {
+        const char* node;  // nullptr: the folder is missing
+        bool device;
+    };
+    for (const Case& c : {Case{nullptr, false}, Case{"", false}, Case{"by-path", false},
+                          Case{"renderD128", true}, Case{"card0", true}}) {
+        fs::remove_all(root);
+        if (c.node) fs::create_directories(root);
+        if (c.node && *c.node) std::ofstream(root / c.node).put('\n');
+        EXPECT_EQ(HasGraphicsDevice(root.string()), c.device) << (c.node ? c.node : "(missing)");
+    }
+    fs::remove_all(root);
+}
