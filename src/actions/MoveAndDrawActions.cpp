@@ -333,7 +333,12 @@ void OtherPlayerMovedFromPlateau::Start() {
     selectedCard = board ? board->GetCommunityCardFromID(cardID) : nullptr;
     processTicks = 110;
     Lift(selectedCard);
-    if (Hooks().RecorderExists()) Hooks().RecordCommMove(cardID, newPosition);
+    if (!Hooks().RecorderExists()) return;
+    Hooks().RecordCommMove(cardID, newPosition);
+    // Counted as the mover's own client counts its drop from the staging row.
+    Hooks().IncrementMatchStat("CommMoves", false);
+    if (newPosition == 0) Hooks().IncrementMatchStat("CommAllied", true);
+    if (newPosition == 6) Hooks().IncrementMatchStat("CommAllied", false);
 }
 
 bool OtherPlayerMovedFromPlateau::Step(int count) {

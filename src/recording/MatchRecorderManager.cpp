@@ -107,6 +107,7 @@ void MatchRecorderManager::Start() {
         return;
     }
     recorderState = RecorderState::recording;
+    turnClockFrom.reset();
     p1MatchStats = {};
     p2MatchStats = {};
     CreateRecord();
@@ -225,7 +226,10 @@ void MatchRecorderManager::Record(RecordActionType action, int turn, std::option
     }
     step.timeToWait = TimeIntoTurn();
     if (action != RecordActionType::TurnEnd) return Append(std::move(step));
-    step.turnTime = recordTime - turnTimeStart;
+    const int64_t now = Time::fixedTickCount();
+    step.turnTime = turnClockFrom ? static_cast<int>((now - *turnClockFrom) / kTicksPerSecond)
+                                  : recordTime - turnTimeStart;
+    turnClockFrom = now;  // the next turn runs from here unless its owner's clock start comes
     turnTimeStart = 0;
     Append(std::move(step));
     if (turn == 1 && record->LocalPlayerData) record->LocalPlayerData->AddRoundScore(playersScore[0]);
@@ -259,6 +263,7 @@ void MatchRecorderManager::RecordTimerAction(LocalTimerOrder order, const std::s
     step.timerOrder = order;
     step.timerData = data;
     step.timeToWait = order == LocalTimerOrder::StartTimer ? 0 : TimeIntoTurn();
+    if (order == LocalTimerOrder::StartTimer) turnClockFrom = Time::fixedTickCount();
     Append(std::move(step));
 }
 

@@ -5,6 +5,7 @@
 // and, on the host, hands it to the record store. A lesson and a replay record nothing.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -99,6 +100,10 @@ class MatchRecorderManager : public Component, public ActionRecording {
     int turnTime = 0;
     int recordTime = 0;
     int ticksLeft = 50;
+    // Where the current turn's length is counted from, in the engine's fixed ticks: the arrival of
+    // the turn owner's clock start, or else of the previous turn's end. Both clients receive these
+    // strings alike, so both time a turn the same, whatever each still had to play out locally.
+    std::optional<int64_t> turnClockFrom;
     std::array<int, 2> playersScore{0, 0};
     std::optional<RecordDataContainer> record;
     RecorderState recorderState = RecorderState::stop;

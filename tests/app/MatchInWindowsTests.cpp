@@ -11,6 +11,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,10 +43,13 @@
 #include "src/presentation/hud/TurnOrderPicker.h"
 #include "src/presentation/hud/UIManager.h"
 #include "src/presentation/match/BoardDrawing.h"
+#include "src/presentation/endgame/EndGamePanel.h"
 #include "src/presentation/match/MatchScene.h"
+#include "src/recording/MatchRecorderManager.h"
 #include "src/services/KyxAlertManager.h"
 #include "src/services/KyxDefaultAlert.h"
 #include "src/services/localization/LocalizationManager.h"
+#include "tests/support/TwoClientMatch.h"
 
 namespace {
 
@@ -379,6 +383,60 @@ TEST_F(MatchInWindows, AMissionCompletedMidTurnShowsNothingModal) {
     const int row = DropRules::StartingRow(card->properties.startingPosition);
     DragWithThePointer(*card, row);
     EXPECT_TRUE(RunUntil([&] { return CardManager::instance->FindCurrentPosition(card) == row; }, 200));
+}
+
+// The lines of one side's statistics column of the end panel: its counters and its counted steps.
+std::vector<std::string> PanelColumn(const GameObject& panel, const std::string& column) {
+    std::vector<std::string> lines;
+    const GameObject* side = panel.FindChild(column);
+    if (!side) return lines;
+    for (const auto& child : side->children())
+        if (child->name == "Stat" || child->name == "Count")
+            if (auto* text = child->GetComponent<kyx::Text>()) lines.push_back(text->text);
+    return lines;
+}
+
+// A whole match of two clients, each with its own recorder; then each client's end panel. What
+// one panel says of a player, the other says of the same player, figure for figure.
+TEST_F(MatchInWindows, BothClientsEndPanelsAreEqual) {
+    for (auto config : {kyx::test::FactionMatchConfig(), kyx::test::ReviveDrawCardsMatchConfig()}) {
+        kyx::test::TwoClientMatch match(config);
+        auto* texts = GameObject::Create("LocalizationManager")->AddComponent<kyx::LocalizationManager>();
+        texts->LoadLocalization(kyx::Languages::english);
+        std::map<const kyx::test::MatchClient*, kyx::MatchRecorderManager*> recorders;
+        for (kyx::test::MatchClient* client : {&match.host(), &match.guest()}) {
+            auto* recorder =
+                GameObject::Create("MatchRecorderManager")->AddComponent<kyx::MatchRecorderManager>();
+            recorder->hub = &client->hub;
+            client->recorder = recorder;
+            recorders[client] = recorder;
+        }
+        ASSERT_TRUE(match.PlayUntilFinished());
+
+        struct Panel {
+            std::vector<std::string> yours, theirs;
+        };
+        auto panelOf = [&](kyx::test::MatchClient& client) {
+            Panel shown;
+            match.With(client, [&] {
+                kyx::MatchRecorderManager::INS = recorders[&client];
+                kyx::EndGamePanel* panel = kyx::EndGamePanel::Create();
+                match.engine().RunFrames(2);  // the statistics fill as the panel starts
+                shown = {PanelColumn(panel->gameObject(), "YourStats"),
+                         PanelColumn(panel->gameObject(), "OppStats")};
+                GameObject::Destroy(&panel->gameObject());
+                match.engine().RunFrames(1);
+            });
+            return shown;
+        };
+        const Panel host = panelOf(match.host()), guest = panelOf(match.guest());
+        ASSERT_EQ(host.yours.size(), 14u);
+        EXPECT_EQ(host.yours, guest.theirs) << "the host's figures";
+        EXPECT_EQ(host.theirs, guest.yours) << "the guest's figures";
+        // Figures, not bare captions: a count of moved cards, a turn's length.
+        EXPECT_NE(host.yours.front().find(": "), std::string::npos) << host.yours.front();
+        EXPECT_NE(host.yours[8].find(":"), std::string::npos) << host.yours[8];
+    }
 }
 
 }  // namespace

@@ -258,5 +258,38 @@ TEST(MatchRecorder, LongestAndShortestTurns) {
     EXPECT_EQ(stored, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 7, 11, 12, 13, 14, 15}));
 }
 
+// A friend match: no turn clocks travel between the two.
+test::MatchConfig FriendMatch(test::MatchConfig config) {
+    config.matchType = TypeOfMatch::friendMatch;
+    return config;
+}
+
+// Each client counts the whole match for both players: the moves it made and those it watched
+// (the other's moves from the staging row too), and the turns timed from the strings both receive
+// rather than from when each client got round to them.
+TEST(MatchRecorder, BothClientsCountEveryStatisticOfAWholeMatchAlike) {
+    const std::pair<const char*, test::MatchConfig> configs[] = {
+        {"faction", test::FactionMatchConfig()},
+        {"kills", test::KillCardsMatchConfig()},
+        {"moves", test::MoveSwapCardsMatchConfig()},
+        {"hands", test::HandCardsMatchConfig()},
+        {"revives", test::ReviveDrawCardsMatchConfig()},
+        {"round effects", test::RoundEffectsMatchConfig()},
+        {"lasting", test::LastingEffectsMatchConfig()},
+        {"traps", test::TrapsMatchConfig()},
+        {"friends", FriendMatch(test::FactionMatchConfig())}};
+    for (const auto& [name, config] : configs) {
+        SCOPED_TRACE(name);
+        test::TwoClientMatch match(config);
+        MatchRecorderManager* host = RecorderFor(match.host());
+        MatchRecorderManager* guest = RecorderFor(match.guest());
+        ASSERT_TRUE(match.PlayUntilFinished());
+        EXPECT_EQ(host->p1MatchStats, guest->p2MatchStats) << "the host's statistics";
+        EXPECT_EQ(host->p2MatchStats, guest->p1MatchStats) << "the guest's statistics";
+        EXPECT_GT(host->p1MatchStats[static_cast<size_t>(MatchStats::CommMoves)], 0);
+        EXPECT_GT(host->p1MatchStats[static_cast<size_t>(MatchStats::LongestRoundTime)], 0);
+    }
+}
+
 }  // namespace
 }  // namespace kyx
