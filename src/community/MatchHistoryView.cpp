@@ -1,5 +1,6 @@
 #include "src/community/MatchHistoryView.h"
 
+#include "engine/text/RichText.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
@@ -38,20 +39,40 @@ Text* EntryText(GameObject* entry, const char* name, const std::string& text, fl
     return line;
 }
 
+// A score on the players' line, the marked one (the winner's) bold on a light box.
+std::string EntryScore(int points, bool marked) {
+    const std::string number = std::to_string(points);
+    return marked ? "<b><mark=#FFFFFF40 padding=\"4, 4, 0, 0\">" + number + "</mark></b>" : number;
+}
+
+// The players' line: names as typed (no markup of theirs is read), the scores, the result word.
+Text* PlayersLine(GameObject* entry, const MatchHistoryEntry& e) {
+    const RecordMetadata& m = e.seen;
+    std::string text = RichText::Escape(m.first_player) + " " + EntryScore(m.points_fp, e.won) + " - " +
+                       EntryScore(m.points_sp, !e.won) + " " + RichText::Escape(m.second_player);
+    if (!e.resultKey.empty())
+        text += "   <color=" + std::string(e.won ? "#9BE3B0" : "#F0A0A0") + ">" +
+                RichText::Escape(Localized(e.resultKey)) + "</color>";
+    Text* line = UIFactory::CreatePlainText(entry, "Players", 17,
+                                            {{0.5f, 0.5f}, {0, 10}, {kEntryWidth - 24, 20}}, Color::White());
+    line->richText = true;
+    line->text = text;
+    line->enableWordWrapping = false;
+    line->enableAutoSizing = true;
+    line->fontSizeMin = 9;
+    line->fontSizeMax = 17;
+    return line;
+}
+
 }  // namespace
 
 Button* MatchHistoryView::CreateEntry(GameObject* list, const MatchHistoryEntry& entry) {
-    const RecordMetadata& m = entry.seen;
     Button* button =
         UIFactory::CreateButton(list, "Entry", "", {{0.5f, 1}, {}, {kEntryWidth, kEntryHeight}},
                                 entry.won ? Color{0.2f, 0.42f, 0.3f, 1} : Color{0.42f, 0.22f, 0.22f, 1});
     // The factory's label is sized for one short word; the entry has two lines of its own.
     GameObject* at = &button->gameObject();
-    const std::string result = entry.resultKey.empty() ? std::string() : "   " + Localized(entry.resultKey);
-    EntryText(at, "Players",
-              m.first_player + " " + std::to_string(m.points_fp) + " - " + std::to_string(m.points_sp) + " " +
-                  m.second_player + result,
-              17, 10, Color::White());
+    PlayersLine(at, entry);
     EntryText(at, "Details", Localized(entry.matchTypeKey) + "   " + entry.duration + "   " + entry.dateText,
               13, -12, UIFactory::kMutedText);
     button->gameObject().AddComponent<LayoutElement>()->preferredHeight = kEntryHeight + 4;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/resources/Resources.h"
+#include "engine/text/RichText.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -64,6 +65,47 @@ TEST(MatchHistoryList, EachLineOfAnEntryStaysOnOneLineInsideIt) {
         }
         EXPECT_EQ(lines, 1) << "the players' line names both";
         GameObject::Destroy(&button->gameObject());
+    }
+}
+
+// A history entry as the player reads it: the result word, the winner's score marked, and names
+// shown as typed. A surrender win at 0 - 6 reads as the surrendered-to player's victory.
+TEST(MatchHistoryList, TheResultAndTheMarkedScoreNameTheWinnerSeenFromEitherSide) {
+    Engine engine;
+    Resources::SetRoot(std::string(KYX_SOURCE_DIR) + "/assets");
+    GameObject::Create("Texts")->AddComponent<LocalizationManager>()->LoadLocalization(Languages::english);
+    GameObject* list = &UIFactory::CreateCanvas("List", {1280, 720})->gameObject();
+    RecordMetadata surrender;  // stored by the host, Alice, whom Bob surrendered to
+    surrender.first_player = "Alice<b>";
+    surrender.second_player = "Bob";
+    surrender.points_fp = 0;
+    surrender.points_sp = 6;
+    surrender.winner = 1;
+    surrender.game_number = GameResults::SurrenderVictory;
+    RecordMetadata defeat = surrender;  // Alice lost 0 - 6 on points
+    defeat.winner = 0;
+    defeat.game_number = GameResults::Defeat;
+    struct Case {
+        const RecordMetadata* record;
+        const char* viewer;
+        const char *first, *result, *marked;
+    };
+    for (const Case& c : {Case{&surrender, "Alice<b>", "Alice<b> ", "Victory", "0"},
+                          Case{&surrender, "Bob", "Bob ", "Surrendered", "0"},
+                          Case{&defeat, "Alice<b>", "Alice<b> ", "Defeat", "6"},
+                          Case{&defeat, "Bob", "Bob ", "Victory", "6"}}) {
+        SCOPED_TRACE(std::string(c.viewer) + " " + c.result);
+        Button* button = MatchHistoryView::CreateEntry(list, MatchHistoryEntryOf(*c.record, 0, c.viewer));
+        Text* line = button->gameObject().FindChild("Players")->GetComponent<Text>();
+        const std::string shown = RichText::Strip(line->text);
+        EXPECT_EQ(shown.rfind(c.first, 0), 0u) << shown;
+        EXPECT_EQ(shown.substr(shown.size() - std::string(c.result).size()), c.result) << shown;
+        std::vector<std::string> bold;
+        for (const TextRun& run : RichText::Parse(line->text, {}))
+            if (run.style.bold && run.style.hasMark) bold.push_back(run.text);
+        EXPECT_EQ(bold, std::vector<std::string>{c.marked}) << line->text;
+        GameObject::Destroy(&button->gameObject());
+        engine.RunFrames(1);
     }
 }
 
