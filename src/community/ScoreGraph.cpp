@@ -169,12 +169,18 @@ void Window_Graph::CreateGraph(std::vector<int> recordLocalScores, std::vector<i
     if (oppFactionColor) oppFactionColor->color = otherColor;
     const Color recordLocalColor = FactionColor(recordLocal.playerFactionName);
     const Color recordOppColor = FactionColor(recordOpp.playerFactionName);
+    // Players of one faction share its colour: the other's line and legend are then told apart by
+    // their diamond points, the colour kept.
+    const bool oneColour = recordLocalColor == recordOppColor;
+    const bool oppTold = oneColour && isLocalPlayer1, localTold = oneColour && !isLocalPlayer1;
+    if (oppFactionColor)
+        oppFactionColor->gameObject().transform().localEulerAngles.z = oneColour ? 45.f : 0.f;
     if (FirstLineUnder(recordLocalScores, recordOppScores)) {
-        CreateLine(recordLocalScores, recordLocalColor);
-        CreateLine(recordOppScores, recordOppColor);
+        CreateLine(recordLocalScores, recordLocalColor, localTold);
+        CreateLine(recordOppScores, recordOppColor, oppTold);
     } else {
-        CreateLine(recordOppScores, recordOppColor);
-        CreateLine(recordLocalScores, recordLocalColor);
+        CreateLine(recordOppScores, recordOppColor, oppTold);
+        CreateLine(recordLocalScores, recordLocalColor, localTold);
     }
     if (language != Languages::russian) {
         const std::string deckText = Localized("loc_txt_matchhistory_playersdeck");
@@ -220,7 +226,7 @@ void Window_Graph::CreateGraphUI(size_t rounds) {
     dashTemplateY->gameObject().SetSiblingIndex(static_cast<int>(root->children().size()) - 1);
 }
 
-void Window_Graph::CreateLine(const std::vector<int>& values, Color color) {
+void Window_Graph::CreateLine(const std::vector<int>& values, Color color, bool told) {
     GameObject* points = circleContainer;
     GameObject* connections = connectionsContainer;
     const Vector2 area = Area();
@@ -229,8 +235,9 @@ void Window_Graph::CreateLine(const std::vector<int>& values, Color color) {
         const Vector2 at = PointOf(i, values.size(), values[i], range, area);
         Image* circle = UIFactory::CreateImage(points, "circle", color, {});
         circle->raycastTarget = false;
-        circle->gameObject().AddComponent<Outline>()->effectColor = {0, 0, 0, 1};
+        circle->gameObject().AddComponent<Outline>()->effectColor = told ? Color::White() : Color{0, 0, 0, 1};
         LowerLeft(Remember(&circle->gameObject(), circles), at, {kPointSize, kPointSize});
+        if (told) circle->gameObject().transform().localEulerAngles.z = 45.f;
         if (previous) {
             const Vector2 d{at.x - previous->x, at.y - previous->y};
             Image* link = UIFactory::CreateImage(connections, "dotConnection", color, {});

@@ -91,7 +91,9 @@ class Window_Graph : public Component {
     Vector2 Area() const;
     Text* Label(Text* from, const std::string& text, Vector2 at);
     void CreateGraphUI(size_t rounds);
-    void CreateLine(const std::vector<int>& values, Color color);
+    // told: the line's points are diamonds ringed in white, which tells it from a line of the same
+    // colour (both players of one faction).
+    void CreateLine(const std::vector<int>& values, Color color, bool told = false);
     GameObject* Remember(GameObject* object, std::vector<GameObject*>& list);
 };
 

@@ -192,5 +192,37 @@ TEST_F(GraphPage, TheHistoryOverviewShowsBothDecksAndTheStepsOfTheRoundUnderTheM
     ProfileSection::loadedProfileUserName.clear();
 }
 
+// Both lines are drawn; when both players play one faction, its colour stays on both and the
+// other player's line (points and legend) is told apart by diamonds ringed in white.
+TEST_F(GraphPage, BothPlayersLinesAreDrawnAndOneFactionsTwoLinesAreToldApart) {
+    for (Factions opponent : {Factions::razorcorp, Factions::dawnlight}) {
+        SCOPED_TRACE(static_cast<int>(opponent));
+        RecordDataContainer record(RecordPlayerData("Ann", Factions::razorcorp, {}, 0, 1, 0, 0, {}),
+                                   RecordPlayerData("Bob", opponent, {}, 0, 1, 0, 0, {}),
+                                   TypeOfMatch::casual);
+        GameObject* canvas = &UIFactory::CreateCanvas("Page", {1280, 720})->gameObject();
+        GameObject* page =
+            &UIFactory::CreateRect(canvas, "GraphPage", {{0.5f, 0.5f}, {}, {1080, 350}})->gameObject();
+        Window_Graph* graph = BuildScoreGraphPage(page);
+        engine.RunFrames(1);
+        graph->CreateGraph({0, 5, 9, 12}, {0, 7, 8, 15}, record, false);
+        ASSERT_EQ(graph->circles.size(), 8u) << "four points a line";
+        EXPECT_EQ(graph->unions.size(), 6u) << "three joins a line";
+        int told = 0, ours = 0;
+        for (GameObject* point : graph->circles) {
+            const bool diamond = point->transform().localEulerAngles.z == 45.f;
+            EXPECT_EQ(point->GetComponent<Outline>()->effectColor == Color::White(), diamond);
+            ours += point->GetComponent<Image>()->color == FactionColor(Factions::razorcorp);
+            told += diamond;
+        }
+        const bool oneFaction = opponent == Factions::razorcorp;
+        EXPECT_EQ(told, oneFaction ? 4 : 0);
+        EXPECT_EQ(ours, oneFaction ? 8 : 4) << "each line in its player's colour";
+        EXPECT_EQ(graph->oppFactionColor->transform().localEulerAngles.z, oneFaction ? 45.f : 0.f);
+        GameObject::Destroy(canvas);
+        engine.RunFrames(1);
+    }
+}
+
 }  // namespace
 }  // namespace kyx::test
