@@ -42,7 +42,7 @@ Text* EntryText(GameObject* entry, const char* name, const std::string& text, fl
 // A score on the players' line, the marked one (the winner's) bold on a light box.
 std::string EntryScore(int points, bool marked) {
     const std::string number = std::to_string(points);
-    return marked ? "<b><mark=#FFFFFF40 padding=\"4, 4, 0, 0\">" + number + "</mark></b>" : number;
+    return marked ? "<b><mark=#FFFFFF40 padding=\"2, 2, 0, 0\">" + number + "</mark></b>" : number;
 }
 
 // The players' line: names as typed (no markup of theirs is read), the scores, the result word.
