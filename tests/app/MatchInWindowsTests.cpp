@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -106,6 +107,7 @@ class MatchInWindows : public ::testing::Test {
         kyx::RandomSource(7).Shuffle(hub->communityDeck);
         hub->oponentPlayer.isReady = true;
         hub->actionSender = [this](const std::string& wire) { relay.push_back(wire); };
+        if (beforeMatch) beforeMatch(*hub);
         engine->LoadScene("OnlineMatch");
         SetSize(size);
     }
@@ -251,6 +253,8 @@ class MatchInWindows : public ::testing::Test {
         return card;
     }
 
+    // Sets up the hub's decks and the like before the match scene loads.
+    std::function<void(kyx::PlayerData&)> beforeMatch;
     std::unique_ptr<kyx::Engine> engine;
     std::unique_ptr<kyx::PresentationSystems> presentation;
     kyx::PlayerData* hub = nullptr;
@@ -436,6 +440,76 @@ TEST_F(MatchInWindows, BothClientsEndPanelsAreEqual) {
         // Figures, not bare captions: a count of moved cards, a turn's length.
         EXPECT_NE(host.yours.front().find(": "), std::string::npos) << host.yours.front();
         EXPECT_NE(host.yours[8].find(":"), std::string::npos) << host.yours[8];
+    }
+}
+
+// Both sides keep their factions' colours; when both play one faction the local side's score,
+// counters, round indicator and bank bar are still told apart on screen by a light rim.
+TEST_F(MatchInWindows, BothSidesOfOneFactionAreToldApart) {
+    const std::vector<std::string> razorcorp{"02-1-002", "02-1-003"}, dawnlight{"04-1-001", "04-1-002"};
+    struct Case {
+        const char* name;
+        std::vector<std::string> opponentDeck;
+        Factions opponent;
+    } cases[] = {{"one faction", razorcorp, Factions::razorcorp},
+                 {"two factions", dawnlight, Factions::dawnlight}};
+    const std::pair<const char*, const char*> sides[] = {{"P1Score", "P2Score"},
+                                                         {"DiscardOwn", "DiscardOpp"},
+                                                         {"FactionDeckOwn", "FactionDeckOpp"},
+                                                         {"SelfRoundInd", "OppRoundInd"},
+                                                         {"SelfBankBar", "OppBankBar"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        beforeMatch = [&](kyx::PlayerData& data) {
+            data.selectedDeck.factions = Factions::razorcorp;
+            data.localPlayer.cards = razorcorp;
+            data.oponentPlayer.cards = c.opponentDeck;
+        };
+        MakeEngine();
+        ASSERT_TRUE(RunUntil([] { return PickerShown(); }));
+        kyx::RenderSystem& render = *kyx::RenderSystem::Current();
+        engine->RunTicks(150);  // the banner over the scores has gone
+        Shot(std::string("sides-") + (c.opponent == Factions::razorcorp ? "mirror" : "apart"));
+        const kyx::Color own = hub->factionColors[size_t(Factions::razorcorp)],
+                         opp = hub->factionColors[size_t(c.opponent)];
+        auto near = [](kyx::Color a, kyx::Color b) {
+            return std::abs(a.r - b.r) < 0.06f && std::abs(a.g - b.g) < 0.06f && std::abs(a.b - b.b) < 0.06f;
+        };
+        // What the window shows of a piece: pixels of its colour, and light ones on its rim (for
+        // a score the rim follows the digits inside its box; a counter's own digits are light, so
+        // only the bands beside its box count).
+        auto drawn = [&](const char* name, kyx::Color colour, int& coloured, int& light) {
+            GameObject* piece = UIManager::instance->gameObject().FindChild(name);
+            ASSERT_TRUE(piece) << name;
+            const bool text = piece->GetComponent<kyx::Text>() != nullptr;
+            const Rect r = OnScreen(*piece);
+            const int left = int(r.x), right = int(r.x + r.width), top = int(r.y),
+                      bottom = int(r.y + r.height);
+            coloured = light = 0;
+            for (int y = top; y < bottom; ++y)
+                for (int x = left - 2; x < right + 2; ++x) {
+                    const kyx::Color p = render.ReadPixel(x, y);
+                    const bool inside = x >= left && x < right;
+                    coloured += inside && near(p, colour);
+                    light += (inside == text) && p.r > 0.9f && p.g > 0.9f && p.b > 0.9f;
+                }
+        };
+        for (const auto& [mine, theirs] : sides) {
+            int ownColoured = 0, ownLight = 0, oppColoured = 0, oppLight = 0;
+            drawn(mine, own, ownColoured, ownLight);
+            drawn(theirs, opp, oppColoured, oppLight);
+            EXPECT_GT(ownColoured, 0) << mine;
+            EXPECT_GT(oppColoured, 0) << theirs;
+            EXPECT_EQ(oppLight, 0) << theirs;
+            if (c.opponent == Factions::razorcorp)
+                EXPECT_GT(ownLight, 0) << mine << " is marked as the local side";
+            else
+                EXPECT_EQ(ownLight, 0) << mine << " needs no mark beside another colour";
+        }
+        presentation.reset();
+        engine.reset();
+        fedChoice = false;
+        relay.clear();
     }
 }
 

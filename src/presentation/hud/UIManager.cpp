@@ -44,6 +44,8 @@ namespace {
 constexpr Color kMuted{0.78f, 0.8f, 0.86f, 1};
 constexpr Color kPanel{0.1f, 0.11f, 0.16f, 0.96f};
 constexpr Color kRoundGrey{0.28f, 0.28f, 0.28f, 1};
+// The rim of the local side's pieces when both sides play one faction.
+constexpr Color kSideRim{1, 1, 1, 0.95f};
 // The top bar fits a 4:3 window, whose canvas is 960 units wide.
 constexpr float kRoundWidth = 160, kNameWidth = 210, kTurnWidth = 170;
 constexpr float kRoundMarkStep = 20;
@@ -634,6 +636,24 @@ void UIManager::ColorizeUI(int opponentFaction) {
     RoundEffectViewerHooks& viewers = RoundEffectViewerHooks::Get();
     viewers.SetViewerName(1, localName_, static_cast<Factions>(own));
     viewers.SetViewerName(2, opponentName_, static_cast<Factions>(opponentFaction));
+    MarkLocalSide(own == opponentFaction);
+}
+
+void UIManager::MarkLocalSide(bool sameFaction) {
+    for (const char* name : kLocalSidePieces) {
+        GameObject* piece = gameObject().FindChild(name);
+        if (!piece) continue;
+        auto* rim = piece->GetComponent<kyx::Outline>();
+        if (!rim) {
+            if (!sameFaction) continue;
+            rim = piece->AddComponent<kyx::Outline>();
+            rim->effectColor = kSideRim;
+            // A thin rim round the score's digits keeps them readable; the boxes take a wider one.
+            const float width = piece->GetComponent<Text>() ? 1.f : 2.f;
+            rim->effectDistance = {width, -width};
+        }
+        rim->SetEnabled(sameFaction);
+    }
 }
 
 void UIManager::CloseRoundEffectsViewers() {

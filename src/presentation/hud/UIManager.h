@@ -85,6 +85,10 @@ class UIManager : public kyx::Component {
     // Both factions' colours: the local deck's and the opponent's (0..3); the round-effect viewers
     // take their owners' names in them.
     void ColorizeUI(int opponentFaction);
+    // The local side's pieces in its faction's colour: the score, the discard and faction-deck
+    // counters, the round indicator and the time bank's bar.
+    static constexpr const char* kLocalSidePieces[] = {"P1Score", "DiscardOwn", "FactionDeckOwn",
+                                                       "SelfRoundInd", "SelfBankBar"};
     // Both round-effect viewers closed: the panels that open over them call it first.
     void CloseRoundEffectsViewers();
 
@@ -135,6 +139,9 @@ class UIManager : public kyx::Component {
         const char* name;
         kyx::GameObject* effect;
     };
+    // With one faction on both sides the colour no longer tells the sides apart: the local
+    // side's pieces get a light rim, the faction colours stay as they are.
+    void MarkLocalSide(bool sameFaction);
     void BannerTick();
     void ShowBannerFrame(int frame);
 
