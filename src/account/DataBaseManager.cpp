@@ -1,8 +1,10 @@
 #include "src/account/DataBaseManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cwctype>
 #include <locale>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -130,6 +132,7 @@ void DataBaseManager::Show(GameObject* panel, bool on) {
 }
 
 void DataBaseManager::OpenRegister() {
+    StopTrying();
     Show(canvasRegister, true);
     Show(canvasRecover, false);
     Show(canvasLoading, false);
@@ -139,6 +142,7 @@ void DataBaseManager::OpenRegister() {
 }
 
 void DataBaseManager::OpenPanel(GameObject* panel) {
+    StopTrying();
     Show(canvasLogin, false);
     Show(panel, true);
 }
@@ -246,6 +250,8 @@ void DataBaseManager::ChooseSocketServer(bool testServer) {
 // ---- Login
 
 void DataBaseManager::Login() {
+    const bool keepTrying = std::exchange(keepTryingNext_, false);
+    StopTrying();
     OnRegister = false;
     SetLabel("ErrorMessage", "");
     std::string username = InputFieldText("Username");
@@ -253,14 +259,51 @@ void DataBaseManager::Login() {
     SetInputFieldText("Password", "");
     Show(canvasLogin, false);
     Show(canvasLoading, true);
-    StartSequence(LoginRequest(std::move(username), std::move(password)));
+    StartSequence(LoginRequest(std::move(username), std::move(password), keepTrying));
+}
+
+void DataBaseManager::StopTrying() {
+    if (!retryWait_.Running()) return;
+    retryWait_.Stop();
+    SetLabel("ErrorMessage", "");
+}
+
+bool DataBaseManager::TryAgainLater(AnswerFault fault, bool keepTrying, bool guest,
+                                    const std::string& username, const std::string& password) {
+    // Only silence is waited out: an answer, even a refusal, is the server's word.
+    if (!keepTrying || (fault != AnswerFault::unreachable && fault != AnswerFault::timedOut)) return false;
+    const double wait = nextRetryWait_;
+    nextRetryWait_ = std::min(2 * nextRetryWait_, kLongestRetryWait);
+    Debug::Log("Login: the server did not answer; trying again in " + std::to_string(static_cast<int>(wait)) +
+               " s");
+    retryWait_ = StartSequence(RetryAfterWait(wait, guest, username, password));
+    return true;
+}
+
+Sequence DataBaseManager::RetryAfterWait(double seconds, bool guest, std::string username,
+                                         std::string password) {
+    CloseLoadingScreen();
+    // The login panel stays usable: the player may log in otherwise meanwhile.
+    for (auto left = static_cast<int>(std::ceil(seconds)); left > 0; --left) {
+        std::string line = Localized("loc_txt_login_retrying");
+        if (size_t at = line.find("{0}"); at != std::string::npos) line.replace(at, 3, std::to_string(left));
+        SetLabel("ErrorMessage", line);
+        co_await WaitForSeconds(1);
+    }
+    SetLabel("ErrorMessage", "");
+    Show(canvasLogin, false);
+    Show(canvasLoading, true);
+    if (guest)
+        StartSequence(GuestLoginRequest(true));
+    else
+        StartSequence(LoginRequest(std::move(username), std::move(password), true));
 }
 
 void DataBaseManager::SubmitLogin() {
     if (canvasLogin && canvasLogin->activeInHierarchy()) Login();
 }
 
-Sequence DataBaseManager::LoginRequest(std::string username, std::string password) {
+Sequence DataBaseManager::LoginRequest(std::string username, std::string password, bool keepTrying) {
     ChooseSocketServer(PlayerData::IsTestServerAccount(username));
     if (PlayerData::IsTestObjectAccount(username) && !GameObject::Find("DebugConsole"))
         GameObject::DontDestroyOnLoad(GameObject::Create("DebugConsole"));
@@ -271,7 +314,8 @@ Sequence DataBaseManager::LoginRequest(std::string username, std::string passwor
     if (KeyValueStore* store = Store()) store->SetString("Username", username);
     co_await request->Send();
     if (BackendRequests::Failed(*request, "Login")) {
-        OpenAnswerProblemAlert(BackendRequests::FaultOf(*request));
+        const AnswerFault fault = BackendRequests::FaultOf(*request);
+        if (!TryAgainLater(fault, keepTrying, false, username, password)) OpenAnswerProblemAlert(fault);
         co_return;
     }
     if (OnAccountAnswer(request->text(), false) && !Credentials().Store("Password", password))
@@ -279,14 +323,16 @@ Sequence DataBaseManager::LoginRequest(std::string username, std::string passwor
 }
 
 void DataBaseManager::GuestLogin() {
+    const bool keepTrying = std::exchange(keepTryingNext_, false);
+    StopTrying();
     OnRegister = false;
     Show(canvasNewOrReturning, false);
     Show(canvasLogin, false);
     Show(canvasLoading, true);
-    StartSequence(GuestLoginRequest());
+    StartSequence(GuestLoginRequest(keepTrying));
 }
 
-Sequence DataBaseManager::GuestLoginRequest() {
+Sequence DataBaseManager::GuestLoginRequest(bool keepTrying) {
     ChooseSocketServer(false);
     const std::string device = DeviceId();
     auto request = WebRequest::PostForm(BackendRequests::Url("login_guest"), {{"id_guest", device}});
@@ -298,7 +344,8 @@ Sequence DataBaseManager::GuestLoginRequest() {
     }
     co_await request->Send();
     if (BackendRequests::Failed(*request, "Guest login")) {
-        OpenAnswerProblemAlert(BackendRequests::FaultOf(*request));
+        const AnswerFault fault = BackendRequests::FaultOf(*request);
+        if (!TryAgainLater(fault, keepTrying, true, {}, {})) OpenAnswerProblemAlert(fault);
         co_return;
     }
     OnAccountAnswer(request->text(), true);

@@ -62,6 +62,12 @@ class DataBaseManager : public LoginScreenController {
 
     // ---- Buttons
     void Login() override;
+    void KeepTryingUntilAnswered() override { keepTryingNext_ = true; }
+    // A login the server did not answer waits to be tried again.
+    bool WaitingToTryAgain() const { return retryWait_.Running(); }
+    // The waits between the tries: from the first, doubled each time, up to the longest.
+    static constexpr double kFirstRetryWait = 2;
+    static constexpr double kLongestRetryWait = 30;
     // Return in a field of the login panel logs in.
     void SubmitLogin();
     void GuestLogin() override;
@@ -99,8 +105,15 @@ class DataBaseManager : public LoginScreenController {
     CredentialStore& Credentials();
     // The account answer of the normal (guest false) and the guest login; true when logged in.
     bool OnAccountAnswer(const std::string& text, bool guest);
-    Sequence LoginRequest(std::string username, std::string password);
-    Sequence GuestLoginRequest();
+    Sequence LoginRequest(std::string username, std::string password, bool keepTrying);
+    Sequence GuestLoginRequest(bool keepTrying);
+    // A login that got no answer: true when it is to be tried again later, which is then set up.
+    bool TryAgainLater(AnswerFault fault, bool keepTrying, bool guest, const std::string& username,
+                       const std::string& password);
+    // The login panel counts down the wait, then the same login goes out again.
+    Sequence RetryAfterWait(double seconds, bool guest, std::string username, std::string password);
+    // The player took the screen over: a waiting retry is dropped.
+    void StopTrying();
     Sequence RegisterRequest(std::string username, std::string mail, std::string password);
     Sequence RecoverRequest(std::string username);
     Sequence UsernameRequest(std::string username);
@@ -113,6 +126,9 @@ class DataBaseManager : public LoginScreenController {
     InputField* FieldNamed(std::string_view name) const;
     Text* LabelNamed(std::string_view name) const;
 
+    bool keepTryingNext_ = false;
+    double nextRetryWait_ = kFirstRetryWait;
+    SequenceHandle retryWait_;
     std::map<std::string, std::string, std::less<>> values_;
     RandomSource testModeNames_{RandomSource::SeedFromClock()};
     std::map<std::string, InputField*, std::less<>> boundFields_;

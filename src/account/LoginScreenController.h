@@ -13,6 +13,9 @@ class LoginScreenController : public Component {
     virtual void SetInputFieldText(std::string_view field, std::string_view text) = 0;
     virtual void Login() = 0;
     virtual void GuestLogin() = 0;
+    // The next login is tried again, after growing waits, for as long as the server gives no
+    // answer; any answer ends it as at any login.
+    virtual void KeepTryingUntilAnswered() {}
 };
 
 }  // namespace kyx

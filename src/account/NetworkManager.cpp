@@ -252,6 +252,8 @@ void NetworkManager::Disconnect() {
         hub->hasCompletedBasicTutorial = false;
         hub->goBackToMenuAfterTutorial = false;
         hub->localPlayer.currentSyndicate = SyndicateInfo{};
+        // The account was not left on purpose: it logs in again once the server answers.
+        hub->LogInAgain();
     }
 }
 

@@ -150,10 +150,14 @@ void PlayerData::Start() {
     if (instance != this || startedUp_) return;
     startedUp_ = true;
     CheckFactionCatalogue(factions);
-    StartSequence(AutomaticLogin());
+    StartSequence(AutomaticLogin(false));
 }
 
-Sequence PlayerData::AutomaticLogin() {
+void PlayerData::LogInAgain() {
+    StartSequence(AutomaticLogin(true));
+}
+
+Sequence PlayerData::AutomaticLogin(bool keepTrying) {
     Engine* engine = Engine::Current();
     if (!engine) co_return;
     // The start-up scene (content bundles, intro) comes first; the login waits for its screen.
@@ -161,6 +165,7 @@ Sequence PlayerData::AutomaticLogin() {
     while (!(screen = engine->FindObjectOfType<LoginScreenController>())) co_await NextFrame();
     KeyValueStore& store = engine->store();
     if (!store.HasKey("Username")) {
+        if (keepTrying) screen->KeepTryingUntilAnswered();
         screen->GuestLogin();
         co_return;
     }
@@ -168,6 +173,7 @@ Sequence PlayerData::AutomaticLogin() {
     if (!credentials_) credentials_ = std::make_shared<CredentialStore>(DefaultConfigPath());
     if (auto password = credentials_->Load("Password")) {
         screen->SetInputFieldText("Password", *password);
+        if (keepTrying) screen->KeepTryingUntilAnswered();
         screen->Login();
     }
 }

@@ -129,6 +129,9 @@ class PlayerData : public Singleton<PlayerData>, public ::MatchHub {
     void Awake() override;
     void OnDestroy() override;
     void Start() override;
+    // After a lost connection: the login of the start-up again, kept trying while the server does
+    // not answer.
+    void LogInAgain();
     // The saved password is read from here; by default the owner-only store of the config folder.
     void SetCredentialStore(std::shared_ptr<CredentialStore> store) { credentials_ = std::move(store); }
 
@@ -194,7 +197,7 @@ class PlayerData : public Singleton<PlayerData>, public ::MatchHub {
   private:
     std::vector<const FactionCardData*> CardsOf(Factions faction) const;
     static Factions FactionOfDeck(const KyxPlayer& player);
-    Sequence AutomaticLogin();
+    Sequence AutomaticLogin(bool keepTrying);
     void DeleteDeck(int deckID);
 
     std::shared_ptr<CredentialStore> credentials_;

@@ -497,6 +497,74 @@ TEST_F(TwoClients, AHostDealingAnUncheckedDeckEndsThisClientsStartWithADialog) {
     ASSERT_TRUE(Until([&] { return InMenu(); }));
 }
 
+// The server goes away in the middle of a match and comes back on the same port and database.
+class MatchInWindows : public TwoClients {
+  protected:
+    // Ann's name and password kept by an earlier login; her start-up login; a room with Bob.
+    void StartAMatchWithASavedLogin() {
+        RegisterOverRest("Ann", "pw1234");
+        RegisterOverRest("Bob", "pw1234");
+        engine.store().SetString("Username", "Ann");
+        credentials->Store("Password", "pw1234");
+        RestartClient();
+        ASSERT_TRUE(Until([&] { return InMenu(); }));
+        hub->selectDeck(0);
+        ConnectBob();
+        Matchmaking::instance->JoinRoom(hub->localPlayer.cards, "casual");
+        SettleAnn();
+        BobRequestsARoom();
+        ASSERT_TRUE(Until([&] { return bobSawAnnLoaded; }));
+        bob->Emit("send hasLoaded", Json::array());
+        ASSERT_TRUE(Until([&] { return engine.activeSceneName() == "OnlineMatch"; }));
+    }
+    // The server dies; the lost connection's dialog is confirmed and the login screen tries again.
+    void LoseTheServer() {
+        server->Kill();
+        ASSERT_TRUE(Until([&] { return !Dialogs().empty(); }));
+        EXPECT_THAT(Dialogs(), ::testing::ElementsAre("loc_txt_serverconnection_lost"));
+        ConfirmDialogs();
+        ASSERT_TRUE(
+            Until([&] { return engine.activeSceneName() == "Login" && screen->WaitingToTryAgain(); }));
+    }
+};
+
+TEST_F(MatchInWindows, AServerThatComesBackIsLoggedIntoAgain) {
+    StartAMatchWithASavedLogin();
+    LoseTheServer();
+    // Unanswered tries say so on the login panel and come again, without a dialog each.
+    EXPECT_EQ(screen->LabelText("ErrorMessage"), "loc_txt_login_retrying");
+    EXPECT_TRUE(screen->canvasLogin->activeSelf());
+    EXPECT_EQ(screen->InputFieldText("Username"), "Ann");
+    ASSERT_TRUE(Until([&] { return !screen->WaitingToTryAgain(); }));
+    ASSERT_TRUE(Until([&] { return screen->WaitingToTryAgain(); }));
+    EXPECT_TRUE(Dialogs().empty());
+
+    ASSERT_TRUE(server->Start()) << server->error();
+    ASSERT_TRUE(Until([&] { return InMenu(); }));
+    EXPECT_EQ(hub->localPlayer.playerName, "Ann");
+    EXPECT_FALSE(hub->guestAccount);
+    EXPECT_TRUE(link->isConnected);
+    EXPECT_TRUE(Dialogs().empty());
+    EXPECT_EQ(credentials->Load("Password").value_or(""), "pw1234") << "kept for the next start";
+    EXPECT_NE(engine.store().GetString("Password"), "pw1234") << "never in the settings";
+}
+
+// The server that comes back no longer knows the account: the refusal shows and nothing retries.
+TEST_F(MatchInWindows, AServerThatComesBackRefusingTheLoginShowsTheRefusal) {
+    StartAMatchWithASavedLogin();
+    LoseTheServer();
+    std::filesystem::remove(server->databaseFile());
+    ASSERT_TRUE(server->Start()) << server->error();
+    ASSERT_TRUE(
+        Until([&] { return screen->LabelText("ErrorMessage") == "loc_txt_login_error_badmailpass"; }));
+    EXPECT_FALSE(screen->WaitingToTryAgain());
+    EXPECT_TRUE(screen->canvasLogin->activeSelf());
+    engine.RunFor(DataBaseManager::kLongestRetryWait + 1);
+    EXPECT_EQ(screen->LabelText("ErrorMessage"), "loc_txt_login_error_badmailpass");
+    EXPECT_FALSE(InMenu());
+    EXPECT_TRUE(Dialogs().empty());
+}
+
 #ifdef KYX_CLIENT
 // The real client, headless with offscreen frames, against the stand-in server.
 class Screenshots : public LoginFlows {

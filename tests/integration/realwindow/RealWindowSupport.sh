@@ -117,6 +117,54 @@ start_client() {
   done
 }
 
+# For a script of two clients side by side. Each with its own folders and the options given,
+# logging to $work/client$n.log; waits up to $1 seconds for each window, names them in window[1]
+# and window[2] and places them next to each other.
+start_two_clients() {
+  local seconds="$1" n pid at
+  shift
+  declare -gA window
+  for n in 1 2; do
+    mkdir -p "$work/data$n" "$work/config$n"
+    # Two players on one machine: each its own settings and its own kept guest credential.
+    KYX_CONFIG_DIR="$work/config$n" "$client" --window-size "$size" --socket-url "$server/socket.io/" --rest-url "$server/apikyx/public/api/" \
+      --content-url "$server/content/" --data-dir "$work/data$n" --log "$work/client$n.log" "$@" >"$work/client$n.out" 2>&1 &
+    pids+=($!)
+    pid=$!
+    # The window to drive is the one the renderer draws in: making a hardware renderer may replace
+    # the first window, so the search waits for the client's renderer line and a shown window.
+    wait_for "$seconds" "$work/client$n.log" "^Renderer: " || fail "client $n made no renderer"
+    for _ in $(seq $((seconds * 10))); do
+      window[$n]="$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tail -n1)"
+      [ -n "${window[$n]}" ] && break
+      sleep 0.1
+    done
+    [ -n "${window[$n]}" ] || fail "client $n opened no window"
+  done
+  # Side by side, never overlapping (a window placed before it is shown may be moved by the
+  # client's own placement, so this waits until both stay put).
+  for n in 1 2; do
+    for _ in $(seq 50); do
+      xdotool windowmove "${window[$n]}" $(((n - 1) * (width + 20))) 0 2>/dev/null
+      sleep 0.2
+      at="$(xdotool getwindowgeometry "${window[$n]}" 2>/dev/null | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')"
+      [ "$at" = "$(((n - 1) * (width + 20))) 0" ] && break
+    done
+  done
+}
+
+# Waits up to $1 seconds for the client that won the leader draw (two clients); sets leader.
+wait_for_leader() {
+  local n
+  leader=""
+  for _ in $(seq $(($1 * 10))); do
+    for n in 1 2; do grep -q "Turn order: choose who starts" "$work/client$n.log" && leader=$n; done
+    [ -n "$leader" ] && return 0
+    sleep 0.1
+  done
+  fail "no client offered the turn-order choice"
+}
+
 # A click at x, y of the window, and a screenshot of it named $1.
 click_at() {
   xdotool mousemove --window "$window" "$1" "$2"; sleep 0.2; xdotool click 1

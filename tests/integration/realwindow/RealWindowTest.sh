@@ -53,34 +53,7 @@ press() {  # window, x, y, file, pattern
 
 # Whichever client hosts shuffles both decks: with this seed an opening hand holds the hand card.
 shuffle_seed="${KYX_REALWINDOW_SEED:-1}"
-declare -A window
-for n in 1 2; do
-  mkdir -p "$work/data$n" "$work/config$n"
-  # Two players on one machine: each its own settings and its own kept guest credential.
-  KYX_CONFIG_DIR="$work/config$n" "$client" --window-size "$size" --socket-url "$server/socket.io/" --rest-url "$server/apikyx/public/api/" \
-    --content-url "$server/content/" --data-dir "$work/data$n" --shuffle-seed "$shuffle_seed" --log "$work/client$n.log" >"$work/client$n.out" 2>&1 &
-  pids+=($!)
-  pid=$!
-  # The window to drive is the one the renderer draws in: making a hardware renderer may replace
-  # the first window, so the search waits for the client's renderer line and a shown window.
-  wait_for "$patience" "$work/client$n.log" "^Renderer: " || fail "client $n made no renderer"
-  for _ in $(seq $((patience * 10))); do
-    window[$n]="$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tail -n1)"
-    [ -n "${window[$n]}" ] && break
-    sleep 0.1
-  done
-  [ -n "${window[$n]}" ] || fail "client $n opened no window"
-done
-# Side by side, never overlapping (a window placed before it is shown may be moved by the
-# client's own placement, so this waits until both stay put).
-for n in 1 2; do
-  for _ in $(seq 50); do
-    xdotool windowmove "${window[$n]}" $(((n - 1) * (width + 20))) 0 2>/dev/null
-    sleep 0.2
-    at="$(xdotool getwindowgeometry "${window[$n]}" 2>/dev/null | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')"
-    [ "$at" = "$(((n - 1) * (width + 20))) 0" ] && break
-  done
-done
+start_two_clients "$patience" --shuffle-seed "$shuffle_seed"
 
 shot() {
   local n  # called inside loops over the clients' n
@@ -146,13 +119,7 @@ shot redraw
 for n in 1 2; do press "${window[$n]}" $(canvas 640 510) "$work/client$n.log" "Redraw: 0-[0-9]+-2" || fail "client $n did not confirm its redraw"; done
 
 # The leader draw: its winner picks "I start".
-leader=""
-for _ in $(seq $((patience * 10))); do
-  for n in 1 2; do grep -q "Turn order: choose who starts" "$work/client$n.log" && leader=$n; done
-  [ -n "$leader" ] && break
-  sleep 0.1
-done
-[ -n "$leader" ] || fail "no client offered the turn-order choice"
+wait_for_leader "$patience"
 sleep 1
 shot leader-draw
 # The board's start pictures beside the window: the own one hovered grows and comes forward; held
