@@ -406,7 +406,7 @@ bool DataBaseManager::OnAccountAnswer(const std::string& text, bool guest) {
         SyndicateInfo syndicate;
         syndicate.syn_id = account->syndicate_id;
         p.currentSyndicate = syndicate;
-        StartSequence(SyndicateRequest(account->syndicate_id));
+        StartSequence(SocialLink::LoadOwnSyndicate(account->syndicate_id));
     }
     if (!account->unlocked_decks.empty())
         for (std::string& piece : SplitText(account->unlocked_decks, ','))
@@ -436,31 +436,6 @@ bool DataBaseManager::OnAccountAnswer(const std::string& text, bool guest) {
     Show(canvasUsername, true);
     AnswerNameStepInTestMode();
     return true;
-}
-
-Sequence DataBaseManager::SyndicateRequest(int syndicateId) {
-    auto request = WebRequest::Get(BackendRequests::Url("syndicates/get_all/", std::to_string(syndicateId)));
-    co_await request->Send();
-    if (BackendRequests::Failed(*request, "Syndicate")) co_return;
-    std::string refused;
-    auto page = ParseOutsideJson(request->text(), refused);
-    if (!page.is_object() || !page.contains("syndicate") || !page["syndicate"].is_array() ||
-        page["syndicate"].empty() || !page["syndicate"][0].is_object()) {
-        Debug::LogError("The syndicate answer is not a syndicate page");
-        co_return;
-    }
-    PlayerData* hub = PlayerData::instance;
-    if (!hub) co_return;
-    try {
-        if (!hub->localPlayer.currentSyndicate) hub->localPlayer.currentSyndicate = SyndicateInfo{};
-        hub->localPlayer.currentSyndicate->LoadFromSyndicatePage(page["syndicate"][0].get<SyndicateInfo>());
-    } catch (const std::exception& e) {
-        Debug::LogError(std::string("The syndicate record is malformed: ") + e.what());
-        co_return;
-    }
-    const SyndicateInfo& syndicate = *hub->localPlayer.currentSyndicate;
-    if (SocialLink::instance)
-        SocialLink::instance->JoinSyndicateChat(syndicate.syn_name, syndicate.syn_id, syndicate.syn_tag);
 }
 
 // ---- Registration

@@ -121,7 +121,6 @@ class DataBaseManager : public LoginScreenController {
     // the terms confirmed; a refused name is replaced by another.
     bool AnswerNameStepInTestMode();
     Sequence TestModeGuestName();
-    Sequence SyndicateRequest(int syndicateId);
 
     InputField* FieldNamed(std::string_view name) const;
     Text* LabelNamed(std::string_view name) const;

@@ -170,6 +170,7 @@ const EventTable<NetworkManager>& NetworkManager::Table() {
         {"matchmaking canceled", nullptr},
         {"receive syndicate message", nullptr},
         {"random board generated", nullptr},
+        {"syndicate changed", nullptr},
         // The socket library's give-up after its own reconnection attempts.
         {"reconnect_failed", &NetworkManager::OnReconnectFailed},
     };

@@ -5,8 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/OutsideJson.h"
+#include "engine/net/WebRequest.h"
 #include "engine/core/Strings.h"
 #include "engine/text/RichText.h"
+#include "src/account/BackendRequests.h"
 #include "src/account/LinkArgs.h"
 #include "src/account/Matchmaking.h"
 #include "src/account/NetworkManager.h"
@@ -325,6 +328,55 @@ void SocialLink::OnReceiveSyndicateMessage(const Json& args) {
     Tell([&](SocialListener& l) { l.ReceiveSyndicateMessage(*sender, *avatar, shown); });
 }
 
+void SocialLink::OnSyndicateChanged(const Json& args) {
+    PlayerData* hub = Hub();
+    auto id = args.is_array() && !args.empty() ? IntOf(args[0]) : std::nullopt;
+    if (!hub || !id || *id < 0) {
+        Debug::LogWarning("\"syndicate changed\" without a syndicate id; dropped");
+        return;
+    }
+    std::optional<SyndicateInfo>& own = hub->localPlayer.currentSyndicate;
+    const int before = own ? own->syn_id : 0;
+    Debug::Log("Syndicate changed: " + std::to_string(before) + " -> " + std::to_string(*id));
+    if (*id != before) {
+        own = SyndicateInfo{};
+        own->syn_id = *id;
+        if (*id != 0)
+            StartSequence(LoadOwnSyndicate(*id, true));
+        else
+            Notify(Localized("loc_txt_syndicate_removed"));
+    }
+    Tell([](SocialListener& l) { l.SyndicateChanged(); });
+}
+
+Sequence SocialLink::LoadOwnSyndicate(int syndicateId, bool announce) {
+    auto request = WebRequest::Get(BackendRequests::Url("syndicates/get_all/", std::to_string(syndicateId)));
+    co_await request->Send();
+    if (BackendRequests::Failed(*request, "Syndicate")) co_return;
+    std::string refused;
+    auto page = ParseOutsideJson(request->text(), refused);
+    if (!page.is_object() || !page.contains("syndicate") || !page["syndicate"].is_array() ||
+        page["syndicate"].empty() || !page["syndicate"][0].is_object()) {
+        Debug::LogError("The syndicate answer is not a syndicate page");
+        co_return;
+    }
+    PlayerData* hub = Hub();
+    // The player left or moved on while the page came.
+    if (!hub || !hub->localPlayer.currentSyndicate ||
+        hub->localPlayer.currentSyndicate->syn_id != syndicateId)
+        co_return;
+    try {
+        hub->localPlayer.currentSyndicate->LoadFromSyndicatePage(page["syndicate"][0].get<SyndicateInfo>());
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("The syndicate record is malformed: ") + e.what());
+        co_return;
+    }
+    const SyndicateInfo& syndicate = *hub->localPlayer.currentSyndicate;
+    if (!instance) co_return;
+    instance->JoinSyndicateChat(syndicate.syn_name, syndicate.syn_id, syndicate.syn_tag);
+    if (announce) instance->Notify(NameNotification("loc_txt_syndicate_joined", syndicate.syn_name));
+}
+
 // ---------------------------------------------------------------- friend challenge
 
 void SocialLink::EndChallenge() {
@@ -575,6 +627,7 @@ const EventTable<SocialLink>& SocialLink::Table() {
         {"other player added you", &SocialLink::OnOtherPlayerAddeddYou},
         {"receive chat message", &SocialLink::OnReceiveChatMessage},
         {"receive syndicate message", &SocialLink::OnReceiveSyndicateMessage},
+        {"syndicate changed", &SocialLink::OnSyndicateChanged},
     };
     return table;
 }

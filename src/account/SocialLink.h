@@ -9,6 +9,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Object.h"
+#include "engine/core/Sequence.h"
 #include "src/account/EventTable.h"
 
 namespace kyx {
@@ -52,6 +53,9 @@ class SocialLink : public Component {
     void SendChatMessage(const std::string& friendName, const std::string& chatMessage);
     void JoinSyndicateChat(const std::string& syndicateName, int synId, const std::string& syndicateTag);
     void SendSyndicateMessage(const std::string& chatMessage);
+    // The own syndicate's page into the local player's record and its chat joined; with announce,
+    // a notification names the syndicate the player now belongs to.
+    static Sequence LoadOwnSyndicate(int syndicateId, bool announce = false);
 
     // ---- Friend challenge: invited or challenged -> (accepting) -> accepted -> one ready -> both
     // ready -> match start. The challenged side reaches the deck choice only through the server's
@@ -101,6 +105,7 @@ class SocialLink : public Component {
     void OnOtherPlayerAddeddYou(const Json& args);
     void OnReceiveChatMessage(const Json& args);
     void OnReceiveSyndicateMessage(const Json& args);
+    void OnSyndicateChanged(const Json& args);
     void OnFriendChallengeRequest(const Json& args);
     void OnFriendCantReceiveChallenges(const Json& args);
     void OnFriendChallengeAccepted(const Json& args);

@@ -30,6 +30,11 @@ class SocialListener {
     virtual void ReceiveSyndicateMessage(const std::string& /*sender*/, int /*avatar*/,
                                          const std::string& /*shownMessage*/) {}
 
+    // ---- Syndicate
+    // Another player's action changed what the local player's syndicate screen shows (accepted,
+    // removed, made the leader, a join request to answer); the player data holds the new id.
+    virtual void SyndicateChanged() {}
+
     // ---- Friend challenge
     virtual void ReceivedFriendChallenge(const std::string& /*challenger*/) {}
     // The invited friend accepted: the challenger chooses a deck.

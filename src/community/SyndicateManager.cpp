@@ -100,7 +100,22 @@ std::optional<std::vector<SyndicateJoinRequest>> SyndicateManager::ReadJoinReque
 }
 
 void SyndicateManager::OnEnable() {
+    if (SocialLink::instance) SocialLink::instance->Listen(this);
     Open();
+}
+
+void SyndicateManager::OnDisable() {
+    if (SocialLink::instance) SocialLink::instance->Unlisten(this);
+}
+
+void SyndicateManager::SyndicateChanged() {
+    // The leader's page of the same syndicate: only its requests are new.
+    const bool samePage = currentSyndicateObj && currentSyndicateObj->activeSelf() && LocalIsLeader() &&
+                          cSyndicate.syndicate.front().syn_id == LocalSyndicateId();
+    if (samePage)
+        GetAllPendingRequests();
+    else
+        Open();
 }
 
 int SyndicateManager::LocalSyndicateId() const {

@@ -13,6 +13,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Sequence.h"
+#include "src/account/SocialListener.h"
 #include "src/community/SyndicateRecords.h"
 
 namespace kyx {
@@ -27,7 +28,7 @@ class SyndicateIcon;
 class SyndicateIconsGrid;
 class Text;
 
-class SyndicateManager : public Component {
+class SyndicateManager : public Component, public SocialListener {
   public:
     // The screen's whole tree under parent (the main menu's syndicate area).
     static SyndicateManager* Create(GameObject* parent);
@@ -108,6 +109,9 @@ class SyndicateManager : public Component {
     int answers = 0;
 
     void OnEnable() override;
+    void OnDisable() override;
+    // While shown: the server changed the player's syndicate, or a join request came to its leader.
+    void SyndicateChanged() override;
 
     void Open();
     void OpenSearchSyndicate();

@@ -62,6 +62,7 @@ struct Screens : SocialListener {
     void ChallengeWasCanceled() override { calls.push_back("canceled"); }
     void ShowFriendMatchWaiting() override { calls.push_back("waiting"); }
     void SetActivityLevel(int level) override { calls.push_back("activity " + std::to_string(level)); }
+    void SyndicateChanged() override { calls.push_back("syndicate changed"); }
     void BuyAccepted(bool balanceGiven) override {
         calls.push_back(balanceGiven ? "bought at the server's balance" : "bought");
     }
@@ -192,6 +193,23 @@ TEST_F(SocialTest, ChatShowsAsTypedAndOnlyFromFriendsOrTheOwnSyndicate) {
     EXPECT_EQ(Payload("join syndicate chat"),
               Json::parse(R"([{"SyndicateName": "Guild", "SyndicateID": 12, "SyndicateTag": "GLD"}])"));
     EXPECT_EQ(Payload("send syndicate message"), Json::parse(R"([{"message": "hello"}])"));
+}
+
+// The server's word that the player's syndicate changed: a payload without a syndicate id changes
+// nothing; the same id (a request for the leader) only tells the screens; 0 ends the membership.
+TEST_F(SocialTest, ASyndicateChangeTakesTheServersIdAndTellsTheScreens) {
+    hub->localPlayer.currentSyndicate = SyndicateInfo{.syn_id = 12, .syn_name = "Guild", .syn_tag = "GLD"};
+    for (const char* refused : {R"([])", R"([null])", R"([-1])", R"([1.5])", R"([{"id": 12}])"})
+        Fire("syndicate changed", Json::parse(refused));
+    EXPECT_THAT(screens.calls, ElementsAre());
+    Fire("syndicate changed", Json::array({12}));
+    EXPECT_EQ(hub->localPlayer.currentSyndicate->syn_name, "Guild");
+    Fire("syndicate changed", Json::array({0}));
+    EXPECT_EQ(hub->localPlayer.currentSyndicate->syn_id, 0);
+    EXPECT_EQ(hub->localPlayer.currentSyndicate->syn_name, "");
+    EXPECT_THAT(screens.calls,
+                ElementsAre("syndicate changed", "notify " + Localized("loc_txt_syndicate_removed"),
+                            "syndicate changed"));
 }
 
 TEST_F(SocialTest, TheChallengerChoosesFirstAndStartsTheMatchOnTheFriendsData) {

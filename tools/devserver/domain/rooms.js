@@ -142,6 +142,13 @@ function createRooms(context) {
     }
   };
 
+  // A player whose syndicate changed at the server (accepted, removed, made leader, or a leader
+  // with a new join request) hears the syndicate they belong to now, 0 for none, while online.
+  state.tellSyndicate = (username, syndicateId) => {
+    const member = state.online.get(username);
+    if (member?.connected) member.emit('syndicate changed', syndicateId);
+  };
+
   state.roomOf = (socket) => state.rooms.get(socket.data.room);
   // The host deals the decks ("send cards") and reports the result ("end game"): the player who
   // waited for a room, the challenger of a friend match, the only player of an "ai" room.

@@ -1,7 +1,8 @@
 'use strict';
 // Syndicates: pages, creation, the search list, join requests and the leader's tools. Who leads,
 // who belongs and who asked are the server's own records: every leader action is checked against
-// the syndicate's leader, every member and requester against the memberships and requests.
+// the syndicate's leader, every member and requester against the memberships and requests. A
+// player online hears "syndicate changed" when another's action changes what they see.
 const express = require('express');
 const { quote } = require('../logline');
 
@@ -95,7 +96,7 @@ function info(row, membersCount) {
   };
 }
 
-function router({ db, auth, log }) {
+function router({ db, auth, log, rooms }) {
   db.exec(schema);
   const page = `SELECT s.id, s.name, s.tag, p.*, l.username AS leader FROM syndicates s
     LEFT JOIN syndicate_pages p ON p.syndicate_id = s.id LEFT JOIN accounts l ON l.id = p.leader_id`;
@@ -108,6 +109,7 @@ function router({ db, auth, log }) {
     count: db.prepare('SELECT COUNT(*) AS n FROM syndicate_members WHERE syndicate_id = ?'),
     membership: db.prepare('SELECT syndicate_id FROM syndicate_members WHERE account_id = ?'),
     account: db.prepare('SELECT id, username FROM accounts WHERE username = ? COLLATE NOCASE'),
+    username: db.prepare('SELECT username FROM accounts WHERE id = ?'),
     insert: db.prepare('INSERT INTO syndicates (name, tag) VALUES (?, ?)'),
     insertPage: db.prepare(`INSERT INTO syndicate_pages (syndicate_id, leader_id, description, faction, community_style,
       is_public, icon_img_front, icon_img_middle, icon_img_back, icon_color_front, icon_color_middle, icon_color_back)
@@ -206,6 +208,7 @@ function router({ db, auth, log }) {
     if (full(row)) return res.type('text').send(FULL);
     q.addRequest.run(row.id, req.account.id, new Date().toISOString());
     log(`${req.account.username} asked to join syndicate ${row.id}`);
+    if (row.leader) rooms.tellSyndicate(row.leader, row.id);
     res.type('text').send(REQUEST_ADDED);
   });
 
@@ -234,6 +237,7 @@ function router({ db, auth, log }) {
     if (!leads(req.account, row)) return forbidden(res, req.account, `the answer to ${quote(requester.username)}'s request`);
     const outcome = answerRequest(request, row, status === 'accepted');
     log(`${req.account.username} answered ${requester.username}'s request to syndicate ${row.id}: ${outcome}`);
+    if (outcome === 'accepted') rooms.tellSyndicate(requester.username, row.id);
     if (outcome === 'full') return res.type('text').send(FULL);
     res.type('text').send(outcome);
   });
@@ -257,20 +261,21 @@ function router({ db, auth, log }) {
   // The leader's leaving hands the syndicate to its longest member; the last one's ends it.
   const leave = db.transaction((row, accountId) => {
     q.removeMember.run(row.id, accountId);
-    if (row.leader_id !== accountId) return 'left';
+    if (row.leader_id !== accountId) return { outcome: 'left' };
     const next = q.firstMember.get(row.id);
     if (!next) {
       q.drop.run(row.id);
-      return 'closed';
+      return { outcome: 'closed' };
     }
     q.setLeader.run(next.account_id, row.id);
-    return 'handed over';
+    return { outcome: 'handed over', leader: next.account_id };
   });
   r.post('/syndicates/exit_group/:username', auth.requireSelf, (req, res) => {
     const membership = q.membership.get(req.account.id);
     if (!membership) return refuse(res, 404, 'not found: not in a syndicate.');
-    const outcome = leave(q.syndicate.get(membership.syndicate_id), req.account.id);
+    const { outcome, leader } = leave(q.syndicate.get(membership.syndicate_id), req.account.id);
     log(`${req.account.username} left syndicate ${membership.syndicate_id} (${outcome})`);
+    if (leader !== undefined) rooms.tellSyndicate(q.username.get(leader).username, membership.syndicate_id);
     res.type('text').send('left');
   });
 
@@ -283,6 +288,7 @@ function router({ db, auth, log }) {
     if (member.id === req.account.id) return refuse(res, 400, 'invalid: the leader leaves, not removes itself.');
     q.removeMember.run(row.id, member.id);
     log(`${req.account.username} removed ${member.username} from syndicate ${row.id}`);
+    rooms.tellSyndicate(member.username, 0);
     res.type('text').send('removed');
   });
 

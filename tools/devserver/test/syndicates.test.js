@@ -2,7 +2,7 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const { startServer, postForm } = require('../test-support/server');
-const { register } = require('../test-support/players');
+const { register, connectAs, collect, named, settle } = require('../test-support/players');
 
 async function request(s, path, { token, method = 'GET', body, type = 'application/x-www-form-urlencoded' } = {}) {
   const headers = token ? { authorization: `Bearer ${token}` } : {};
@@ -124,4 +124,32 @@ test('syndicates: the leader who leaves hands the syndicate on; the last one clo
   assert.strictEqual((await getJson(s, `syndicates/get_all/${id}`, bob)).syndicate[0].syn_user_creator, 'Bob');
   assert.strictEqual((await post(s, 'syndicates/exit_group/Bob', bob, 'Bob')).text, 'left');
   assert.strictEqual((await request(s, `syndicates/get_all/${id}`, { token: bob })).status, 404);
+});
+
+test('syndicates: an online player hears when the server changes their syndicate', async (t) => {
+  const s = await startServer();
+  t.after(() => s.stop());
+  const [ann, bob, cid] = await Promise.all(['Ann', 'Bob', 'Cid'].map(async (n) => (await register(s, n)).token));
+  const sockets = await Promise.all([ann, bob, cid].map((token) => connectAs(t, s, token)));
+  const [annHeard, bobHeard, cidHeard] = sockets.map(collect);
+  const heard = async () => {
+    await Promise.all(sockets.map(settle));
+    return [annHeard, bobHeard, cidHeard].map((seen) => named(seen, 'syndicate changed').map(([id]) => id));
+  };
+  const id = Number((await create(s, ann, { username: 'Ann', syndicate_name: 'Night Owls', tag: 'OWL' })).text);
+
+  // The leader hears of each request, the requester of the acceptance, never of the refusal.
+  await post(s, `syndicates/request_join_syndicate/${id}/Bob/request`, bob, '');
+  await post(s, `syndicates/request_join_syndicate/${id}/Cid/request`, cid, '');
+  assert.deepStrictEqual(await heard(), [[id, id], [], []]);
+  await post(s, 'syndicates/close_req_syndicate/Bob/accepted', ann);
+  await post(s, 'syndicates/close_req_syndicate/Cid/declined', ann);
+  assert.deepStrictEqual(await heard(), [[id, id], [id], []]);
+
+  // A removed member hears 0; a leader's leaving makes the longest member the leader, who hears it.
+  await post(s, `syndicates/request_join_syndicate/${id}/Cid/request`, cid, '');
+  await post(s, 'syndicates/close_req_syndicate/Cid/accepted', ann);
+  await post(s, 'syndicates/delete_member/Cid', ann);
+  await post(s, 'syndicates/exit_group/Ann', ann, 'Ann');
+  assert.deepStrictEqual(await heard(), [[id, id, id], [id, id], [id, 0]]);
 });
