@@ -299,8 +299,16 @@ Sequence DataBaseManager::RetryAfterWait(double seconds, bool guest, std::string
         StartSequence(LoginRequest(std::move(username), std::move(password), true));
 }
 
-void DataBaseManager::SubmitLogin() {
-    if (canvasLogin && canvasLogin->activeInHierarchy()) Login();
+void DataBaseManager::SubmitShownPanel() {
+    auto shown = [](GameObject* panel) { return panel && panel->activeInHierarchy(); };
+    if (shown(canvasLogin))
+        Login();
+    else if (shown(canvasRegister))
+        PreRegister();
+    else if (shown(canvasRecover))
+        Recover();
+    else if (shown(canvasUsername))
+        PreAcceptUsername();
 }
 
 Sequence DataBaseManager::LoginRequest(std::string username, std::string password, bool keepTrying) {
@@ -500,7 +508,13 @@ Sequence DataBaseManager::RegisterRequest(std::string username, std::string mail
         co_return;
     }
     OnRegister = false;
-    ShowAlert("", Localized("loc_lnk_createaccount_success"));
+    // The welcome returns to the login panel with the new password typed in its masked field, so
+    // the player logs in without typing it again; until then only this dialog holds it.
+    KyxAlertManager::CreateAlert("", Localized("loc_lnk_createaccount_success"), [this, password] {
+        if (instance != this) return;
+        CloseLoadingScreen();
+        SetInputFieldText("Password", password);
+    });
     AnalyticsLog::SignUp(SecondsSinceStart(), "register");
 }
 

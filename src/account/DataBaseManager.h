@@ -68,8 +68,9 @@ class DataBaseManager : public LoginScreenController {
     // The waits between the tries: from the first, doubled each time, up to the longest.
     static constexpr double kFirstRetryWait = 2;
     static constexpr double kLongestRetryWait = 30;
-    // Return in a field of the login panel logs in.
-    void SubmitLogin();
+    // Return in a field does what the shown panel's main button does: log in, register, send the
+    // recovery, accept the guest's name.
+    void SubmitShownPanel();
     void GuestLogin() override;
     void PreRegister();
     void Register();

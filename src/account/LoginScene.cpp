@@ -81,7 +81,7 @@ void BuildLoginScene(Scene&) {
     InputField* password =
         Field(card, "Password", "loc_txt_login_password", 154, InputField::ContentType::Password);
     for (InputField* field : {username, password})
-        field->onSubmit.AddListener([screen](const std::string&) { screen->SubmitLogin(); });
+        field->onSubmit.AddListener([screen](const std::string&) { screen->SubmitShownPanel(); });
     screen->BindInputField("Username", username);
     screen->BindInputField("Password", password);
 
@@ -109,6 +109,8 @@ void BuildLoginScene(Scene&) {
     InputField* email = Field(reg, "Email", "loc_txt_login_email", 54, InputField::ContentType::EmailAddress);
     screen->BindInputField("PasswordConfirm", confirm);
     screen->BindInputField("Email", email);
+    for (InputField* field : {confirm, email})
+        field->onSubmit.AddListener([screen](const std::string&) { screen->SubmitShownPanel(); });
     ButtonTo(reg, "RegisterButton", "loc_but_login_register", 116, [screen] { screen->PreRegister(); });
     ButtonTo(
         reg, "RegisterBackButton", "loc_but_back", 170, [screen] { screen->CloseLoadingScreen(); },
