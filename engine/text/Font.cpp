@@ -80,12 +80,26 @@ int FontFace::Advance(char32_t c) {
 
 int FontFace::Measure(std::u32string_view text) {
     int w = 0;
-    for (char32_t c : text) w += Advance(c);
+    for (char32_t c : text)
+        if (char32_t shown = Shown(c)) w += Advance(shown);
     return w;
 }
 
 bool FontFace::HasGlyph(char32_t c) {
     return TTF_GlyphIsProvided32(font_, static_cast<Uint32>(c)) != 0;
+}
+
+char32_t FontFace::Shown(char32_t c) {
+    if (c < 0x80) return c;
+    if (auto it = shown_.find(c); it != shown_.end()) return it->second;
+    char32_t shown = c;
+    if (!HasGlyph(c)) {
+        const bool shaping = c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0x1F3FB && c <= 0x1F3FF) ||
+                             (c >= 0xE0020 && c <= 0xE007F);
+        shown = shaping ? 0 : HasGlyph(0xFFFD) ? 0xFFFD : U'?';
+    }
+    shown_[c] = shown;
+    return shown;
 }
 
 FontLibrary& FontLibrary::Get() {

@@ -39,12 +39,16 @@ class FontFace {
     int Advance(char32_t c);
     int Measure(std::u32string_view text);
     bool HasGlyph(char32_t c);
+    // What is drawn for c: c when the face has it; 0 (nothing) for a joiner, selector or
+    // modifier that only shapes a sequence (an emoji's); else a plain mark, never an empty box.
+    char32_t Shown(char32_t c);
 
   private:
     friend class FontLibrary;
     TTF_Font* font_;
     int ascent_ = 0, descent_ = 0, lineSkip_ = 0;
     std::unordered_map<char32_t, int> advances_;
+    std::unordered_map<char32_t, char32_t> shown_;
     uint64_t lastAsked_ = 0;  // the library's count of lookups when it was last asked for
 };
 

@@ -56,6 +56,7 @@ TextLayout LayoutOnce(std::string_view text, const TextSettings& s) {
         for (char32_t c : Utf8::Decode(run.text)) {
             if (c == '\r') continue;
             if (c == '\t') c = ' ';
+            if (face && c != '\n' && !(c = face->Shown(c))) continue;
             glyphs.push_back({c, index, (face && c != '\n') ? face->Advance(c) : 0, run.style.nobr});
         }
     }

@@ -1,11 +1,13 @@
 #include "src/community/FriendPanelView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/input/EventSystem.h"
 #include "engine/text/RichText.h"
+#include "engine/text/Utf8.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
@@ -196,12 +198,21 @@ FriendListManager* FriendPanelView::Create() {
     KeyButton(c, "CloseChat", "loc_but_close", {{1, 1}, {-12, -12}, {100, 36}, {1, 1}}, UIFactory::kQuietText)
         ->onClick.AddListener([manager] { manager->ShowAndHideChat(); });
     view->chatScroll =
-        UIFactory::CreateScrollView(c, "ChatScroll", {{0.5f, 1}, {0, -56}, {410, 416}, {0.5f, 1}});
+        UIFactory::CreateScrollView(c, "ChatScroll", {{0.5f, 1}, {0, -56}, {410, 390}, {0.5f, 1}});
     view->chatField =
         UIFactory::CreateInputField(c, "ChatMessageTxt", "", {{0, 0}, {10, 12}, {300, 44}, {0, 0}});
-    view->chatField->characterLimit = 500;
+    view->chatField->characterLimit = kLongestChatMessage;
     BindKey(static_cast<Text*>(view->chatField->placeholder), "loc_txt_chat_placeholder");
     InputField* field = view->chatField;
+    // The field takes no more than a message holds, and says so rather than drop the rest unseen.
+    Text* limit = UIFactory::CreateText(c, "ChatLimit", "", 14, {{0, 0}, {12, 60}, {406, 24}, {0, 0}},
+                                        {1, 0.55f, 0.45f, 1}, TextAnchor::MiddleLeft);
+    BindKey(limit, "loc_txt_chat_limit");
+    view->chatLimit = &limit->gameObject();
+    view->chatLimit->SetActive(false);
+    field->onValueChanged.AddListener([view](const std::string& typed) {
+        view->chatLimit->SetActive(static_cast<int>(Utf8::Length(typed)) >= kLongestChatMessage);
+    });
     auto* typing = field->gameObject().AddComponent<ChatField>();
     typing->chatPanel = RectTransform::Of(c);
     typing->viewportRect = view->chatScroll->viewport;
@@ -457,12 +468,9 @@ void FriendPanelView::DrawBubbles() {
     GameObject* list = &chatScroll->content->gameObject();
     Clear(list);
     for (const ChatBubble& bubble : manager->chat.chatObjects) {
-        // About 34 characters a line at this width.
-        const int lines = 1 + static_cast<int>(bubble.shown.size()) / 34;
-        const float height = 22.f * lines + 14;
-        RectTransform* holder = UIFactory::CreateRect(list, "Bubble", {{0.5f, 1}, {}, {380, height}});
+        // The text is laid out at its width first: the bubble grows to hold every line.
+        RectTransform* holder = UIFactory::CreateRect(list, "Bubble", {{0.5f, 1}, {}, {380, 36}});
         GameObject* h = &holder->gameObject();
-        KeepHeight(h, height);
         const bool sent = bubble.kind == ChatBubble::Kind::sent;
         const Color back = bubble.kind == ChatBubble::Kind::error ? Color{0.25f, 0.1f, 0.1f, 1}
                            : sent                                 ? Color{0.2f, 0.35f, 0.55f, 1}
@@ -475,10 +483,16 @@ void FriendPanelView::DrawBubbles() {
             if (PlayerData::instance) avatar->sprite = PlayerData::instance->GetAvatarSprite(bubble.avatar);
         }
         Image* panel = UIFactory::CreateImage(h, sent ? "SentMessage" : "ReceivedMessage", back,
-                                              {{0.5f, 0.5f}, {x, 0}, {300, height - 4}});
+                                              {{0.5f, 0.5f}, {x, 0}, {300, 32}});
         // The shown text is markup-safe: player text arrives escaped.
-        UIFactory::CreateText(&panel->gameObject(), "Text", bubble.shown, 16,
-                              {{0.5f, 0.5f}, {}, {284, height - 8}}, Color::White(), TextAnchor::MiddleLeft);
+        Text* text =
+            UIFactory::CreateText(&panel->gameObject(), "Text", bubble.shown, 16,
+                                  {{0.5f, 0.5f}, {}, {284, 28}}, Color::White(), TextAnchor::MiddleLeft);
+        const float height = std::max(36.f, std::ceil(text->preferredHeight()) + 14);
+        holder->sizeDelta.y = height;
+        KeepHeight(h, height);
+        RectTransform::Of(&panel->gameObject())->sizeDelta.y = height - 4;
+        RectTransform::Of(&text->gameObject())->sizeDelta.y = height - 8;
     }
     chatScroll->SetVerticalNormalizedPosition(0);
 }

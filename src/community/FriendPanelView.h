@@ -45,6 +45,9 @@ class FriendPanelView : public Component {
     Text* chatTitle = nullptr;
     ScrollRect* chatScroll = nullptr;
     InputField* chatField = nullptr;
+    GameObject* chatLimit = nullptr;  // the note shown once the field holds a whole message
+    // Characters a chat message holds (the stand-in server refuses longer ones).
+    static constexpr int kLongestChatMessage = 500;
 
     static constexpr float kSlideSeconds = 0.3f, kPopupSeconds = 0.1f, kWindowSeconds = 0.2f;
 

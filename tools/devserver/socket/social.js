@@ -9,6 +9,7 @@ const { text } = require('../input');
 const { relayedSkins } = require('./skins');
 const { rateBound } = require('./guard');
 
+// Characters (code points, as the client's field counts them: an emoji is one) in a chat line.
 const MAX_MESSAGE = 500;
 // Chat lines one player may send in a second, private and syndicate together: more than anyone
 // types; the rest are dropped, with a line a second in the log.
@@ -131,7 +132,7 @@ function register(socket, context) {
   // ---- Chat
   const message = (data) => {
     const m = data && typeof data === 'object' ? data.message : undefined;
-    return typeof m === 'string' && m.length > 0 && m.length <= MAX_MESSAGE ? m : undefined;
+    return typeof m === 'string' && m.length > 0 && [...m].length <= MAX_MESSAGE ? m : undefined;
   };
   const clock = context.options.clock ?? { now: Date.now };
   const chatBound = rateBound(CHAT_PER_SECOND, () => log(`dropped chat of ${name}: more than ${CHAT_PER_SECOND} lines in a second`), clock.now);
