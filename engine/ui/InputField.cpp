@@ -108,6 +108,8 @@ std::string InputField::SelectedText() const {
 void InputField::Start() {
     if (textComponent) {
         textComponent->richText = false;  // typed text is shown as typed
+        // A single line slides sideways under the caret; wrapped, a long one left the box empty.
+        if (lineType == LineType::SingleLine) textComponent->enableWordWrapping = false;
         GameObject* area = textComponent->gameObject().parent();
         if (area && !area->GetComponent<InputCaret>()) {
             auto* selection = area->AddComponent<InputCaret>();

@@ -101,6 +101,8 @@ TEST_F(MenusInWindows, TheSyndicateChatHoldsLongLinesInTheirBubbleShowsNoBoxesAn
     EXPECT_FALSE(view->chatLimit->activeInHierarchy());
     bob.Type(std::string(FriendPanelView::kLongestChatMessage + 20, 'a'));
     EXPECT_EQ(Utf8::Length(view->chatField->text()), size_t(FriendPanelView::kLongestChatMessage));
+    EXPECT_EQ(view->chatField->textComponent->Layout(1).lines.size(), 1u)
+        << "the typed line wraps out of sight";
     EXPECT_TRUE(view->chatLimit->activeInHierarchy()) << "the rest was cut without a word";
     EXPECT_EQ(view->chatLimit->GetComponent<Text>()->text, "A message holds at most 500 characters.");
     bob.Key(Keys::Backspace);
