@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/net/WebRequest.h"
+#include "engine/text/RichText.h"
 #include "engine/text/Utf8.h"
 #include "src/account/AnalyticsLog.h"
 #include "src/account/BackendRequests.h"
@@ -95,9 +96,12 @@ Sequence KyxRegisterGuestAlert::UpgradeRequest(std::string mail, std::string pas
         co_return;
     }
     const std::string name = hub ? hub->localPlayer.playerName : std::string();
+    // The name friends find the player by, shown as it is spelt.
+    const std::string shownName = RichText::Escape(name);
     std::string success = Localized("loc_not_registerguest_success");
-    for (size_t at = success.find('*'); at != std::string::npos; at = success.find('*', at + name.size()))
-        success.replace(at, 1, name);
+    for (size_t at = success.find('*'); at != std::string::npos;
+         at = success.find('*', at + shownName.size()))
+        success.replace(at, 1, shownName);
     KyxAlertManager::CreateAlert("", success);
     double seconds = engine ? engine->realtimeSinceStartup() : 0.0;
     AnalyticsLog::Record("guest_user_registered",
