@@ -207,9 +207,15 @@ void Text::DrawUI(UIDrawContext& ui) {
     float scale = ui.canvas.scaleFactor() * rt->CanvasScale().y;
     if (scale <= 0) return;
     Rect dst = ui.canvas.ToScreen(rt->CanvasRect());
-    // Out of the mask by more than its own size: even overflowing lines would not show.
-    if (ui.context.Culled({dst.x - dst.width, dst.y - dst.height, dst.width * 3, dst.height * 3})) return;
     const TextSettings settings = Settings(scale);
+    // Out of the mask by more than its own size: even overflowing lines would not show. An
+    // unwrapped line reaches as far as it is long (a field's line slid under its caret).
+    if (ui.context.Culled({dst.x - dst.width, dst.y - dst.height, dst.width * 3, dst.height * 3})) {
+        if (enableWordWrapping) return;
+        const float reach = std::max(dst.width, layout_.Get(text, settings).width);
+        if (ui.context.Culled({dst.x - reach, dst.y - dst.height, dst.width + 2 * reach, dst.height * 3}))
+            return;
+    }
     DrawTextLayout(ui.context, layout_.Get(text, settings), settings, {dst.x, dst.y}, c);
 }
 

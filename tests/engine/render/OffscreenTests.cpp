@@ -288,6 +288,30 @@ TEST_F(Offscreen, AMaskShowsWhatReachesIntoItAndNothingElse) {
     EXPECT_TRUE(Near(render.ReadPixel(160, 20), {0, 0, 0, 1}));
 }
 
+// An unwrapped line slid far left of its box, as a text field slides a long line under its caret,
+// still shows where it reaches into the mask.
+TEST_F(Offscreen, AnUnwrappedLineSlidPastItsBoxShowsWhereItReachesIntoTheMask) {
+    camera->backgroundColor = Color::Black();
+    GameObject* canvasObject = GameObject::Create("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    GameObject* mask = GameObject::Create("Mask", canvasObject);
+    RectTransform::Of(mask)->sizeDelta = {100, 40};  // centred: 110..210 x 100..140
+    mask->AddComponent<RectMask2D>();
+    GameObject* o = GameObject::Create("Line", mask);
+    RectTransform::Of(o)->sizeDelta = {100, 40};
+    RectTransform::Of(o)->anchoredPosition = {-300, 0};  // the box wholly left of the mask
+    Text* line = o->AddComponent<Text>();
+    line->text = std::string(60, '#');  // about 850 pixels at this size: it reaches across the mask
+    line->fontSize = 24;
+    line->color = Color::White();
+    line->alignment = TextAnchor::MiddleLeft;
+    line->enableWordWrapping = false;
+    engine.RunFrames(1);
+    bool lit = false;
+    for (int x = 112; x < 208 && !lit; ++x) lit = !NearBool(render.ReadPixel(x, 120), {0, 0, 0, 1});
+    EXPECT_TRUE(lit) << "the line vanished once its box left the mask";
+}
+
 // What lies wholly under a later opaque fill is not drawn, and the frame's bytes stay those of
 // drawing everything: under and beside opaque panels of the same canvas and of a later one, in a
 // mask that cuts a cover down, with outlines, turned and half-covered pictures, and text.
