@@ -13,6 +13,7 @@
 #include "src/account/PlayerData.h"
 #include "src/lessons/TutorialMenuScreen.h"
 #include "src/lessons/TutorialWindow.h"
+#include "src/services/EscapeCloses.h"
 #include "src/services/audio/ButtonClickSound.h"
 #include "src/services/localization/LocalizationManager.h"
 #include "src/services/localization/LocalizedText.h"
@@ -139,6 +140,10 @@ void BuildTrainingWindow(GameObject* root, LessonScreenView* view, TutorialMenuS
     Button* closeWindow =
         KeyButton(p, "CloseTrainingWindow", "loc_but_close", {{1, 1}, {-12, -12}, {110, 36}, {1, 1}}, kGrey);
     closeWindow->onClick.AddListener([screen] { screen->CloseTrainingWindow(); });
+    // On the screen's root: the window's own object is inactive while closed.
+    auto* escape = root->AddComponent<EscapeCloses>();
+    escape->isOpen = [screen] { return screen->trainingWindowShown; };
+    escape->close = [screen] { screen->CloseTrainingWindow(); };
     p->SetActive(false);
 }
 

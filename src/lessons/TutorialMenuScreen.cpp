@@ -80,6 +80,7 @@ void TutorialMenuScreen::Update() {
 }
 
 void TutorialMenuScreen::Open() {
+    Debug::Log("Lesson map: open");
     isOpen = true;
     opacity = 0;
     SetUpTutorialScreen();
@@ -99,7 +100,10 @@ void TutorialMenuScreen::SetUpTutorialScreen() {
 void TutorialMenuScreen::OpenFactionChoice() {
     screen.introShown = false;
     trainingWindowShown = false;
-    if (selectFactionWindow) selectFactionWindow->Show();
+    if (!selectFactionWindow) return;
+    Debug::Log("Lesson map: faction choice");
+    selectFactionWindow->Show();
+    if (factionChoiceConfirmed_) selectFactionWindow->screenFactionSelect = true;
 }
 
 void TutorialMenuScreen::SetUpTrainingWindow(int lesson) {
@@ -113,7 +117,13 @@ void TutorialMenuScreen::SetUpTrainingWindow(int lesson) {
             Localized("loc_txt_tutorial_creditsreward"), Localized("loc_txt_tutorial_timeminutes"), *level);
     window = LessonMap::WindowLook(lesson, Progress());
     trainingWindowShown = true;
+    Debug::Log("Lesson map: description of lesson " + std::to_string(lesson));
     if (onChanged) onChanged();
+}
+
+void TutorialMenuScreen::CloseTrainingWindow() {
+    if (trainingWindowShown) Debug::Log("Lesson map: description closed");
+    trainingWindowShown = false;
 }
 
 void TutorialMenuScreen::PressedStartTraining() {
@@ -181,6 +191,7 @@ void TutorialMenuScreen::SkipTraining() {
     const TutorialLevel* level = hub() ? Level(hub()->localPlayer.next_tutorial) : nullptr;
     AnalyticsLog::Record("TutorialSkip", {{"tutorialId", level ? level->tutorialTitle : std::string()},
                                           {"secondsSinceStart", SecondsSinceStart()}});
+    factionChoiceConfirmed_ = true;
     SaveTutorialCompleted();
 }
 

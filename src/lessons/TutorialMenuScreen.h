@@ -45,7 +45,7 @@ class TutorialMenuScreen : public Component {
     void ForceFastOpen() { opacity = 1; }
     void SetUpTutorialScreen();
     void SetUpTrainingWindow(int lesson);
-    void CloseTrainingWindow() { trainingWindowShown = false; }
+    void CloseTrainingWindow();
     void PressedStartTraining();
     void StartTutorial();
     void PressedSkipLesson();
@@ -59,6 +59,9 @@ class TutorialMenuScreen : public Component {
     Sequence BundleWait();
     void OpenFactionChoice();
     PlayerData* hub() const;
+    // The player confirmed skipping the lessons to choose a faction now: the faction window opens
+    // on its choice, not on a second question.
+    bool factionChoiceConfirmed_ = false;
 };
 
 }  // namespace kyx

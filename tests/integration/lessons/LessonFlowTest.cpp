@@ -65,9 +65,7 @@ TEST_F(LessonFlow, LessonScreensSkippingLeadsThroughTheFactionChoiceToTheMainMen
     }));
     for (auto& deck : choice->starterDecks) EXPECT_EQ(deck.size(), 20u);
 
-    choice->OpenFactionSelect();
-    ASSERT_TRUE(Confirm("CONFIRMATION")) << "the advanced lessons were not played: asked first";
-    ASSERT_TRUE(choice->screenFactionSelect);
+    ASSERT_TRUE(choice->screenFactionSelect) << "the skip's question was the only one";
     choice->OpenFactionIntroduction(3);
     ASSERT_TRUE(Confirm("DAWNLIGHT FACTION"));
     const std::string deckTitle = "DAWNLIGHT STARTER DECK";

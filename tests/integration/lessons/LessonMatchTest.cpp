@@ -112,8 +112,7 @@ TEST_F(LessonMatch, LessonFlowANewGuestPlaysLessonZeroThenSkipsToTheFactionChoic
     ASSERT_TRUE(Until([&] { return map->selectFactionWindow->shown; }));
     TutorialWindow* choice = map->selectFactionWindow;
     ASSERT_TRUE(Until([&] { return choice->starterDeckAnswered[1]; }));
-    choice->OpenFactionSelect();
-    ASSERT_TRUE(Confirm("CONFIRMATION"));
+    ASSERT_TRUE(choice->screenFactionSelect) << "the skip's question was the only one";
     choice->OpenFactionIntroduction(1);
     ASSERT_TRUE(Confirm("RAZORCORP FACTION"));
     const std::vector<std::string> starter = choice->starterDecks[1];  // the window goes with the map
