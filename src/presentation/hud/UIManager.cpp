@@ -356,9 +356,12 @@ void UIManager::Awake() {
     if (FactionManager* fm = FactionManager::instance)
         yourTurnParticlesPosition = fm->hand1Position + kyx::Vector3{0, 10, 0};
     yourTurnParticles->transform().SetPosition(yourTurnParticlesPosition);
+}
 
+void UIManager::Start() {
     // A replayed record's rounds are known once its replay starts (see Update); a lesson shows
-    // what it uses; otherwise every round can be played.
+    // what it uses; otherwise every round can be played. Not on creation: the match, and with it
+    // the lesson being played, is set up after the HUD.
     if (kyx::PlayerData::OnRecordMatch()) return;
     if (kyx::TutorialManagerNew::PlayingTutorial())
         DisableNonTutorialUI();

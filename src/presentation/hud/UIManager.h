@@ -125,6 +125,7 @@ class UIManager : public kyx::Component {
     bool RoundMarked(int index) const;
 
     void Awake() override;
+    void Start() override;
     void FixedUpdate() override;
     void Update() override;
     void OnDestroy() override;
