@@ -75,9 +75,8 @@ Text* KeyedText(GameObject* parent, const std::string& name, const std::string& 
     return text;
 }
 
-// One side's column of the statistics tab: the player's name, a line per counter, a line per
-// counted kind of step.
-void StatsColumn(GameObject* page, EndGameStats& counts, int playerTurn, float x) {
+// One side's column of the statistics tab, headed by the player's name.
+GameObject* NamedColumn(GameObject* page, int playerTurn, float x) {
     const PlayerData* hub = PlayerData::instance;
     const std::string name = !hub              ? ""
                              : playerTurn == 1 ? hub->localPlayer.playerName
@@ -88,6 +87,12 @@ void StatsColumn(GameObject* page, EndGameStats& counts, int playerTurn, float x
     Text* header = UIFactory::CreateText(column, "Name", name, 22, {{0.5f, 1}, {0, 0}, {440, 30}, {0.5f, 1}},
                                          playerTurn == 1 ? kGold : kMuted);
     header->raycastTarget = false;
+    return column;
+}
+
+// A match's column: a line per counter, a line per counted kind of step.
+void StatsColumn(GameObject* page, EndGameStats& counts, int playerTurn, float x) {
+    GameObject* column = NamedColumn(page, playerTurn, x);
     float y = -36;
     for (const StatLine& line : kStatLines) {
         Text* text = KeyedText(column, "Stat", line.caption, 16, {{0.5f, 1}, {0, y}, {440, 22}, {0.5f, 1}});
@@ -109,6 +114,25 @@ void StatsColumn(GameObject* page, EndGameStats& counts, int playerTurn, float x
         y -= 22;
     }
     (playerTurn == 1 ? counts.yourStatPanel : counts.oppStatPanel) = panel;
+}
+
+// A lesson writes no record: each side's column shows the points the lesson ended on.
+void LessonScoreColumn(GameObject* page, int playerTurn, float x) {
+    const MatchRecorderManager* recorder = MatchRecorderManager::INS;  // it keeps the scores in any state
+    const int points = !recorder ? 0 : recorder->playersScore[playerTurn == 1 ? 0 : 1];
+    Text* score = UIFactory::CreateText(NamedColumn(page, playerTurn, x), "Points",
+                                        Localized("loc_txt_matchstats_score") + ": " + std::to_string(points),
+                                        20, {{0.5f, 1}, {0, -40}, {440, 28}, {0.5f, 1}});
+    score->raycastTarget = false;
+}
+
+std::string RatingLine(int mmr) {
+    return Localized("loc_txt_menu_rating") + " " + (mmr >= 0 ? "+" : "") + std::to_string(mmr);
+}
+
+std::string GainsLine(const PlayerData& hub) {
+    return Localized("loc_txt_match_experience") + " +" + std::to_string(hub.currentMatch.experienceGained) +
+           "   " + Localized("loc_txt_menu_credits") + " +" + std::to_string(hub.currentMatch.currencyGained);
 }
 
 // The level-up canvas goes by itself after a while.
@@ -160,7 +184,10 @@ void EndGameAnimator::Update() {
 }
 
 EndGamePanel* EndGamePanel::Create() {
-    if (instance) return instance;
+    if (instance) {
+        instance->ShowServerAnswer();
+        return instance;
+    }
     Canvas* canvas = UIFactory::CreateCanvas("EndGameScreen", {1280, 720}, 40);
     GameObject* root = &canvas->gameObject();
     auto* panel = root->AddComponent<EndGamePanel>();
@@ -176,13 +203,16 @@ EndGamePanel* EndGamePanel::Create() {
     panel->endGameAnimator->title = title;
 
     const PlayerData* hub = PlayerData::instance;
+    const bool lesson = hub && hub->tutorialNumber >= 0 && !PlayerData::OnRecordMatch();
+    // Until the server has booked the match, nothing is shown as gained.
+    panel->awaitingServerAnswer = lesson && hub->currentMatch.levelBefore < 0;
     const int mmr = hub ? hub->currentMatch.mmrGained : 0;
-    Text* rating = UIFactory::CreateText(
-        box, "RankedPoints",
-        Localized("loc_txt_menu_rating") + " " + (mmr >= 0 ? "+" : "") + std::to_string(mmr), 20,
-        {{0.5f, 1}, {0, -94}, {400, 26}}, kMuted);
+    Text* rating = UIFactory::CreateText(box, "RankedPoints",
+                                         panel->awaitingServerAnswer ? std::string() : RatingLine(mmr), 20,
+                                         {{0.5f, 1}, {0, -94}, {400, 26}}, kMuted);
     rating->raycastTarget = false;
     panel->rankedPoints = &rating->gameObject();
+    panel->ratingText = rating;
 
     // The two tabs' pages.
     GameObject* statsPage =
@@ -191,8 +221,13 @@ EndGamePanel* EndGamePanel::Create() {
     auto* counts = statsPage->AddComponent<EndGameStats>();
     counts->endGamePanel = panel;
     for (const CountLine& line : kCountLines) counts->dataToGet.push_back(line.kind);
-    StatsColumn(statsPage, *counts, 1, -260);
-    StatsColumn(statsPage, *counts, 2, 260);
+    if (lesson) {
+        LessonScoreColumn(statsPage, 1, -260);
+        LessonScoreColumn(statsPage, 2, 260);
+    } else {
+        StatsColumn(statsPage, *counts, 1, -260);
+        StatsColumn(statsPage, *counts, 2, 260);
+    }
     GameObject* graphPage =
         &UIFactory::CreateRect(box, "GraphPage", {{0.5f, 1}, {0, -120}, {1080, 350}, {0.5f, 1}})
              ->gameObject();
@@ -211,14 +246,11 @@ EndGamePanel* EndGamePanel::Create() {
     Text* xpText =
         UIFactory::CreateText(xp, "ExperienceText", "", 14, {{0.5f, 0.5f}, {0, 16}, {kBarWidth, 20}}, kMuted);
     xpText->raycastTarget = false;
-    const std::string gains = !hub ? std::string()
-                                   : Localized("loc_txt_match_experience") + " +" +
-                                         std::to_string(hub->currentMatch.experienceGained) + "   " +
-                                         Localized("loc_txt_menu_credits") + " +" +
-                                         std::to_string(hub->currentMatch.currencyGained);
+    const std::string gains = !hub || panel->awaitingServerAnswer ? std::string() : GainsLine(*hub);
     Text* gainsText =
         UIFactory::CreateText(xp, "Gains", gains, 16, {{0.5f, 0.5f}, {0, -34}, {kBarWidth, 22}});
     gainsText->raycastTarget = false;
+    panel->gainsText = gainsText;
     panel->experience = xp->AddComponent<ExperienceBarIncreaser>();
     panel->experience->experienceBar = RectTransform::Of(&fill->gameObject());
     panel->experience->experienceTXT = xpText;
@@ -294,10 +326,23 @@ void EndGamePanel::Start() {
     if (title.removeRating && rankedPoints) {
         GameObject::Destroy(rankedPoints);
         rankedPoints = nullptr;
+        ratingText = nullptr;
     }
     lblEndReason->AssignText(title.text);
     endGameAnimator->SetTrigger(title.trigger);
     Debug::Log("End panel: " + title.text);
+}
+
+void EndGamePanel::ShowServerAnswer() {
+    const PlayerData* hub = PlayerData::instance;
+    if (!awaitingServerAnswer || !hub || hub->currentMatch.levelBefore < 0) return;
+    awaitingServerAnswer = false;
+    if (gainsText) gainsText->SetPlainText(GainsLine(*hub));
+    if (ratingText && rankedPoints) ratingText->SetPlainText(RatingLine(hub->currentMatch.mmrGained));
+    if (experience) experience->AddGain(hub->currentMatch.experienceGained);
+    Debug::Log("End panel: the server booked experience +" +
+               std::to_string(hub->currentMatch.experienceGained) + ", credits +" +
+               std::to_string(hub->currentMatch.currencyGained));
 }
 
 void EndGamePanel::CreateGraph() {

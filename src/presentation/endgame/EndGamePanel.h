@@ -53,7 +53,8 @@ class EndGamePanel : public Component {
     std::vector<GameObject*> pages;  // one per tab of the bottom bar
     int shownTab = 0;
 
-    // Builds the panel in the active scene; a second call gives the panel already shown.
+    // Builds the panel in the active scene; a second call gives the panel already shown, which
+    // then shows what the server has booked for the match if it opened before the answer.
     static EndGamePanel* Create();
 
     void Awake() override { instance = this; }
@@ -67,6 +68,12 @@ class EndGamePanel : public Component {
     void ShowTab(int index);
     void HideBackGround();
     void ShowBackGround();
+    // A lesson's panel opens as its match ends, before the server's answer: the gains, the rating
+    // change and the bar's gain follow once the answer is booked.
+    void ShowServerAnswer();
+    bool awaitingServerAnswer = false;
+    Text* gainsText = nullptr;
+    Text* ratingText = nullptr;
 
   private:
     bool pulsing_ = false;

@@ -43,6 +43,13 @@ void ExperienceBarIncreaser::Begin(int startLevel, int experience, int gained) {
     Show();
 }
 
+void ExperienceBarIncreaser::AddGain(int gained) {
+    // Not begun: its start reads the booked gain itself.
+    if (!begun_ || gained <= 0) return;
+    remainingExperience += static_cast<float>(gained);
+    if (increaseAsked_) increasing = true;
+}
+
 void ExperienceBarIncreaser::Step() {
     if (remainingExperience > 0 && currentExperience < experienceNeededToLevelUp) {
         float step = std::floor(remainingExperience / 70 + 0.2f);

@@ -36,7 +36,13 @@ class ExperienceBarIncreaser : public Component {
 
     // The bar before the match's gain: level and experience total then, and the gain.
     void Begin(int startLevel, int experience, int gained);
-    void IncreaseMatchExperience() { increasing = true; }
+    void IncreaseMatchExperience() {
+        increaseAsked_ = true;
+        increasing = true;
+    }
+    // A gain booked after the bar began (a lesson's panel opens before the server's answer): it
+    // is added to what remains, and fills once the intro has asked the bar to fill.
+    void AddGain(int gained);
     // One fixed tick's step while increasing.
     void Step();
     float Width() const;
@@ -49,6 +55,7 @@ class ExperienceBarIncreaser : public Component {
     void LevelUp();
     void Show();
     bool begun_ = false;
+    bool increaseAsked_ = false;
 };
 
 // A value against a target: the text with the target in grey and the fill by their ratio.

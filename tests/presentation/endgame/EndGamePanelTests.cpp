@@ -168,6 +168,41 @@ TEST_F(EndPanelScene, ALessonCentresContinueWithoutTheTabs) {
     ASSERT_TRUE(RunUntil([&] { return panel->btnContinue->gameObject().activeSelf(); }));
 }
 
+// A lesson writes no record and its panel opens before the server has answered: each side shows
+// the points it ended on, no gain is claimed before the answer, and the answer's experience and
+// credits follow on the same panel, the bar filling with the experience booked.
+TEST_F(EndPanelScene, ALessonShowsItsPointsThenWhatTheServerBooked) {
+    hub->tutorialNumber = 1;
+    hub->currentMatch = {};
+    hub->localPlayer.experience = 250;
+    hub->localPlayer.level = 1;
+    recorder->record.reset();
+    recorder->playersScore = {25, 12};
+    EndGamePanel* panel = EndGamePanel::Create();
+    engine.RunFrames(2);
+    GameObject& root = panel->gameObject();
+    EXPECT_EQ(TextsUnder(root, "Points"), (std::vector<std::string>{"Points: 25", "Points: 12"}));
+    EXPECT_TRUE(TextsUnder(root, "Stat").empty()) << "no statistics that nothing counted";
+    EXPECT_EQ(TextsUnder(root, "Gains"), std::vector<std::string>{""});
+    ASSERT_TRUE(RunUntil([&] { return panel->btnContinue->gameObject().activeSelf(); }));
+    engine.RunFrames(5);
+    EXPECT_EQ(panel->experience->experienceTXT->text, "250/300");
+
+    // "End Game" books the win.
+    hub->currentMatch.levelBefore = 1;
+    hub->currentMatch.experienceGained = 120;
+    hub->currentMatch.currencyGained = 50;
+    hub->localPlayer.experience = 370;
+    hub->localPlayer.level = 2;
+    EXPECT_EQ(EndGamePanel::Create(), panel);
+    EXPECT_EQ(TextsUnder(root, "Gains"), std::vector<std::string>{"Experience +120   Credits +50"});
+    ASSERT_TRUE(RunUntil([&] { return !panel->experience->increasing && panel->experience->levelUps == 1; }));
+    EXPECT_EQ(panel->experience->experienceTXT->text, "370/600");
+    EndGamePanel::Create();  // a repeated answer adds nothing
+    engine.RunFrames(30);
+    EXPECT_EQ(panel->experience->experienceTXT->text, "370/600");
+}
+
 // Replays left through continue, with a match and a login between them: each gives back the
 // account as it stands at that replay's start, the recorded player's faction is the own side's only
 // while a replay runs, and a login drops what an interrupted replay had set aside.

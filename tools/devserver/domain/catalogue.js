@@ -44,4 +44,19 @@ const communityDeck = once(() => communityCards().flatMap((card) => {
 const extraSkins = once(() => readClientData('community_skins.json', (j) => j.extraSkins.filter(
   (s) => Number.isSafeInteger(s.number) && s.number > 0 && typeof s.type === 'string' && typeof s.look === 'string')));
 
-module.exports = { dataFile, factionCards, factionCardIds, communityCards, communityDeck, extraSkins };
+// Each lesson's deck as the client sends it in its room request ("/"-joined; a lesson without a deck
+// of its own plays the fixed four cards), the turns its rounds take (two a round, one in the last
+// when its rounds are not even; eight rounds without a limit of its own) and the credits its card
+// on the lesson map promises.
+const LESSON_FIXED_DECK = ['01-1-012', '01-2-009', '01-3-006', '01-4-020'];
+const lessonTurns = (lesson) => {
+  const rounds = Number.isSafeInteger(lesson.roundLimitOverride) && lesson.roundLimitOverride > 0 ? lesson.roundLimitOverride : 8;
+  return 2 * rounds - (lesson.evenRounds === false ? 1 : 0);
+};
+const lessonRules = once(() => readClientData('lessons.json', (j) => j.lessons.map((lesson) => ({
+  deck: (Array.isArray(lesson.playerDeck?.cards) ? lesson.playerDeck.cards : LESSON_FIXED_DECK).join('/'),
+  turns: lessonTurns(lesson),
+  credits: Number.isSafeInteger(lesson.creditsReward) && lesson.creditsReward > 0 ? lesson.creditsReward : 0,
+}))));
+
+module.exports = { dataFile, factionCards, factionCardIds, communityCards, communityDeck, extraSkins, lessonRules };

@@ -26,6 +26,7 @@ class MatchView {
     this.bankSeconds = bankSeconds;
     this.turnOwner = undefined;  // known once the first player is named or a turn ends
     this.turnEnds = 0;
+    this.turnsPerMatch = TURNS_PER_MATCH;  // a lesson's own rounds set fewer (socket/rooms.js)
     this.playedToEnd = false;
     this.banks = new Map(players.map((p) => [p, { leftMs: bankSeconds * 1000, since: undefined }]));
     this.timeLoser = undefined;  // a player whose time ran out by its own word or the server's clock
@@ -66,7 +67,7 @@ class MatchView {
       this.turnOwner = this.otherSideThan(sender);
       this.turnEnds += 1;
     }
-    if (type === 'EndMatchAction' && fields[0] === 'gameManager' && this.turnEnds >= TURNS_PER_MATCH) {
+    if (type === 'EndMatchAction' && fields[0] === 'gameManager' && this.turnEnds >= this.turnsPerMatch) {
       // In a two-player room the player on turn after the last turn end runs the game's end; in a
       // room against the computer the player's client runs it, whoever is on turn.
       if (sender === (this.computer ? this.players[0] : this.turnOwner)) this.playedToEnd = true;

@@ -3,7 +3,7 @@
 // socket/social.js) and the routes that confirm what a match did (rest/missions.js): who waits,
 // who is online, each room's members and the server's own view of its match, its end with the
 // result the server accepts and the rewards it pays.
-const { MatchView, MACHINE } = require('./matchview');
+const { MatchView, MACHINE, TURNS_PER_MATCH } = require('./matchview');
 const { createWindowCount } = require('./windowcount');
 
 // The shortest time eight rounds against the computer take: every turn draws a community card,
@@ -72,8 +72,10 @@ function resultAt(room, word, reporter, now, shortestComputerMatchMs) {
     return at === undefined ? NOT_SEEN : { at };
   }
   if (!room.view.playedToEnd) return NOT_SEEN;
-  if (room.view.computer && now - room.openedAt < shortestComputerMatchMs) {
-    return { refused: `it came ${Math.round((now - room.openedAt) / 1000)} s after the room opened, sooner than eight rounds take` };
+  // A lesson of fewer rounds may end as much sooner.
+  const shortest = shortestComputerMatchMs * room.view.turnsPerMatch / TURNS_PER_MATCH;
+  if (room.view.computer && now - room.openedAt < shortest) {
+    return { refused: `it came ${Math.round((now - room.openedAt) / 1000)} s after the room opened, sooner than its rounds take` };
   }
   return { at: 'now' };
 }
@@ -180,6 +182,7 @@ function createRooms(context) {
       const word = member === room.host ? hostWord : MIRROR[hostWord];
       countResult(room, member, word);
       const gains = { ...REWARDS[outcomeOf(word)] };
+      if (room.lessonCredits > 0 && outcomeOf(word) === 'win') gains.common_currency = room.lessonCredits;
       // A surrender (or a drop) before the first turn ended decides no rating.
       if (room.type !== 'ranked' || (SURRENDER_WORDS.has(hostWord) && room.view.turnEnds === 0)) gains.mmr = 0;
       if (!mayBePaid(member.data.account.id)) {
@@ -218,6 +221,7 @@ function createRooms(context) {
       started: false, ended: false, surrenderedBy: undefined, openedAt: clock.now(),
       view: new MatchView(members.map((m) => m.data.account.username), { computer: type === 'ai', bankSeconds: context.options.turnClock?.bank }),
       heldResult: undefined,
+      lessonCredits: 0,  // a lesson's promised credits, paid instead of a win's (socket/rooms.js)
     };
     state.rooms.set(room.name, room);
     for (const member of members) {

@@ -9,6 +9,7 @@ const { TurnClock } = require('../domain/turnclock');
 const { MIRROR, MACHINE } = require('../domain/rooms');
 const { rateBound } = require('./guard');
 const { relayedSkins } = require('./skins');
+const { lessonRules } = require('../domain/catalogue');
 
 const ROOM_TYPES = new Set(['casual', 'ranked', 'ai']);
 const MAX_STATUS = 32;
@@ -46,9 +47,16 @@ function register(socket, context) {
   const leaveQueue = () => state.leaveQueue(socket);
   const roomOf = () => state.roomOf(socket);
 
-  const openAIRoom = () => {
+  // A lesson is a computer match with the lesson's own deck (no player can build one so short): it
+  // ends after the lesson's rounds, and a won lesson pays the credits its card promises.
+  const openAIRoom = (cards = '') => {
     leaveQueue();
-    openRoom('ai', [socket]);
+    const room = openRoom('ai', [socket]);
+    const lesson = lessonRules().find((l) => l.deck === cards);
+    if (lesson) {
+      room.view.turnsPerMatch = lesson.turns;
+      room.lessonCredits = lesson.credits;
+    }
     socket.emit('joined ai room');
   };
 
@@ -64,7 +72,7 @@ function register(socket, context) {
       log(`refused "player requestRoom" with room type ${quote(type)}`);
       return;
     }
-    if (type === 'ai') return openAIRoom();
+    if (type === 'ai') return openAIRoom(text(data.cards));
     // A match between two people takes only a deck the account may play; a lesson's deck against
     // the computer holds cards no player owns.
     const deck = context.deckRules.idsOf(text(data.cards), '/');
@@ -87,7 +95,7 @@ function register(socket, context) {
     waiting.socket.emit('other joined room', profile, room.name);
   });
 
-  socket.on('request ai room', openAIRoom);
+  socket.on('request ai room', () => openAIRoom());
 
   socket.on('cancel queue', () => {
     leaveQueue();

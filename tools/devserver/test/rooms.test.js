@@ -246,6 +246,36 @@ test('rooms: pairing, relay, end of match and drops', async (t) => {
     await again;
   });
 
+  await t.test('a lesson ends after its own rounds; won, it pays the credits its card promises, lost, a defeat\'s', async () => {
+    const pupil = await player(t, s, 'Pia');
+    const lessonOne = '01-1-012/01-1-001/01-2-009/01-4-020/01-1-002/01-3-006';  // three rounds, 50 credits
+    const seen = collect(pupil);
+    const results = [];
+    for (const word of ['normalWin', 'normalDefeat']) {
+      const joined = once(pupil, 'joined ai room');
+      pupil.emit('player requestRoom', request('Pia', 'ai', { cards: lessonOne }));
+      await joined;
+      const end = once(pupil, 'End Game');
+      for (let turn = 0; turn < 6; turn++) pupil.emit('send action', `${turn % 2 ? 'Machine' : 'Pia'}/EndTurnAction`);
+      pupil.emit('send action', 'Pia/EndMatchAction/gameManager/endList');
+      await settle(pupil);
+      pupil.emit('end game', word);
+      results.push(JSON.parse((await end)[0]));
+    }
+    assert.deepStrictEqual(results.map((r) => [r.common_currency, r.experience]), [[50, 120], [10, 50]]);
+
+    // A computer match with a player's deck is eight rounds long: three do not end it.
+    const joined = once(pupil, 'joined ai room');
+    pupil.emit('player requestRoom', request('Pia', 'ai'));
+    await joined;
+    for (let turn = 0; turn < 6; turn++) pupil.emit('send action', `${turn % 2 ? 'Machine' : 'Pia'}/EndTurnAction`);
+    pupil.emit('send action', 'Pia/EndMatchAction/gameManager/endList');
+    await settle(pupil);
+    pupil.emit('end game', 'normalWin');
+    await settle(pupil);
+    assert.strictEqual(named(seen, 'End Game').length, 2, 'no result before the eighth round');
+  });
+
   await t.test('a resync that names a room ends that match like a lost connection', async () => {
     const a = await player(t, s, 'Wes');
     const seen = collect(a);
