@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -15,6 +16,10 @@ namespace kyx {
 namespace {
 
 const Color kBubble{0.12f, 0.16f, 0.24f, 0.96f};
+// Narrow enough to stand over three rows of one side, clear of the piles beside the board at 4:3;
+// a long line shrinks to fit instead of running under the button.
+constexpr Vector2 kBoxSize{360, 190}, kTextSize{336, 124}, kSkipSize{140, 36};
+constexpr float kSkipBottom = 10;
 
 TutorialManagerNew* Lesson() {
     return TutorialManagerNew::instance;
@@ -41,16 +46,19 @@ LessonBubble* LessonBubble::Create() {
     Canvas* canvas = UIFactory::CreateCanvas("LessonBubble", {1280, 720}, 18);
     GameObject* root = &canvas->gameObject();
     auto* bubble = root->AddComponent<LessonBubble>();
-    Image* box = UIFactory::CreateImage(root, "LessonText", kBubble, {{0.5f, 0.5f}, {0, 0}, {620, 150}});
+    Image* box = UIFactory::CreateImage(root, "LessonText", kBubble, {{0.5f, 0.5f}, {0, 0}, kBoxSize});
     // Only its button takes the pointer: the board under the bubble stays playable.
     box->raycastTarget = false;
     bubble->box_ = &box->gameObject();
     bubble->fade_ = bubble->box_->AddComponent<CanvasGroup>();
     bubble->text_ = UIFactory::CreateText(bubble->box_, "LessonLine", "", 20,
-                                          {{0.5f, 1}, {0, -14}, {580, 84}, {0.5f, 1}});
+                                          {{0.5f, 1}, {0, -10}, kTextSize, {0.5f, 1}});
+    bubble->text_->enableAutoSizing = true;
+    bubble->text_->fontSizeMin = 13;
+    bubble->text_->fontSizeMax = 20;
     Button* skip =
-        UIFactory::CreateButton(bubble->box_, "LessonSkip", "OK", {{0.5f, 0}, {0, 12}, {160, 38}, {0.5f, 0}},
-                                {0.25f, 0.45f, 0.3f, 1});
+        UIFactory::CreateButton(bubble->box_, "LessonSkip", "OK",
+                                {{0.5f, 0}, {0, kSkipBottom}, kSkipSize, {0.5f, 0}}, {0.25f, 0.45f, 0.3f, 1});
     skip->onClick.AddListener([] {
         if (TutorialManagerNew* lesson = Lesson()) lesson->SkipTutorialText();
     });
@@ -87,8 +95,13 @@ void LessonBubble::Update() {
             lesson_ = lesson->ShownLesson();
             line_ = lesson->ShownLine();
             text_->SetPlainText(lesson->ShownText());
-            box_->GetComponent<RectTransform>()->anchoredPosition = {lesson->assignedText->screenX * 200,
-                                                                     lesson->assignedText->screenY * 100};
+            const Vector2 at{lesson->assignedText->screenX * 200, lesson->assignedText->screenY * 100};
+            box_->GetComponent<RectTransform>()->anchoredPosition = at;
+            // Where the OK button stands, in canvas units from the top left (what a script clicks).
+            Debug::Log("Lesson line " + std::to_string(lesson_) + "." + std::to_string(line_) + " at " +
+                       std::to_string(int(at.x)) + "," + std::to_string(int(at.y)) + "; OK at " +
+                       std::to_string(int(640 + at.x)) + "," +
+                       std::to_string(int(360 - at.y + kBoxSize.y / 2 - kSkipBottom - kSkipSize.y / 2)));
             box_->transform().localScale = {2, 0, 1};
             fade_->alpha = 0;
         }

@@ -29,6 +29,7 @@
 #include "src/account/Matchmaking.h"
 #include "src/account/PlayerData.h"
 #include "src/actions/MoveDispatcher.h"
+#include "src/account/CatalogueLoader.h"
 #include "src/community/MissionsManager.h"
 #include "src/community/MissionsPanel.h"
 #include "src/community/NotificationManager.h"
@@ -46,6 +47,8 @@
 #include "src/presentation/match/BoardDrawing.h"
 #include "src/presentation/endgame/EndGamePanel.h"
 #include "src/presentation/match/MatchScene.h"
+#include "src/lessons/TutorialData.h"
+#include "src/lessons/TutorialManagerNew.h"
 #include "src/recording/MatchRecorderManager.h"
 #include "src/services/KyxAlertManager.h"
 #include "src/services/KyxDefaultAlert.h"
@@ -110,6 +113,28 @@ class MatchInWindows : public ::testing::Test {
         if (beforeMatch) beforeMatch(*hub);
         engine->LoadScene("OnlineMatch");
         SetSize(size);
+    }
+    // The same scene with a lesson against the computer, set up as its start sets it up.
+    void MakeLessonEngine(int lesson) {
+        beforeMatch = [lesson](kyx::PlayerData& player) {
+            GameObject* data = GameObject::Create("TutorialData");
+            GameObject::DontDestroyOnLoad(data);
+            auto* lessons = data->AddComponent<kyx::TutorialData>();
+            lessons->LoadFromFile(kyx::PlayerData::dataFolder + "/" + kyx::CatalogueLoader::lessonsFile,
+                                  player.communityCards);
+            const kyx::TutorialLevel* level = lessons->Level(lesson);
+            player.tutorialNumber = lesson;
+            player.currentMatch.type = TypeOfMatch::AI;
+            player.communityDeck = kyx::Matchmaking::BuildCommunityDeck(player);
+            player.oponentPlayer = {};
+            player.oponentPlayer.playerName = "Machine";
+            player.oponentPlayer.isAI = player.oponentPlayer.isReady = player.oponentPlayer.hasLoaded = true;
+            if (level) {
+                player.localPlayer.cards = level->playerDeckOverride.factionDeck;
+                player.oponentPlayer.cards = level->machineDeckOverride.factionDeck;
+            }
+        };
+        MakeEngine();
     }
     void SetSize(Size size) {
         kyx::RenderSystem::Current()->SetResolution(size.width, size.height, false);
@@ -510,6 +535,98 @@ TEST_F(MatchInWindows, BothSidesOfOneFactionAreToldApart) {
         engine.reset();
         fedChoice = false;
         relay.clear();
+    }
+}
+
+// Lessons' texts. Each line of every lesson, at every size, stands where what it explains stays
+// in sight: the hand, the row names under the board, the piles beside it, the top card of each
+// row and the place the lesson points at.
+TEST_F(MatchInWindows, LessonTextsLeaveTheHandTheRowNamesAndThePilesInSight) {
+    for (int lesson = 0; lesson < 5; ++lesson) {
+        SCOPED_TRACE("lesson " + std::to_string(lesson));
+        TearDown();
+        fedChoice = false;
+        relay.clear();
+        MakeLessonEngine(lesson);
+        kyx::TutorialManagerNew* manager = kyx::TutorialManagerNew::instance;
+        ASSERT_TRUE(manager && manager->Level());
+        const kyx::TutorialLevel& level = *manager->Level();
+        // The set-up has dealt the hand and drawn the first community cards, its lines read.
+        ASSERT_TRUE(RunUntil([&] {
+            if (manager->SkipShown()) manager->SkipTutorialText();
+            const bool dealt = !level.useFactionCards || !FactionManager::instance->P1Hand.empty();
+            return dealt && !CardManager::instance->cardsOnBoard[3].empty();
+        })) << "the lesson's set-up did not deal";
+        engine->RunFrames(60);  // the cards in their places
+        // The round marks show only in a lesson that shows rounds, and then its own rounds as
+        // playable, the rest marked.
+        GameObject& hud = UIManager::instance->gameObject();
+        GameObject* marks = hud.FindChild("RoundMarkers");
+        ASSERT_TRUE(marks);
+        EXPECT_EQ(marks->activeInHierarchy(), level.showRoundUI);
+        for (int round = 1; round <= 8; ++round) {
+            GameObject* mark = marks->FindChild("RoundText" + std::to_string(round))->FindChild("NotPlayed");
+            EXPECT_EQ(mark->activeSelf(), round > level.roundLimitOverride) << "round " << round;
+        }
+        for (const char* pile : {"DiscardOwn", "DiscardOpp"})
+            EXPECT_EQ(hud.FindChild(pile)->activeInHierarchy(), level.useFactionCards) << pile;
+        const CardManager& board = *CardManager::instance;
+        const kyx::Camera& camera = *kyx::Camera::main();
+        auto worldRect = [&](kyx::Vector3 centre, float width, float height) {
+            const kyx::Vector2 a = camera.WorldToScreenPoint(
+                                   {centre.x - width / 2, centre.y + height / 2, 0}),
+                               b = camera.WorldToScreenPoint(
+                                   {centre.x + width / 2, centre.y - height / 2, 0});
+            return Rect{a.x, a.y, b.x - a.x, b.y - a.y};
+        };
+        for (const Size& size : kSizes) {
+            SetSize(size);
+            std::vector<std::pair<std::string, Rect>> inSight;
+            for (int row = 0; row < 7; ++row) {
+                const float width = board.xDivisions[size_t(row) + 1] - board.xDivisions[size_t(row)];
+                inSight.emplace_back(
+                    "the name of row " + std::to_string(row),
+                    worldRect({board.xPositions[size_t(row)], kyx::kRowBottom - 2.2f, 0}, width, 2.6f));
+                if (!board.cardsOnBoard[size_t(row)].empty())
+                    inSight.emplace_back("the top card of row " + std::to_string(row),
+                                         OnScreen(*board.cardsOnBoard[size_t(row)].front()));
+            }
+            for (const Rect& slot : kyx::SlotAreas(board))
+                inSight.emplace_back("a lasting-effect slot",
+                                     worldRect({slot.x + slot.width / 2, slot.y + slot.height / 2, 0},
+                                               slot.width, slot.height));
+            inSight.emplace_back("the deck", worldRect(board.deckPosition, 10, 16));
+            inSight.emplace_back("the afterlife", worldRect(board.afterlifePosition, 10, 16));
+            for (const FactionCard* card : FactionManager::instance->P1Hand)
+                inSight.emplace_back("the hand's " + card->cardID, OnScreen(*card));
+            for (const char* pile : {"DiscardOwn", "DiscardOpp", "Afterlife"})
+                if (GameObject* o = GameObject::Find(pile); o && o->activeInHierarchy())
+                    inSight.emplace_back(pile, OnScreen(*o));
+            for (int line = 0; line < static_cast<int>(level.texts.size()); ++line) {
+                manager->EnableTutorialText(lesson, line);
+                engine->RunFrames(40);  // grown in
+                GameObject* box = GameObject::Find("LessonText");
+                ASSERT_TRUE(box && box->activeInHierarchy());
+                const Rect bubble = OnScreen(*box);
+                const std::string where = size.Name() + ", line " + std::to_string(line);
+                EXPECT_TRUE(bubble.x >= 0 && bubble.y >= 0 && bubble.x + bubble.width <= size.width &&
+                            bubble.y + bubble.height <= size.height)
+                    << where << ": the text leaves the window";
+                for (const auto& [what, rect] : inSight)
+                    EXPECT_FALSE(Overlap(bubble, rect)) << where << ": the text lies over " << what;
+                if (GameObject* pointer = GameObject::Find("LessonPointer");
+                    pointer && pointer->activeInHierarchy())
+                    EXPECT_FALSE(Overlap(bubble, OnScreen(*pointer))) << where << ": over the pointer";
+                // The whole line fits its place above the OK button.
+                auto* text = GameObject::Find("LessonLine")->GetComponent<kyx::Text>();
+                const kyx::TextLayout& layout = text->Layout(1);
+                ASSERT_FALSE(layout.Empty()) << where;
+                EXPECT_LE(layout.lines.back().y + layout.lines.back().height,
+                          text->rectTransform()->CanvasRect().height + 0.5f)
+                    << where << ": the text runs out of its place";
+                if (line == 0) Shot("lesson" + std::to_string(lesson) + "-" + size.Name());
+            }
+        }
     }
 }
 
