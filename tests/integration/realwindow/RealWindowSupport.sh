@@ -70,12 +70,13 @@ start_xvfb() {
 }
 
 # The stand-in server on a port of its own choosing, with the extra options given, waited for up to
-# $1 seconds; sets server to its address.
+# $1 seconds; sets server to its address. New accounts start past the lessons unless the caller set
+# past_lessons to "" (a new guest then plays lesson 0 first).
 start_server() {
   local seconds="$1" port
   shift
   node "$source/tools/devserver" --port 0 --db "$work/server.sqlite" --content "$build/content" --named-guests \
-    --past-lessons "$@" >"$work/server.out" 2>"$work/server.log" &
+    ${past_lessons---past-lessons} "$@" >"$work/server.out" 2>"$work/server.log" &
   pids+=($!)
   for _ in $(seq $((seconds * 10))); do grep -q "listening on port" "$work/server.out" && break; sleep 0.1; done
   port="$(sed -n 's/.*listening on port \([0-9]*\).*/\1/p' "$work/server.out")"
