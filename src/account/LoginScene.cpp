@@ -87,6 +87,10 @@ void BuildLoginScene(Scene&) {
 
     GameObject* login = Panel(card, "LoginPanel", 208, 420);
     Text* error = UIFactory::CreateText(login, "ErrorMessage", "", 18, At(0, 28), {1, 0.4f, 0.4f, 1});
+    // A long line (the next try's countdown, a refusal) shrinks to stay clear of the button below.
+    error->enableAutoSizing = true;
+    error->fontSizeMin = 11;
+    error->fontSizeMax = 18;
     screen->BindLabel("ErrorMessage", error);
     // Logging in waits for the content bundles.
     ButtonTo(login, "LoginButton", "loc_but_login_login", 34, [screen] { screen->Login(); })

@@ -41,6 +41,12 @@ wait_after() {
   done
   return 1
 }
+# A point of a panel that keeps to the window's bottom edge (as canvas, in 1280x720 units).
+canvas_low() {
+  awk -v x="$1" -v y="$2" -v w="$width" -v h="$height" 'BEGIN {
+    s = exp(0.5 * log(w / 1280) + 0.5 * log(h / 720));
+    printf "%d %d\n", w / 2 + (x - 640) * s, h - (720 - y) * s }'
+}
 click() {  # window, x, y
   xdotool mousemove --window "$1" "$2" "$3"; sleep 0.15; xdotool click 1
 }
@@ -82,7 +88,8 @@ sleep 0.5
 for n in 1 2; do press "${window[$n]}" $(canvas 640 510) "$work/client$n.log" "Redraw: " || fail "client $n did not confirm its redraw"; done
 wait_for_leader "$patience"
 sleep 1
-click "${window[$leader]}" $(canvas 510 619)
+shot leader-draw
+click "${window[$leader]}" $(canvas_low 510 619)
 wait_for "$patience" "$work/client$leader.log" "Trying to pick self!" || fail "the leader's click did not reach the picker"
 # The leader starts: its starting card waits to be dragged while the clock runs.
 wait_for "$patience" "$work/client$leader.log" "Pick on offer: " || fail "the leader was offered no starting card"
