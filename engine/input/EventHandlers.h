@@ -124,6 +124,8 @@ class INavigationHandler {
   public:
     virtual ~INavigationHandler() = default;
     virtual GameObject* FindNextSelectable(bool backwards) = 0;
+    // Whether Tab may give it the focus now.
+    virtual bool CanTakeFocus() { return true; }
 };
 
 namespace ExecuteEvents {

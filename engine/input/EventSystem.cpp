@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <functional>
 #include <tuple>
 
 #include "engine/core/Log.h"
@@ -358,9 +359,11 @@ void EventSystem::HandleDown(PointerEventData& d) {
     d.eligibleForClick = true;
     d.dragging = false;
     d.used = false;
+    pointerPressing_ = true;
     if (ExecuteEvents::GetEventHandler<ISelectHandler>(hit) != selected_) SetSelectedGameObject(nullptr);
     GameObject* press = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
         hit, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+    pointerPressing_ = false;
     if (!press) press = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit);
     double now = Time::unscaledTime();
     if (press && press == d.pointerPress && now - d.clickTime < doubleClickTime)
@@ -404,11 +407,14 @@ void EventSystem::HandleKey(const KeyEvent& k) {
         ExecuteEvents::Execute<IKeyboardHandler>(selected_,
                                                  [&](IKeyboardHandler& h) { used = h.OnKeyDown(k) || used; });
     if (used || !sendNavigationEvents) return;
-    if (k.key == Keys::Tab && selected_) {
+    if (k.key == Keys::Tab) {
         GameObject* next = nullptr;
-        ExecuteEvents::Execute<INavigationHandler>(selected_, [&](INavigationHandler& h) {
-            if (!next) next = h.FindNextSelectable(k.shift);
-        });
+        if (selected_)
+            ExecuteEvents::Execute<INavigationHandler>(selected_, [&](INavigationHandler& h) {
+                if (!next) next = h.FindNextSelectable(k.shift);
+            });
+        else
+            next = FirstFocusable(k.shift);  // nothing focused yet: Tab starts at an end
         if (next) SetSelectedGameObject(next);
     } else if ((k.key == Keys::Return || k.key == Keys::KeypadEnter || k.key == Keys::Space) && selected_) {
         ExecuteEvents::Execute<ISubmitHandler>(selected_, [](ISubmitHandler& h) { h.OnSubmit(); });
@@ -422,11 +428,36 @@ void EventSystem::HandleKey(const KeyEvent& k) {
     }
 }
 
+GameObject* EventSystem::FirstFocusable(bool last) {
+    Engine* engine = Engine::Current();
+    if (!engine) return nullptr;
+    GameObject* found = nullptr;
+    // In the order Tab moves through: the tree of the active scene, then the persistent one.
+    std::function<bool(GameObject&)> walk = [&](GameObject& o) {
+        if (!o.activeInHierarchy()) return false;
+        for (auto& c : o.components())
+            if (auto* h = dynamic_cast<INavigationHandler*>(c.get());
+                h && c->isActiveAndEnabled() && h->CanTakeFocus()) {
+                found = &o;
+                if (!last) return true;
+                break;
+            }
+        for (auto& child : o.children())
+            if (walk(*child)) return true;
+        return false;
+    };
+    for (Scene* scene : {&engine->activeScene(), &engine->persistentScene()})
+        for (auto& root : scene->roots())
+            if (walk(*root)) return found;
+    return found;
+}
+
 void EventSystem::SetSelectedGameObject(GameObject* object) {
     if (selecting_ || object == selected_) return;
     selecting_ = true;
     GameObject* old = selected_;
     selected_ = object;
+    selectedByPointer_ = pointerPressing_;
     if (old) ExecuteEvents::Execute<IDeselectHandler>(old, [](IDeselectHandler& h) { h.OnDeselect(); });
     if (object) ExecuteEvents::Execute<ISelectHandler>(object, [](ISelectHandler& h) { h.OnSelect(); });
     selecting_ = false;

@@ -49,6 +49,9 @@ class EventSystem : public EngineSystem {
     GameObject* currentSelectedGameObject() const { return selected_; }
     void SetSelectedGameObject(GameObject* object);
     bool alreadySelecting() const { return selecting_; }
+    // The focus is marked on screen unless a press of the pointer gave it: what Tab moved to, or
+    // what a dialog keeps for Return, is drawn; a clicked button is not.
+    bool focusMarked() const { return selected_ && !selectedByPointer_; }
 
     float pixelDragThreshold = 10;
     bool sendNavigationEvents = true;
@@ -130,6 +133,8 @@ class EventSystem : public EngineSystem {
     std::set<int> touches_;
     GameObject* selected_ = nullptr;
     bool selecting_ = false;
+    bool pointerPressing_ = false, selectedByPointer_ = false;
+    GameObject* FirstFocusable(bool last);
     Vector2 mousePosition_;
     bool mouseMoved_ = false;  // this frame
     std::set<int> keysHeld_, keysDown_, keysUp_;

@@ -50,6 +50,20 @@ bool Graphic::PrepareDraw(UIDrawContext& ui, Color& c, Rect& dst, DrawOptions& o
     return true;
 }
 
+// ---- FocusFrame
+
+void FocusFrame::DrawUI(UIDrawContext& ui) {
+    Color c;
+    Rect dst;
+    DrawOptions o;
+    if (!PrepareDraw(ui, c, dst, o)) return;
+    const float t = std::min({thickness, dst.width / 2, dst.height / 2});
+    ui.context.FillRect({dst.x, dst.y, dst.width, t}, c);
+    ui.context.FillRect({dst.x, dst.y + dst.height - t, dst.width, t}, c);
+    ui.context.FillRect({dst.x, dst.y + t, t, dst.height - 2 * t}, c);
+    ui.context.FillRect({dst.x + dst.width - t, dst.y + t, t, dst.height - 2 * t}, c);
+}
+
 // ---- Image
 
 void Image::DrawUI(UIDrawContext& ui) {

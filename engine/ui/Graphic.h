@@ -132,6 +132,14 @@ class Outline : public Component {
 
 class Shadow : public Outline {};
 
+// The keyboard focus's mark: a frame along the inside of its rectangle.
+class FocusFrame : public Graphic {
+  public:
+    FocusFrame() { raycastTarget = false; }
+    float thickness = 3;  // in window pixels
+    void DrawUI(UIDrawContext& ui) override;
+};
+
 // A plain text: no markup.
 class PlainText : public Text {
   public:

@@ -6,7 +6,9 @@
 #include "engine/input/EventSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIFactory.h"
 
 namespace kyx {
 namespace {
@@ -42,6 +44,9 @@ Selectable::State Selectable::currentState() const {
 }
 
 void Selectable::LateUpdate() {
+    EventSystem* events = EventSystem::current();
+    ShowFocusMark(selected_ && events && events->focusMarked() &&
+                  events->currentSelectedGameObject() == &gameObject() && IsInteractable());
     if (!targetGraphic) return;
     Color c;
     switch (currentState()) {
@@ -64,8 +69,27 @@ void Selectable::LateUpdate() {
     targetGraphic->tint = Scale(c, colors.colorMultiplier);
 }
 
+void Selectable::ShowFocusMark(bool shown) {
+    if (!shown) {
+        if (focusMark_) focusMark_->SetActive(false);
+        return;
+    }
+    if (!focusMark_) {
+        if (!gameObject().GetComponent<RectTransform>()) return;  // a world object draws no mark
+        RectTransform* rect = UIFactory::Stretched(&gameObject(), "FocusMark");
+        rect->SetOffsetMin({-4, -4});
+        rect->SetOffsetMax({4, 4});
+        rect->gameObject().AddComponent<LayoutElement>()->ignoreLayout = true;
+        rect->gameObject().AddComponent<FocusFrame>()->color = {1, 0.82f, 0.25f, 1};
+        focusMark_ = &rect->gameObject();
+    }
+    focusMark_->SetActive(true);
+    focusMark_->SetSiblingIndex(static_cast<int>(gameObject().children().size()) - 1);  // over the label
+}
+
 void Selectable::OnDisable() {
     pointerInside_ = pointerDown_ = false;
+    ShowFocusMark(false);
     if (targetGraphic) targetGraphic->tint = Color::White();
 }
 

@@ -53,12 +53,18 @@ class Selectable : public Component,
     void OnSelect() override;
     void OnDeselect() override;
     GameObject* FindNextSelectable(bool backwards) override;
+    bool CanTakeFocus() override { return IsInteractable(); }
     // Arrow keys: the nearest selectable in that direction on screen.
     void OnMove(MoveDirection direction) override;
     Selectable* FindSelectableInDirection(MoveDirection direction);
 
   protected:
     bool pointerInside_ = false, pointerDown_ = false, selected_ = false;
+
+  private:
+    // The frame around it while it holds a focus the keys gave (EventSystem::focusMarked).
+    void ShowFocusMark(bool shown);
+    GameObject* focusMark_ = nullptr;
 };
 
 class Button : public Selectable, public IPointerClickHandler, public ISubmitHandler {

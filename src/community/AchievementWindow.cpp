@@ -15,6 +15,7 @@
 #include "src/community/AchievementManager.h"
 #include "src/menus/KyXButton.h"
 #include "src/services/localization/LocalizedText.h"
+#include "src/services/EscapeCloses.h"
 
 namespace kyx {
 
@@ -118,8 +119,8 @@ AchievementWindow* AchievementWindow::Open(AchievementManager& manager) {
     GameObject* f = &frame->gameObject();
     BindKey(UIFactory::CreateText(f, "Title", "", 28, {{0.5f, 1}, {0, -14}, {600, 40}, {0.5f, 1}}),
             "loc_tit_achievements", true);
-    KeyButton(f, "CloseButton", "loc_but_close", {{1, 1}, {-12, -12}, {110, 40}, {1, 1}},
-              {0.28f, 0.3f, 0.36f, 1})
+    EscapeCloses::PressOnEscape(KeyButton(f, "CloseButton", "loc_but_close",
+                                          {{1, 1}, {-12, -12}, {110, 40}, {1, 1}}, {0.28f, 0.3f, 0.36f, 1}))
         ->onClick.AddListener([window] { window->Close(); });
     RectTransform* holder = UIFactory::CreateRect(f, "Section", {{0, 0}, {}, {1000, 620}, {0, 0}});
     holder->gameObject().SetActive(false);

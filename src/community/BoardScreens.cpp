@@ -24,6 +24,7 @@
 #include "src/services/content/AssetBundleManager.h"
 #include "src/services/content/LoadImageFromWeb.h"
 #include "src/services/localization/LocalizedText.h"
+#include "src/services/EscapeCloses.h"
 
 namespace kyx {
 
@@ -218,8 +219,8 @@ Leaderboard* BuildLeaderboard(GameObject* root) {
     controls.back = [board] { board->CloseLeaderboard(); };
     board->profile = BuildProfileScreen(&profile->gameObject(), controls);
     profile->gameObject().SetActive(false);
-    KeyButton(s, "CloseLeaderboard", "loc_but_close", {{0.5f, 0}, {0, 14}, {220, 40}, {0.5f, 0}},
-              UIFactory::kQuietText)
+    EscapeCloses::PressOnEscape(KeyButton(s, "CloseLeaderboard", "loc_but_close",
+                                          {{0.5f, 0}, {0, 14}, {220, 40}, {0.5f, 0}}, UIFactory::kQuietText))
         ->onClick.AddListener([board] { board->CloseLeaderboard(); });
     board->screen->SetActive(false);
     return board;
@@ -266,8 +267,9 @@ GenericWindow* BuildAvatarPicker(GameObject* root) {
     opener->canvasBlock = blocker;
     picker->onSaved = [opener] { opener->Close(); };
     blocker->gameObject().SetActive(false);
-    KeyButton(w, "CloseAvatars", "loc_but_close", {{0.5f, 0}, {120, 24}, {200, 44}, {0.5f, 0}},
-              UIFactory::kQuietText)
+    EscapeCloses::PressOnEscape(KeyButton(w, "CloseAvatars", "loc_but_close",
+                                          {{0.5f, 0}, {120, 24}, {200, 44}, {0.5f, 0}},
+                                          UIFactory::kQuietText))
         ->onClick.AddListener([opener] { opener->Close(); });
     return opener;
 }

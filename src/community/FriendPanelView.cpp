@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -23,6 +24,7 @@
 #include "src/community/ChatField.h"
 #include "src/community/FriendListManager.h"
 #include "src/community/FriendMatchInviteManager.h"
+#include "src/services/EscapeCloses.h"
 #include "src/services/KyxAlertManager.h"
 #include "src/menus/KyXButton.h"
 #include "src/services/localization/LocalizationManager.h"
@@ -133,6 +135,18 @@ FriendListManager* FriendPanelView::Create() {
     auto* manager = root->AddComponent<FriendListManager>();
     auto* view = root->AddComponent<FriendPanelView>();
     view->manager = manager;
+    // Escape closes what opened last: the options popup, a window, the chat, then the panel.
+    auto escapeCloses = [root](std::function<bool()> open, std::function<void()> close) {
+        auto* escape = root->AddComponent<EscapeCloses>();
+        escape->isOpen = std::move(open);
+        escape->close = std::move(close);
+    };
+    escapeCloses([manager] { return manager->status == 1; }, [manager] { manager->ClosePanel(); });
+    escapeCloses([manager] { return manager->chat.showingFriendPanel; },
+                 [manager] { manager->ShowAndHideChat(); });
+    escapeCloses([manager] { return manager->optionsShown; }, [manager] { manager->CloseFriendoptions(); });
+    escapeCloses([manager] { return manager->inviteShown; }, [manager] { manager->CloseFriendInvite(); });
+    escapeCloses([manager] { return manager->requestsShown; }, [manager] { manager->CloseFriendRequests(); });
 
     // ---- The side panel, right, under the menus' top bar.
     Image* side =

@@ -52,12 +52,8 @@ void SetWidth(RectTransform* bar, float width) {
 
 void MissionsItem::InitializeMission(const KyxMission& mission) {
     relatedMision = mission;
-    if (missionTitle) missionTitle->SetPlainText(mission.name);
-    if (missionRule) missionRule->SetPlainText(mission.rule);
+    ShowTexts();
     UpdateProgress();
-    if (missionType)
-        missionType->text =
-            Localized(mission.term == "W" ? "loc_tit_missions_weekly" : "loc_tit_missions_daily");
     if (rewardTxt) rewardTxt->text = std::to_string(mission.reward);
     const KyxMission& m = relatedMision;
     fillBarTargetX =
@@ -65,6 +61,14 @@ void MissionsItem::InitializeMission(const KyxMission& mission) {
     SetWidth(fillBar, fillBarTargetX);
     lastFillBarX = fillBarTargetX;
     t = 1;
+}
+
+void MissionsItem::ShowTexts() {
+    if (missionTitle) missionTitle->SetPlainText(relatedMision.name);
+    if (missionRule) missionRule->SetPlainText(relatedMision.rule);
+    if (missionType)
+        missionType->text =
+            Localized(relatedMision.term == "W" ? "loc_tit_missions_weekly" : "loc_tit_missions_daily");
 }
 
 void MissionsItem::UpdateProgress() {
@@ -122,9 +126,13 @@ void MissionsItem::Update() {
 
 void MissionsManager::Awake() {
     SingletonAwake();
+    if (LocalizationManager* texts = LocalizationManager::Instance())
+        languageSubscription_ = texts->OnLoadLocalization.Subscribe([this] { ShowInLanguage(); });
 }
 
 void MissionsManager::OnDestroy() {
+    if (LocalizationManager* texts = LocalizationManager::instance; texts && languageSubscription_ >= 0)
+        texts->OnLoadLocalization.Unsubscribe(languageSubscription_);
     UnsuscribeToEvent();
     if (instance == this) instance = nullptr;
 }
@@ -170,7 +178,9 @@ void MissionsManager::TakeMissions(std::vector<KyxMission> answer) {
     for (MissionsItem* item : missionsItems) GameObject::Destroy(&item->gameObject());
     missionsItems.clear();
     missions = std::move(answer);
+    serverRules_.clear();
     for (KyxMission& m : missions) {
+        serverRules_[m.mision_code] = m.rule;
         m.name = MissionText(m.mision_code);
         m.rule = GetRule(m.rule);
     }
@@ -194,6 +204,19 @@ void MissionsManager::TakeMissions(std::vector<KyxMission> answer) {
     }
     SetNotificationOn();
     CheckNoMoreMissionsUI();
+}
+
+void MissionsManager::ShowInLanguage() {
+    auto localize = [this](KyxMission& m) {
+        m.name = MissionText(m.mision_code);
+        if (auto rule = serverRules_.find(m.mision_code); rule != serverRules_.end())
+            m.rule = GetRule(rule->second);
+    };
+    for (KyxMission& m : missions) localize(m);
+    for (MissionsItem* item : missionsItems) {
+        localize(item->relatedMision);
+        item->ShowTexts();
+    }
 }
 
 double MissionsManager::SecondsToMidnight(const std::string& serverTime) {

@@ -4,6 +4,7 @@
 // accepts it), paid into the local player's currencies when they complete, and loaded again at the
 // daily reset.
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,6 +62,8 @@ class MissionsItem : public Component {
     MissionsManager* manager = nullptr;
 
     void InitializeMission(const KyxMission& mission);
+    // The title, rule and kind of the mission kept.
+    void ShowTexts();
     void UpdateProgress();
     void GiveMissionReward();
     void UpdateProgressUI();
@@ -122,8 +125,12 @@ class MissionsManager : public Singleton<MissionsManager> {
     void Count(const std::string& trigger);
     void EndMatch(TypeOfMatch kind, GameResults result);
     void ShowTimeLeft();
+    // The missions' names, rules and kinds in the language loaded last.
+    void ShowInLanguage();
     std::vector<int> handlers_;
     bool subscribed_ = false;
+    std::map<std::string, std::string> serverRules_;  // by mission code, as the server wrote them
+    int languageSubscription_ = -1;
 };
 
 }  // namespace kyx

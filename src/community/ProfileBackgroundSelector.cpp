@@ -19,6 +19,7 @@
 #include "src/services/KyxDefaultAlert.h"
 #include "src/services/localization/LocalizationManager.h"
 #include "src/services/localization/LocalizedText.h"
+#include "src/services/EscapeCloses.h"
 
 namespace kyx {
 
@@ -259,7 +260,8 @@ void BuildPicker(GameObject& root) {
         ->onClick.AddListener([picker] { picker->SaveBackground(); });
     DialogControl(p, "RestoreBackground", "loc_but_profilebkg_restore", 0, UIFactory::kQuietText)
         ->onClick.AddListener([picker] { picker->RestoreBackground(); });
-    DialogControl(p, "CloseBackground", "loc_but_close", 185, UIFactory::kQuietText)
+    EscapeCloses::PressOnEscape(
+        DialogControl(p, "CloseBackground", "loc_but_close", 185, UIFactory::kQuietText))
         ->onClick.AddListener([alert] { alert->Close(false); });
 }
 

@@ -16,6 +16,7 @@
 #include "src/menus/KyXButton.h"
 #include "src/menus/Widgets.h"
 #include "src/services/localization/LocalizedText.h"
+#include "src/services/EscapeCloses.h"
 
 namespace kyx {
 
@@ -247,7 +248,8 @@ ProfileSection* BuildProfileScreen(GameObject* area, const ProfileScreenControls
     KeyButton(area, "ProfileSearchButton", "loc_but_profile_search", {{1, 1}, {-40, -14}, {120, 40}, {1, 1}})
         ->onClick.AddListener([section, search] { section->SearchProfile(search->text()); });
     if (controls.back)
-        KeyButton(area, "ProfileBackButton", "loc_but_back", {{1, 1}, {-470, -14}, {140, 40}, {1, 1}}, kQuiet)
+        EscapeCloses::PressOnEscape(KeyButton(area, "ProfileBackButton", "loc_but_back",
+                                              {{1, 1}, {-470, -14}, {140, 40}, {1, 1}}, kQuiet))
             ->onClick.AddListener(controls.back);
 
     // The tooltips go above both tabs.

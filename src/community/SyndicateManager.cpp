@@ -33,6 +33,7 @@
 #include "src/services/KyxAlertManager.h"
 #include "src/services/localization/LocalizationManager.h"
 #include "src/services/localization/LocalizedText.h"
+#include "src/services/EscapeCloses.h"
 
 namespace kyx {
 
@@ -66,9 +67,10 @@ void KeepHeight(GameObject* entry, float height) {
     size->minHeight = size->preferredHeight = height;
 }
 
-std::string MembersText(int members, int level) {
-    return Localized("loc_txt_syndicate_members") + " " + std::to_string(members) + "/" +
-           std::to_string(level * 10);
+void ShowMembers(Text* text, int members, int level) {
+    ShowComposed(text, "loc_txt_syndicate_members", [members, level](const std::string& word) {
+        return word + " " + std::to_string(members) + "/" + std::to_string(level * 10);
+    });
 }
 
 }  // namespace
@@ -208,12 +210,12 @@ void SyndicateManager::ShowPage(SyndicatePage page) {
     SyndicateInfo& s = cSyndicate.syndicate.front();
     s.membersCount = static_cast<int>(cSyndicate.members.size());
     cSynName->SetPlainText(s.syn_name);
-    cSynLevel->text = SyndicateLevelText(s.syn_level);
+    ShowSyndicateLevel(cSynLevel, s.syn_level);
     cSynFaction->SetPlainText(s.syn_faction_affiliation);
     cSynMoves->SetPlainText(s.syn_community_style);
     cSynDescription->SetPlainText(s.syn_description);
     cSynCurrency->SetPlainText(s.syn_coins);
-    cSynMembers->text = MembersText(s.membersCount, s.syn_level);
+    ShowMembers(cSynMembers, s.membersCount, s.syn_level);
     int xp = s.syn_xp, target = GetSyndicateRemainingExperience(s.syn_level);
     if (s.syn_level == 5) xp = target = 30000;
     cSynExperienceFill->fillAmount = target > 0 ? std::clamp(static_cast<float>(xp) / target, 0.f, 1.f) : 0;
@@ -414,7 +416,7 @@ void SyndicateManager::HighLightSyndicate(const SyndicateListItem& entry) {
     const SyndicateInfo& s = entry.syndicate;
     fSynIcon->LoadFromSyndicateInfo(s);
     fSynName->SetPlainText(s.syn_name);
-    fSynLevel->text = SyndicateLevelText(s.syn_level);
+    ShowSyndicateLevel(fSynLevel, s.syn_level);
     fSynDescription->SetPlainText(s.syn_description);
     fSynFaction->SetPlainText(s.syn_faction_affiliation);
     fSynMoves->SetPlainText(s.syn_community_style);
@@ -533,7 +535,8 @@ void SyndicateManager::OpenPendingRequests() {
     BindKey(
         UIFactory::CreateText(requestsDialog_, "Title", "", 24, {{0.5f, 1}, {0, -14}, {560, 34}, {0.5f, 1}}),
         "loc_tit_syndicate_requests", true);
-    KeyButton(requestsDialog_, "Close", "loc_but_close", {{1, 1}, {-10, -10}, {100, 36}, {1, 1}}, kQuiet)
+    EscapeCloses::PressOnEscape(
+        KeyButton(requestsDialog_, "Close", "loc_but_close", {{1, 1}, {-10, -10}, {100, 36}, {1, 1}}, kQuiet))
         ->onClick.AddListener([this] {
             GameObject::Destroy(requestsDialog_);
             requestsDialog_ = nullptr;
@@ -671,7 +674,7 @@ void SyndicateManager::DeleteMemberPanel(MembersElement* row) {
     if (cSyndicate.syndicate.empty()) return;
     SyndicateInfo& s = cSyndicate.syndicate.front();
     s.membersCount -= 1;
-    cSynMembers->text = MembersText(s.membersCount, s.syn_level);
+    ShowMembers(cSynMembers, s.membersCount, s.syn_level);
 }
 
 void SyndicateManager::LeaveSyndicate() {

@@ -14,6 +14,7 @@
 #include "src/community/SyndicateManager.h"
 #include "src/services/KyxAlertManager.h"
 #include "src/services/localization/LocalizationManager.h"
+#include "src/services/localization/LocalizedText.h"
 
 namespace kyx {
 
@@ -36,7 +37,8 @@ void ShowPlayer(Text* name, Image* icon, Text* level, Text* mmr, Image* mmrIcon,
                 const std::string& username, int avatar, int lv, int rating) {
     if (name) name->SetPlainText(username);
     if (icon && PlayerData::instance) icon->sprite = PlayerData::instance->GetAvatarSprite(avatar);
-    if (level) level->text = "LV " + std::to_string(lv);
+    ShowComposed(level, "loc_txt_level_short",
+                 [lv](const std::string& word) { return word + " " + std::to_string(lv); });
     if (mmr) mmr->text = std::to_string(rating);
     if (mmrIcon) mmrIcon->sprite = PlayerData::GetMmrIcon(rating);
     ColourByTier(mmrBackground, rating);
@@ -44,8 +46,9 @@ void ShowPlayer(Text* name, Image* icon, Text* level, Text* mmr, Image* mmrIcon,
 
 }  // namespace
 
-std::string SyndicateLevelText(int level) {
-    return Localized("loc_txt_syndicate_lvl") + " " + std::to_string(level);
+void ShowSyndicateLevel(Text* text, int level) {
+    ShowComposed(text, "loc_txt_syndicate_lvl",
+                 [level](const std::string& word) { return word + " " + std::to_string(level); });
 }
 
 void DisableAdminSyndicateObj::EnableOrDisable(bool isLeader) {
@@ -108,7 +111,7 @@ void SyndicatePanel::Initialize(const SyndicateListItem& entry) {
     page = entry;
     const SyndicateInfo& s = page.syndicate;
     if (synName) synName->SetPlainText(s.syn_name);
-    if (synLevel) synLevel->text = SyndicateLevelText(s.syn_level);
+    ShowSyndicateLevel(synLevel, s.syn_level);
     if (membersCount)
         membersCount->text = std::to_string(page.members.size()) + "/" + std::to_string(s.syn_level * 10);
     Debug::Log(nlohmann::json(page).dump());

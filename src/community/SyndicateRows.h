@@ -15,8 +15,9 @@ class Text;
 class SyndicateIcon;
 class SyndicateManager;
 
-// A syndicate's level as its page and its search entry show it: the level word and the number.
-std::string SyndicateLevelText(int level);
+// A syndicate's level as its page and its search entry show it: the level word and the number, in
+// the language shown (again after a language load).
+void ShowSyndicateLevel(Text* text, int level);
 
 // A leader-only control: its button is enabled, or its object shown, exactly for the leader.
 class DisableAdminSyndicateObj : public Component {

@@ -13,6 +13,7 @@
 #include "src/menus/KyXButton.h"
 #include "src/services/localization/LocalizationManager.h"
 #include "src/services/localization/LocalizedText.h"
+#include "src/services/EscapeCloses.h"
 
 namespace kyx {
 
@@ -174,7 +175,8 @@ void BuildCreate(SyndicateManager* m, GameObject* root) {
     isPublic->onValueChanged.AddListener([m](bool on) { m->SwitchIsPublic(on); });
     KeyButton(f, "CreateButton", "loc_but_syndicate_create", {{1, 0}, {-20, 20}, {200, 48}, {1, 0}})
         ->onClick.AddListener([m] { m->CreateSyndicate(); });
-    KeyButton(f, "BackButton", "loc_but_back", {{0, 0}, {20, 20}, {160, 48}, {0, 0}}, kQuiet)
+    EscapeCloses::PressOnEscape(
+        KeyButton(f, "BackButton", "loc_but_back", {{0, 0}, {20, 20}, {160, 48}, {0, 0}}, kQuiet))
         ->onClick.AddListener([m] { m->Open(); });
 
     // The emblem's part rows and palettes.

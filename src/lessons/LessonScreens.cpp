@@ -114,6 +114,7 @@ void BuildLessonMap(GameObject* root, LessonScreenView* view, TutorialMenuScreen
                              {{0.5f, 0}, {0, 40}, {300, 48}, {0.5f, 0}}, kGrey)
                        ->gameObject();
     view->close->GetComponent<Button>()->onClick.AddListener([screen] { screen->Close(); });
+    EscapeCloses::PressOnEscape(view->close->GetComponent<Button>());
 }
 
 void BuildTrainingWindow(GameObject* root, LessonScreenView* view, TutorialMenuScreen* screen) {

@@ -20,6 +20,7 @@
 #include "src/menus/Widgets.h"
 #include "src/services/localization/LocalizationManager.h"
 #include "src/services/localization/LocalizedText.h"
+#include "src/services/EscapeCloses.h"
 
 namespace kyx {
 
@@ -134,8 +135,8 @@ void BuildDeckChooser(GameObject* root) {
     section->isCollection = false;
     section->deckPivot = &pivot->gameObject();
     section->deckObj = BuildDeckTile;
-    KeyButton(&area->gameObject(), "DeckSelectorBack", "loc_but_back",
-              {{0.5f, 0}, {0, 10}, {240, 44}, {0.5f, 0}}, UIFactory::kQuietText)
+    EscapeCloses::PressOnEscape(KeyButton(&area->gameObject(), "DeckSelectorBack", "loc_but_back",
+                                          {{0.5f, 0}, {0, 10}, {240, 44}, {0.5f, 0}}, UIFactory::kQuietText))
         ->onClick.AddListener([selector] { selector->CancelDeckSelector(); });
     chooser->SetActive(false);
 }

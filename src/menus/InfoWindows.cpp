@@ -10,6 +10,7 @@
 #include "src/menus/SmallWindows.h"
 #include "src/presentation/kit/ObjectMovement.h"
 #include "src/services/localization/LocalizedText.h"
+#include "src/services/EscapeCloses.h"
 
 namespace kyx {
 
@@ -79,6 +80,7 @@ void OpenCreditsWindow() {
     credits->container = c;
     credits->closeBtn = &close->gameObject();
     close->onClick.AddListener([credits] { credits->CloseWindow(); });
+    EscapeCloses::PressOnEscape(close);
 }
 
 void OpenGameRulesWindow() {
@@ -97,8 +99,8 @@ void OpenGameRulesWindow() {
     mover->objectPositions = {{2.5f, {0, 0, 0}, 0, false, EasingType::Back, EasingProperty::Out},
                               {45, {0, kHiddenY, 0}, 0, false, EasingType::Cuadratic, EasingProperty::In}};
     p->AddComponent<GameRulesWindow>()->objectMovement = &mover->OnFinalPosition;
-    KeyButton(p, "CloseRules", "loc_but_close", {{0.5f, 0}, {0, 24}, {200, 44}, {0.5f, 0}},
-              UIFactory::kQuietText)
+    EscapeCloses::PressOnEscape(KeyButton(p, "CloseRules", "loc_but_close",
+                                          {{0.5f, 0}, {0, 24}, {200, 44}, {0.5f, 0}}, UIFactory::kQuietText))
         ->onClick.AddListener([mover] { mover->MoveToPoint(1); });
 }
 

@@ -22,8 +22,7 @@ namespace {
 using UIFactory::Placement;
 
 GameObject* DialogRoot(GameObject& root, Vector2 size) {
-    auto* canvas = root.AddComponent<Canvas>();
-    canvas->sortingOrder = 150;
+    root.AddComponent<Canvas>();  // the dialog service orders it over the ones before
     auto* scaler = root.AddComponent<CanvasScaler>();
     scaler->uiScaleMode = ScaleMode::ScaleWithScreenSize;
     scaler->referenceResolution = {1280, 720};

@@ -13,6 +13,7 @@
 #include "src/menus/Menu.h"
 #include "src/services/localization/LocalizedText.h"
 #include "src/services/settings/SettingsManager.h"
+#include "src/services/EscapeCloses.h"
 
 namespace kyx {
 
@@ -115,8 +116,8 @@ PermanentMenuCanvas* CreatePermanentMenuCanvas() {
         menu->Close();
         opener->OpenOptionsPanel();
     });
-    KeyButton(p, "CloseOptions", "loc_but_close", {{1, 0}, {-20, 14}, {140, 44}, {1, 0}},
-              UIFactory::kQuietText)
+    EscapeCloses::PressOnEscape(KeyButton(p, "CloseOptions", "loc_but_close",
+                                          {{1, 0}, {-20, 14}, {140, 44}, {1, 0}}, UIFactory::kQuietText))
         ->onClick.AddListener([menu] { menu->Close(); });
     permanent->optionsMenu = menu;
     o->SetActive(true);

@@ -17,6 +17,7 @@
 #include "src/menus/UIManagerMainMenu.h"
 #include "src/presentation/faces/CardDesignerManager.h"
 #include "src/services/localization/LocalizedText.h"
+#include "src/services/EscapeCloses.h"
 
 namespace kyx {
 
@@ -209,7 +210,8 @@ OpenPackManager* BuildPackWindow(GameObject* root, UIManagerMainMenu* menu) {
     for (Image* picture : {extra->oldSkin, extra->newSkin}) picture->preserveAspect = true;
     packs->loadCardSkin = [extra](const std::string& code) { extra->LoadCardSkin(code); };
     GameObject* skinPanel = packs->communitySkinObj;
-    KeyButton(skinPanel, "CloseSkin", "loc_but_close", {{0.5f, 0}, {0, 18}, {200, 44}, {0.5f, 0}})
+    EscapeCloses::PressOnEscape(
+        KeyButton(skinPanel, "CloseSkin", "loc_but_close", {{0.5f, 0}, {0, 18}, {200, 44}, {0.5f, 0}}))
         ->onClick.AddListener([skinPanel] { skinPanel->SetActive(false); });
     packs->communitySkinObj->SetActive(false);
 

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/EventSystem.h"
+#include "engine/ui/Selectable.h"
 #include "src/services/KyxDefaultAlert.h"
 
 namespace kyx {
@@ -11,9 +12,22 @@ void EscapeCloses::Update() {
     const bool open = Open();
     if (open && !wasOpen_) openedAt_ = Time::frameCount();
     wasOpen_ = open;
-    if (!open || Top() != this || DialogKeys::Top()) return;
+    if (!open || Top() != this || DialogKeys::Top() || closedAt_ == Time::frameCount()) return;
     EventSystem* events = EventSystem::current();
-    if (events && events->GetKeyDown(Keys::Escape) && close) close();
+    if (!events || !events->GetKeyDown(Keys::Escape) || !close) return;
+    // One press closes one panel: the one beneath becomes the top only after this frame.
+    closedAt_ = Time::frameCount();
+    close();
+}
+
+Button* EscapeCloses::PressOnEscape(Button* button) {
+    if (!button) return nullptr;
+    auto* escape = button->gameObject().AddComponent<EscapeCloses>();
+    escape->isOpen = [button] {
+        return button->gameObject().activeInHierarchy() && button->IsInteractable();
+    };
+    escape->close = [button] { button->Press(); };
+    return button;
 }
 
 EscapeCloses* EscapeCloses::Top() {

@@ -38,8 +38,13 @@ std::function<std::string(const std::string&)>& CardNames() {
     return lookup;
 }
 
-// Each new dialog draws over the ones before it.
-int nextSortingOrder = 100;
+// Each new dialog draws over the ones before it, and every dialog over the panels and Settings
+// (up to 300: the small windows and the toasts).
+int nextSortingOrder = 400;
+
+void DrawOverOthers(GameObject& root) {
+    if (auto* canvas = root.GetComponent<Canvas>()) canvas->sortingOrder = nextSortingOrder++;
+}
 
 enum class Buttons { None, Ok, OkBack };
 
@@ -55,8 +60,7 @@ LocalizedText* PlainBinder(GameObject* parent, const std::string& name, float si
 }
 
 void DialogCanvas(GameObject& root) {
-    auto* canvas = root.AddComponent<Canvas>();
-    canvas->sortingOrder = nextSortingOrder++;
+    root.AddComponent<Canvas>();  // its order is set as the dialog is made
     auto* scaler = root.AddComponent<CanvasScaler>();
     scaler->uiScaleMode = ScaleMode::ScaleWithScreenSize;
     scaler->referenceResolution = {1280, 720};
@@ -311,12 +315,15 @@ Alert* Make(const std::string& templateName) {
                     " lacks its dialog component; a plain dialog shows");
     GameObject::Destroy(root);
     root = GameObject::Create("Alert");
+    Alert* alert = nullptr;
     if constexpr (std::is_base_of_v<KyxDefaultAlert, Alert>)
-        return PlainDialog<Alert>(*root, Buttons::Ok);
+        alert = PlainDialog<Alert>(*root, Buttons::Ok);
     else {
         PlainCardListDialog(*root, true);
-        return root->GetComponent<Alert>();
+        alert = root->GetComponent<Alert>();
     }
+    DrawOverOthers(*root);
+    return alert;
 }
 
 // The callback goes in before the texts, so a template that reacts to its texts sees both.
@@ -373,6 +380,7 @@ GameObject* DialogTemplates::Instantiate(const std::string& name) {
     }
     GameObject* root = GameObject::Create(it->first);
     it->second(*root);
+    DrawOverOthers(*root);
     return root;
 }
 

@@ -1846,4 +1846,53 @@ TEST_F(PartsWhole, TheMatchScreensAndTheMenusPiecesWorkThroughThePointerAndTheKe
     EXPECT_EQ(friends->chat.chatObjects.size(), 1u);
 }
 
+// The surrender button of a live match asks first: Escape keeps the match going, only the yes gives
+// it up.
+TEST_F(PartsWhole, SurrenderAsksForConfirmationAndOnlyTheYesGivesUp) {
+    kyx::SettingsPanel* settingsPanel = nullptr;
+    beforeMatch = [&] {
+        GameObject* settings = GameObject::Create("Settings");
+        GameObject::DontDestroyOnLoad(settings);
+        settingsPanel = kyx::SettingsPanel::Create(*settings->AddComponent<kyx::SettingsManager>());
+        settingsPanel->surrender = [this] { link->Surrender(); };  // as the app wires it
+    };
+    MakeEngine(true, TypeOfMatch::casual, /*withLink=*/true);
+    ASSERT_TRUE(RunUntil([&] {
+        if (PickerShown()) GameManager::instance->PickTurnOrder(false);
+        return GameManager::instance->round >= 1;
+    }));
+    kyx::EventSystem* events = kyx::EventSystem::current();
+    auto question = [] {
+        for (kyx::KyxDefaultAlert* d : kyx::KyxAlertManager::Shown())
+            if (!d->closing() && d->TitleShown() == kyx::Localized("loc_tit_settings_surrender")) return d;
+        return static_cast<kyx::KyxDefaultAlert*>(nullptr);
+    };
+    auto askToSurrender = [&] {
+        ClickOn("OptionsButton");
+        ASSERT_TRUE(settingsPanel->IsOpen());
+        engine->RunFor(0.5);  // the panel opens
+        ClickOn("SurrenderButton");
+        ASSERT_TRUE(RunUntil([&] { return question() != nullptr; }, 100));
+        engine->RunFor(0.5);  // the dialog opens
+    };
+
+    askToSurrender();
+    EXPECT_EQ(Emitted("surrender"), 0u) << "the button gave up without asking";
+    events->InjectKeyDown(kyx::Keys::Escape);
+    events->InjectKeyUp(kyx::Keys::Escape);
+    ASSERT_TRUE(RunUntil([&] { return question() == nullptr; }, 100));
+    engine->RunFrames(2);
+    EXPECT_EQ(Emitted("surrender"), 0u) << "Escape gave up";
+    EXPECT_TRUE(settingsPanel->IsOpen()) << "Escape closed the dialog and Settings at once";
+    settingsPanel->ClosePanel();
+    engine->RunFor(0.5);
+
+    askToSurrender();
+    auto* keys = question()->gameObject().GetComponent<kyx::DialogKeys>();
+    ASSERT_TRUE(keys && keys->firstButton);
+    Click(Centre(keys->firstButton->gameObject()));
+    ASSERT_TRUE(RunUntil([&] { return Emitted("surrender") == 1u; }, 100));
+    EXPECT_FALSE(settingsPanel->IsOpen());
+}
+
 }  // namespace

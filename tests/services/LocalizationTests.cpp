@@ -290,3 +290,24 @@ TEST(AuthoredTexts, EachFactionCardHasItsOwnLoreInEveryLanguage) {
         EXPECT_GE(cardOfLore.size(), 190u);
     }
 }
+
+// Labels a screen shows side by side name different things, so none may read like another in any
+// language (the profile's win rate and wins once both read "Victorias").
+TEST(AuthoredTexts, LabelsShownSideBySideDifferInEveryLanguage) {
+    const std::vector<std::vector<std::string>> screens = {
+        {"loc_txt_profile_games", "loc_txt_profile_winrate", "loc_txt_profile_wins", "loc_txt_profile_losses",
+         "loc_txt_profile_ties"},
+        {"loc_tit_missions_daily", "loc_tit_missions_weekly"},
+    };
+    for (const char* suffix : {"en", "sp", "ru"}) {
+        SCOPED_TRACE(suffix);
+        const Json table = Json::parse(std::ifstream(kSource / "assets/localization" /
+                                                     ("localizedText_" + std::string(suffix) + ".json")));
+        std::map<std::string, std::string> text;
+        for (const Json& item : table["items"]) text[item["key"]] = item["value"];
+        for (const auto& keys : screens)
+            for (size_t i = 0; i < keys.size(); ++i)
+                for (size_t j = i + 1; j < keys.size(); ++j)
+                    EXPECT_NE(text[keys[i]], text[keys[j]]) << keys[i] << " and " << keys[j];
+    }
+}

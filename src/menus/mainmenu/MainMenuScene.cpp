@@ -48,6 +48,7 @@
 #include "src/services/localization/LocalizationManager.h"
 #include "src/services/localization/LocalizedText.h"
 #include "src/services/settings/SettingsPanel.h"
+#include "src/services/EscapeCloses.h"
 
 namespace kyx {
 
@@ -221,7 +222,8 @@ GameObject* BuildPlaySection(GameObject* area, UIManagerMainMenu* menu) {
     KeyButton(singleplayer, "PlayLessonsButton", "loc_but_menu_lessons", UIFactory::TopCentre(60, 360, 44),
               UIFactory::kQuietText)
         ->onClick.AddListener([] { OpenLessonScreen(false); });
-    KeyButton(card, "BackButton", "loc_but_back", UIFactory::TopCentre(404, 240, 44), UIFactory::kQuietText)
+    EscapeCloses::PressOnEscape(KeyButton(card, "BackButton", "loc_but_back",
+                                          UIFactory::TopCentre(404, 240, 44), UIFactory::kQuietText))
         ->onClick.AddListener([menu] { menu->ChangeState(0); });
     menu->playPanel = section;
     return section;

@@ -36,9 +36,8 @@ void CardListPanel::RegisterTemplates() {
 
 void CardListPanel::Build(GameObject& root, bool accept) {
     const bool wasActive = root.activeSelf();
-    root.SetActive(false);  // the list collects its minis when enabled, once they exist
-    auto* canvas = root.AddComponent<kyx::Canvas>();
-    canvas->sortingOrder = 150;
+    root.SetActive(false);             // the list collects its minis when enabled, once they exist
+    root.AddComponent<kyx::Canvas>();  // the dialog service orders it over the ones before
     auto* scaler = root.AddComponent<kyx::CanvasScaler>();
     scaler->uiScaleMode = kyx::ScaleMode::ScaleWithScreenSize;
     scaler->referenceResolution = {1280, 720};

@@ -114,4 +114,22 @@ LocalizedText* BindComposed(Text* text, const std::string& key,
     return bound;
 }
 
+void ShowComposed(Text* text, const std::string& key,
+                  std::function<std::string(const std::string&)> compose) {
+    if (!text) return;
+    // Before the tables are loaded the values show at once, around the lookup's stand-in.
+    if (LocalizationManager* manager = LocalizationManager::instance; !manager || !manager->isReady)
+        text->text = compose(Localized(key));
+    LocalizedText* bound = text->gameObject().GetComponent<LocalizedText>();
+    if (!bound) {
+        BindComposed(text, key, std::move(compose));
+        return;
+    }
+    bound->OnTextLocalized.RemoveAllListeners();
+    bound->OnTextLocalized.AddListener(
+        [text, compose = std::move(compose)] { text->text = compose(text->text); });
+    bound->key = key;
+    bound->UpdateText();
+}
+
 }  // namespace kyx

@@ -53,5 +53,8 @@ LocalizedText* BindKey(Text* text, const std::string& key, bool titleFont = fals
 // key's text and gives what is shown, again at every language load.
 LocalizedText* BindComposed(Text* text, const std::string& key,
                             std::function<std::string(const std::string&)> compose, bool titleFont = false);
+// The same for a text that code shows again with new values: the last key and compose hold, so the
+// text follows a language load with the values shown last.
+void ShowComposed(Text* text, const std::string& key, std::function<std::string(const std::string&)> compose);
 
 }  // namespace kyx

@@ -1,5 +1,6 @@
 #include "src/services/settings/SettingsPanel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -17,6 +18,8 @@
 #include "src/services/localization/LocalizedText.h"
 #include "src/services/settings/SettingsManager.h"
 #include "src/services/EscapeCloses.h"
+#include "src/services/KyxAlertManager.h"
+#include "src/services/localization/LocalizationManager.h"
 
 namespace kyx {
 namespace {
@@ -74,7 +77,7 @@ SettingsPanel* SettingsPanel::Create(SettingsManager& settings) {
 void SettingsPanel::Build() {
     GameObject* root = &gameObject();
     auto* canvas = root->AddComponent<Canvas>();
-    canvas->sortingOrder = 40;
+    canvas->sortingOrder = 250;  // over every panel (missions 190, friends 200), under the dialogs
     auto* scaler = root->AddComponent<CanvasScaler>();
     scaler->uiScaleMode = ScaleMode::ScaleWithScreenSize;
     scaler->referenceResolution = {1280, 720};
@@ -123,17 +126,18 @@ void SettingsPanel::Build() {
     controls.surrenderButton = ActionButton(window_, "SurrenderButton", "loc_tit_settings_surrender",
                                             bottom(24, 150), {0.62f, 0.24f, 0.24f, 1});
     surrenderLabel_ = controls.surrenderButton->gameObject().GetComponentInChildren<Text>();
-    controls.surrenderButton->onClick.AddListener([this] { Surrender(); });
+    controls.surrenderButton->onClick.AddListener([this] { AskToSurrender(); });
     controls.logOutButton =
         ActionButton(window_, "LogOutButton", "loc_but_settings_logout", bottom(186, 150));
     controls.logOutButton->onClick.AddListener([this] { LogOut(); });
-    ActionButton(window_, "RulesButton", "loc_but_settings_rules", bottom(348, 150))
-        ->onClick.AddListener([this] { OpenGameRules(); });
-    ActionButton(window_, "ExitButton", "loc_but_settings_exit", bottom(510, 140))
-        ->onClick.AddListener([this] { ExitGame(); });
+    Button* rules = ActionButton(window_, "RulesButton", "loc_but_settings_rules", bottom(348, 150));
+    rules->onClick.AddListener([this] { OpenGameRules(); });
+    Button* exit = ActionButton(window_, "ExitButton", "loc_but_settings_exit", bottom(510, 140));
+    exit->onClick.AddListener([this] { ExitGame(); });
     controls.closeButton =
         ActionButton(window_, "CloseButton", "loc_but_close", bottom(662, 134), {0.24f, 0.45f, 0.78f, 1});
     controls.closeButton->onClick.AddListener([this] { ClosePanel(); });
+    actionButtons_ = {controls.surrenderButton, controls.logOutButton, rules, exit, controls.closeButton};
     Text* version = UIFactory::CreateText(window_, "Version", "", 14, {{1, 1}, {-16, -14}, {160, 20}, {1, 1}},
                                           UIFactory::kMutedText, TextAnchor::UpperRight);
     auto* versionText = BindKey(version, "loc_txt_settings_version");
@@ -316,6 +320,25 @@ void SettingsPanel::FillTranslatedOptions() {
                                   Localized("loc_txt_settings_palette_custom")});
     refreshing_ = false;
     RefreshControls();
+    LayOutActionButtons();
+}
+
+void SettingsPanel::LayOutActionButtons() {
+    constexpr float kEdge = 24, kGap = 12, kPadding = 24, kMinWidth = 110;
+    const float windowWidth = RectTransform::Of(window_)->sizeDelta.x;
+    float x = kEdge;
+    for (Button* button : actionButtons_) {
+        if (!button || !button->gameObject().activeSelf()) continue;
+        Text* label = button->gameObject().GetComponentInChildren<Text>();
+        RectTransform* rect = RectTransform::Of(&button->gameObject());
+        rect->sizeDelta.x = std::max(kMinWidth, label->preferredWidth() + kPadding);
+        if (button == controls.closeButton) {
+            rect->anchoredPosition.x = windowWidth - kEdge - rect->sizeDelta.x;
+        } else {
+            rect->anchoredPosition.x = x;
+            x += rect->sizeDelta.x + kGap;
+        }
+    }
 }
 
 void SettingsPanel::FillResolutions() {
@@ -422,6 +445,7 @@ void SettingsPanel::Configure(bool enableSurrender, bool enableLogOut) {
             bound->UpdateText();
         }
     }
+    LayOutActionButtons();
 }
 
 void SettingsPanel::LogOut() {
@@ -436,6 +460,13 @@ void SettingsPanel::Surrender() {
         surrender();
     }
     ClosePanel();
+}
+
+void SettingsPanel::AskToSurrender() {
+    if (isReplaying && isReplaying()) return Surrender();
+    KyxAlertManager::CreateConfirmationAlert(Localized("loc_tit_settings_surrender"),
+                                             Localized("loc_txt_settings_surrenderconfirm"),
+                                             [this] { Surrender(); });
 }
 
 void SettingsPanel::OpenGameRules() {

@@ -41,6 +41,9 @@ class SettingsPanel : public Singleton<SettingsPanel> {
     void SelectCategory(int index);
     void LogOut();
     void Surrender();
+    // The surrender button: a live match is given up only once the player confirms it; a replay
+    // stops at once.
+    void AskToSurrender();
     void OpenGameRules();
     void ExitGame();
     // Shows or hides the surrender and log-out buttons (the scene's options loader).
@@ -84,6 +87,10 @@ class SettingsPanel : public Singleton<SettingsPanel> {
     void BuildVideo(GameObject* page);
     void BuildAccessibility(GameObject* page);
     void FillTranslatedOptions();
+    // The bottom row's buttons each as wide as its label needs at its normal size, in the language
+    // shown: from the left edge, and Close at the right edge.
+    void LayOutActionButtons();
+    std::vector<Button*> actionButtons_;  // left to right, Close last
     // The volume rows in order: general, music, effects, voice.
     void ChangedVolume(size_t which, float level);
     void ChangedMute(size_t which, bool muted);
