@@ -110,8 +110,10 @@ TextLayout LayoutOnce(std::string_view text, const TextSettings& s) {
             size_t breakAt = SIZE_MAX;
             if (lastBreak != SIZE_MAX && lastBreak > lineStart && lastBreak <= i)
                 breakAt = lastBreak;
-            else if (!(g.nobr && glyphs[i - 1].nobr))
+            else if (!(g.nobr && glyphs[i - 1].nobr)) {
                 breakAt = i;  // a word wider than the line
+                out.cutWord = true;
+            }
             if (breakAt != SIZE_MAX) {
                 finishLine(lineStart, breakAt);
                 lineStart = breakAt;
@@ -321,13 +323,11 @@ std::string TextLayout::VisibleText() const {
     return out;
 }
 
-TextLayout LayoutText(std::string_view text, const TextSettings& s) {
-    if (!s.autoSize) return LayoutOnce(text, s);
-    const float boxW = s.width * s.scale, boxH = s.height * s.scale;
-    auto fits = [&](const TextLayout& l) {
-        return (boxH <= 0 || l.height <= boxH + 0.5f) && (boxW <= 0 || l.width <= boxW + 0.5f);
-    };
-    int lo = static_cast<int>(std::ceil(s.minSize)), hi = static_cast<int>(std::floor(s.maxSize));
+namespace {
+// The largest whole size in [lo, hi] whose layout passes, or lo's layout when none does; a
+// smaller size never fails where a larger one passes.
+template <class Fits>
+TextLayout LargestFitting(std::string_view text, const TextSettings& s, int lo, int hi, Fits fits) {
     if (hi < lo) hi = lo;
     TextLayout best = LayoutOnce(text, WithBaseSize(s, static_cast<float>(lo)));
     if (!fits(best)) return best;
@@ -343,12 +343,40 @@ TextLayout LayoutText(std::string_view text, const TextSettings& s) {
     }
     return best;
 }
+}  // namespace
+
+TextLayout LayoutText(std::string_view text, const TextSettings& s) {
+    if (!s.autoSize) {
+        TextLayout once = LayoutOnce(text, s);
+        if (!once.cutWord || !s.keepWordsWhole) return once;
+        // Cut words read as two: a somewhat smaller text keeps them whole where it can; a word
+        // longer than any line is cut at the size set.
+        const int hi = static_cast<int>(std::ceil(s.base.size)) - 1;
+        const int lo = static_cast<int>(std::ceil(s.base.size * kWordFitFloor));
+        if (hi < lo) return once;
+        TextLayout smaller = LargestFitting(text, s, lo, hi, [](const TextLayout& l) { return !l.cutWord; });
+        return smaller.cutWord ? once : smaller;
+    }
+    const float boxW = s.width * s.scale, boxH = s.height * s.scale;
+    auto fits = [&](const TextLayout& l) {
+        return (boxH <= 0 || l.height <= boxH + 0.5f) && (boxW <= 0 || l.width <= boxW + 0.5f) &&
+               !(s.keepWordsWhole && l.cutWord);
+    };
+    auto fitsBox = [&](const TextLayout& l) {
+        return (boxH <= 0 || l.height <= boxH + 0.5f) && (boxW <= 0 || l.width <= boxW + 0.5f);
+    };
+    const int lo = static_cast<int>(std::ceil(s.minSize)), hi = static_cast<int>(std::floor(s.maxSize));
+    TextLayout best = LargestFitting(text, s, lo, hi, fits);
+    // No size keeps every word whole: the largest that fits the box, cutting words.
+    if (!fits(best) && fitsBox(best)) best = LargestFitting(text, s, lo, hi, fitsBox);
+    return best;
+}
 
 bool SameLayoutInputs(const TextSettings& a, const TextSettings& b) {
     return a.font == b.font && a.base == b.base && a.richText == b.richText && a.wrap == b.wrap &&
            a.width == b.width && a.height == b.height && a.alignment == b.alignment &&
            a.lineSpacing == b.lineSpacing && a.autoSize == b.autoSize && a.minSize == b.minSize &&
-           a.maxSize == b.maxSize && a.scale == b.scale;
+           a.maxSize == b.maxSize && a.scale == b.scale && a.keepWordsWhole == b.keepWordsWhole;
 }
 
 const TextLayout& TextLayoutCache::Get(std::string_view text, const TextSettings& settings) {
@@ -367,7 +395,7 @@ Vector2 PreferredTextSize(std::string_view text, TextSettings s) {
     s.autoSize = false;
     s.alignment = TextAnchor::UpperLeft;
     if (!s.wrap) s.width = 0;
-    TextLayout l = LayoutOnce(text, s);
+    TextLayout l = LayoutText(text, s);
     return {std::ceil(l.width), std::ceil(l.height)};
 }
 

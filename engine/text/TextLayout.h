@@ -38,6 +38,10 @@ struct TextSettings {
     float lineSpacing = 0;  // extra space between lines, in hundredths of the font size
     bool autoSize = false;
     float minSize = 10, maxSize = 72;
+    // A word wider than the line makes the text smaller (down to kWordFitFloor of its size, or to
+    // minSize when auto-sized) before the word is cut. Off where the size must stay as set (a
+    // caret placed by the font size).
+    bool keepWordsWhole = true;
     float scale = 1;  // pixels per unit
 };
 
@@ -58,10 +62,13 @@ struct TextLayout {
     float width = 0, height = 0;  // pixels used
     float fontSize = 0;           // the base size chosen (auto-size)
     float scale = 1;
+    bool cutWord = false;  // a word wider than its line was cut between two letters
     bool Empty() const { return lines.empty(); }
     std::string VisibleText() const;
 };
 
+// How far a text that is not auto-sized shrinks to keep its words whole, as a share of its size.
+constexpr float kWordFitFloor = 0.6f;
 TextLayout LayoutText(std::string_view text, const TextSettings& settings);
 // Whether two settings lay a text out alike: the same font and every other input equal.
 bool SameLayoutInputs(const TextSettings& a, const TextSettings& b);

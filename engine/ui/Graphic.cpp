@@ -209,6 +209,7 @@ TextSettings Text::Settings(float scale) {
     s.autoSize = enableAutoSizing;
     s.minSize = fontSizeMin;
     s.maxSize = fontSizeMax;
+    s.keepWordsWhole = keepWordsWhole;
     s.scale = scale;
     return s;
 }

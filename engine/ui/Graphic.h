@@ -97,6 +97,7 @@ class Text : public Graphic {
     float lineSpacing = 0;
     bool enableAutoSizing = false;
     float fontSizeMin = 10, fontSizeMax = 72;
+    bool keepWordsWhole = true;  // see TextSettings
 
     void SetText(std::string value) { text = std::move(value); }
     // Shows outside text literally, whatever richText says.

@@ -107,7 +107,8 @@ std::string InputField::SelectedText() const {
 
 void InputField::Start() {
     if (textComponent) {
-        textComponent->richText = false;  // typed text is shown as typed
+        textComponent->richText = false;        // typed text is shown as typed
+        textComponent->keepWordsWhole = false;  // the caret is placed by the set size
         // A single line slides sideways under the caret; wrapped, a long one left the box empty.
         if (lineType == LineType::SingleLine) textComponent->enableWordWrapping = false;
         GameObject* area = textComponent->gameObject().parent();

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -51,6 +52,65 @@ TEST(TextLayout, WrapsAtBlanksAndKeepsNobrTogether) {
     // Explicit breaks, and a word wider than the line is cut.
     EXPECT_EQ(Lines(LayoutText("a\nb", Box(0))), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(LayoutText("wwwwwwwwww", Box(word)).lines.size(), 3u);
+}
+
+// Words wrap at blanks and stay whole while the text can shrink a little to keep them so; only
+// a word longer than any line is cut. An auto-sized text shrinks until it fits its box.
+TEST(TextLayout, KeepsWordsWholeAndShrinksToFit) {
+    const float name = PreferredTextSize("Switchblade", Box(0)).x;
+    const float ringmaster = PreferredTextSize("Ringmaster", Box(0)).x;
+    struct Case {
+        const char* what;
+        std::string text;
+        TextSettings settings;
+        bool whole;    // every word on one line
+        bool smaller;  // laid out below the size set
+    };
+    TextSettings noShrink = Box(name * 0.8f);
+    noShrink.keepWordsWhole = false;
+    TextSettings autoSized = Box(name * 0.8f, 200);
+    autoSized.autoSize = true;
+    autoSized.minSize = 8;
+    autoSized.maxSize = 20;
+    const std::string cyrillic = "Превосходительство";
+    const Case cases[] = {
+        {"words that fit wrap at blanks, at the size set", "Blank Contract", Box(name), true, false},
+        {"a word a little too wide shrinks whole", "Switchblade", Box(name * 0.8f), true, true},
+        {"the rest of the text shrinks with it", "Ringmaster of Knives", Box(ringmaster * 0.85f), true, true},
+        {"Cyrillic alike", cyrillic, Box(PreferredTextSize(cyrillic, Box(0)).x * 0.8f), true, true},
+        {"a word longer than any line is cut at the size set", "wwwwwwwwwwwwwwww",
+         Box(PreferredTextSize("wwww", Box(0)).x), false, false},
+        {"a text that asks for its size is cut", "Switchblade", noShrink, false, false},
+        {"an auto-sized text keeps its words whole", "Switchblade", autoSized, true, true},
+    };
+    for (const Case& c : cases) {
+        const TextLayout l = LayoutText(c.text, c.settings);
+        std::string joined;
+        for (const std::string& line : Lines(l)) joined += (joined.empty() ? "" : " ") + line;
+        EXPECT_EQ(joined == c.text, c.whole) << c.what << ": " << joined;
+        EXPECT_EQ(l.cutWord, !c.whole) << c.what;
+        EXPECT_EQ(l.fontSize < c.settings.base.size, c.smaller) << c.what;
+        if (c.smaller) EXPECT_GE(l.fontSize, std::floor(c.settings.base.size * kWordFitFloor)) << c.what;
+        for (const auto& line : l.lines) EXPECT_LE(line.width, c.settings.width + 0.5f) << c.what;
+    }
+
+    // A long rule text in a short box shrinks line by line until it fits, words whole.
+    TextSettings rule = Box(160, 60);
+    rule.autoSize = true;
+    rule.minSize = 6;
+    rule.maxSize = 20;
+    const std::string text = "Deploy: destroy the strongest enemy card in the row facing this one.";
+    const TextLayout fitted = LayoutText(text, rule);
+    EXPECT_LT(fitted.fontSize, 20);
+    EXPECT_LE(fitted.height, 60.5f);
+    EXPECT_FALSE(fitted.cutWord);
+    std::string joined;
+    for (const std::string& line : Lines(fitted)) joined += (joined.empty() ? "" : " ") + line;
+    EXPECT_EQ(joined, text);
+    // One size larger would not have fitted.
+    rule.autoSize = false;
+    rule.base.size = fitted.fontSize + 1;
+    EXPECT_GT(LayoutText(text, rule).height, 60.5f);
 }
 
 TEST(TextLayout, AlignsInsideTheBox) {
