@@ -4,6 +4,7 @@
 #include "engine/ui/Graphic.h"
 #include "src/match/FactionCardData.h"
 #include "src/presentation/faces/CardDesignerManager.h"
+#include "src/presentation/faces/FaceText.h"
 #include "src/presentation/faces/FactionCardDesigner.h"
 #include "src/presentation/faces/FactionMiniList.h"
 #include "src/services/content/ArtLoaderManager.h"
@@ -67,6 +68,12 @@ class CanvasCardFace : public CardFace {
 };
 
 }  // namespace
+
+void ShrinkToFit(Text& text) {
+    text.enableAutoSizing = true;
+    text.fontSizeMax = text.fontSize;
+    text.fontSizeMin = text.fontSize * kFaceTextFloor;
+}
 
 std::unique_ptr<CardFace> MakeCanvasCardFace(GameObject* parent, const std::string& name,
                                              const UIFactory::Placement& at, GameObject** faceObject) {

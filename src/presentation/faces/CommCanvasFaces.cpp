@@ -14,6 +14,7 @@
 #include "src/match/FactionHooks.h"
 #include "src/match/GameManager.h"
 #include "src/presentation/faces/CardDesignerManager.h"
+#include "src/presentation/faces/FaceText.h"
 #include "src/presentation/faces/FactionMiniList.h"
 #include "src/services/audio/KyXSoundManager.h"
 #include "src/services/content/AssetBundleManager.h"
@@ -127,6 +128,7 @@ void CanvasCommCardDesigner::BuildParts(const Placement& at) {
                                     {{0, 0}, {side + 4, side * 0.3f}, {side * 0.5f, side * 0.5f}, {0, 0}});
     cardName = ui::CreateText(in, "CardName", "", ih * 0.06f,
                               {{1, 0}, {0, 0}, {iw - side * 1.6f - 8, side}, {1, 0}});
+    kyx::ShrinkToFit(*cardName);
     button =
         ui::CreateButton(root, "Button", "", {{0.5f, 0}, {0, -h * 0.12f}, {w * 0.8f, h * 0.1f}, {0.5f, 0}});
     buttonText = button->gameObject().GetComponentInChildren<Text>();
@@ -249,6 +251,7 @@ void CC_MiniDesigner::BuildParts(const Placement& at) {
     cardName = ui::CreateText(root, "CardName", "", h * 0.36f,
                               {{0, 0.5f}, {h * 2.7f + 10, 0}, {w - h * 6.4f, h}, {0, 0.5f}}, Color::White(),
                               kyx::TextAnchor::MiddleLeft);
+    kyx::ShrinkToFit(*cardName);
     const float badge = h * 0.7f;
     for (size_t i = 0; i < 3; ++i) {
         moveColor[i] = ui::CreateImage(

@@ -13,6 +13,7 @@
 #include "src/match/FactionCard.h"
 #include "src/match/FactionManager.h"
 #include "src/match/RoundEffectManager.h"
+#include "src/presentation/faces/FaceText.h"
 #include "src/services/content/ArtLoaderManager.h"
 
 using kyx::Color;
@@ -211,7 +212,8 @@ class TurnedFace {
             context_.DrawTexture(white, {0, 0, float(white.width()), float(white.height())}, dst, options);
         }
     }
-    // Text stays upright, centred where its box is turned to.
+    // Text stays upright, centred where its box is turned to; a text too long for its box is
+    // drawn smaller to fit it.
     void Text(const std::string& text, Rect local, float size, bool bold, Color color, bool wrap = true) {
         if (text.empty()) return;
         const Vector2 mid{local.x + local.width / 2, local.y + local.height / 2};
@@ -224,6 +226,9 @@ class TurnedFace {
         t.height = local.height;
         t.base.size = std::max(5.f, size);
         t.base.bold = bold;
+        t.autoSize = true;
+        t.maxSize = t.base.size;
+        t.minSize = std::min(t.maxSize, std::max(5.f, t.base.size * kyx::kFaceTextFloor));
         const Rect box{centre_.x + turned.x - local.width / 2, centre_.y + turned.y - local.height / 2,
                        local.width, local.height};
         context_.PushClip(box);
@@ -270,8 +275,10 @@ void FactionCardDesigner::Draw(kyx::RenderContext& context, const kyx::Camera& c
         face.Fill(whole, factionColor);
     face.Fill(panel, kPanelColor);
     const float line = panel.height * 0.1f;
-    face.Text(card->cardName, {panel.x + border / 2, panel.y + border, panel.width - border, line * 2.2f},
-              line, true, Color::White());
+    // The name takes the top lines left of the faction icon.
+    face.Text(card->cardName,
+              {panel.x + border / 2, panel.y + border, panel.width - border - line * 1.5f, line * 2.2f}, line,
+              true, Color::White());
     const Rect art{panel.x + border, panel.y + line * 2.4f, panel.width - 2 * border, panel.height * 0.3f};
     if (artworkSp && artworkSp->texture) face.Picture(artworkSp.get(), art, {1, 1, 1, 0.9f});
     if (factionIconSp && factionIconSp->texture)

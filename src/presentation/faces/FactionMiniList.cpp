@@ -13,6 +13,7 @@
 #include "src/match/FactionCard.h"
 #include "src/presentation/faces/CardDesignerManager.h"
 #include "src/presentation/faces/CommunityNameTextColorizer.h"
+#include "src/presentation/faces/FaceText.h"
 #include "src/presentation/faces/FactionCardDesigner.h"
 #include "src/services/content/ArtLoaderManager.h"
 #include "src/services/content/AssetBundleManager.h"
@@ -62,9 +63,11 @@ void FactionCardDesignerCanvas::BuildParts(const Placement& at) {
     FactionCardDesignerCanvas* face = this;
     face->frameSp = root->GetComponent<Image>();
     const float w = at.size.x, h = at.size.y, pad = w * 0.06f;
+    // The name takes the top line left of the faction icon.
     face->nameLbl = ui::CreateText(root, "Name", "", h * 0.055f,
-                                   {{0.5f, 1}, {0, -pad}, {w - 2 * pad, h * 0.1f}, {0.5f, 1}});
+                                   {{0, 1}, {pad, -pad}, {w - 2.5f * pad - h * 0.07f, h * 0.1f}, {0, 1}});
     face->nameLbl->alignment = kyx::TextAnchor::UpperCenter;
+    kyx::ShrinkToFit(*face->nameLbl);
     face->factionIconSp = ui::CreateImage(root, "FactionIcon", Color::White(),
                                           {{1, 1}, {-pad, -pad}, {h * 0.07f, h * 0.07f}, {1, 1}});
     face->artworkSp = ui::CreateImage(root, "Artwork", Color::White(),
@@ -101,6 +104,7 @@ void FactionCardDesignerCanvas::BuildParts(const Placement& at) {
     face->descriptionText = ui::CreateText(face->description, "Rule", "", h * 0.04f,
                                            {{0.5f, 1}, {0, 0}, {w - 2 * pad, h * 0.24f}, {0.5f, 1}});
     face->descriptionText->gameObject().AddComponent<CommunityNameTextColorizer>();
+    kyx::ShrinkToFit(*face->descriptionText);
     face->loreText =
         ui::CreateText(face->description, "Lore", "", h * 0.032f,
                        {{0.5f, 0}, {0, 0}, {w - 2 * pad, h * 0.11f}, {0.5f, 0}}, {0.75f, 0.75f, 0.8f, 1});
