@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "src/account/BackendRequests.h"
 #include "src/account/PlayerData.h"
+#include "src/menus/PriceText.h"
 #include "src/services/KyxAlertManager.h"
 #include "src/services/localization/LocalizationManager.h"
 #include "src/services/localization/LocalizedText.h"
@@ -312,7 +313,7 @@ void CommCardDetails::SetSkin(const CommunityCardSkin& skin) {
     if (equipBtn) equipBtn->SetActive(skin.unlocked && !skin.selected);
     if (unlockBtn) unlockBtn->SetActive(false);
     if (const int price = SkinPrice(skin.type); price > 0) {
-        if (unlockPrice) unlockPrice->SetPlainText(std::to_string(price));
+        if (unlockPrice) unlockPrice->SetPlainText(PriceText(price, PriceCurrency::Credits));
         if (unlockBtn) unlockBtn->SetActive(!skin.unlocked);
     }
     if (title) title->SetPlainText(skin.cardName);

@@ -148,8 +148,9 @@ GameObject* BuildCommunityCardDetails(GameObject* parent) {
         KeyButton(w, "BuySkinButton", "loc_but_comcards_buy", {{1, 0}, {-24, 80}, {180, 44}, {1, 0}});
     buy->onClick.AddListener([details] { details->PreBuySkin(); });
     details->unlockBtn = &buy->gameObject();
+    // The price stands over its button, clear of the back control under it.
     details->unlockPrice = UIFactory::CreatePlainText(
-        &buy->gameObject(), "UnlockPrice", 13, {{0.5f, 0}, {0, -18}, {180, 18}, {0.5f, 0}}, Color::White());
+        &buy->gameObject(), "UnlockPrice", 15, {{0.5f, 1}, {0, 4}, {180, 22}, {0.5f, 0}}, Color::White());
     KeyButton(w, "CloseCardDetails", "loc_but_back", {{1, 0}, {-24, 20}, {180, 44}, {1, 0}},
               UIFactory::kQuietText)
         ->onClick.AddListener([o] { o->SetActive(false); });

@@ -40,10 +40,17 @@ ShopNormalPanel* MakeTile(GameObject* parent) {
     tile->artSpriteTransform = art->rectTransform();
     tile->bonusTXT =
         UIFactory::CreatePlainText(o, "Bonus", 14, {{0.5f, 0}, {0, 92}, {190, 22}, {0.5f, 0}}, kBonus);
-    tile->currencyIcon =
-        UIFactory::CreateImage(o, "CurrencyIcon", Color::White(), {{0.5f, 0}, {-40, 70}, {24, 24}});
-    tile->price1 =
-        UIFactory::CreatePlainText(o, "Price", 20, {{0.5f, 0}, {14, 70}, {80, 28}}, Color::White());
+    // The price row: the currency's icon, the amount and the currency's name.
+    tile->currencyIcon = UIFactory::CreateImage(o, "CurrencyIcon", Color::White(),
+                                                {{0.5f, 0}, {-84, 70}, {24, 24}, {0, 0.5f}});
+    tile->price1 = UIFactory::CreatePlainText(o, "Price", 20, {{0.5f, 0}, {-2, 70}, {80, 28}, {1, 0.5f}},
+                                              Color::White(), TextAnchor::MiddleRight);
+    tile->currencyName =
+        UIFactory::CreatePlainText(o, "CurrencyName", 16, {{0.5f, 0}, {4, 70}, {90, 28}, {0, 0.5f}},
+                                   UIFactory::kMutedText, TextAnchor::MiddleLeft);
+    tile->currencyName->enableAutoSizing = true;
+    tile->currencyName->fontSizeMin = 11;
+    tile->currencyName->fontSizeMax = 16;
     tile->spr_dna = Resources::Load<Sprite>("RewardIcons/dna");
     tile->spr_credits = Resources::Load<Sprite>("RewardIcons/credits");
     KeyButton(o, "BuyButton", "loc_but_store_buy", {{0.5f, 0}, {0, 12}, {160, 38}, {0.5f, 0}})

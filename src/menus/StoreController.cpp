@@ -15,6 +15,7 @@
 #include "src/account/BackendRequests.h"
 #include "src/account/PlayerData.h"
 #include "src/account/SocialLink.h"
+#include "src/menus/PriceText.h"
 #include "src/services/JsonHelper.h"
 #include "src/services/JsonRecord.h"
 #include "src/services/KyxAlertManager.h"
@@ -244,9 +245,11 @@ void ShopNormalPanel::FixUI() {
     if (cost_dna > 0) {
         currencyUsed = Currency::DNA;
         if (currencyIcon) currencyIcon->sprite = spr_dna;
+        if (currencyName) currencyName->text = Localized("loc_txt_home_dna");
     } else if (cost_credits > 0) {
         currencyUsed = Currency::CREDIT;
         if (currencyIcon) currencyIcon->sprite = spr_credits;
+        if (currencyName) currencyName->text = Localized("loc_txt_menu_credits");
     }
 }
 
@@ -264,6 +267,9 @@ void ShopNormalPanel::BuyItem() {
     std::string description = Localized("loc_des_store_alertdesc");
     ReplaceFirst(description, "*", std::to_string(quantity));
     ReplaceFirst(description, "#", shopElementType == ShopElementType::Packs ? "Packs" : "Credits");
+    // The question names what is bought; the line under it what it costs.
+    description +=
+        "\n" + PriceLine(dna ? cost_dna : cost_credits, dna ? PriceCurrency::DNA : PriceCurrency::Credits);
     KyxAlertManager::CreateConfirmationAlert(Localized("loc_tit_store_alerttitle"), description,
                                              [this] { ConfirmBuy(); });
 }

@@ -91,6 +91,7 @@ class ShopNormalPanel : public Component, public IPointerEnterHandler, public IP
     Text* bonusTXT = nullptr;
     Image* artSprite = nullptr;
     Image* currencyIcon = nullptr;
+    Text* currencyName = nullptr;  // the price's currency in words, beside the number
     std::shared_ptr<Sprite> spr_dna;
     std::shared_ptr<Sprite> spr_credits;
     std::string code;

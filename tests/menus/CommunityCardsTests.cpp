@@ -95,8 +95,8 @@ TEST_F(CommunityCards, TheViewedSkinOffersEquipWhenOwnedAndBuyWhenLockedAndForSa
         const char* price;
     } cases[] = {{1, false, false, ""},  // owned and equipped
                  {0, true, false, ""},   // owned
-                 {2, false, true, "250"},
-                 {4, false, true, "350"},
+                 {2, false, true, "250 Credits"},
+                 {4, false, true, "350 Credits"},
                  {3, false, false, ""}};  // locked but not for sale
     for (const auto& c : cases) {
         SCOPED_TRACE(c.skin);
@@ -104,7 +104,17 @@ TEST_F(CommunityCards, TheViewedSkinOffersEquipWhenOwnedAndBuyWhenLockedAndForSa
         EXPECT_EQ(details->selectedSkin, first->cardID + "-" + std::to_string(c.skin));
         EXPECT_EQ(details->equipBtn->activeSelf(), c.equip);
         EXPECT_EQ(details->unlockBtn->activeSelf(), c.buy);
-        if (c.buy) EXPECT_EQ(details->unlockPrice->text, c.price);
+        if (c.buy) {
+            EXPECT_EQ(details->unlockPrice->text, c.price);
+            // Over its button, apart from the back control beneath (canvas y grows upward).
+            const Rect price = RectTransform::Of(&details->unlockPrice->gameObject())->CanvasRect();
+            const Rect buy = RectTransform::Of(details->unlockBtn)->CanvasRect();
+            const Rect back = RectTransform::Of(GameObject::Find("CloseCardDetails"))->CanvasRect();
+            EXPECT_GE(price.y, buy.y + buy.height - 0.5f) << "above the buy control";
+            EXPECT_GE(price.x, buy.x - 0.5f);
+            EXPECT_LE(price.x + price.width, buy.x + buy.width + 0.5f);
+            EXPECT_LE(back.y + back.height, buy.y + 0.5f) << "the back control stays under the buy control";
+        }
         EXPECT_EQ(details->title->text, first->cardID + " look " + std::to_string(c.skin));
         for (size_t i = 0; i < details->_skinsObj.size(); ++i)
             EXPECT_EQ(details->_skinsObj[i]->outline->color == Color(1, 0.92f, 0.016f, 1),

@@ -82,6 +82,7 @@ TEST_F(Shop, OffersBecomeTilesByKindWithTheirTitlesPricesBonusesAndCurrency) {
     EXPECT_TRUE(store->shopPanels.empty());
 }
 
+// The question names its price in its currency.
 TEST_F(Shop, TheExactPriceAsksForConfirmationAndOneLessShowsTheError) {
     store->FillNormalItems(
         {{"CARBON_3", "3 CARBON PACKS", 3, 0, 30, 0}, {"CARBON_1", "1 CARBON PACK ", 1, 0, 0, 100}});
@@ -91,9 +92,9 @@ TEST_F(Shop, TheExactPriceAsksForConfirmationAndOneLessShowsTheError) {
         std::string title, description;
     } cases[] = {
         {0, 29, 1000, Localized("loc_tit_store_error"), Localized("loc_but_store_errordna")},
-        {0, 30, 0, Localized("loc_tit_store_alerttitle"), ""},
+        {0, 30, 0, Localized("loc_tit_store_alerttitle"), "Buy 3 Packs?\nPrice: 30 DNA"},
         {1, 1000, 99, Localized("loc_tit_store_error"), Localized("loc_but_store_errorcredits")},
-        {1, 0, 100, Localized("loc_tit_store_alerttitle"), ""},
+        {1, 0, 100, Localized("loc_tit_store_alerttitle"), "Buy 1 Packs?\nPrice: 100 Credits"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title + " " + std::to_string(c.dna) + "/" + std::to_string(c.credits));
