@@ -71,6 +71,19 @@ void PackCard::UpdateCardArt(const FactionCardData& card) {
     if (cardBack && cardBackOf) cardBack->sprite = cardBackOf(static_cast<int>(card.faction));
     rarity = static_cast<int>(card.rarity);
     Show(particles, card.rarity != Rarities::action);
+    if (caption) caption->SetPlainText(CaptionOf(card));
+}
+
+std::string PackCard::CaptionOf(const FactionCardData& card) {
+    static const char* const kRarityKeys[] = {"loc_but_collection_action", "loc_but_collection_neutral",
+                                              "loc_but_collection_epic", "loc_but_collection_legendary"};
+    static const char* const kFactionKeys[] = {"loc_txt_faction_veravudare", "loc_txt_faction_razorcorp",
+                                               "loc_txt_faction_shadowcell", "loc_txt_faction_dawnlight"};
+    const int r = static_cast<int>(card.rarity), f = static_cast<int>(card.faction);
+    std::string kind;
+    if (r >= 0 && r < 4) kind = Localized(kRarityKeys[r]);
+    if (f >= 0 && f < 4) kind += (kind.empty() ? "" : " · ") + Localized(kFactionKeys[f]);
+    return kind.empty() ? card.cardName : card.cardName + "\n" + kind;
 }
 
 void PackCard::SelectOrDeselectThisCard() {

@@ -46,6 +46,7 @@ class PackCard : public Component, public IPointerClickHandler {
     GameObject* highlight = nullptr;
     GameObject* duplicatedAnim = nullptr;
     Text* dnaText = nullptr;
+    Text* caption = nullptr;  // under the card: its name, rarity and faction
     RectTransform* artPivot = nullptr;
     OpenPackManager* manager = nullptr;  // the window that made it
     std::string ID;
@@ -59,6 +60,8 @@ class PackCard : public Component, public IPointerClickHandler {
     void Awake() override;
     void FixedUpdate() override;
     void UpdateCardArt(const FactionCardData& card);
+    // "Name" over "Rarity · Faction", in the player's language.
+    static std::string CaptionOf(const FactionCardData& card);
     void SelectOrDeselectThisCard();
     void RotateCard();
     void DarkerCard();

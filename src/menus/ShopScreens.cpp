@@ -90,12 +90,19 @@ PackCard* MakePackCard(GameObject* parent) {
     card->cardFrontShiny->SetActive(false);
     card->cardBack =
         UIFactory::CreateImage(&art->gameObject(), "Back", Color::White(), {{0.5f, 0.5f}, {}, kPackCardSize});
+    // Over the card's picture: the name above it and the rule below it stay readable.
     Image* duplicate = UIFactory::CreateImage(&art->gameObject(), "Duplicate", {0.05f, 0.3f, 0.7f, 0.92f},
-                                              {{0.5f, 0}, {0, 20}, {kPackCardSize.x - 10, 44}, {0.5f, 0}});
+                                              {{0.5f, 1}, {0, -56}, {kPackCardSize.x - 10, 44}, {0.5f, 1}});
     card->duplicatedAnim = &duplicate->gameObject();
     card->dnaText = UIFactory::CreatePlainText(
         card->duplicatedAnim, "DnaText", 16, {{0.5f, 0.5f}, {}, {kPackCardSize.x - 16, 40}}, Color::White());
     card->duplicatedAnim->SetActive(false);
+    // What the card is, readable while its back still shows.
+    card->caption = UIFactory::CreatePlainText(
+        o, "Caption", 15, {{0.5f, 0}, {0, -16}, {kPackCardSize.x + 20, 42}, {0.5f, 1}}, Color::White());
+    card->caption->enableAutoSizing = true;
+    card->caption->fontSizeMin = 10;
+    card->caption->fontSizeMax = 15;
     return card;
 }
 
