@@ -14,6 +14,7 @@
 #include "engine/ui/UIFactory.h"
 #include "src/community/AchievementManager.h"
 #include "src/menus/KyXButton.h"
+#include "src/services/localization/LocalizationManager.h"
 #include "src/services/localization/LocalizedText.h"
 #include "src/services/EscapeCloses.h"
 
@@ -49,14 +50,21 @@ void AchievementsSection::OnEnable() {
                 UIFactory::CreateImage(o, "Icon", Color::White(), {{0, 0.5f}, {8, 0}, {52, 52}, {0, 0.5f}});
             panel->icon->raycastTarget = false;
             panel->achievementName = UIFactory::CreateText(o, "AchievementName", "", 18,
-                                                           {{0, 0.5f}, {70, 0}, {360, 30}, {0, 0.5f}},
+                                                           {{0, 0.5f}, {70, 12}, {390, 26}, {0, 0.5f}},
                                                            Color::White(), TextAnchor::MiddleLeft);
+            panel->progress = UIFactory::CreatePlainText(o, "AchievementProgress", 13,
+                                                         {{0, 0.5f}, {70, -13}, {390, 22}, {0, 0.5f}},
+                                                         UIFactory::kMutedText, TextAnchor::MiddleLeft);
+            panel->progress->enableAutoSizing = true;
+            panel->progress->fontSizeMin = 10;
+            panel->progress->fontSizeMax = 13;
             panel->scoreContainer = UIFactory::CreateImage(o, "ScoreContainer", Color::White(),
                                                            {{1, 0.5f}, {-10, 0}, {70, 36}, {1, 0.5f}});
             panel->score = UIFactory::CreateText(&panel->scoreContainer->gameObject(), "Score", "", 18,
                                                  {{0.5f, 0.5f}, {}, {70, 36}}, {0.1f, 0.1f, 0.12f, 1});
             panel->UpdatePanel(Resources::Load<Sprite>("Achievements/" + a.iconName), a.name, a.description,
                                a.unlocked, a.score, this);
+            panel->ShowProgress(a.counter, a.targetCounter, a.unlocked);
             panels.push_back(panel);
         }
 }
@@ -83,6 +91,21 @@ void AchievementPanel::UpdatePanel(std::shared_ptr<Sprite> sprite, const std::st
         if (g) g->color = c;
     _color = 0;
     if (outline) outline->color = normalColor;
+}
+
+void AchievementPanel::ShowProgress(int counter, int target, bool unlocked) {
+    if (!progress) return;
+    std::string count = Localized("loc_txt_achievements_unlocked");
+    if (!unlocked) {
+        count = Localized("loc_txt_achievements_progress");
+        auto fill = [&count](char mark, int value) {
+            if (size_t at = count.find(mark); at != std::string::npos)
+                count.replace(at, 1, std::to_string(value));
+        };
+        fill('*', std::clamp(counter, 0, std::max(target, 0)));
+        fill('#', target);
+    }
+    progress->SetPlainText(description.empty() ? count : description + "  ·  " + count);
 }
 
 void AchievementPanel::Update() {

@@ -1,6 +1,6 @@
 #pragma once
-// The achievement window: every achievement, family by family, with its icon, name and score,
-// lit when unlocked; the entry under the pointer is selected and shown in the highlight pane.
+// The achievement window: every achievement, family by family, with its icon, name, goal, progress
+// and score, lit when unlocked; the entry under the pointer is selected and shown in the highlight pane.
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +41,7 @@ class AchievementPanel : public Component, public IPointerEnterHandler, public I
     Image* scoreContainer = nullptr;
     Text* achievementName = nullptr;
     Text* score = nullptr;
+    Text* progress = nullptr;  // what it asks and how far the player is
     std::string description;
     bool isSelected = false;
     float _color = 0;
@@ -49,6 +50,8 @@ class AchievementPanel : public Component, public IPointerEnterHandler, public I
 
     void UpdatePanel(std::shared_ptr<Sprite> sprite, const std::string& name, const std::string& text,
                      bool unlocked, int points, AchievementsSection* section);
+    // Members of a family share their name: each tells its own goal and the count toward it.
+    void ShowProgress(int counter, int target, bool unlocked);
     void Update() override;
     void OnPointerEnter(PointerEventData&) override;
     void OnPointerExit(PointerEventData&) override;

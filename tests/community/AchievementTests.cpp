@@ -10,8 +10,10 @@
 
 #include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/Graphic.h"
 #include "src/account/PlayerData.h"
 #include "src/community/AchievementManager.h"
+#include "src/community/AchievementWindow.h"
 #include "src/match/GameManager.h"
 #include "tests/menus/MenuTestSupport.h"
 #include "tests/support/LogCapture.h"
@@ -100,6 +102,26 @@ TEST_F(Achievements, TheThirdSearchUnlocksOnceSavesItsCounterAndCountsIntoItsFam
     EXPECT_EQ(Family("Seeker").counter, 1);
     EXPECT_EQ(log.CountContaining("achievement_progress/Ann/08-01/3"), 1u) << "one save, with the counter";
     EXPECT_EQ(log.CountContaining("achievement_progress/"), 1u);
+}
+
+// The members of a family share their name: each entry of the window tells its own goal and the
+// count toward it, so none reads as another's copy.
+TEST_F(Achievements, TheWindowTellsEachMemberOfAFamilyByItsGoalAndProgress) {
+    for (int i = 0; i < 4; ++i) manager->UpdateAchievement("Search Match", 1);
+    AchievementWindow* window = AchievementWindow::Open(*manager);
+    engine.RunFrames(1);
+    std::set<std::string> entries, seeker;
+    for (AchievementPanel* panel : window->section->panels) {
+        ASSERT_NE(panel->progress, nullptr);
+        const std::string entry = panel->achievementName->text + " | " + panel->progress->text;
+        EXPECT_TRUE(entries.insert(entry).second) << "listed twice: " << entry;
+        if (panel->achievementName->text == "Seeker 08") seeker.insert(panel->progress->text);
+    }
+    EXPECT_EQ(entries.size(), manager->achievements.size());
+    EXPECT_EQ(seeker, (std::set<std::string>{"Search for a match 3 times.  ·  Unlocked",
+                                             "Search for a match 25 times.  ·  Progress: 4 / 25",
+                                             "Search for a match 100 times.  ·  Progress: 4 / 100"}));
+    window->Close();
 }
 
 TEST_F(Achievements, CountersStartAgainAtTheirMomentAndNothingCountsInAReplay) {
