@@ -3,6 +3,8 @@
 #include "src/presentation/faces/CardFaces.h"
 #include "src/menus/KyXButton.h"
 #include "engine/core/Object.h"
+#include "engine/render/Texture.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
@@ -58,7 +60,8 @@ DeckCollection* BuildCollection(GameObject* collectionArea) {
     KeyButton(collectionArea, "OpenCollectionButton", "loc_but_collection_cards",
               {{1, 1}, {-150, -12}, {200, 36}, {1, 1}}, UIFactory::kQuietText)
         ->onClick.AddListener([entry] { entry->OpenCollections(0); });
-    Image* window = UIFactory::CreateImage(collectionArea, "CollectionWindow", {0.12f, 0.13f, 0.18f, 0.98f},
+    // Opaque: the area's own title under it must not show through.
+    Image* window = UIFactory::CreateImage(collectionArea, "CollectionWindow", {0.12f, 0.13f, 0.18f, 1},
                                            {{0.5f, 0.5f}, {170, -20}, {880, 560}});
     GameObject* card = &window->gameObject();
     auto* collection = card->AddComponent<DeckCollection>();
@@ -180,6 +183,11 @@ DeckCollection* BuildCollection(GameObject* collectionArea) {
         KeyButton(i, "CraftOrExtract", "loc_but_decks_create", {{0.5f, 0}, {0, 16}, {220, 44}, {0.5f, 0}});
     offer->onClick.AddListener([collection] { collection->BuyOrDestroyCard(); });
     collection->extractButton = &offer->gameObject();
+    // Crafting costs and extracting gives DNA: the button shows its currency as the shop does.
+    Image* dna = UIFactory::CreateImage(&offer->gameObject(), "OfferCurrency", Color::White(),
+                                        {{1, 0.5f}, {-10, 0}, {24, 24}, {1, 0.5f}});
+    dna->sprite = Resources::Load<Sprite>("RewardIcons/dna");
+    dna->raycastTarget = false;
     collection->extractOrCreateTXT = offer->gameObject().GetComponentInChildren<Text>();
     if (auto* bound = collection->extractOrCreateTXT->gameObject().GetComponent<LocalizedText>())
         collection->extractOrCreateTXT->gameObject().DestroyComponent(
