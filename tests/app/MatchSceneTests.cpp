@@ -623,19 +623,21 @@ TEST_F(MatchSceneTest, TheTableAndTheHudFitEveryWindowShapeWithTheLongestNames) 
         }
     }
 
-    // Every card name of the catalogue fits its card at 1280x720 and stays readable.
+    // Every card name of the catalogue fits the big face's name box at 1280x720 and stays readable.
     render->SetResolution(1280, 720, false);
     engine->RunFrames(1);
     const float k = kyx::Camera::main()->PixelsPerUnit();
     const float w = Card::kFaceSize.x * k, h = Card::kFaceSize.y * k;
-    const float border = std::min(w, h) * CommCardDesigner::kFrameShare;
+    const kyx::Rect box =
+        CommCardDesigner::BigNameBox({0, 0, w * Card::bigCardScale, h * Card::bigCardScale});
     for (const CommunityCardValues& card : hub->CommunityCards()) {
         const kyx::TextSettings settings =
-            CommCardDesigner::NameSettings(card.cardName, w - 2 * border, h - 2 * border);
+            CommCardDesigner::NameSettings(card.cardName, box.width, box.height * 2);
         kyx::TextLayout layout = kyx::LayoutText(card.cardName, settings);
         EXPECT_LE(layout.width, settings.width + 0.5f) << card.cardName;
         EXPECT_LE(layout.height, settings.height + 0.5f) << card.cardName;
-        EXPECT_GE(settings.base.size, 8.f) << card.cardName;
+        EXPECT_FALSE(layout.cutWord) << card.cardName;
+        EXPECT_GE(layout.fontSize, 8.f) << card.cardName;
         // Lines break between words, never inside one.
         for (const auto& line : layout.lines) {
             std::string text;

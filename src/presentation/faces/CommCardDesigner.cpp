@@ -15,6 +15,7 @@
 #include "src/match/CardHooks.h"
 #include "src/match/CardManager.h"
 #include "src/match/CommunityCard.h"
+#include "src/presentation/faces/FaceText.h"
 #include "src/services/content/AssetBundleManager.h"
 
 using kyx::Color;
@@ -341,6 +342,9 @@ kyx::TextSettings CommCardDesigner::NameSettings(const std::string& cardName, fl
         if (wordsFit && kyx::LayoutText(cardName, name).height <= name.height + 0.5f) return name;
     }
     name.base.size = smallest;
+    name.autoSize = true;
+    name.maxSize = smallest;
+    name.minSize = std::max(5.f, smallest * kyx::kFaceTextFloor);
     return name;
 }
 
@@ -445,6 +449,14 @@ Rect CommCardDesigner::ValueBox(Rect face, CommDesignerAspect aspect) {
     return {inner.x + border * 0.5f, inner.y + header + border * 0.5f, side, side};
 }
 
+Rect CommCardDesigner::BigNameBox(Rect face) {
+    const float border = std::min(face.width, face.height) * kFrameShare;
+    const Rect inner{face.x + border, face.y + border, face.width - 2 * border, face.height - 2 * border};
+    const Rect value = ValueBox(face, CommDesignerAspect::Big);
+    return {value.x + value.width + border * 0.5f, value.y,
+            inner.x + inner.width - value.x - value.width - border, value.height};
+}
+
 Rect CommCardDesigner::FaceOnScreen(const kyx::Camera& camera) const {
     const Vector2 size = WorldSize();
     const float k = camera.PixelsPerUnit();
@@ -517,9 +529,7 @@ void CommCardDesigner::Draw(kyx::RenderContext& context, const kyx::Camera& came
     }
     if (big) {
         if (a.cardName.shown) {
-            // Beside the value, under the art.
-            const Rect box{value.x + value.width + border * 0.5f, value.y,
-                           inner.x + inner.width - value.x - value.width - border, value.height};
+            const Rect box = BigNameBox(face);
             const kyx::TextSettings name = NameSettings(a.cardName.text, box.width, box.height * 2);
             context.PushClip(box);
             kyx::DrawTextLayout(context, kyx::LayoutText(a.cardName.text, name), name, {box.x, box.y},

@@ -62,6 +62,8 @@ class CommCardDesigner : public kyx::Renderer {
 
     // Where an aspect draws the value on a face (screen rectangles).
     static kyx::Rect ValueBox(kyx::Rect face, CommDesignerAspect aspect);
+    // Where the big aspect draws the name: beside the value, under the art.
+    static kyx::Rect BigNameBox(kyx::Rect face);
     kyx::Rect FaceOnScreen(const kyx::Camera& camera) const;
 
     // Gives a card object its board face, unless it has a renderer already.
@@ -84,7 +86,8 @@ class CommCardDesigner : public kyx::Renderer {
 
     const CommAspect& Aspect(CommDesignerAspect which) const;
     // The name's text box and size for a panel of that size in pixels: the largest size, down to
-    // one still read at the board's scale, at which it wraps between words only.
+    // one still read at the board's scale, at which it wraps between words only; a name that fits
+    // at none of them shrinks further to fit, words whole.
     static kyx::TextSettings NameSettings(const std::string& cardName, float panelWidth, float panelHeight);
     static kyx::Color RingColorOf(const CommunityCard& card);
     static bool HasRing(const CommunityCard& card);
