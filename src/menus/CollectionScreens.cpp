@@ -51,6 +51,19 @@ void MakeGrid(ScrollRect* scroll) {
     grid->constraintCount = 6;
 }
 
+// Hides an object while its own object is shown: the window opened over the area hides the
+// area's title, which would peek out above it.
+class HidesWhileShown : public Component {
+  public:
+    GameObject* hidden = nullptr;
+    void OnEnable() override {
+        if (hidden) hidden->SetActive(false);
+    }
+    void OnDisable() override {
+        if (hidden) hidden->SetActive(true);
+    }
+};
+
 }  // namespace
 
 DeckCollection* BuildCollection(GameObject* collectionArea) {
@@ -64,6 +77,8 @@ DeckCollection* BuildCollection(GameObject* collectionArea) {
     Image* window = UIFactory::CreateImage(collectionArea, "CollectionWindow", {0.12f, 0.13f, 0.18f, 1},
                                            {{0.5f, 0.5f}, {170, -20}, {880, 560}});
     GameObject* card = &window->gameObject();
+    if (GameObject* areaCard = collectionArea->FindChild("Card"))
+        card->AddComponent<HidesWhileShown>()->hidden = areaCard->FindChild("Title");
     auto* collection = card->AddComponent<DeckCollection>();
     entry->deckCollection = collection;
     KeyButton(card, "CloseCollection", "loc_but_back", {{1, 1}, {-212, -62}, {84, 32}, {1, 1}},
