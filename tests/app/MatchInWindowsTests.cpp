@@ -41,7 +41,14 @@
 #include "src/match/GameManager.h"
 #include "src/match/RoundEffectManager.h"
 #include "src/presentation/faces/CommCardDesigner.h"
+#include "src/presentation/effects/CameraEffects.h"
 #include "src/presentation/hud/FactionBubble.h"
+#include "src/presentation/hud/SkipButton.h"
+#include "src/menus/Widgets.h"
+#include "src/presentation/kit/MenuShell.h"
+#include "src/presentation/viewers/CardTooltip.h"
+#include "src/services/settings/SettingsManager.h"
+#include "engine/ui/Selectable.h"
 #include "src/presentation/hud/TurnOrderPicker.h"
 #include "src/presentation/hud/UIManager.h"
 #include "src/presentation/match/BoardDrawing.h"
@@ -150,7 +157,8 @@ class MatchInWindows : public ::testing::Test {
         }
         if (GameManager::instance && hub->isWaitingForPlayer && !fedChoice) {
             fedChoice = true;
-            relay.emplace_back("Bob/SelectedTurnOrderAction/Ann");
+            relay.emplace_back(hub->oponentPlayer.playerName + "/SelectedTurnOrderAction/" +
+                               hub->localPlayer.playerName);
         }
     }
     bool RunUntil(const std::function<bool()>& done, int maxTicks = 6000) {
@@ -198,28 +206,42 @@ class MatchInWindows : public ::testing::Test {
             kyx::Canvas* canvas = rect ? rect->canvas() : nullptr;
             if (!o.activeInHierarchy() || !g->enabled() || !canvas || canvas->InWorld()) continue;
             if (g->color.a * kyx::CanvasGroups::Alpha(&o) < 0.05f) continue;
-            Rect r = canvas->ToScreen(rect->CanvasRect());
-            if (auto* text = dynamic_cast<kyx::Text*>(g)) {
-                if (text->text.empty()) continue;
-                const kyx::TextLayout& layout = text->Layout(1);
-                if (layout.Empty()) continue;
-                Rect canvasRect = rect->CanvasRect();
-                float left = 1e9f, right = -1e9f;
-                for (const auto& line : layout.lines)
-                    for (const auto& span : line.spans) {
-                        left = std::min(left, span.x);
-                        right = std::max(right, span.x + span.width);
-                    }
-                const float top = layout.lines.front().y,
-                            bottom = layout.lines.back().y + layout.lines.back().height;
-                r = canvas->ToScreen({canvasRect.x + left, canvasRect.y + top, right - left, bottom - top});
-            }
+            if (auto* text = dynamic_cast<kyx::Text*>(g))
+                if (text->text.empty() || text->Layout(1).Empty()) continue;
+            const Rect r = DrawnBox(o);
             bool clipped = false;
             for (GameObject* p = o.parent(); p && !clipped; p = p->parent())
                 if (p->GetComponent<kyx::RectMask2D>()) clipped = !Overlap(OnScreen(*p), area);
             if (!clipped && r.width > 0 && r.height > 0 && Overlap(r, area)) found.push_back(o.name);
         }
         return found;
+    }
+    // What a canvas object covers on screen: a text by the lines it shows.
+    static Rect DrawnBox(GameObject& object) {
+        auto* text = object.GetComponent<kyx::Text>();
+        if (!text || text->text.empty() || text->Layout(1).Empty()) return OnScreen(object);
+        auto* rect = object.GetComponent<kyx::RectTransform>();
+        const kyx::TextLayout& layout = text->Layout(1);
+        Rect canvasRect = rect->CanvasRect();
+        float left = 1e9f, right = -1e9f;
+        for (const auto& line : layout.lines)
+            for (const auto& span : line.spans) {
+                left = std::min(left, span.x);
+                right = std::max(right, span.x + span.width);
+            }
+        const float top = layout.lines.front().y, bottom = layout.lines.back().y + layout.lines.back().height;
+        return rect->canvas()->ToScreen(
+            {canvasRect.x + left, canvasRect.y + top, right - left, bottom - top});
+    }
+    // A hand card's face turned by up to 20 degrees either way: the box that holds it.
+    static Rect Tilted(const Rect& face) {
+        const float c = 0.94f, s = 0.342f, w = face.width * c + face.height * s,
+                    h = face.width * s + face.height * c;
+        return {face.x + face.width / 2 - w / 2, face.y + face.height / 2 - h / 2, w, h};
+    }
+    static bool Inside(const Rect& r, const Rect& window) {
+        return r.x >= window.x && r.y >= window.y && r.x + r.width <= window.x + window.width &&
+               r.y + r.height <= window.y + window.height;
     }
     static std::string Joined(const std::vector<std::string>& names) {
         std::string s;
@@ -628,6 +650,155 @@ TEST_F(MatchInWindows, LessonTextsLeaveTheHandTheRowNamesAndThePilesInSight) {
             }
         }
     }
+}
+
+// The HUD at every size and after a run of resizes, with both hands dealt: the turn clock keeps
+// clear of the phase icons, the opponent's hand of the opponent's time bank, each name of the top
+// bar stays on one line, and the options button and the opponent's bank are drawn inside the window.
+TEST_F(MatchInWindows, TheHudsPartsKeepClearOfOneAnotherAtEverySizeAndAfterResizes) {
+    beforeMatch = [](kyx::PlayerData& hub) {
+        hub.localPlayer.playerName = "guest-0123456789abcdef0123-98765";
+        hub.oponentPlayer.playerName = "guest-fedcba9876543210fedc-56789";
+        for (int i = 1; i <= 9; ++i) {
+            hub.localPlayer.cards.push_back("01-1-00" + std::to_string(i));
+            hub.oponentPlayer.cards.push_back("02-1-00" + std::to_string(i));
+        }
+    };
+    MakeEngine();
+    ASSERT_TRUE(RunUntilLocalPick());
+    const std::vector<FactionCard*>& opponentHand = FactionManager::instance->P2Hand;
+    ASSERT_GE(opponentHand.size(), 3u);
+    GameObject& hud = UIManager::instance->gameObject();
+    auto part = [&](const char* name) {
+        GameObject* found = hud.FindChild(name);
+        EXPECT_TRUE(found) << name;
+        return found;
+    };
+    std::vector<GameObject*> phaseIcons;
+    for (const char* strip : {"SelfStrip", "OppStrip"})
+        for (auto& icon : part(strip)->children())
+            if (icon->name.rfind("Phase", 0) == 0) phaseIcons.push_back(icon.get());
+    ASSERT_FALSE(phaseIcons.empty());
+    GameObject* settings = GameObject::Find("OptionsButton");
+    ASSERT_TRUE(settings);
+    const std::vector<Size> sizes{kSizes[0], kSizes[1], kSizes[2], {1440, 900}, {1100, 850}, {1700, 700}};
+    for (const Size& size : sizes) {
+        SetSize(size);
+        engine->RunFrames(40);  // the hands glide to their places
+        Shot("hud-" + size.Name());
+        const Rect window{0, 0, float(size.width), float(size.height)};
+        for (const char* clockPart : {"RoundClockSeconds", "RoundClockTrack"})
+            for (GameObject* icon : phaseIcons)
+                EXPECT_FALSE(Overlap(DrawnBox(*part(clockPart)), OnScreen(*icon)))
+                    << size.Name() << ": " << clockPart << " over " << icon->parent()->name << "/"
+                    << icon->name;
+        for (const FactionCard* card : opponentHand)
+            for (const char* bankPart : {"OppBankSeconds", "OppBankTrack"})
+                EXPECT_FALSE(Overlap(Tilted(OnScreen(*card)), DrawnBox(*part(bankPart))))
+                    << size.Name() << ": the opponent's card " << card->cardID << " over " << bankPart;
+        for (const char* name : {"Player1NameTXT", "Player2NameTXT"}) {
+            auto* text = part(name)->GetComponent<kyx::Text>();
+            const float scale = text->rectTransform()->canvas()->scaleFactor();
+            EXPECT_EQ(text->Layout(scale).lines.size(), 1u) << size.Name() << ": " << text->text;
+        }
+        // Drawn where they stand, inside the window: the button's face and the bank's bar.
+        for (GameObject* shown : {settings, part("OppBankBar")}) {
+            const Rect r = OnScreen(*shown);
+            EXPECT_TRUE(Inside(r, window)) << size.Name() << ": " << shown->name;
+            const kyx::Color want = shown->GetComponent<kyx::Graphic>()->color;
+            const kyx::Color got =
+                kyx::RenderSystem::Current()->ReadPixel(int(r.x + r.width / 2), int(r.y + r.height / 2));
+            EXPECT_NEAR(got.r + got.g + got.b, want.r + want.g + want.b, 0.15f)
+                << size.Name() << ": " << shown->name;
+        }
+    }
+}
+
+// A community card's tooltip, switched on, under the pointer on the top card of the neutral row
+// at every size: inside the window, clear of the top bar's score line, its sections parted by
+// rules rather than lines of slashes.
+TEST_F(MatchInWindows, ACommunityCardsTooltipStaysClearOfTheScoreLine) {
+    MakeEngine();
+    auto* settings = GameObject::Create("Settings")->AddComponent<kyx::SettingsManager>();
+    engine->RunFrames(1);  // the stored settings are read
+    settings->commCardTooltips = true;
+    CommDragBase* pick = RunUntilLocalPick();
+    ASSERT_TRUE(pick);
+    CommunityCard* top = *std::max_element(
+        pick->possibleDrags.begin(), pick->possibleDrags.end(), [](const Card* a, const Card* b) {
+            return a->transform().position().y < b->transform().position().y;
+        });
+    CardTooltip& tooltip = *CardTooltip::instance;
+    GameObject* scoreLine = UIManager::instance->gameObject().FindChild("Scores");
+    ASSERT_TRUE(scoreLine);
+    for (const Size& size : kSizes) {
+        SetSize(size);
+        kyx::EventSystem::current()->InjectPointerMove(
+            kyx::EventSystem::WorldToScreen(top->transform().position()));
+        engine->RunFrames(40);  // faded in, shrunk back to its size
+        ASSERT_TRUE(tooltip.showing) << size.Name();
+        ASSERT_EQ(tooltip.AssignedCard(), top);
+        Shot("tooltip-" + size.Name());
+        const Rect box = OnScreen(tooltip.gameObject());
+        EXPECT_TRUE(Inside(box, {0, 0, float(size.width), float(size.height)})) << size.Name();
+        EXPECT_FALSE(Overlap(box, OnScreen(*scoreLine))) << size.Name();
+        EXPECT_EQ(tooltip.mainText->text.find("//"), std::string::npos) << tooltip.mainText->text;
+        kyx::EventSystem::current()->InjectPointerMove({1, float(size.height) / 2});
+        engine->RunFrames(40);
+    }
+}
+
+// A menu open over the match (a pinned card among them): the HUD lies under the dark overlay and
+// its zoom buttons take no click through it, while the skip button, over the overlay with the
+// faction bubble, still does.
+TEST_F(MatchInWindows, UnderAnOpenMenuTheHudDarkensAndTakesNoClickButTheSkipButtonDoes) {
+    struct OpenMenu : KyXGenericMenu {
+        bool IsOpen() const override { return true; }
+    };
+    MakeEngine();
+    auto* settings = GameObject::Create("Settings")->AddComponent<kyx::SettingsManager>();
+    engine->RunFrames(1);
+    settings->zoomOptions = true;
+    ASSERT_TRUE(RunUntilLocalPick());
+    SkipButton::instance->OpenButton();
+    engine->RunFrames(60);  // the zoom panel and the skip button slide in
+    ZoomController& zoom = *ZoomController::instance;
+    ASSERT_TRUE(zoom.panel->Show());
+    GameObject& skip = *SkipButton::instance->gameObject().FindChild("SkipButton");
+    int skips = 0;
+    skip.GetComponent<kyx::Button>()->onClick.AddListener([&] { ++skips; });
+    GameObject* opponentMenu = GameObject::Find("OpponentMenuButton");
+    kyx::RenderSystem& render = *kyx::RenderSystem::Current();
+    auto brightness = [&](GameObject& o) {
+        const Rect r = OnScreen(o);
+        const kyx::Color c = render.ReadPixel(int(r.x + r.width / 2), int(r.y + r.height / 2));
+        return c.r + c.g + c.b;
+    };
+    auto click = [&](GameObject& o) {
+        const Rect r = OnScreen(o);
+        const kyx::Vector2 at{r.x + r.width / 2, r.y + r.height / 2};
+        kyx::EventSystem::current()->InjectPointerMove(at);
+        engine->RunFrames(1);
+        kyx::EventSystem::current()->InjectClick(at);
+        engine->RunFrames(2);
+    };
+    GameObject& level = zoom.buttons[2]->gameObject();
+    const float hudBefore = brightness(level), skipBefore = brightness(skip),
+                opponentBefore = opponentMenu ? brightness(*opponentMenu) : 0;
+
+    MenuManager::instance->runtimeMenus.push_back(
+        MenuManager::instance->gameObject().AddComponent<OpenMenu>());
+    ASSERT_TRUE(RunUntil([] { return MenuDarknessSM::instance->state == FillerStates::full; }, 200));
+    engine->RunFrames(2);
+    Shot("menu-open");
+    EXPECT_LT(brightness(level), hudBefore * 0.3f) << "the zoom buttons lie under the overlay";
+    if (opponentMenu)
+        EXPECT_LT(brightness(*opponentMenu), opponentBefore * 0.3f) << "the HUD lies under the overlay";
+    EXPECT_NEAR(brightness(skip), skipBefore, 0.05f) << "the skip button lies over it";
+    click(level);
+    EXPECT_EQ(zoom.currentZoomLevel, 0);
+    click(skip);
+    EXPECT_EQ(skips, 1);
 }
 
 }  // namespace

@@ -676,7 +676,8 @@ TEST_F(MatchSceneTest, TheOpponentButtonTheRoundMarksAndTheFactionBubbleShareThe
                   {"SelfBankSeconds", {}},
                   {"SelfBankTrack", {}}};
     for (Placed& p : placed) {
-        GameObject* object = hud.FindChild(p.name);
+        GameObject* object = std::string(p.name) == "FactionBubble" ? &FactionBubble::instance->gameObject()
+                                                                    : hud.FindChild(p.name);
         ASSERT_TRUE(object) << p.name;
         p.rect = object->GetComponent<kyx::RectTransform>()->CanvasRect();
     }
@@ -1325,9 +1326,9 @@ TEST_F(CardViewers, ARoundEffectChoiceIsAnsweredFromTheLockedViewer) {
         << "the answered choice ends";
 }
 
-// A pinned card darkens the board and keeps the table's clicks from it, but the HUD stays above the
-// darkness: the skip button takes its click and the faction bubble lies under the pointer, while
-// the card stays pinned.
+// A pinned card darkens the board and the HUD and keeps the table's clicks from them, but the skip
+// button and the faction bubble stay above the darkness: the skip button takes its click and the
+// faction bubble lies under the pointer, while the card stays pinned.
 TEST_F(CardViewers, ThePinnedCardsDarknessLeavesTheSkipButtonAndTheHudReachable) {
     const auto cards = LayRoundEffectCards({{localName, Face::up}, {localName, Face::up}});
     ASSERT_TRUE(cards[0] && cards[1]);
@@ -1468,7 +1469,8 @@ TEST_F(CardViewers, ATooltipShowsTheCardsOwnTexts) {
     events->InjectPointerMove(ScreenOf(onBoard));
     engine->RunFrames(5);
     EXPECT_EQ(tooltip->title->text, onBoard->properties.cardName);
-    EXPECT_EQ(tooltip->mainText->text, CardTooltip::WriteCommunityCard(*onBoard));
+    EXPECT_EQ(tooltip->mainText->text.find("/////////////"), std::string::npos) << "rules part its sections";
+    EXPECT_NE(tooltip->mainText->text.find("Movements:"), std::string::npos);
     EXPECT_NE(tooltip->mainText->text.find("Value: " + std::to_string(onBoard->properties.value)),
               std::string::npos);
 }

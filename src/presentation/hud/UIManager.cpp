@@ -158,6 +158,9 @@ UIManager* UIManager::Create(const std::string& localName, const std::string& op
         s->fontStyle = kyx::FontStyle::Bold;
     }
     ui::CreateText(scores, "Dash", "-", 24, {{0.5f, 0.5f}, {0, 0}, {16, 32}});
+    // Each text of the bar is one line: fitted at the canvas's size, a name drawn at another
+    // window's pixel size may come out a little wider than its place, and must not wrap there.
+    for (Text* line : {round, localText, opponentText, turn}) line->enableWordWrapping = false;
 
     // The round marks under the round line, with the two round indicators under them.
     GameObject* marks =
@@ -249,9 +252,13 @@ UIManager* UIManager::Create(const std::string& localName, const std::string& op
         ring->gameObject().SetActive(false);
     }
 
-    FactionBubble::Create(root);
+    // What a player still needs under an open menu (a pinned round-effect card among them) lies
+    // over the menus' dark overlay: the faction bubble, whose rule a click shows, and the skip
+    // button.
+    GameObject* overMenus = &ui::CreateCanvas("HudOverMenus", {1280, 720}, 13)->gameObject();
+    FactionBubble::Create(overMenus);
     TurnOrderPicker::Create(root);
-    SkipButton::Create(root);
+    SkipButton::Create(overMenus);
 
     // The notice panel: a title, a line, the way back.
     auto panel = [root](const std::string& name, Text*& title, Text*& line) {

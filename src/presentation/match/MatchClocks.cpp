@@ -50,15 +50,17 @@ MatchClocks* MatchClocks::Create(GameObject* hudRoot) {
                                         {anchor, secondsAt, {secondsWidth, height}, pivot});
         return c;
     };
-    // The banks in the margins beside the board, each on one line (seconds, then the bar towards
-    // the middle) under the opponent menu's button and the options button, above the faction
-    // bubble. The turn clock over the middle of the plateau, its bar under its seconds.
-    constexpr float kBankSeconds = 44, kBankBar = 92, kBankHeight = 22, kBarDrop = (kBankHeight - 8) / 2;
-    clocks->self_ = make("SelfBank", {0, 1}, {16, kBankTop}, kBankSeconds, kBankHeight,
-                         {16 + kBankSeconds + 4, kBankTop - kBarDrop}, kBankBar, true);
-    clocks->opponent_ = make("OppBank", {1, 1}, {-16, kBankTop}, kBankSeconds, kBankHeight,
-                             {-16 - kBankSeconds - 4, kBankTop - kBarDrop}, kBankBar, false);
-    clocks->round_ = make("RoundClock", {0.5f, 1}, {0, -44}, 240, 24, {0, -70}, 240, false);
+    // Each clock on one line, its seconds and then its bar. The banks in the margins beside the
+    // board, under the opponent menu's button and the options button, above the faction bubble,
+    // their bars towards the middle. The turn clock under the phase icons, clear of them.
+    constexpr float kSeconds = 44, kBankBar = 92, kHeight = 22, kBarDrop = (kHeight - 8) / 2;
+    clocks->self_ = make("SelfBank", {0, 1}, {16, kBankTop}, kSeconds, kHeight,
+                         {16 + kSeconds + 4, kBankTop - kBarDrop}, kBankBar, true);
+    clocks->opponent_ = make("OppBank", {1, 1}, {-16, kBankTop}, kSeconds, kHeight,
+                             {-16 - kSeconds - 4, kBankTop - kBarDrop}, kBankBar, false);
+    constexpr float kTurnBar = 200, kTurnLeft = -(kSeconds + 4 + kTurnBar) / 2;
+    clocks->round_ = make("RoundClock", {0.5f, 1}, {kTurnLeft + kSeconds / 2, kTurnTop}, kSeconds, kHeight,
+                          {kTurnLeft + kSeconds + 4 + kTurnBar / 2, kTurnTop - kBarDrop}, kTurnBar, false);
     return clocks;
 }
 

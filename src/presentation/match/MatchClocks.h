@@ -16,6 +16,8 @@ class MatchClocks : public Component {
   public:
     // The top of the banks' line, in canvas units from the top.
     static constexpr float kBankTop = -124;
+    // The top of the turn clock's line, under the phase icons.
+    static constexpr float kTurnTop = -100;
     static MatchClocks* Create(GameObject* hudRoot);
     void Update() override;
 

@@ -267,6 +267,27 @@ class MatchController : public Component {
     bool setupRefusalSent_ = false;
 };
 
+// The opponent's hand lies at the table's top right, beside the opponent's time bank: a wider
+// window pushes it right, a narrower one left, so its cards stay clear of the bank.
+class OpponentHandPlace : public Component {
+  public:
+    static constexpr float kAt4By3 = 34, kPerAspect = 15;
+    void Update() override {
+        const Camera* camera = Camera::main();
+        FactionManager* hands = FactionManager::instance;
+        if (!camera || !hands) return;
+        const Rect view = camera->PixelRect();
+        if (view.height <= 0 || (view.width == width_ && view.height == height_)) return;
+        width_ = view.width;
+        height_ = view.height;
+        hands->hand2Position.x = kAt4By3 + (view.width / view.height - 4.f / 3) * kPerAspect;
+        hands->AlignHands();
+    }
+
+  private:
+    float width_ = 0, height_ = 0;
+};
+
 }  // namespace
 
 std::string MatchGraphFolder() {
@@ -294,11 +315,12 @@ void MatchSoundAndOptions() {
 }
 
 // The registry of the menus over the board and the dark overlay drawn while one is open: over the
-// board, whose clicks it takes, and under the HUD (10) and the menus' own canvases, so the skip
-// button and the HUD's other buttons stay in reach while a menu is open.
+// board, the HUD (10) and the zoom buttons (11), whose clicks it takes, and under the faction
+// bubble and the skip button (13) and the menus' own canvases, so a pinned card never keeps the
+// player from passing or from reading the bubble's rule.
 void MatchMenuShell() {
     GameObject::Create("MenuManager")->AddComponent<MenuManager>();
-    Canvas* canvas = UIFactory::CreateCanvas("MenuDarknessCanvas", {1280, 720}, 9);
+    Canvas* canvas = UIFactory::CreateCanvas("MenuDarknessCanvas", {1280, 720}, 12);
     GameObject* overlay = GameObject::Create("MenuDarkness", &canvas->gameObject());
     overlay->AddComponent<RectTransform>()->Stretch();
     auto* image = overlay->AddComponent<Image>();
@@ -332,6 +354,7 @@ void BuildMatchScene(Scene&) {
     settings.graphFolder = MatchGraphFolder();
     settings.computerProfileFile = PlayerData::dataFolder + "/computer_profile.json";
     MatchContext* match = MatchContext::Create(controller->Seams(*hub), std::move(settings));
+    controller->gameObject().AddComponent<OpponentHandPlace>();
     // The speech bubbles: the time warning goes through the local one, which sends it once.
     MessageManager::Create(&hud->gameObject());
     TimerServices::Get().sendMessage = [](const std::string& text) {

@@ -47,6 +47,14 @@ auto At(const Array& values, int index) -> decltype(values[0]) {
     return values[static_cast<size_t>(std::clamp(index, 0, static_cast<int>(values.size()) - 1))];
 }
 
+// The template's "/////////////" lines part its sections: on screen each is a thin rule.
+std::string WithRules(std::string text) {
+    ReplaceAll(text, "/////////////",
+               "<color=#5A6172>\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500"
+               "\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500</color>");
+    return text;
+}
+
 }  // namespace
 
 const std::string CardTooltip::communityTextTemplate =
@@ -57,10 +65,10 @@ const std::string CardTooltip::communityTextTemplate =
 
 CardTooltip* CardTooltip::Create(kyx::Canvas& canvas) {
     kyx::RectTransform* rect =
-        ui::CreateRect(&canvas.gameObject(), "CardTooltip", {{0, 0}, kParked, {300, 250}, {0.5f, 0}});
+        ui::CreateRect(&canvas.gameObject(), "CardTooltip", {{0, 0}, kParked, kSize, {0.5f, 0}});
     kyx::GameObject* root = &rect->gameObject();
-    ui::CreateImage(root, "Back", {0.05f, 0.06f, 0.09f, 0.92f}, {{0.5f, 0.5f}, {}, {300, 250}})
-        ->raycastTarget = false;
+    ui::CreateImage(root, "Back", {0.05f, 0.06f, 0.09f, 0.92f}, {{0.5f, 0.5f}, {}, kSize})->raycastTarget =
+        false;
     kyx::Text* title = ui::CreateText(root, "Title", "", 22, {{0.5f, 1}, {0, -10}, {280, 30}, {0.5f, 1}});
     title->alignment = kyx::TextAnchor::UpperCenter;
     kyx::Text* main = ui::CreateText(root, "MainText", "", 16, {{0.5f, 1}, {0, -44}, {280, 196}, {0.5f, 1}});
@@ -92,7 +100,7 @@ void CardTooltip::HoveringCard(Card& card) {
         assignedCard_ = &card;
         if (community) {
             title->SetPlainText(community->properties.cardName);
-            mainText->SetText(WriteCommunityCard(*community));
+            mainText->SetText(WithRules(WriteCommunityCard(*community)));
         } else if (faction) {
             title->SetPlainText(faction->cardName);
             const auto* texts = kyx::LocalizationManager::instance;
@@ -163,13 +171,22 @@ void CardTooltip::Update() {
     const float fade = Step(13);
     if (showing) {
         canvasGroup->alpha += (1 - canvasGroup->alpha) * fade;
-        if (kyx::EventSystem* events = kyx::EventSystem::current()) {
-            Vector2 at = canvas->ScreenToCanvas(events->mousePosition());
-            at.y += kPointerLift;
-            rect->anchoredPosition = at;
-        }
+        if (kyx::EventSystem* events = kyx::EventSystem::current())
+            Place(canvas->ScreenToCanvas(events->mousePosition()));
     } else {
         canvasGroup->alpha += (0 - canvasGroup->alpha) * fade;
         if (canvasGroup->alpha < 0.1f) rect->anchoredPosition = kParked;
     }
+}
+
+void CardTooltip::Place(Vector2 pointer) {
+    // Over the pointer, or hanging under it where the top bar would cover it; never past the
+    // window's sides.
+    const Vector2 area = canvas->canvasSize();
+    const Vector2 size = kSize * kScale;
+    const bool under = pointer.y + kPointerLift + size.y > area.y - kTopBar;
+    rect->pivot = {0.5f, under ? 1.f : 0.f};
+    Vector2 at{pointer.x, pointer.y + (under ? -kPointerLift : kPointerLift)};
+    at.x = std::clamp(at.x, size.x / 2, std::max(size.x / 2, area.x - size.x / 2));
+    rect->anchoredPosition = at;
 }

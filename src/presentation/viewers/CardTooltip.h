@@ -4,6 +4,7 @@
 // frame the pointer rests on them; the tooltip keeps its last card and texts while hidden.
 #include <string>
 
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
 class Card;
@@ -23,6 +24,9 @@ class CardTooltip : public kyx::Component {
     // The raised tooltip's scale: it shrinks back from 1.3 times this when a new card fills it.
     static constexpr float kScale = 1 / 1.5f;
     static constexpr float kPointerLift = 35;
+    static constexpr kyx::Vector2 kSize{300, 250};
+    // The height of the match screen's top bar, which the tooltip keeps clear of.
+    static constexpr float kTopBar = 40;
     static CardTooltip* Create(kyx::Canvas& canvas);
 
     kyx::Text* title = nullptr;
@@ -44,5 +48,7 @@ class CardTooltip : public kyx::Component {
     void OnDestroy() override;
 
   private:
+    // Places the tooltip by the pointer (canvas units from the bottom left).
+    void Place(kyx::Vector2 pointer);
     Card* assignedCard_ = nullptr;
 };
