@@ -143,13 +143,15 @@ start_two_clients() {
     [ -n "${window[$n]}" ] || fail "client $n opened no window"
   done
   # Side by side, never overlapping (a window placed before it is shown may be moved by the
-  # client's own placement, so this waits until both stay put).
+  # client's own placement, so this waits until both stay put); second_x, when set, is where the
+  # second one's left edge goes.
+  local second="${second_x:-$((width + 20))}"
   for n in 1 2; do
     for _ in $(seq 50); do
-      xdotool windowmove "${window[$n]}" $(((n - 1) * (width + 20))) 0 2>/dev/null
+      xdotool windowmove "${window[$n]}" $(((n - 1) * second)) 0 2>/dev/null
       sleep 0.2
       at="$(xdotool getwindowgeometry "${window[$n]}" 2>/dev/null | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')"
-      [ "$at" = "$(((n - 1) * (width + 20))) 0" ] && break
+      [ "$at" = "$(((n - 1) * second)) 0" ] && break
     done
   done
 }

@@ -8,10 +8,25 @@
 # starter decks hold a card that asks for a hand choice, and the hosting client's shuffle seed
 # deals it into an opening hand: its slot in the hand panel is clicked. Both clients must log the
 # same relayed moves in the same order. Screenshots go to OUT_DIR.
-#   RealWindowTest.sh CLIENT SOURCE_DIR BUILD_DIR OUT_DIR [WIDTHxHEIGHT]
+#   RealWindowTest.sh CLIENT SOURCE_DIR BUILD_DIR OUT_DIR [WIDTHxHEIGHT|all] [start|match]
+# "start" (the default) plays the first two turns and zooms a card; "match", run by hand, plays the
+# casual match on to both end panels, every turn with the mouse (a pick, its movements, a faction
+# card or the skip button), and at 1440x900 resizes the first window mid-match to 1100x850 and
+# 1700x700 and back.
+# "all" runs once at each of 1280x720, 1440x900 and 1024x768.
 # Exits 77 (skipped) with a clear line where no X server can start.
 set -u
-client="$1" source="$2" build="$3" out="$4" size="${5:-1280x720}"
+client="$1" source="$2" build="$3" out="$4" size="${5:-1280x720}" mode="${6:-start}"
+if [ "$size" = all ]; then
+  status=0
+  for each in 1280x720 1440x900 1024x768; do
+    bash "$0" "$client" "$source" "$build" "$out" "$each" "$mode"
+    code=$?
+    [ "$code" = 77 ] && exit 77
+    [ "$code" = 0 ] || status=1
+  done
+  exit $status
+fi
 skip() { echo "RealWindow skipped: $*"; exit 77; }
 fail() { echo "RealWindow FAILED: $*"; for n in 1 2; do echo "--- client $n log (tail)"; tail -n 30 "$work/client$n.log" 2>/dev/null; done; exit 1; }
 
@@ -23,7 +38,12 @@ source "$(dirname "$0")/RealWindowSupport.sh"
 # of a second at most), so the bound is generous and the same for every wait.
 patience=120
 # KYX_REALWINDOW_DISPLAY (":31") asks for one display number, for a run watched by hand.
-start_xvfb $((2 * width + 40)) $((height + 40)) "$patience" "${KYX_REALWINDOW_DISPLAY:-}"
+# The second window's left edge: beside the first, or in a match at 1440x900 beside the first one
+# resized to its widest (1700x700).
+second_x=$((width + 20))
+resizes=""
+[ "$mode" = match ] && [ "$size" = 1440x900 ] && { resizes="1100x850 1700x700"; second_x=1720; }
+start_xvfb $((second_x + width + 20)) $((height + 40)) "$patience" "${KYX_REALWINDOW_DISPLAY:-}"
 
 # Shell Game (02-4-005: draw three, keep one through the hand panel) in place of a neutral card.
 hand_card=02-4-005
@@ -53,16 +73,29 @@ press() {  # window, x, y, file, pattern
 
 # Whichever client hosts shuffles both decks: with this seed an opening hand holds the hand card.
 shuffle_seed="${KYX_REALWINDOW_SEED:-1}"
+# In a whole match both players have switched the community cards' tooltips on.
+if [ "$mode" = match ]; then
+  for n in 1 2; do mkdir -p "$work/data$n" && echo '{"CommCardTooltips": 1}' >"$work/data$n/settings.json"; done
+fi
 start_two_clients "$patience" --shuffle-seed "$shuffle_seed"
 
 shot() {
   local n  # called inside loops over the clients' n
   import -window root "$work/root.png" 2>/dev/null || return
   for n in 1 2; do
-    convert "$work/root.png" -crop "${width}x${height}+$(((n - 1) * (width + 20)))+0" +repage "$out/$1-client$n-$size.png"
+    convert "$work/root.png" -crop "${width}x${height}+$(((n - 1) * second_x))+0" +repage "$out/$1-client$n-$size.png"
   done
 }
 
+# A point of a canvas element anchored at (ax, ay) of the canvas (0 0 the bottom left, 1 1 the top
+# right), x to the right and y upwards from there in the 1280x720 reference units, in window pixels.
+anchored() {
+  awk -v ax="$1" -v ay="$2" -v x="$3" -v y="$4" -v w="$width" -v h="$height" 'BEGIN {
+    s = exp(0.5 * log(w / 1280) + 0.5 * log(h / 720));
+    printf "%d %d\n", ax * w + x * s, (1 - ay) * h - y * s }'
+}
+# A point given in canvas units from the canvas's top left, in window pixels.
+from_top_left() { anchored 0 1 "$1" "-$2"; }
 click() {  # window, x, y
   xdotool mousemove --window "$1" "$2" "$3"; sleep 0.15; xdotool click 1
 }
@@ -130,76 +163,119 @@ xdotool mousemove --window "${window[$leader]}" $(to_screen 0 -34); sleep 0.3
 xdotool mousedown 1; sleep 0.5
 shot leader-peek
 xdotool mouseup 1; sleep 0.3
-click "${window[$leader]}" $(canvas 510 619)
+# "I start": bottom centre of the picker, 130 left of the middle, 101 up from the window's bottom.
+click "${window[$leader]}" $(anchored 0.5 0 -130 101)
 wait_for "$patience" "$work/client$leader.log" "Trying to pick self!" || fail "the leader's click did not reach the picker"
 # The turn banner, mid-way through its frames.
 sleep 0.6
 shot banner
 
-# Each side in turn: the starting card to its row, then whatever movement it brings.
-played=0
-for turn in 1 2; do
-  side=""
-  for _ in $(seq $((patience * 10))); do
+# Each side in turn: the starting card to its row, then the movements it brings, then the faction
+# play. A turn is the next pick a client offers after the lines already handled.
+declare -A handled=([1]=0 [2]=0)
+ended() { grep -q "End panel: continue shown" "$work/client1.log" && grep -q "End panel: continue shown" "$work/client2.log"; }
+# Only the first turns take a picture of every step; a whole match takes one per turn.
+detail() { [ "$turn" -le 2 ]; }
+turn=0
+while :; do
+  turn=$((turn + 1))
+  [ "$mode" = start ] && [ "$turn" -gt 2 ] && break
+  if [ "$turn" = 3 ] && [ -n "$resizes" ]; then
+    # The first player resizes the window mid-match, then takes back its size: every part of the
+    # HUD stays in the window at each size.
+    for to in $resizes $size; do
+      xdotool windowsize "${window[1]}" "${to%x*}" "${to#*x}"
+      sleep 3
+      import -window root "$work/root.png" 2>/dev/null &&
+        convert "$work/root.png" -crop "${to}+0+0" +repage "$out/resized-client1-from-$size-to-$to.png"
+    done
+  fi
+  side="" line=""
+  # A turn whose choice the script does not answer runs out on its clock and bank.
+  for _ in $(seq $((patience * 30))); do
     for n in 1 2; do
-      [ "$n" = "$played" ] && continue
-      line="$(grep -o 'Pick on offer: .*' "$work/client$n.log" | tail -n1)"
+      line="$(tail -n +"$((handled[$n] + 1))" "$work/client$n.log" | grep -o 'Pick on offer: .*' | head -n1)"
       [ -n "$line" ] && { side=$n; break; }
     done
     [ -n "$side" ] && break
+    [ "$mode" = match ] && ended && break
     sleep 0.1
   done
-  [ -n "$side" ] || fail "turn $turn: no pick was offered"
+  if [ -z "$side" ]; then
+    [ "$mode" = match ] && ended && break
+    fail "turn $turn: no pick was offered"
+  fi
+  mark=$(grep -n 'Pick on offer: ' "$work/client$side.log" | awk -F: -v after="${handled[$side]}" '$1 > after { print $1; exit }')
+  handled[$side]=$mark
   sleep 1
   shot "turn$turn-pick"
   # "Pick on offer: ID at X,Y to row R (X2,Y2); ..." — the first card.
   read -r id x y rx ry < <(echo "$line" | sed -E 's/Pick on offer: ([^ ]+) at ([-0-9.]+),([-0-9.]+) to row [0-9]+ at ([-0-9.]+),([-0-9.]+).*/\1 \2 \3 \4 \5/')
-  before=$(count_moves "$side")
-  mark=$(lines "$work/client$side.log")
-  drag "${window[$side]}" $(to_screen "$x" "$y") $(to_screen "$rx" "$ry") "turn$turn-holding"
+  if [ "$mode" = match ] && [ "$turn" -le 2 ]; then
+    # The card's tooltip, under the pointer resting on it.
+    xdotool mousemove --window "${window[$side]}" $(to_screen "$x" "$y"); sleep 1.5
+    shot "turn$turn-tooltip"
+  fi
+  drag "${window[$side]}" $(to_screen "$x" "$y") $(to_screen "$rx" "$ry") "$(detail && echo "turn$turn-holding")"
 
   for n in 1 2; do
     wait_for "$patience" "$work/client$n.log" "Relayed move: [^/]+/CommDrag/$id/" || fail "turn $turn: client $n did not see the drop of $id"
   done
   sleep 1
-  shot "turn$turn-dropped"
-  # A movement on offer after the pick: the first card to its farthest row. What the side offers
-  # next tells whether one comes: a movement, or already the faction play or the turn's end.
-  next="$(wait_after "$patience" "$work/client$side.log" "$mark" "Movement on offer: .*|Faction play on offer: |Relayed move: [^/]+/EndTurnAction")"
-  if [[ "$next" == "Movement on offer: "* ]]; then
-    mline="$next"
-    read -r mid mx my tx ty < <(echo "$mline" | sed -E 's/Movement on offer: ([^ ]+) at ([-0-9.]+),([-0-9.]+) to row [0-9]+ at ([-0-9.]+),([-0-9.]+).*/\1 \2 \3 \4 \5/')
+  detail && shot "turn$turn-dropped"
+  # The movements on offer after the pick, one after the other: the first card to its farthest row.
+  # What the side offers next tells whether one comes: a movement, or already the faction play or
+  # the turn's end.
+  moved=0
+  while :; do
+    next="$(wait_after "$patience" "$work/client$side.log" "$mark" "Movement on offer: .*|Faction play on offer: |Relayed move: [^/]+/EndTurnAction|Pick on offer: ")"
+    [[ "$next" == "Movement on offer: "* ]] || break
+    mark=$(lines "$work/client$side.log")
+    moved=$((moved + 1))
+    read -r mid mx my tx ty < <(echo "$next" | sed -E 's/Movement on offer: ([^ ]+) at ([-0-9.]+),([-0-9.]+) to row [0-9]+ at ([-0-9.]+),([-0-9.]+).*/\1 \2 \3 \4 \5/')
     sleep 0.5
-    shot "turn$turn-movement"
-    drag "${window[$side]}" $(to_screen "$mx" "$my") $(to_screen "$tx" "$ty") "turn$turn-moving"
+    detail && shot "turn$turn-movement$moved"
+    drag "${window[$side]}" $(to_screen "$mx" "$my") $(to_screen "$tx" "$ty") "$(detail && echo "turn$turn-moving$moved")"
     wait_for "$patience" "$work/client$side.log" "Relayed move: [^/]+/[A-Za-z]+/.*$mid" || fail "turn $turn: the movement of $mid was not relayed"
     # The drop used a movement: the front marker counted down (or went at 0).
-    wait_after "$patience" "$work/client$side.log" "$mark" "Movement marker: (counts [0-9-]+|gone)" >/dev/null || fail "turn $turn: the movement marker did not count down"
+    wait_after "$patience" "$work/client$side.log" "$((mark - 1))" "Movement marker: (counts [0-9-]+|gone)" >/dev/null || fail "turn $turn: the movement marker did not count down"
+    # An offer logged again before the drop was taken is not another movement.
+    mark=$(lines "$work/client$side.log")
     sleep 1
-    shot "turn$turn-moved"
-  fi
+    detail && shot "turn$turn-moved$moved"
+  done
   # The faction play: a card without choices of its own is dragged from the hand onto the board;
   # with none of those in the hand the player passes with the skip button.
-  next="$(wait_after "$patience" "$work/client$side.log" "$mark" "Faction play on offer: .*|Relayed move: [^/]+/EndTurnAction")"
+  next="$(wait_after "$patience" "$work/client$side.log" "$mark" "Faction play on offer: .*|Relayed move: [^/]+/EndTurnAction|Pick on offer: ")"
   if [[ "$next" == "Faction play on offer: "* ]]; then
     fline="$next"
     sleep 1
-    shot "turn$turn-faction"
-    # The hand card first: it opens the hand panel, whose first slot is clicked.
+    detail && shot "turn$turn-faction"
+    # The hand card first, once: it opens the hand panel, whose first slot is clicked.
     playable='02-1-01[19]'
-    echo "$fline" | grep -qE "$hand_card at" && playable="$hand_card"
+    [ -z "${hand_answered:-}" ] && echo "$fline" | grep -qE "$hand_card at" && playable="$hand_card"
     if ! echo "$fline" | grep -qE "$playable at"; then
       wait_for "$patience" "$work/client$side.log" "Skip button: in" || fail "turn $turn: the skip button did not slide in"
-      click "${window[$side]}" $(canvas 86 650)
-      wait_for "$patience" "$work/client$side.log" "FactPlayAction: skipped" || fail "turn $turn: the skip did not pass the faction play"
-      played=$side
+      skips=$(grep -c "FactPlayAction: skipped" "$work/client$side.log")
+      click "${window[$side]}" $(anchored 0 0 86 70)
+      for _ in $(seq $((patience * 10))); do
+        [ "$(grep -c "FactPlayAction: skipped" "$work/client$side.log")" -gt "$skips" ] && break
+        sleep 0.1
+      done
+      [ "$(grep -c "FactPlayAction: skipped" "$work/client$side.log")" -gt "$skips" ] || fail "turn $turn: the skip did not pass the faction play"
+      [ "$mode" = match ] && { sleep 2; shot "turn$turn-skipped"; }
       continue
     fi
     read -r fid fx fy < <(echo "$fline" | grep -oE "$playable at [-0-9.]+,[-0-9.]+" | head -n1 | sed -E 's/([^ ]+) at ([-0-9.]+),([-0-9.]+)/\1 \2 \3/')
+    played_before=$(grep -c "Relayed move: [^/]*/InsertFactionCardAction/$fid/" "$work/client$side.log")
     # A point of the card that the next card of the fanned hand leaves uncovered.
-    drag "${window[$side]}" $(to_screen "$(awk -v x="$fx" 'BEGIN { print x - 4 }')" "$fy") $(to_screen 0 2) "turn$turn-faction-holding"
+    drag "${window[$side]}" $(to_screen "$(awk -v x="$fx" 'BEGIN { print x - 4 }')" "$fy") $(to_screen 0 2) "$(detail && echo "turn$turn-faction-holding")"
     for n in 1 2; do
-      wait_for "$patience" "$work/client$n.log" "Relayed move: [^/]+/InsertFactionCardAction/$fid/" || fail "turn $turn: client $n did not see the play of $fid"
+      for _ in $(seq $((patience * 10))); do
+        [ "$(grep -c "Relayed move: [^/]*/InsertFactionCardAction/$fid/" "$work/client$n.log")" -gt "$([ "$n" = "$side" ] && echo "$played_before" || echo 0)" ] && break
+        sleep 0.1
+      done
+      grep -q "Relayed move: [^/]*/InsertFactionCardAction/$fid/" "$work/client$n.log" || fail "turn $turn: client $n did not see the play of $fid"
     done
     if [ "$fid" = "$hand_card" ]; then
       # "Hand on offer: ID at X,Y; ..." (canvas units from the top-left): the first slot's button.
@@ -207,7 +283,7 @@ for turn in 1 2; do
       read -r hid hx hy < <(echo "$hline" | sed -E 's/Hand on offer: ([^ ]+) at ([0-9]+),([0-9]+)/\1 \2 \3/')
       sleep 0.5
       shot "turn$turn-hand-choice"
-      press "${window[$side]}" $(canvas "$hx" "$hy") "$work/client$side.log" "Selecting card: .* \| $hid" || fail "turn $turn: the click on the slot of $hid did not answer the hand choice"
+      press "${window[$side]}" $(from_top_left "$hx" "$hy") "$work/client$side.log" "Selecting card: .* \| $hid" || fail "turn $turn: the click on the slot of $hid did not answer the hand choice"
       hand_answered=$side
     fi
     # The played card's bubble is hidden on both sides through the relay once the card is done.
@@ -217,8 +293,18 @@ for turn in 1 2; do
     sleep 4
     shot "turn$turn-faction-played"
   fi
-  played=$side
 done
+
+if [ "$mode" = match ]; then
+  ended || fail "the match did not reach both end panels"
+  sleep 3
+  shot end-panel
+  # Both sides played to the end: the same moves in the same order.
+  [ "$(moves 1)" = "$(moves 2)" ] || fail "the clients saw different moves: $(diff <(moves 1) <(moves 2) | head -n 20)"
+  [ -n "${hand_answered:-}" ] || echo "RealWindow: no hand choice came up in this match (seed $shuffle_seed)"
+  echo "RealWindow: a whole casual match at $size, both clients saw the same $(moves 1 | wc -l) moves; screenshots in $out"
+  exit 0
+fi
 
 sleep 2
 shot end
