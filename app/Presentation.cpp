@@ -1,5 +1,10 @@
 #include "app/Presentation.h"
 
+#include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "app/AppOptions.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
@@ -27,7 +32,8 @@ class WindowKeys : public Component {
 // What drawing keeps for later is bounded and let go with its scene: the font faces opened at
 // every size a text was drawn at stay within a bound, checked between frames; a scene change
 // drops the rendered lines, the faces and the cached assets nothing holds any more, which the new
-// scene makes again as it draws.
+// scene makes again as it draws, and hands the freed pages back: the allocator would keep a
+// finished match's pages scattered through the heap, so the process would only ever grow.
 class PresentationCaches : public EngineSystem {
   public:
     static constexpr size_t kFontFaces = 48;
@@ -35,6 +41,9 @@ class PresentationCaches : public EngineSystem {
     static void ReleaseWhatTheSceneLeft() {
         ReleaseTextCaches();
         Resources::UnloadUnusedAssets();
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
     }
 };
 

@@ -1,7 +1,7 @@
 // The client's resident memory over ten computer matches in one process: the automated test mode
 // plays them back to back against the stand-in server, headless or in a real window (a display
-// must be set), and the resident size is read at the menu before the first match and after the
-// first, the second and the tenth match.
+// must be set), and the resident size is read at the menu before the first match and back at the
+// menu after the first, the second and the tenth match.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -92,10 +92,15 @@ void BM_TenMatchesResident(benchmark::State& state) {
             state.SkipWithError("the client did not start");
             break;
         }
+        // After each match the figures are read back at the menu, where the finished match's scene
+        // has gone: one poll after the menu's load began, well inside the second the test mode
+        // waits there. The resident size as the second and the tenth match end is kept beside them.
         double menu = 0, first = 0, second = 0, last = 0, anonMenu = 0, anonSecond = 0, anonLast = 0;
-        int ended = 0;
+        double endSecond = 0, endLast = 0;
+        int ended = 0, backAtMenu = 0, menuLoads = 0;
+        bool readNextPoll = false;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(window ? 60 : 20);
-        while (ended < 10 && std::chrono::steady_clock::now() < deadline && ResidentMegabytes(pid) > 0) {
+        while (backAtMenu < 10 && std::chrono::steady_clock::now() < deadline && ResidentMegabytes(pid) > 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             const std::string text = Read(log);
             // The menu is up and the first match about to be asked for.
@@ -103,14 +108,24 @@ void BM_TenMatchesResident(benchmark::State& state) {
                 menu = ResidentMegabytes(pid);
                 anonMenu = AnonymousMegabytes(pid);
             }
-            const int now = CountOf(text, "Test mode: match ended (");
-            if (now == ended) continue;
-            ended = now;
-            const double resident = ResidentMegabytes(pid), anonymous = AnonymousMegabytes(pid);
-            if (ended == 1) first = resident;
-            if (ended == 2) second = resident, anonSecond = anonymous;
-            last = resident;
-            anonLast = anonymous;
+            if (readNextPoll) {
+                readNextPoll = false;
+                ++backAtMenu;
+                const double resident = ResidentMegabytes(pid), anonymous = AnonymousMegabytes(pid);
+                if (backAtMenu == 1) first = resident;
+                if (backAtMenu == 2) second = resident, anonSecond = anonymous;
+                last = resident;
+                anonLast = anonymous;
+            }
+            const int endedNow = CountOf(text, "Test mode: match ended (");
+            if (endedNow != ended) {
+                ended = endedNow;
+                if (ended == 2) endSecond = ResidentMegabytes(pid);
+                if (ended == 10) endLast = ResidentMegabytes(pid);
+            }
+            const int loadsNow = CountOf(text, "Loading scene MainMenu");
+            if (loadsNow != menuLoads && ended > backAtMenu) readNextPoll = true;
+            menuLoads = loadsNow;
         }
         ::kill(pid, SIGTERM);
         ::waitpid(pid, nullptr, 0);
@@ -121,6 +136,7 @@ void BM_TenMatchesResident(benchmark::State& state) {
         state.counters["growth_second_to_last_MB"] = last - second;
         state.counters["anon_at_menu_MB"] = anonMenu;
         state.counters["anon_growth_second_to_last_MB"] = anonLast - anonSecond;
+        state.counters["growth_second_to_last_at_match_end_MB"] = endLast - endSecond;
         if (ended < 10) state.SkipWithError("fewer than ten matches ended");
     }
     fs::remove_all(folder);
