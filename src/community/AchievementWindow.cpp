@@ -138,7 +138,7 @@ AchievementWindow* AchievementWindow::Open(AchievementManager& manager) {
     Image* dim = UIFactory::CreateImage(root, "Black", {0, 0, 0, 0.55f}, {});
     RectTransform::Of(&dim->gameObject())->Stretch();
     Image* frame =
-        UIFactory::CreateImage(root, "Window", {0.12f, 0.13f, 0.19f, 0.99f}, {{0.5f, 0.5f}, {}, {1000, 620}});
+        UIFactory::CreateImage(root, "Window", {0.12f, 0.13f, 0.19f, 1}, {{0.5f, 0.5f}, {}, {1000, 620}});
     GameObject* f = &frame->gameObject();
     BindKey(UIFactory::CreateText(f, "Title", "", 28, {{0.5f, 1}, {0, -14}, {600, 40}, {0.5f, 1}}),
             "loc_tit_achievements", true);

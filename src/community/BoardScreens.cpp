@@ -32,7 +32,7 @@ namespace {
 
 using UIFactory::Placement;
 
-const Color kPanel{0.12f, 0.13f, 0.18f, 0.94f};
+const Color kPanel{0.12f, 0.13f, 0.18f, 1};
 constexpr int kLeaderboardRows = 100;
 
 // ---- News and announcements, left and right of the home card
@@ -243,7 +243,7 @@ AvatarSelectorItem* MakeAvatarItem(GameObject* pivot) {
 GenericWindow* BuildAvatarPicker(GameObject* root) {
     Image* blocker =
         UIFactory::CreateImage(root, "AvatarPickerBlocker", {0, 0, 0, 1}, {{0.5f, 0.5f}, {}, {4000, 4000}});
-    Image* window = UIFactory::CreateImage(root, "AvatarPicker", {0.14f, 0.15f, 0.21f, 0.98f},
+    Image* window = UIFactory::CreateImage(root, "AvatarPicker", {0.14f, 0.15f, 0.21f, 1},
                                            {{0.5f, 0.5f}, {}, {520, 380}});
     GameObject* w = &window->gameObject();
     w->AddComponent<CanvasGroup>();

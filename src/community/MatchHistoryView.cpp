@@ -13,6 +13,7 @@
 #include "src/community/ScoreGraph.h"
 #include "src/community/ScoreGraphPage.h"
 #include "src/account/PlayerData.h"
+#include "src/menus/Widgets.h"
 #include "src/recording/MatchRecorder.h"
 #include "src/recording/RecordTools.h"
 #include "src/services/localization/LocalizationManager.h"
@@ -22,7 +23,7 @@ using namespace kyx;
 
 namespace {
 
-constexpr Color kPanel{0.1f, 0.11f, 0.15f, 0.97f};
+constexpr Color kPanel{0.1f, 0.11f, 0.15f, 1};
 
 constexpr float kEntryWidth = 520, kEntryHeight = 48;
 
@@ -88,29 +89,35 @@ MatchHistoryView* MatchHistoryView::Open() {
     GameObject* root = &canvas->gameObject();
     auto* view = root->AddComponent<MatchHistoryView>();
     instance = view;
-    UIFactory::CreateImage(root, "Back", kPanel, {{0.5f, 0.5f}, {}, {1180, 640}});
+    // Over the whole menu: what lies around the window takes no clicks while it is open.
+    UIFactory::CreateImage(root, "Backdrop", {0, 0, 0, 0.6f}, {{0.5f, 0.5f}, {}, {4000, 4000}});
+    // Laid out for a 1280-wide canvas: the window shrinks whole on narrower ones.
+    RectTransform* frame = UIFactory::CreateRect(root, "Window", {{0.5f, 0.5f}, {}, {1180, 640}});
+    frame->gameObject().AddComponent<FitParentWidth>()->margin = 10;
+    GameObject* window = &frame->gameObject();
+    UIFactory::CreateImage(window, "Back", kPanel, {{0.5f, 0.5f}, {}, {1180, 640}});
     UIFactory::CreateText(
-        root, "Title",
+        window, "Title",
         Localized("loc_tit_profile_matchhistory") + " - " + ProfileSection::loadedProfileUserName, 26,
         UIFactory::TopCentre(60, 700, 40));
-    view->closeButton = UIFactory::CreateButton(root, "Close", "X", {{0.5f, 0.5f}, {560, 290}, {40, 40}},
+    view->closeButton = UIFactory::CreateButton(window, "Close", "X", {{0.5f, 0.5f}, {560, 290}, {40, 40}},
                                                 {0.5f, 0.2f, 0.2f, 1});
     view->closeButton->onClick.AddListener([root] { GameObject::Destroy(root); });
     root->AddComponent<EscapeCloses>()->close = [root] { GameObject::Destroy(root); };
     // Debug mode (development builds): the record store's tools beside the list.
     if (const PlayerData* hub = PlayerData::instance; hub && hub->DebugMode()) {
         Button* tools =
-            UIFactory::CreateButton(root, "RecordToolsButton", "Record tools",
+            UIFactory::CreateButton(window, "RecordToolsButton", "Record tools",
                                     {{0.5f, 0.5f}, {-480, 290}, {160, 40}}, {0.3f, 0.32f, 0.4f, 1});
-        tools->onClick.AddListener([root] {
-            if (GameObject* open = root->FindChild("RecordTools"))
+        tools->onClick.AddListener([window] {
+            if (GameObject* open = window->FindChild("RecordTools"))
                 GameObject::Destroy(open);
             else
-                AddRecordTools(root, {{0.5f, 0.5f}, {420, -30}, {300, 400}});
+                AddRecordTools(window, {{0.5f, 0.5f}, {420, -30}, {300, 400}});
         });
     }
     ScrollRect* scroll =
-        UIFactory::CreateScrollView(root, "Entries", {{0.5f, 0.5f}, {-300, -30}, {540, 540}, {0.5f, 0.5f}});
+        UIFactory::CreateScrollView(window, "Entries", {{0.5f, 0.5f}, {-300, -30}, {540, 540}, {0.5f, 0.5f}});
     view->scroll = scroll;
     view->list = scroll->content;
     view->section = root->AddComponent<MatchHistorySection>();
@@ -122,7 +129,7 @@ MatchHistoryView* MatchHistoryView::Open() {
     // each round's steps) and the replay's start.
     view->listPanel = &scroll->gameObject();
     // Opaque: the menu behind does not show through the graph.
-    view->overview = &UIFactory::CreateImage(root, "Overview", {0.1f, 0.11f, 0.15f, 1},
+    view->overview = &UIFactory::CreateImage(window, "Overview", {0.1f, 0.11f, 0.15f, 1},
                                              {{0.5f, 0.5f}, {0, -20}, {1120, 560}})
                           ->gameObject();
     view->overviewTitle = UIFactory::CreateText(view->overview, "OverviewTitle", "", 18,

@@ -23,7 +23,7 @@ namespace kyx {
 
 namespace {
 
-const Color kPanel{0.1f, 0.11f, 0.16f, 0.97f};
+const Color kPanel{0.1f, 0.11f, 0.16f, 1};
 const Color kRow{0.18f, 0.2f, 0.27f, 1};
 const Color kMuted{0.75f, 0.77f, 0.82f, 1};
 
@@ -34,15 +34,19 @@ Text* Line(GameObject* parent, const std::string& name, float size, const UIFact
 
 // One row: title, type, rule, the bar (its full width stands for the target) and the reward.
 MissionsItem* BuildRow(GameObject* pivot) {
-    Image* back = UIFactory::CreateImage(pivot, "Mission", kRow, {{0.5f, 1}, {}, {400, 104}, {0.5f, 1}});
+    Image* back = UIFactory::CreateImage(pivot, "Mission", kRow, {{0.5f, 1}, {}, {400, 128}, {0.5f, 1}});
     GameObject* o = &back->gameObject();
     auto* size = o->AddComponent<LayoutElement>();
-    size->minHeight = size->preferredHeight = 104;
+    size->minHeight = size->preferredHeight = 128;
     auto* row = o->AddComponent<MissionsItem>();
-    row->missionTitle = Line(o, "MissionTitle", 18, {{0, 1}, {12, -8}, {270, 26}, {0, 1}});
+    // Room for a title of two lines (a longer one shrinks to fit), the rule beneath it.
+    row->missionTitle = Line(o, "MissionTitle", 18, {{0, 1}, {12, -8}, {270, 44}, {0, 1}});
+    row->missionTitle->enableAutoSizing = true;
+    row->missionTitle->fontSizeMin = 12;
+    row->missionTitle->fontSizeMax = 18;
     row->missionType = Line(o, "MissionType", 14, {{1, 1}, {-12, -8}, {100, 22}, {1, 1}}, kMuted);
     row->missionType->alignment = TextAnchor::MiddleRight;
-    row->missionRule = Line(o, "MissionRule", 15, {{0, 1}, {12, -36}, {376, 24}, {0, 1}}, kMuted);
+    row->missionRule = Line(o, "MissionRule", 15, {{0, 1}, {12, -54}, {376, 24}, {0, 1}}, kMuted);
     // The bar's rectangle is scaled so that the row's own 1320 units fit its 300 pixels.
     RectTransform* track = UIFactory::CreateRect(o, "Track", {{0, 0}, {12, 12}, {300, 16}, {0, 0}});
     UIFactory::CreateImage(&track->gameObject(), "TrackBack", {0.1f, 0.1f, 0.13f, 1},

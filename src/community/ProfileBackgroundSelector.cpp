@@ -194,7 +194,7 @@ ProfileBackgroundSelector* OpenProfileBackground::Open() {
 
 namespace {
 
-const Color kPanel{0.14f, 0.15f, 0.21f, 0.98f};
+const Color kPanel{0.14f, 0.15f, 0.21f, 1};
 
 ProfileBackgroundItem* MakeItem(GameObject* parent) {
     Image* frame =

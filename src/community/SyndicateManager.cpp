@@ -529,8 +529,8 @@ void SyndicateManager::TakeJoinRequests(std::vector<SyndicateJoinRequest> list) 
 
 void SyndicateManager::OpenPendingRequests() {
     if (requestsDialog_) GameObject::Destroy(requestsDialog_);
-    Image* window = UIFactory::CreateImage(&gameObject(), "AlertSyndicateRequests",
-                                           {0.14f, 0.15f, 0.21f, 0.99f}, {{0.5f, 0.5f}, {}, {620, 480}});
+    Image* window = UIFactory::CreateImage(&gameObject(), "AlertSyndicateRequests", {0.14f, 0.15f, 0.21f, 1},
+                                           {{0.5f, 0.5f}, {}, {620, 480}});
     requestsDialog_ = &window->gameObject();
     BindKey(
         UIFactory::CreateText(requestsDialog_, "Title", "", 24, {{0.5f, 1}, {0, -14}, {560, 34}, {0.5f, 1}}),

@@ -27,7 +27,7 @@ Text* Plain(GameObject* parent, const std::string& name, float size, const Place
     return UIFactory::CreatePlainText(parent, name, size, at, color, anchor);
 }
 
-const Color kPane{0.12f, 0.13f, 0.19f, 0.97f};
+const Color kPane{0.12f, 0.13f, 0.19f, 1};
 const Color kQuiet = UIFactory::kQuietText;
 const Color kMuted = UIFactory::kMutedText;
 const Color kField{0.92f, 0.93f, 0.96f, 1};
@@ -198,7 +198,7 @@ void BuildCreate(SyndicateManager* m, GameObject* root) {
 }
 
 void BuildEmblemEditor(SyndicateManager* m, GameObject* root) {
-    Image* window = UIFactory::CreateImage(root, "ChangeSyndicateIcon", {0.14f, 0.15f, 0.21f, 0.99f},
+    Image* window = UIFactory::CreateImage(root, "ChangeSyndicateIcon", {0.14f, 0.15f, 0.21f, 1},
                                            {{0.5f, 0.5f}, {}, {900, 460}});
     GameObject* w = &window->gameObject();
     auto* editor = w->AddComponent<ChangeSyndicateIcon>();

@@ -182,7 +182,7 @@ DeckCollection* BuildCollection(GameObject* collectionArea) {
     raised->gameObject().SetActive(false);
     collection->infoShown = {300, 0};
     collection->infoHidden = {300, -900};
-    Image* info = UIFactory::CreateImage(card, "RaisedInfo", {0.1f, 0.11f, 0.16f, 0.96f},
+    Image* info = UIFactory::CreateImage(card, "RaisedInfo", {0.1f, 0.11f, 0.16f, 1},
                                          {{0.5f, 0.5f}, collection->infoHidden, {260, 400}});
     GameObject* i = &info->gameObject();
     collection->highlightData = info->rectTransform();

@@ -118,7 +118,7 @@ DeckObj* BuildDeckTile(GameObject* parent) {
 
 // The deck chooser before a match: the tiles in rows, and back to where the menu was.
 void BuildDeckChooser(GameObject* root) {
-    Image* panel = UIFactory::CreateImage(root, "DeckSelector", {0.05f, 0.07f, 0.1f, 0.97f},
+    Image* panel = UIFactory::CreateImage(root, "DeckSelector", {0.05f, 0.07f, 0.1f, 1},
                                           {{0.5f, 0.5f}, {}, {4000, 4000}});
     GameObject* chooser = &panel->gameObject();
     chooser->AddComponent<CanvasGroup>();

@@ -29,7 +29,7 @@ GameObject* DialogRoot(GameObject& root, Vector2 size) {
     scaler->matchWidthOrHeight = 0.5f;
     root.AddComponent<GraphicRaycaster>();
     UIFactory::CreateImage(&root, "Backdrop", {0, 0, 0, 0.55f}, {{0.5f, 0.5f}, {}, {4000, 4000}});
-    return &UIFactory::CreateImage(&root, "Panel", {0.14f, 0.15f, 0.21f, 0.98f}, {{0.5f, 0.5f}, {}, size})
+    return &UIFactory::CreateImage(&root, "Panel", {0.14f, 0.15f, 0.21f, 1}, {{0.5f, 0.5f}, {}, size})
                 ->gameObject();
 }
 

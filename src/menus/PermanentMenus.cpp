@@ -19,7 +19,7 @@ namespace kyx {
 
 namespace {
 
-constexpr Color kPanel{0.1f, 0.11f, 0.16f, 0.98f};
+constexpr Color kPanel{0.1f, 0.11f, 0.16f, 1};
 constexpr Color kRow{0.16f, 0.17f, 0.23f, 1};
 constexpr float kRowHeight = 52, kFirstRow = -70;
 

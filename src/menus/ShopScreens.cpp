@@ -208,7 +208,7 @@ OpenPackManager* BuildPackWindow(GameObject* root, UIManagerMainMenu* menu) {
     packs->backButton = &back->gameObject();
 
     Image* skin =
-        UIFactory::CreateImage(w, "PackSkin", {0.12f, 0.13f, 0.2f, 0.97f}, {{0.5f, 0.5f}, {}, {520, 220}});
+        UIFactory::CreateImage(w, "PackSkin", {0.12f, 0.13f, 0.2f, 1}, {{0.5f, 0.5f}, {}, {520, 220}});
     packs->communitySkinObj = &skin->gameObject();
     BindKey(UIFactory::CreateText(packs->communitySkinObj, "SkinTitle", "", 24,
                                   UIFactory::TopCentre(18, 480, 34)),

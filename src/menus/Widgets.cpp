@@ -405,6 +405,8 @@ void FitParentWidth::Update() {
     if (!parent || rect->sizeDelta.x <= 0) return;
     const float scale = std::clamp((parent->size().x - 2 * margin) / rect->sizeDelta.x, 0.f, 1.f);
     rect->transform().localScale = {scale, scale, 1};
+    if (fillHeight && scale > 0 && rect->sizeDelta.y != parent->size().y / scale)
+        rect->sizeDelta.y = parent->size().y / scale;
 }
 
 // ---- DynamicDropDownReplace, DynamicTextReplace

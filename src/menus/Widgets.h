@@ -199,9 +199,12 @@ class DisableExplanations : public Component {
 
 // Scales its object down, never up, so that its width and a margin on each side fit its parent's
 // width: a row laid out for a 1280-wide canvas shrinks whole on narrower (16:10, 4:3) windows.
+// With fillHeight (a centred object) it is made as tall as the parent once scaled, so what stands
+// at its top and bottom edges stays at the parent's.
 class FitParentWidth : public Component {
   public:
     float margin = 0;
+    bool fillHeight = false;
     void Update() override;
 };
 

@@ -56,7 +56,7 @@ namespace {
 
 using UIFactory::Placement;
 
-const Color kPanel{0.12f, 0.13f, 0.18f, 0.94f};
+const Color kPanel{0.12f, 0.13f, 0.18f, 1};
 
 // Shows the waiting panel's texts.
 class MatchmakingView : public Component {
@@ -105,6 +105,19 @@ class DeckLabel : public Component {
                     " (" + std::to_string(hub->selectedDeck.factionCardsID.size()) + " " +
                     Localized("loc_txt_menu_cards") + ")";
         if (text->text != shown) text->text = shown;
+    }
+};
+
+// The counters show where credits, DNA and packs are spent and earned (home, the play section, the
+// collection, the shop): the profile and the syndicate screens have their own lists and buttons in
+// that corner.
+class CountersWithAreas : public Component {
+  public:
+    UIManagerMainMenu* menu = nullptr;
+    GameObject* counters = nullptr;
+    void Update() override {
+        const bool shown = menu && menu->state != 3 && menu->state != 4;
+        if (counters && counters->activeSelf() != shown) counters->SetActive(shown);
     }
 };
 
@@ -329,12 +342,32 @@ void BuildSyndicate(GameObject* area) {
     SyndicateManager::Create(area);
 }
 
+// A hollow square of 3-pixel sides, drawn nine-sliced round a button.
+std::shared_ptr<Sprite> FrameSprite() {
+    constexpr int side = 12, edge = 3;
+    std::vector<uint32_t> rgba(side * side, 0);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            if (x < edge || y < edge || x >= side - edge || y >= side - edge)
+                rgba[y * side + x] = 0xFFFFFFFFu;
+    auto sprite = Sprite::Create(Texture::FromPixels(side, side, rgba, "button_frame"));
+    sprite->borderLeft = sprite->borderBottom = sprite->borderRight = sprite->borderTop = edge;
+    return sprite;
+}
+
 // The missions and achievements buttons, bottom right; the missions button shows its notice colour.
 void BuildProgressButtons(GameObject* root, PlayerData* hub) {
     Button* missions =
         KeyButton(root, "MissionsButton", "loc_tit_missions", {{1, 0}, {-20, 20}, {170, 44}, {1, 0}});
     auto* opener = missions->gameObject().AddComponent<MissionsButton>();
-    opener->relatedImage = missions->gameObject().GetComponent<Image>();
+    // The button's tint is its frame: white at rest, the notice colour while missions wait to be seen,
+    // so tinting it never whitens the button's face.
+    Image* frame = UIFactory::CreateImage(&missions->gameObject(), "Frame", Color::White(), {});
+    RectTransform::Of(&frame->gameObject())->Stretch();
+    frame->sprite = FrameSprite();
+    frame->type = ImageType::Sliced;
+    frame->raycastTarget = false;
+    opener->relatedImage = frame;
     missions->onClick.AddListener([opener] { opener->OpenMissions(); });
     KeyButton(root, "AchievementsButton", "loc_but_achievements", {{1, 0}, {-200, 20}, {170, 44}, {1, 0}},
               UIFactory::kQuietText)
@@ -344,10 +377,13 @@ void BuildProgressButtons(GameObject* root, PlayerData* hub) {
         });
 }
 
-// The currency counters and the pack opener's button, bottom left.
+// The currency counters and the pack opener's button, bottom left of the areas.
 void BuildCounters(GameObject* root, UIManagerMainMenu* menu, OpenPackManager* packs) {
     Image* strip = UIFactory::CreateImage(root, "Counters", kPanel, {{0, 0}, {20, 20}, {330, 96}, {0, 0}});
     GameObject* s = &strip->gameObject();
+    auto* shown = root->AddComponent<CountersWithAreas>();
+    shown->menu = menu;
+    shown->counters = s;
     const char* const keys[] = {"loc_txt_menu_credits", "loc_txt_home_dna", "loc_txt_home_packs"};
     const char* const data[] = {"Energy", "ADN", "Packs"};
     for (int i = 0; i < 3; ++i) {
@@ -388,8 +424,14 @@ void BuildMainMenuScene(Scene&) {
     menu->tutorialMenuCanvasPF = [](bool fast) { return OpenLessonScreen(fast); };
 
     BuildTopBar(root, menu, hub);
-    RectTransform* area = UIFactory::Stretched(root, "Areas");
-    area->SetOffsetMax({0, -90});
+    RectTransform* below = UIFactory::Stretched(root, "Areas");
+    below->SetOffsetMax({0, -90});
+    // The areas and the counters are laid out for the 1280-wide canvas of a 16:9 window: on narrower
+    // windows they shrink whole and keep the full height, so nothing is cut at the right edge and
+    // nothing moves over its neighbour.
+    RectTransform* area =
+        UIFactory::CreateRect(&below->gameObject(), "AreaStage", {{0.5f, 0.5f}, {}, {1280, 630}});
+    area->gameObject().AddComponent<FitParentWidth>()->fillHeight = true;
     const struct {
         const char* name;
         const char* title;
@@ -421,7 +463,7 @@ void BuildMainMenuScene(Scene&) {
     // Built last of the menu's screens: the pack window covers them all while it is open, and
     // the deck chooser and editor cover the menu and its counters.
     OpenPackManager* packs = BuildPackWindow(root, menu);
-    BuildCounters(root, menu, packs);
+    BuildCounters(&area->gameObject(), menu, packs);
     // On the home area only: over the other areas they would cover those areas' bottom buttons.
     BuildProgressButtons(menu->panels[0], hub);
     BuildDeckChooser(root);
@@ -437,7 +479,7 @@ void BuildMainMenuScene(Scene&) {
     // The waiting panel: "Matchmaking UI" with the panel as its first child.
     auto* mmRoot = UIFactory::CreateRect(root, "Matchmaking UI", {{1, 0}, {-40, 40}, {360, 140}, {1, 0}});
     auto* ui = mmRoot->gameObject().AddComponent<MatchmakingUI>();
-    Image* panel = UIFactory::CreateImage(&mmRoot->gameObject(), "WaitingPanel", {0.16f, 0.2f, 0.28f, 0.96f},
+    Image* panel = UIFactory::CreateImage(&mmRoot->gameObject(), "WaitingPanel", {0.16f, 0.2f, 0.28f, 1},
                                           {{0.5f, 0.5f}, {}, {360, 140}});
     auto* view = panel->gameObject().AddComponent<MatchmakingView>();
     view->ui = ui;

@@ -94,26 +94,76 @@ struct MenuWindow : MenuClient {
         const Vector2 b = rect->canvas()->CanvasToScreen({r.x + r.width, r.y + r.height});
         return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
     }
+    // Where the object is seen: its window rectangle cut to the lists that clip it (empty when
+    // scrolled out of sight).
+    static Rect SeenRect(GameObject* object) {
+        Rect r = ScreenRect(object);
+        for (GameObject* up = object->parent(); up; up = up->parent()) {
+            auto* mask = up->GetComponent<RectMask2D>();
+            if (!mask || !mask->enabled()) continue;
+            const Rect m = ScreenRect(up);
+            const float x0 = std::max(r.x, m.x), y0 = std::max(r.y, m.y);
+            const float x1 = std::min(r.x + r.width, m.x + m.width),
+                        y1 = std::min(r.y + r.height, m.y + m.height);
+            r = {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+        }
+        return r;
+    }
     // What is wrong with the layout of the controls that take clicks under root: each one that
     // leaves `within` (in window pixels; by default the window), and each two that overlap.
     std::vector<std::string> LayoutFaults(GameObject* root, std::optional<Rect> within = std::nullopt) {
-        const Rect bounds = within.value_or(Rect{0, 0, float(render.width()), float(render.height())});
         std::vector<GameObject*> controls;
         CollectControls(root, controls);
+        return PlaceFaults(controls, within);
+    }
+    // The same of the objects given (a screen's panels). What a list has scrolled out of sight, or a
+    // panel has slid wholly out of the window, is not counted.
+    std::vector<std::string> PlaceFaults(const std::vector<GameObject*>& objects,
+                                         std::optional<Rect> within = std::nullopt) {
+        const Rect bounds = within.value_or(Rect{0, 0, float(render.width()), float(render.height())});
         std::vector<std::string> faults;
         const float slack = 0.5f;  // rounding of the scaled canvas
-        for (size_t i = 0; i < controls.size(); ++i) {
-            const Rect a = ScreenRect(controls[i]);
+        for (size_t i = 0; i < objects.size(); ++i) {
+            const Rect a = SeenRect(objects[i]);
+            if (a.width <= 0 || a.height <= 0) continue;
+            const bool parked =
+                a.x >= render.width() || a.y >= render.height() || a.x + a.width <= 0 || a.y + a.height <= 0;
+            if (parked) continue;  // slid out of the window until it is asked for
             if (a.x < bounds.x - slack || a.y < bounds.y - slack ||
                 a.x + a.width > bounds.x + bounds.width + slack ||
                 a.y + a.height > bounds.y + bounds.height + slack)
-                faults.push_back(controls[i]->name + " leaves its place");
-            for (size_t j = i + 1; j < controls.size(); ++j) {
-                const Rect b = ScreenRect(controls[j]);
+                faults.push_back(objects[i]->name + " leaves its place");
+            for (size_t j = i + 1; j < objects.size(); ++j) {
+                const Rect b = SeenRect(objects[j]);
                 const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
                 const float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
                 if (w > slack && h > slack)
-                    faults.push_back(controls[i]->name + " overlaps " + controls[j]->name);
+                    faults.push_back(objects[i]->name + " overlaps " + objects[j]->name);
+            }
+        }
+        return faults;
+    }
+    // Each control under root that a click does not reach at its middle or inside its corners,
+    // with what is drawn over it there.
+    std::vector<std::string> CoverFaults(GameObject* root) {
+        std::vector<GameObject*> controls;
+        CollectControls(root, controls);
+        std::vector<std::string> faults;
+        const float inset = 3;
+        for (GameObject* control : controls) {
+            const Rect r = SeenRect(control);
+            if (r.width <= 2 * inset || r.height <= 2 * inset) continue;
+            const float x0 = r.x + inset, x1 = r.x + r.width - inset, y0 = r.y + inset,
+                        y1 = r.y + r.height - inset;
+            for (Vector2 at : {Vector2{(x0 + x1) / 2, (y0 + y1) / 2}, Vector2{x0, y0}, Vector2{x1, y0},
+                               Vector2{x0, y1}, Vector2{x1, y1}}) {
+                GameObject* top = events.RaycastTop(at);
+                GameObject* hit = top;
+                while (hit && hit != control) hit = hit->parent();
+                if (hit) continue;
+                faults.push_back(control->name + " is covered by " +
+                                 (top ? top->name : std::string("nothing")));
+                break;
             }
         }
         return faults;
