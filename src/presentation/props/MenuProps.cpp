@@ -11,10 +11,14 @@
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/input/Physics2D.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIFactory.h"
 #include "src/menus/UIManagerMainMenu.h"
 #include "src/presentation/effects/CameraEffects.h"
 #include "src/presentation/kit/AlphaFades.h"
@@ -241,21 +245,35 @@ SpriteRenderer* SpriteObject(GameObject* parent, const std::string& name, std::s
     return renderer;
 }
 
-// The props show on the home area only; the other areas and the play section have them away.
+// The props show on the home area only; the other areas and the play section have them away. They
+// stand in their place on the home area (the free corner right of the play card, under the
+// announcements and above the missions), laid out around its middle for its size on a 1280x720
+// window, and follow it as the window's size and shape change.
 class PropsWithHome : public Component {
   public:
+    static constexpr float kPlaceHeight = 226.f / 72;  // world units at 1280x720
     UIManagerMainMenu* menu = nullptr;
     GameObject* props = nullptr;
+    RectTransform* place = nullptr;
     void Update() override {
         const bool home = menu && menu->state == 0;
         if (props && props->activeSelf() != home) props->SetActive(home);
+        Camera* camera = Camera::main();
+        if (!home || !place || !camera || !place->canvas()) return;
+        const Rect r = place->CanvasRect();
+        const Vector2 top = place->canvas()->CanvasToScreen({r.x + r.width / 2, r.y});
+        const Vector2 bottom = place->canvas()->CanvasToScreen({r.x + r.width / 2, r.y + r.height});
+        const Vector3 a = camera->ScreenToWorldPoint(top), b = camera->ScreenToWorldPoint(bottom);
+        const float scale = std::fabs(a.y - b.y) / kPlaceHeight;
+        props->transform().localPosition = {(a.x + b.x) / 2, (a.y + b.y) / 2, 0};
+        props->transform().localScale = {scale, scale, 1};
     }
 };
 
 // What lifts the helicopter: a steady climb with a gentle sway; its reset sends it back down.
 class HelicopterClimb : public Component {
   public:
-    float climb = 0.9f;  // world units a second
+    float climb = 0.6f;  // units of the props' place a second
     float swayX = 0.35f;
     float baseX = 0;
     void Start() override { baseX = transform().localPosition.x; }
@@ -267,8 +285,8 @@ class HelicopterClimb : public Component {
 };
 
 void BuildSphere(GameObject* props) {
-    SpriteRenderer* sphere = SpriteObject(props, "Icosphere", SphereSprite(), {7.3f, 2.1f, 0}, 1);
-    sphere->transform().localScale = {0.85f, 0.85f, 1};
+    SpriteRenderer* sphere = SpriteObject(props, "Icosphere", SphereSprite(), {-1.2f, 0.45f, 0}, 1);
+    sphere->transform().localScale = {0.6f, 0.6f, 1};
     sphere->gameObject().AddComponent<CircleCollider2D>()->radius = 1;
     auto* spin = sphere->gameObject().AddComponent<icosphere>();
     spin->typeOfRotator = RotatorType::random;
@@ -276,7 +294,8 @@ void BuildSphere(GameObject* props) {
 }
 
 void BuildTurbine(GameObject* props) {
-    SpriteRenderer* tower = SpriteObject(props, "Turbine", TowerSprite(), {7.6f, -1.75f, 0}, 1);
+    SpriteRenderer* tower = SpriteObject(props, "Turbine", TowerSprite(), {1.3f, -0.5f, 0}, 1);
+    tower->transform().localScale = {0.7f, 0.7f, 1};
     tower->gameObject().AddComponent<BoxCollider2D>()->size = {0.4f, 3};
     GameObject* hub = GameObject::Create("Accelerator", &tower->gameObject());
     hub->transform().localPosition = {0, 1.45f, 0};
@@ -297,12 +316,12 @@ void BuildTurbine(GameObject* props) {
 }
 
 void BuildLight(GameObject* props) {
-    SpriteRenderer* glow = SpriteObject(props, "ShadowcellLight", GlowSprite(), {4.7f, -3.7f, 0}, 3);
+    SpriteRenderer* glow = SpriteObject(props, "ShadowcellLight", GlowSprite(), {-1.6f, -1.1f, 0}, 3);
     glow->color.a = 0;
     GameObject* light = &glow->gameObject();
     auto* mover = light->AddComponent<ObjectMovement>();
-    mover->objectPositions = {{0.9f, {4.7f, -3.7f, 0}, 1, false, EasingType::Cuadratic},
-                              {0.9f, {6.6f, -3.2f, 0}, 1, false, EasingType::Cuadratic}};
+    mover->objectPositions = {{0.9f, {-1.6f, -1.1f, 0}, 1, false, EasingType::Cuadratic},
+                              {0.9f, {0.1f, -0.8f, 0}, 1, false, EasingType::Cuadratic}};
     auto* fader = light->AddComponent<AlphaFadeSpriteRend>();
     fader->finalAlpha = 0.9f;
     fader->speed = 0.6f;
@@ -310,10 +329,11 @@ void BuildLight(GameObject* props) {
 }
 
 void BuildHelicopter(GameObject* props) {
-    SpriteRenderer* body = SpriteObject(props, "Helicopter", HelicopterSprite(), {5.2f, -5.6f, 0}, 2);
+    SpriteRenderer* body = SpriteObject(props, "Helicopter", HelicopterSprite(), {-0.3f, -1.9f, 0}, 2);
+    body->transform().localScale = {0.7f, 0.7f, 1};
     GameObject* helicopter = &body->gameObject();
     auto* reset = helicopter->AddComponent<ResetHelicopterPosition>();
-    reset->maxYPosition = 3.4f;
+    reset->maxYPosition = 1.3f;
     // Trails from the tail and the skid.
     for (Vector3 at : {Vector3{0.8f, 0.05f, 0}, Vector3{-0.3f, -0.33f, 0}}) {
         GameObject* tip = GameObject::Create("Trail", helicopter);
@@ -339,6 +359,10 @@ void BuildMenuProps(UIManagerMainMenu* menu) {
     auto* shown = GameObject::Create("MenuPropsSwitch")->AddComponent<PropsWithHome>();
     shown->menu = menu;
     shown->props = props;
+    // On the home area's stage, so the place shrinks with it.
+    if (menu && !menu->panels.empty())
+        shown->place =
+            UIFactory::CreateRect(menu->panels[0], "PropsPlace", {{1, 0}, {-10, 74}, {330, 226}, {1, 0}});
 }
 
 }  // namespace kyx

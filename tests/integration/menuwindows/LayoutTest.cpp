@@ -6,6 +6,7 @@
 #include <functional>
 #include <utility>
 
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
 #include "src/community/MissionsManager.h"
@@ -17,11 +18,13 @@ namespace {
 class MenusInWindowsLayout;
 
 // A screen as a player reaches it from the main menu, and the object that holds its controls;
-// the panels named stay in the window, each clear of the others.
+// the panels named stay in the window, each clear of the others, and a click on the middle of each
+// prop named (drawn by the world camera behind the menu) reaches it.
 struct ScreenWalk {
     const char* name;
     std::function<GameObject*(MenusInWindowsLayout&, MenuWindow&)> open;
     std::vector<const char*> panels = {};
+    std::vector<const char*> props = {};
 };
 
 class MenusInWindowsLayout : public MenusInWindows, public ::testing::WithParamInterface<ScreenWalk> {
@@ -105,7 +108,8 @@ const ScreenWalk kScreens[] = {
              return nullptr;
          return MenusInWindowsLayout::Through(c, {"AnnouncementsButton"}) ? root : nullptr;
      },
-     {"Home/Card", "NewsSection", "Announcements", "Counters", "CreditsButton", "MissionsButton"}},
+     {"Home/Card", "NewsSection", "Announcements", "Counters", "CreditsButton", "MissionsButton"},
+     {"Icosphere", "Blades"}},
     {"PlaySection",
      [](MenusInWindowsLayout& t, MenuWindow& c) -> GameObject* {
          GameObject* root = LogIn(t, c);
@@ -249,6 +253,18 @@ TEST_P(MenusInWindowsLayout, NoControlLeavesTheWindowOverlapsAnotherOrIsCoveredA
             ASSERT_NE(panels.back(), nullptr) << path;
         }
         EXPECT_THAT(ann.PlaceFaults(panels), ::testing::IsEmpty()) << size;
+        for (const char* name : GetParam().props) {
+            GameObject* prop = GameObject::Find(name);
+            ASSERT_NE(prop, nullptr) << name;
+            const Vector2 at = Camera::main()->WorldToScreenPoint(prop->transform().position());
+            EXPECT_TRUE(at.x > 0 && at.y > 0 && at.x < width && at.y < height)
+                << name << " is out of sight, " << size;
+            GameObject* hit = ann.events.RaycastTop(at);
+            GameObject* top = hit;
+            while (hit && hit != prop) hit = hit->parent();
+            EXPECT_EQ(hit, prop) << name << " is covered by " << (top ? top->name : "nothing") << ", "
+                                 << size;
+        }
     }
 }
 
