@@ -13,6 +13,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/resources/Resources.h"
 #include "engine/text/TextLayout.h"
+#include "src/services/content/AssetBundleManager.h"
 
 namespace kyx {
 namespace {
@@ -41,6 +42,7 @@ class PresentationCaches : public EngineSystem {
     static void ReleaseWhatTheSceneLeft() {
         ReleaseTextCaches();
         Resources::UnloadUnusedAssets();
+        if (AssetBundleManager::instance) AssetBundleManager::instance->ReleaseUnusedTextures();
 #if defined(__GLIBC__)
         malloc_trim(0);
 #endif

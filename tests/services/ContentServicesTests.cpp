@@ -2,6 +2,7 @@
 // components, the art and voice names, and web pictures that fail.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/Audio.h"
@@ -9,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/render/Texture.h"
+#include "engine/resources/AssetBundle.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -19,6 +21,7 @@
 #include "src/services/content/BundleWaiters.h"
 #include "src/services/content/LoadImageFromWeb.h"
 #include "src/services/settings/SettingsManager.h"
+#include "tests/engine/resources/ZipMaker.h"
 #include "tests/support/LogCapture.h"
 
 namespace kyx::test {
@@ -78,6 +81,29 @@ TEST(AssetBundleManagerStart, WithoutAHostTheDialogComesOnceAndTheFileIsAskedFor
     EXPECT_FALSE(manager->alreadyStartedDownload);
     engine.RunTicks(100);
     EXPECT_EQ(attempts(), 11u) << "the player's retry starts the spacing again";
+}
+
+TEST(AssetBundleManagerTextures, AReleaseLetsGoOfThePicturesNothingHoldsAndKeepsTheHeldOnes) {
+    Engine engine;
+    auto* manager = GameObject::Create("Bundles")->AddComponent<AssetBundleManager>();
+    std::ifstream in(std::string(KYX_SOURCE_DIR) + "/assets/FactionCardsArt/neutral_thesentinel.png",
+                     std::ios::binary);
+    const std::string png((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(png.empty());
+    manager->bundles[0].bundle =
+        AssetBundle::LoadFromMemory(MakeZip({{"Held.png", png}, {"Shown.png", png}}), "art");
+    ASSERT_NE(manager->bundles[0].bundle, nullptr);
+
+    std::shared_ptr<Texture> held = manager->LoadTexture(0, "Held");
+    std::weak_ptr<Texture> shownOnce = manager->LoadTexture(0, "Shown");
+    ASSERT_NE(held, nullptr);
+    ASSERT_FALSE(shownOnce.expired()) << "the cache keeps a picture between uses";
+    EXPECT_EQ(manager->LoadTexture(0, "Held"), held);
+
+    manager->ReleaseUnusedTextures();
+    EXPECT_TRUE(shownOnce.expired());
+    EXPECT_EQ(manager->LoadTexture(0, "Held"), held) << "a picture in use is not decoded twice";
+    EXPECT_NE(manager->LoadTexture(0, "Shown"), nullptr) << "a released picture is decoded again";
 }
 
 TEST(BundleWaiters, TheButtonWaitsForTheBundlesAndTheLabelCycles) {

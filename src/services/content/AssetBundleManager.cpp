@@ -314,4 +314,8 @@ std::shared_ptr<Texture> AssetBundleManager::LoadTexture(int bundle, std::string
     return texture;
 }
 
+void AssetBundleManager::ReleaseUnusedTextures() {
+    std::erase_if(textures_, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
 }  // namespace kyx

@@ -87,6 +87,9 @@ class AssetBundleManager : public Singleton<AssetBundleManager> {
 
     // The named picture of a loaded bundle, or null (not loaded, missing, or not a picture).
     std::shared_ptr<Texture> LoadTexture(int bundle, std::string_view assetName) const;
+    // Lets go of the decoded pictures nothing else holds (a scene change's work): a loading screen
+    // or a finished match's art would otherwise stay decoded, with its copies, for good.
+    void ReleaseUnusedTextures();
     const AssetBundle* GetBundle(int bundle) const;
 
   private:
