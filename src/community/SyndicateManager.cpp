@@ -296,7 +296,7 @@ void SyndicateManager::CreateSyndicate() {
     CreateSyndicateElements form(syn_name->text(), tag,
                                  factionOptions.empty() ? "" : factionOptions[syn_faction],
                                  syn_description ? syn_description->text() : "",
-                                 positionOptions.empty() ? "" : positionOptions[syn_position], syn_isPublic);
+                                 Localized(kCommunityStyleKeys[syn_position]), syn_isPublic);
     form.SetIconAndColors(currentForegroundId, currentMiddleId, currentBackgroundId, currentForegroundColor,
                           currentMiddleColor, currentBackgroundColor);
     StartSequence(_CreateSyndicate(std::move(form)));
@@ -627,10 +627,7 @@ void SyndicateManager::CheckSyndicateFaction(const std::string& chosen) {
 
 void SyndicateManager::ChangeSyndicateCommunity() {
     std::vector<std::string> options;
-    for (const char* key :
-         {"loc_tit_comcards_law", "loc_tit_comcards_und", "loc_txt_comcards_rel", "loc_txt_comcards_uni",
-          "loc_txt_comcards_gov", "loc_txt_comcards_ent", "loc_tit_comcards_cor", "loc_tit_comcards_act"})
-        options.push_back(Localized(key));
+    for (const char* key : kCommunityStyleKeys) options.push_back(Localized(key));
     KyxAlertManager::CreateDropdownAlert(
         Localized("loc_txt_syndicate_changecomm"), "",
         [this] { CheckSyndicateCommunity(KyxAlertManager::storedString.value_or("")); }, options);

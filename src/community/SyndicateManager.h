@@ -5,6 +5,7 @@
 // player wrote (names, descriptions, tags) is shown as plain text.
 // Its rows are in SyndicateRows.h, its emblem editors in SyndicateEmblemEditor.h, the records it
 // sends and takes in SyndicateRecords.h.
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,7 +54,11 @@ class SyndicateManager : public Component, public SocialListener {
     InputField* syn_name = nullptr;
     InputField* syn_tag = nullptr;
     InputField* syn_description = nullptr;
-    std::vector<std::string> factionOptions, positionOptions;
+    // The community styles a syndicate may take; the server keeps the chosen one's text.
+    static constexpr std::array<const char*, 8> kCommunityStyleKeys = {
+        "loc_tit_comcards_law", "loc_tit_comcards_und", "loc_txt_comcards_rel", "loc_txt_comcards_uni",
+        "loc_txt_comcards_gov", "loc_txt_comcards_ent", "loc_tit_comcards_cor", "loc_tit_comcards_act"};
+    std::vector<std::string> factionOptions;
     int syn_faction = 0, syn_position = 0;  // the chosen options
     Text* factionCaption = nullptr;
     Text* positionCaption = nullptr;

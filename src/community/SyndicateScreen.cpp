@@ -147,10 +147,6 @@ void BuildCreate(SyndicateManager* m, GameObject* root) {
     Caption(f, "loc_txt_syndicate_description", Left(20, 96, 300, 26));
     m->syn_description = Field(f, "SynDescription", Left(20, 124, 580, 40), 300);
     m->factionOptions = {"Veravudare", "Razorcorp", "Dawnlight", "Shadowcell"};
-    for (const char* key :
-         {"loc_tit_comcards_law", "loc_tit_comcards_und", "loc_txt_comcards_rel", "loc_txt_comcards_uni",
-          "loc_txt_comcards_gov", "loc_txt_comcards_ent", "loc_tit_comcards_cor", "loc_tit_comcards_act"})
-        m->positionOptions.push_back(Localized(key));
     // Two choice buttons: each click shows the next option.
     Caption(f, "loc_txt_syndicate_changefact", Left(20, 180, 200, 26));
     Button* faction = UIFactory::CreateButton(f, "SynFaction", "", Left(20, 208, 270, 40), kQuiet);
@@ -165,13 +161,19 @@ void BuildCreate(SyndicateManager* m, GameObject* root) {
     Button* style = UIFactory::CreateButton(f, "SynPosition", "", Left(320, 208, 280, 40), kQuiet);
     m->positionCaption = Plain(&style->gameObject(), "Caption", 18, {{0.5f, 0.5f}, {}, {260, 36}},
                                Color::White(), TextAnchor::MiddleCenter);
-    m->positionCaption->text = m->positionOptions[0];
-    style->onClick.AddListener([m] {
-        m->syn_position = (m->syn_position + 1) % static_cast<int>(m->positionOptions.size());
-        m->positionCaption->text = m->positionOptions[m->syn_position];
+    // The style is shown in the language of the moment and follows a switch.
+    auto showStyle = [m] {
+        ShowComposed(m->positionCaption, SyndicateManager::kCommunityStyleKeys[m->syn_position],
+                     [](const std::string& word) { return word; });
+    };
+    showStyle();
+    style->onClick.AddListener([m, showStyle] {
+        m->syn_position =
+            (m->syn_position + 1) % static_cast<int>(SyndicateManager::kCommunityStyleKeys.size());
+        showStyle();
     });
-    Toggle* isPublic = UIFactory::CreateToggle(f, "SynIsPublic", Localized("loc_but_syndicate_public"),
-                                               Left(20, 270, 240, 40), true);
+    Toggle* isPublic = UIFactory::CreateToggle(f, "SynIsPublic", "", Left(20, 270, 240, 40), true);
+    BindKey(isPublic->gameObject().FindChild("Label")->GetComponent<Text>(), "loc_but_syndicate_public");
     isPublic->onValueChanged.AddListener([m](bool on) { m->SwitchIsPublic(on); });
     KeyButton(f, "CreateButton", "loc_but_syndicate_create", {{1, 0}, {-20, 20}, {200, 48}, {1, 0}})
         ->onClick.AddListener([m] { m->CreateSyndicate(); });

@@ -41,19 +41,14 @@ bool Inside(const Rect& inner, const Rect& outer) {
 
 TEST_F(MenusInWindows, TheSyndicateChatHoldsLongLinesInTheirBubbleShowsNoBoxesAndSaysWhenAMessageIsFull) {
     MenuWindow bob(server, folder / "bob");
-    auto r = WebRequest::PostForm(server.apiBase() + "register",
-                                  {{"name", ""}, {"username", "Bob"}, {"mail", ""}, {"password", "pw1234"}});
-    r->Send();
-    ASSERT_TRUE(bob.Until([&] { return r->isDone(); }));
-    auto account = nlohmann::json::parse(r->text(), nullptr, false);
-    if (account.is_array() && !account.empty()) account = account[0];
-    ASSERT_TRUE(account.is_object());
+    const std::string token = NewPlayer(bob, "Bob");
+    ASSERT_FALSE(token.empty());
     auto create = WebRequest::PostJson(
         server.apiBase() + "syndicates/new",
         nlohmann::json{
             {"username", "Bob"}, {"syndicate_name", "Night Owls"}, {"tag", "OWL"}, {"is_public", "1"}}
             .dump());
-    create->SetHeader("Authorization", "Bearer " + account.value("token", ""));
+    create->SetHeader("Authorization", "Bearer " + token);
     create->Send();
     ASSERT_TRUE(bob.Until([&] { return create->isDone(); }) && create->succeeded());
     ASSERT_TRUE(bob.LogIn("Bob"));

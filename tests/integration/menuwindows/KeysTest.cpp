@@ -126,11 +126,7 @@ TEST_F(MenusInWindows, ALanguagePickedInSettingsReachesAnOpenSyndicatePageAndThe
     EXPECT_EQ(member->level->text, "LV 1");
 
     // Spanish, picked from Settings' language list with the mouse.
-    ASSERT_TRUE(ann.ClickWhenReachable(GameObject::Find("SettingsButton")));
-    ASSERT_TRUE(ann.Until([] { return SettingsPanel::instance->isOpen; }));
-    ASSERT_TRUE(ann.ClickWhenReachable(&SettingsPanel::instance->controls.language->gameObject()));
-    ASSERT_TRUE(ann.ClickWhenReachable(GameObject::Find("Item 1: Español")));
-    ASSERT_TRUE(ann.Until([] { return Localized("loc_txt_syndicate_members") == "Miembros"; }));
+    ASSERT_TRUE(PickLanguageInSettings(ann, "Item 1: Español", "loc_txt_syndicate_members", "Miembros"));
     ann.Key(Keys::Escape);
 
     EXPECT_EQ(screen->cSynMembers->text, "Miembros 1/10");
@@ -157,11 +153,7 @@ TEST_F(MenusInWindows, RussianSettingsButtonsFitTheirLabelsAtTheNormalSize) {
     ASSERT_TRUE(ann.Register(server, "Ann"));
     ASSERT_TRUE(ann.LogIn("Ann"));
     SettingsPanel* settings = SettingsPanel::instance;
-    ASSERT_TRUE(ann.ClickWhenReachable(GameObject::Find("SettingsButton")));
-    ASSERT_TRUE(ann.Until([&] { return settings->isOpen; }));
-    ASSERT_TRUE(ann.ClickWhenReachable(&settings->controls.language->gameObject()));
-    ASSERT_TRUE(ann.ClickWhenReachable(GameObject::Find("Item 2: Русский")));
-    ASSERT_TRUE(ann.Until([] { return Localized("loc_but_close") == "Закрыть"; }));
+    ASSERT_TRUE(PickLanguageInSettings(ann, "Item 2: Русский", "loc_but_close", "Закрыть"));
     ann.engine.RunFrames(2);
 
     GameObject* window = settings->gameObject().FindChild("Window");

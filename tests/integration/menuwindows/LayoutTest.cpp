@@ -29,19 +29,10 @@ struct ScreenWalk {
 
 class MenusInWindowsLayout : public MenusInWindows, public ::testing::WithParamInterface<ScreenWalk> {
   public:
+    using MenusInWindows::NewPlayer;
     using MenusInWindows::Seed;
     using MenusInWindows::server;
-    // A player made on the server; the answer's session, for what that player does before the
-    // client logs in.
-    std::string NewPlayer(MenuWindow& c, const std::string& name) {
-        auto r =
-            WebRequest::PostForm(server.apiBase() + "register",
-                                 {{"name", ""}, {"username", name}, {"mail", ""}, {"password", "pw1234"}});
-        r->Send();
-        if (!c.Until([&] { return r->isDone(); })) return {};
-        auto j = nlohmann::json::parse(r->text(), nullptr, false);
-        return j.is_object() ? j.value("token", "") : "";
-    }
+    // What a player made on the server does before the client logs in, in that player's session.
     bool PostAs(MenuWindow& c, const std::string& token, const std::string& path, const std::string& json) {
         auto r = WebRequest::PostRaw(server.apiBase() + path, json, "application/json");
         r->SetHeader("Authorization", "Bearer " + token);

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/net/WebRequest.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "src/services/KyxAlertManager.h"
@@ -30,6 +31,17 @@ class MenusInWindows : public ::testing::Test {
         r->Send();
         return c.Until([&] { return r->isDone(); }) && r->succeeded();
     }
+    // A new account on the server (password "pw1234"): its session token, empty when refused.
+    std::string NewPlayer(MenuWindow& c, const std::string& name) {
+        auto r =
+            WebRequest::PostForm(server.apiBase() + "register",
+                                 {{"name", ""}, {"username", name}, {"mail", ""}, {"password", "pw1234"}});
+        r->Send();
+        if (!c.Until([&] { return r->isDone(); })) return {};
+        auto j = nlohmann::json::parse(r->text(), nullptr, false);
+        if (j.is_array() && !j.empty()) j = j[0];
+        return j.is_object() ? j.value("token", "") : "";
+    }
     // The server's record of the account, as a fresh login reads it.
     nlohmann::json Account(MenuWindow& c, const std::string& name) {
         auto r =
@@ -46,6 +58,17 @@ class MenusInWindows : public ::testing::Test {
 inline std::string Shown(const char* counter) {
     GameObject* o = GameObject::Find(counter);
     return o ? o->GetComponent<Text>()->text : "no " + std::string(counter);
+}
+
+// A language picked from Settings' list with the mouse (item as the list names it, "Item 1: Español"),
+// waited for until key reads text; Settings stay open.
+inline bool PickLanguageInSettings(MenuWindow& c, const std::string& item, const char* key,
+                                   const std::string& text) {
+    SettingsPanel* settings = SettingsPanel::instance;
+    return c.ClickWhenReachable(GameObject::Find("SettingsButton")) &&
+           c.Until([&] { return settings->isOpen; }) &&
+           c.ClickWhenReachable(&settings->controls.language->gameObject()) &&
+           c.ClickWhenReachable(GameObject::Find(item)) && c.Until([&] { return Localized(key) == text; });
 }
 
 // The shown dialog's confirming button: the one its keys keep the focus on.
