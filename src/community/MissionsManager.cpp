@@ -307,6 +307,8 @@ std::string MissionsManager::GetRule(std::string rule) {
         {"Restore", "mission_restore"},
         {"Swap", "mission_swap"},
         {"cards", "mission_cards"},
+        {"matches", "mission_matches"},
+        {"match", "mission_match"},
     };
     for (const auto& [phrase, key] : kPhrases) {
         const std::string text = MissionText(key);

@@ -2,6 +2,12 @@
 // turn and advanced only by the backend's acceptance, completion paying the reward, and the day timer.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <set>
+
+#include "engine/core/Strings.h"
+#include "engine/text/Utf8.h"
+
 #include "engine/ui/UIFactory.h"
 #include "src/account/PlayerData.h"
 #include "src/community/MissionsManager.h"
@@ -64,6 +70,40 @@ TEST_F(Missions, RulesAreTranslatedLongerPhrasesFirst) {
     EXPECT_EQ(MissionsManager::GetRule("Place 3 Lasting Effects"), "Place 3 lasting effects");
     EXPECT_EQ(MissionsManager::GetRule("Win 2 PVP Matches"), "Win 2 PVP matches");
     EXPECT_EQ(MissionsManager::GetRule("Kill 5 cards in 1 match"), "Kill 5 cards in one match");
+}
+
+// In every language the client has, a rule keeps no English word: the stand-in server's rules and
+// one of each phrase the translation knows.
+TEST_F(Missions, RulesKeepNoEnglishWordInSpanishOrRussian) {
+    const char* const rules[] = {"Win 1 match",
+                                 "Win 3 matches",
+                                 "Play 5 PVP Matches",
+                                 "Win 3 PVP Matches",
+                                 "Play 2 AI Matches",
+                                 "Kill 10 cards",
+                                 "Move 20 different cards",
+                                 "Restore 3 cards",
+                                 "Freeze 5 cards",
+                                 "Swap 5 cards",
+                                 "Protect 4 cards not including Allies",
+                                 "Change the value of 6 cards",
+                                 "Remove 2 special cards",
+                                 "Place 3 Round Effects",
+                                 "Place 2 Lasting Effects in 1 match",
+                                 "Play 8 cards in 1 match"};
+    for (const Languages language : {Languages::spanish, Languages::russian}) {
+        LocalizationManager::instance->LoadLocalization(language);
+        for (const char* rule : rules) {
+            std::set<std::string> english;
+            for (const std::string& word : SplitList(rule, ' ')) english.insert(Utf8::ToLower(word));
+            const std::string shown = MissionsManager::GetRule(rule);
+            for (const std::string& word : SplitList(shown, ' '))
+                EXPECT_FALSE(english.count(Utf8::ToLower(word)) &&
+                             !std::isdigit(static_cast<unsigned char>(word[0])))
+                    << "\"" << shown << "\" keeps \"" << word << "\" of \"" << rule << "\"";
+        }
+    }
+    LocalizationManager::instance->LoadLocalization(Languages::english);
 }
 
 TEST_F(Missions, OnlyTheLocalTurnsEventsPostAndEachCardMovesOnce) {
