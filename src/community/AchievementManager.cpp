@@ -149,6 +149,15 @@ void AchievementManager::Start() {
     for (size_t i = 0; i < achievementsFamily.size(); ++i)
         achievementsFamily[i].LookForChilds(achievements, static_cast<int>(i));
     SetLocalizedvalues();
+    // The app starts this manager before the settings load the texts: the names follow each load.
+    if (LocalizationManager* texts = LocalizationManager::Instance())
+        languageSubscription_ = texts->OnLoadLocalization.Subscribe([this] { SetLocalizedvalues(); });
+}
+
+void AchievementManager::OnDestroy() {
+    if (LocalizationManager* texts = LocalizationManager::instance; texts && languageSubscription_ >= 0)
+        texts->OnLoadLocalization.Unsubscribe(languageSubscription_);
+    languageSubscription_ = -1;
 }
 
 void AchievementManager::OnEnable() {
@@ -186,9 +195,14 @@ bool AchievementManager::CounterUp(Achievement& a, int amount) {
     if (a.counter < a.targetCounter) return false;
     a.unlocked = true;
     StartSequence(SaveToDBIE(a.ID, a.counter));
-    if (NotificationManager::instance)
+    if (NotificationManager::instance) {
+        // A banner never shows a bare id: an achievement the texts do not name is a new one.
+        if (LocalizationManager::instance) LocalizationManager::instance->GetAchievementText(a);
+        const bool named = !a.name.empty() && a.name != a.ID;
         NotificationManager::instance->ShowAchievementUnlocked(
-            a.name, a.description, Resources::Load<Sprite>("Achievements/" + a.iconName));
+            named ? a.name : Localized("loc_txt_achievements_new"), named ? a.description : "",
+            Resources::Load<Sprite>("Achievements/" + a.iconName));
+    }
     return true;
 }
 

@@ -57,6 +57,7 @@ class AchievementManager : public Component {
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
     void UpdateAchievement(const std::string& trigger, int amount);
     void LoadAllAchievementsData();
@@ -79,7 +80,7 @@ class AchievementManager : public Component {
     Sequence LoadAllAchievementsDataIE();
     bool started_ = false;
     class AchievementWindow* window_ = nullptr;
-    int sceneListener_ = -1, endTurnListener_ = -1, endGameListener_ = -1;
+    int sceneListener_ = -1, endTurnListener_ = -1, endGameListener_ = -1, languageSubscription_ = -1;
 };
 
 }  // namespace kyx
