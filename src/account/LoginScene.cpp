@@ -11,6 +11,7 @@
 #include "src/account/DataBaseManager.h"
 #include "src/account/DebugTools.h"
 #include "src/services/ClientVersion.h"
+#include "src/services/EscapeCloses.h"
 #include "src/services/content/BundleWaiters.h"
 #include "src/services/audio/ButtonClickSound.h"
 #include "src/services/localization/LocalizedText.h"
@@ -116,16 +117,17 @@ void BuildLoginScene(Scene&) {
     for (InputField* field : {confirm, email})
         field->onSubmit.AddListener([screen](const std::string&) { screen->SubmitShownPanel(); });
     ButtonTo(reg, "RegisterButton", "loc_but_login_register", 116, [screen] { screen->PreRegister(); });
-    ButtonTo(
+    // Escape goes back as the register and recover panels' own buttons do.
+    EscapeCloses::PressOnEscape(ButtonTo(
         reg, "RegisterBackButton", "loc_but_back", 170, [screen] { screen->CloseLoadingScreen(); },
-        kSecondary);
+        kSecondary));
 
     GameObject* recover = Panel(card, "RecoverPanel", 208, 420);
     Line(recover, "RecoverHint", "loc_txt_recover_hint", 16, At(0, 28));
     ButtonTo(recover, "RecoverButton", "loc_but_recover_send", 34, [screen] { screen->Recover(); });
-    ButtonTo(
+    EscapeCloses::PressOnEscape(ButtonTo(
         recover, "RecoverBackButton", "loc_but_back", 88, [screen] { screen->CloseLoadingScreen(); },
-        kSecondary);
+        kSecondary));
 
     GameObject* loading = Panel(card, "LoadingPanel", 208, 420);
     Line(loading, "LoadingText", "loc_txt_login_connecting", 24, At(60, 40));

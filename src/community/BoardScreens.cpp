@@ -128,6 +128,7 @@ void BuildAnnouncements(GameObject* home) {
     stack->childControlHeight = false;
     manager->announcementPivot = &list->gameObject();
     manager->announcementElement = MakeAnnouncement;
+    list->gameObject().AddComponent<EscapeCloses>()->close = [manager] { manager->HideAnnouncements(); };
     list->gameObject().SetActive(false);
     area->gameObject().SetActive(false);
 }

@@ -8,6 +8,7 @@
 #include "src/community/FriendListManager.h"
 #include "src/menus/AlertReport.h"
 #include "src/menus/KyXButton.h"
+#include "src/services/EscapeCloses.h"
 
 namespace kyx {
 
@@ -37,6 +38,7 @@ InGameOptionsManager* InGameOptionsManager::Create(GameObject* parent) {
                                        {{0.5f, 1}, {0, -60}, {200, 44}, {0.5f, 1}}, {0.55f, 0.25f, 0.25f, 1})
                                  ->gameObject();
     manager->reportButton->GetComponent<Button>()->onClick.AddListener([manager] { manager->ReportUser(); });
+    manager->window->AddComponent<EscapeCloses>()->close = [manager] { manager->CloseWindow(); };
     manager->window->SetActive(false);
     KeyButton(h, "OpponentMenuButton", "loc_but_match_opponent", {{0, 1}, {0, 0}, {130, 36}, {0, 1}},
               {0.28f, 0.3f, 0.36f, 1})

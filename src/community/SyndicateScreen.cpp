@@ -185,7 +185,8 @@ void BuildCreate(SyndicateManager* m, GameObject* root) {
     Image* modifier = UIFactory::CreateImage(v, "IconModifier", kPane, Left(300, 50, 620, 300));
     m->n_iconModifier = &modifier->gameObject();
     PartRows(m, m->n_iconModifier, m->n_syn_icon, [m](int part) { m->OpenIconPicker(part); });
-    KeyButton(m->n_iconModifier, "DoneButton", "loc_but_back", {{1, 0}, {-20, 16}, {160, 44}, {1, 0}}, kQuiet)
+    EscapeCloses::PressOnEscape(KeyButton(m->n_iconModifier, "DoneButton", "loc_but_back",
+                                          {{1, 0}, {-20, 16}, {160, 44}, {1, 0}}, kQuiet))
         ->onClick.AddListener([m] {
             m->n_iconModifier->SetActive(false);
             m->n_rightInfo->SetActive(true);
@@ -194,7 +195,8 @@ void BuildCreate(SyndicateManager* m, GameObject* root) {
     Image* picker = UIFactory::CreateImage(v, "IconPicker", kPane, Left(300, 50, 620, 340));
     m->n_iconPicker = &picker->gameObject();
     m->n_grid = Grid(m, m->n_iconPicker, m->n_syn_icon);
-    KeyButton(m->n_iconPicker, "DoneButton", "loc_but_back", {{1, 0}, {-20, 12}, {160, 44}, {1, 0}}, kQuiet)
+    EscapeCloses::PressOnEscape(KeyButton(m->n_iconPicker, "DoneButton", "loc_but_back",
+                                          {{1, 0}, {-20, 12}, {160, 44}, {1, 0}}, kQuiet))
         ->onClick.AddListener([m] { m->OpenIconModifier(); });
     m->n_iconPicker->SetActive(false);
 }
@@ -216,12 +218,13 @@ void BuildEmblemEditor(SyndicateManager* m, GameObject* root) {
     Image* picker = UIFactory::CreateImage(w, "IconPicker", kPane, Left(250, 20, 630, 340));
     editor->iconPicker = &picker->gameObject();
     editor->grid = Grid(m, editor->iconPicker, editor->_icon);
-    KeyButton(editor->iconPicker, "DoneButton", "loc_but_back", {{1, 0}, {-20, 12}, {160, 44}, {1, 0}},
-              kQuiet)
+    EscapeCloses::PressOnEscape(KeyButton(editor->iconPicker, "DoneButton", "loc_but_back",
+                                          {{1, 0}, {-20, 12}, {160, 44}, {1, 0}}, kQuiet))
         ->onClick.AddListener([editor] { editor->OpenIconModifier(); });
     KeyButton(w, "SaveIconButton", "loc_but_syndicate_save", {{1, 0}, {-20, 20}, {180, 48}, {1, 0}})
         ->onClick.AddListener([editor] { editor->SaveNewIcon(); });
-    KeyButton(w, "CloseIconButton", "loc_but_close", {{0, 0}, {20, 20}, {160, 48}, {0, 0}}, kQuiet)
+    EscapeCloses::PressOnEscape(
+        KeyButton(w, "CloseIconButton", "loc_but_close", {{0, 0}, {20, 20}, {160, 48}, {0, 0}}, kQuiet))
         ->onClick.AddListener([editor] { editor->OnDisabled(); });
     w->SetActive(false);
 }
@@ -305,7 +308,8 @@ void BuildSearch(SyndicateManager* m, GameObject* root) {
         Plain(d, "FoundDescription", 16, Left(30, 190, 540, 120), kMuted, TextAnchor::UpperLeft);
     KeyButton(d, "JoinButton", "loc_but_syndicate_join", {{1, 0}, {-20, 20}, {220, 48}, {1, 0}})
         ->onClick.AddListener([m] { m->JoinCurrentSyndicate(); });
-    KeyButton(d, "BackButton", "loc_but_back", {{0, 0}, {20, 20}, {160, 48}, {0, 0}}, kQuiet)
+    EscapeCloses::PressOnEscape(
+        KeyButton(d, "BackButton", "loc_but_back", {{0, 0}, {20, 20}, {160, 48}, {0, 0}}, kQuiet))
         ->onClick.AddListener([m] {
             m->JoinSyndicate();
             m->Open();

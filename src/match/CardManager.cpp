@@ -556,13 +556,14 @@ int64_t FrameNow() {
 }  // namespace
 
 void CardManager::Update() {
-    if ((!cardShowing && !cardRowShowing && !factRowShowing) || zoomFrame_ == FrameNow()) return;
+    if (!ShowsACard() || zoomFrame_ == FrameNow()) return;
     kyx::EventSystem* events = kyx::EventSystem::current();
     if (!events) return;
     bool press =
         events->GetMouseButtonDown(0) || events->GetMouseButtonDown(1) || events->touchBeganThisFrame();
     bool overUI = KYX_InputManager::instance && KYX_InputManager::instance->IsPointerOverUI();
-    if ((press && !overUI) || events->GetKeyDown(kyx::Keys::Escape)) StopShowingCard();
+    if ((press && !overUI) || (escapePutsCardBack && events->GetKeyDown(kyx::Keys::Escape)))
+        StopShowingCard();
 }
 
 void CardManager::ShowCard(Card* card) {

@@ -35,6 +35,10 @@ class CardManager : public kyx::Component {
     bool cardButtonOn = false;
     std::string cardButtonText;
     Card* CardShowing() const { return cardShowing; }
+    bool ShowsACard() const { return cardShowing || cardRowShowing || factRowShowing; }
+    // The match screen turns this off and puts the zoomed card among its panels that Escape closes,
+    // so that one press puts back only what was opened last.
+    bool escapePutsCardBack = true;
 
     // Lists
     std::vector<CommunityCard*> deckCards;  // element 0 is the top

@@ -81,8 +81,8 @@ DeckCollection* BuildCollection(GameObject* collectionArea) {
         card->AddComponent<HidesWhileShown>()->hidden = areaCard->FindChild("Title");
     auto* collection = card->AddComponent<DeckCollection>();
     entry->deckCollection = collection;
-    KeyButton(card, "CloseCollection", "loc_but_back", {{1, 1}, {-212, -62}, {84, 32}, {1, 1}},
-              UIFactory::kQuietText)
+    EscapeCloses::PressOnEscape(KeyButton(card, "CloseCollection", "loc_but_back",
+                                          {{1, 1}, {-212, -62}, {84, 32}, {1, 1}}, UIFactory::kQuietText))
         ->onClick.AddListener([card] { card->SetActive(false); });
 
     // The faction tabs and the switch to the community cards.

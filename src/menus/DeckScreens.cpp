@@ -209,7 +209,7 @@ void BuildCollectionDecks(GameObject* collectionPanel) {
     Button* remove = button("DeleteDeckButton", "loc_but_decks_delete", 220);
     section->deleteDeckBtn = remove->gameObject().AddComponent<RoundedButton>();
     remove->onClick.AddListener([section] { section->DeleteDeckButton(); });
-    Button* back = button("DeckListBack", "loc_but_back", -220);
+    Button* back = EscapeCloses::PressOnEscape(button("DeckListBack", "loc_but_back", -220));
     back->onClick.AddListener([section] { section->LoadAllDecks(3); });
     section->backButton = &back->gameObject();
     back->gameObject().SetActive(false);
@@ -306,8 +306,8 @@ DeckBuilder* BuildDeckEditor(GameObject* root) {
     editor->saveButton =
         KeyButton(panel, "SaveDeckButton", "loc_but_decks_save", {{1, 0}, {-134, 14}, {116, 44}, {1, 0}});
     editor->saveButton->onClick.AddListener([editor] { editor->SaveDeck(); });
-    KeyButton(panel, "CloseDeckButton", "loc_but_decks_close", {{1, 0}, {-12, 14}, {116, 44}, {1, 0}},
-              UIFactory::kQuietText)
+    EscapeCloses::PressOnEscape(KeyButton(panel, "CloseDeckButton", "loc_but_decks_close",
+                                          {{1, 0}, {-12, 14}, {116, 44}, {1, 0}}, UIFactory::kQuietText))
         ->onClick.AddListener([editor] { editor->CloseDeckBuilder(); });
 
     // The views over the list: the darkening background (a tap on it puts the enlarged card back),
@@ -317,6 +317,10 @@ DeckBuilder* BuildDeckEditor(GameObject* root) {
     shade->raycastTarget = false;
     shade->gameObject().AddComponent<Button>()->onClick.AddListener(
         [editor] { editor->HideHighLightCollection(); });
+    // Escape puts the enlarged card back before it closes the editor; not again while it goes.
+    auto* escape = panel->AddComponent<EscapeCloses>();
+    escape->isOpen = [editor, shade] { return editor->showingHighlightCollection && shade->raycastTarget; };
+    escape->close = [editor] { editor->HideHighLightCollection(); };
     editor->backgroundFade = shade;
     editor->centerPivot = UIFactory::CreateRect(panel, "CenterPivot", {{0, 0}, {505, 360}, {0, 0}});
     GameObject* view = nullptr;

@@ -202,8 +202,8 @@ OpenPackManager* BuildPackWindow(GameObject* root, UIManagerMainMenu* menu) {
     Button* done = button("ContinuePackButton", "loc_but_packs_continue", {0, 40});
     done->onClick.AddListener(leave);
     packs->continueButton = &done->gameObject();
-    Button* back = KeyButton(ui, "BackPackButton", "loc_but_back", {{0, 1}, {30, -24}, {160, 44}, {0, 1}},
-                             UIFactory::kQuietText);
+    Button* back = EscapeCloses::PressOnEscape(KeyButton(
+        ui, "BackPackButton", "loc_but_back", {{0, 1}, {30, -24}, {160, 44}, {0, 1}}, UIFactory::kQuietText));
     back->onClick.AddListener(leave);
     packs->backButton = &back->gameObject();
 

@@ -34,9 +34,15 @@ EscapeCloses* EscapeCloses::Top() {
     Engine* engine = Engine::Current();
     if (!engine) return nullptr;
     EscapeCloses* top = nullptr;
+    int64_t topOpenedAt = 0;
     for (EscapeCloses* panel : engine->FindObjectsOfType<EscapeCloses>()) {
-        if (!panel->Open() || !panel->wasOpen_) continue;
-        if (!top || panel->openedAt_ >= top->openedAt_) top = panel;
+        if (!panel->Open()) continue;
+        // One not seen open before opened in this frame, even before its own update has run.
+        const int64_t openedAt = panel->wasOpen_ ? panel->openedAt_ : Time::frameCount();
+        if (!top || openedAt >= topOpenedAt) {
+            top = panel;
+            topOpenedAt = openedAt;
+        }
     }
     return top;
 }

@@ -46,7 +46,11 @@
 #include "src/presentation/hud/SkipButton.h"
 #include "src/menus/Widgets.h"
 #include "src/presentation/kit/MenuShell.h"
+#include "src/presentation/viewers/AfterlifeDiscardViewer.h"
 #include "src/presentation/viewers/CardTooltip.h"
+#include "src/presentation/viewers/MatchViewers.h"
+#include "src/presentation/viewers/RoundEffectsViewer.h"
+#include "src/cards/effects/RoundEffectCard.h"
 #include "src/services/settings/SettingsManager.h"
 #include "engine/ui/Selectable.h"
 #include "src/presentation/hud/TurnOrderPicker.h"
@@ -799,6 +803,105 @@ TEST_F(MatchInWindows, UnderAnOpenMenuTheHudDarkensAndTakesNoClickButTheSkipButt
     EXPECT_EQ(zoom.currentZoomLevel, 0);
     click(skip);
     EXPECT_EQ(skips, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Escape in a match at every size, through the pointer and the key as the window sends them: it
+// closes the round-effect viewer the player pinned open and the pile window on each of its tabs,
+// and a card zoomed over the pile window goes back before the window does. With nothing open it
+// leaves the screen as it is.
+TEST_F(MatchInWindows, EscapeClosesTheOpenViewerOrTheZoomedCardOnePerPress) {
+    MakeEngine();
+    CommDragBase* pick = RunUntilLocalPick();
+    ASSERT_TRUE(pick);
+    RoundEffectCard* own = nullptr;
+    for (const FactionCardData* d : FactionManager::GetCardsArray(Factions::alphaguard))
+        if (!own && d->kind == FactionCardKind::roundEffect) {
+            FactionCard* card = FactionManager::instance->MakeCard(*d);
+            card->owner = card->currentOwner = hub->localPlayer.playerName;
+            own = dynamic_cast<RoundEffectCard*>(card);
+        }
+    ASSERT_TRUE(own) << "a round-effect card";
+    own->facePlayed = Face::up;
+    own->isInDeck = false;
+    own->MakeVisible(true);
+    RoundEffectManager::instance->AddRoundEffect(own->owner, own, Face::up);
+    engine->RunFrames(240);  // it glides to its place on the table and turns
+
+    kyx::EventSystem& events = *kyx::EventSystem::current();
+    auto escape = [&] {
+        events.InjectKeyDown(kyx::Keys::Escape);
+        events.InjectKeyUp(kyx::Keys::Escape);
+        engine->RunFrames(2);
+    };
+    auto click = [&](kyx::Vector2 at, kyx::PointerButton button = kyx::PointerButton::Left) {
+        events.InjectPointerMove(at);
+        engine->RunFrames(1);
+        events.InjectPointerDown(at, button);
+        events.InjectPointerUp(at, button);
+        engine->RunFrames(2);
+    };
+    auto centre = [](GameObject& o) {
+        const Rect r = OnScreen(o);
+        return kyx::Vector2{r.x + r.width / 2, r.y + r.height / 2};
+    };
+    MatchViewers& viewers = *MatchViewers::instance;
+    RoundEffectsViewer& effects = *viewers.roundEffectsViewer1;
+    AfterlifeDiscardViewer& piles = *viewers.piles;
+    CardManager& board = *CardManager::instance;
+    using Window = AfterlifeDiscardViewer::WindowMode;
+    for (const Size& size : kSizes) {
+        SCOPED_TRACE(size.Name());
+        SetSize(size);
+        engine->RunFrames(60);
+
+        escape();
+        EXPECT_EQ(piles.winMode, Window::Closed);
+        EXPECT_EQ(effects.CurrentMode(), RoundEffectsViewer::Mode::hidden);
+        EXPECT_FALSE(board.ShowsACard());
+        EXPECT_EQ(GameManager::instance->GetCurrentAction(), pick)
+            << "Escape with nothing open changed the turn";
+
+        click(kyx::EventSystem::WorldToScreen(own->transform().position()));
+        ASSERT_EQ(effects.CurrentMode(), RoundEffectsViewer::Mode::locked)
+            << "the click did not pin the viewer";
+        Shot("escape-effects-" + size.Name());
+        escape();
+        // Unpinned; it follows the pointer still resting on the card until the pointer leaves.
+        EXPECT_NE(effects.CurrentMode(), RoundEffectsViewer::Mode::locked) << "the pinned viewer stayed open";
+        events.InjectPointerMove({1, float(size.height) / 2});
+        engine->RunFrames(30);
+        EXPECT_EQ(effects.CurrentMode(), RoundEffectsViewer::Mode::hidden);
+
+        for (const char* tab : {"Openafterlife", "Opendiscard1", "Opendiscard2"}) {
+            GameObject* opener = piles.afterDiscardButton->FindChild(tab);
+            ASSERT_TRUE(opener && opener->activeInHierarchy()) << tab;
+            click(centre(*opener));
+            ASSERT_EQ(piles.winMode, Window::Showing) << tab << " did not open the pile window";
+            engine->RunFrames(60);  // slid in
+            escape();
+            EXPECT_EQ(piles.winMode, Window::Closed) << tab << ": the pile window stayed open";
+            engine->RunFrames(60);
+        }
+
+        // A card zoomed over the open pile window goes back first, the window with the next press.
+        click(centre(*piles.afterDiscardButton->FindChild("Openafterlife")));
+        engine->RunFrames(60);
+        click(kyx::EventSystem::WorldToScreen(pick->possibleDrags.front()->transform().position()),
+              kyx::PointerButton::Right);
+        ASSERT_TRUE(board.ShowsACard()) << "the right-click zoomed no card";
+        engine->RunFrames(30);
+        Shot("escape-zoom-over-piles-" + size.Name());
+        escape();
+        EXPECT_FALSE(board.ShowsACard()) << "the zoomed card stayed";
+        EXPECT_EQ(piles.winMode, Window::Showing) << "one press put back the card and closed the pile window";
+        escape();
+        EXPECT_EQ(piles.winMode, Window::Closed);
+        engine->RunFrames(60);
+    }
 }
 
 }  // namespace

@@ -61,6 +61,7 @@
 #include "engine/render/Camera.h"
 #include "src/services/KyxAlertManager.h"
 #include "src/services/audio/ButtonClickSound.h"
+#include "src/services/EscapeCloses.h"
 #include "src/services/audio/KyXSoundManager.h"
 #include "src/services/audio/MusicManager.h"
 #include "src/services/localization/LocalizationManager.h"
@@ -355,6 +356,13 @@ void BuildMatchScene(Scene&) {
     settings.computerProfileFile = PlayerData::dataFolder + "/computer_profile.json";
     MatchContext* match = MatchContext::Create(controller->Seams(*hub), std::move(settings));
     controller->gameObject().AddComponent<OpponentHandPlace>();
+    // The zoomed card goes back on Escape in its turn among the screen's panels, not with them.
+    if (CardManager* board = match->board) {
+        board->escapePutsCardBack = false;
+        auto* escape = board->gameObject().AddComponent<EscapeCloses>();
+        escape->isOpen = [board] { return board->ShowsACard(); };
+        escape->close = [board] { board->StopShowingCard(); };
+    }
     // The speech bubbles: the time warning goes through the local one, which sends it once.
     MessageManager::Create(&hud->gameObject());
     TimerServices::Get().sendMessage = [](const std::string& text) {

@@ -21,6 +21,7 @@
 #include "src/presentation/viewers/AfterlifeViewer.h"
 #include "src/presentation/viewers/DiscardViewer.h"
 #include "src/presentation/viewers/MatchViewers.h"
+#include "src/services/EscapeCloses.h"
 #include "src/services/localization/LocalizationManager.h"
 
 using kyx::Color;
@@ -143,6 +144,11 @@ AfterlifeDiscardViewer* AfterlifeDiscardViewer::Create(kyx::Canvas& canvas) {
             [viewer, tab = std::string(openerTabs[i])] { viewer->OpenPanel(tab); });
     }
     close->onClick.AddListener([viewer] { viewer->CloseOrMinimizePanel(); });
+    // Escape does what the close button does: it closes the window, or minimises it while a choice
+    // waits on it.
+    auto* escape = root->AddComponent<kyx::EscapeCloses>();
+    escape->isOpen = [viewer] { return viewer->winMode == WindowMode::Showing; };
+    escape->close = [viewer] { viewer->CloseOrMinimizePanel(); };
     arrow->onClick.AddListener([viewer] { viewer->ToggleMinimize(); });
     border->gameObject().SetActive(false);
     instance = viewer;

@@ -15,6 +15,7 @@
 #include "src/match/GameManager.h"
 #include "src/match/RoundEffectManager.h"
 #include "src/presentation/faces/FactionCardDesigner.h"
+#include "src/services/EscapeCloses.h"
 #include "src/services/localization/LocalizationManager.h"
 
 using kyx::Color;
@@ -114,6 +115,11 @@ RoundEffectsViewer* RoundEffectsViewer::Create(kyx::Canvas& canvas, RoundEffects
     viewer->bigCardDesigner = face;
     viewer->bigCardBtn = select;
     close->onClick.AddListener([viewer] { viewer->Close(); });
+    // Escape closes a viewer the player pinned open, as its close button does; one that only
+    // follows the pointer goes with the pointer.
+    auto* escape = root->AddComponent<kyx::EscapeCloses>();
+    escape->isOpen = [viewer] { return viewer->mode == Mode::locked; };
+    escape->close = [viewer] { viewer->Close(); };
     select->onClick.AddListener([viewer] { viewer->SelectPinned(); });
     root->SetActive(true);
     return viewer;

@@ -1,7 +1,12 @@
 // Escape as a player presses it on the menus: it closes the missions, the match history and the
-// settings.
+// settings, and on each screen the panel on top, one a press.
+#include <functional>
+#include <vector>
+
 #include "engine/input/EventSystem.h"
 #include "src/community/MissionsManager.h"
+#include "src/community/SyndicateEmblemEditor.h"
+#include "src/community/SyndicateManager.h"
 #include "src/services/settings/SettingsPanel.h"
 #include "tests/integration/menuwindows/MenusInWindows.h"
 
@@ -35,6 +40,91 @@ TEST_F(MenusInWindows, EscapeClosesTheMissionsTheMatchHistoryAndTheSettings) {
     ASSERT_TRUE(ann.Until(settingsOpen));
     ann.Key(Keys::Escape);
     EXPECT_FALSE(settingsOpen());
+}
+
+// Each screen's panels opened one over another as a player opens them: every press of Escape
+// closes the one on top and leaves those beneath it open, down to the screen itself.
+TEST_F(MenusInWindows, EscapeClosesTheTopPanelOfEachScreenOneAtATime) {
+    MenuWindow ann(server, folder / "ann");
+    ASSERT_TRUE(ann.Register(server, "Ann"));
+    ASSERT_TRUE(ann.LogIn("Ann"));
+    auto click = [&ann](const char* name) {
+        return [&ann, name] {
+            GameObject* found = nullptr;
+            return ann.Until([&] {
+                return (found = GameObject::Find(name)) && found->activeInHierarchy();
+            }) && ann.ClickWhenReachable(found);
+        };
+    };
+    auto shown = [](GameObject* const& object) {
+        return [&object] { return object && object->activeInHierarchy(); };
+    };
+    ASSERT_TRUE(click("SyndicateButton")());
+    auto* syndicates = ann.engine.FindObjectOfType<SyndicateManager>();
+    ASSERT_NE(syndicates, nullptr);
+    GameObject* collection = GameObject::Find("MainMenuCanvas")->FindChild("CollectionWindow");
+    GameObject* raised = collection ? collection->FindChild("RaisedBackdrop") : nullptr;
+    GameObject* emblemEditor = &syndicates->emblemEditor->gameObject();
+    GameObject* editorPicker = syndicates->emblemEditor->iconPicker;
+    struct Layer {
+        const char* name;
+        std::function<bool()> open;
+        std::function<bool()> shown;
+    };
+    struct Screen {
+        const char* name;
+        std::vector<Layer> layers;
+        std::function<bool()> afterwards;  // what Escape led back to
+    };
+    const std::vector<Screen> screens = {
+        {"the syndicate search",
+         {{"the search", click("SearchSyndicateButton"), shown(syndicates->searchSyndicateObj)}},
+         shown(syndicates->noSyndicateObj)},
+        {"the syndicate form",
+         {{"the form", click("CreateSyndicateButton"), shown(syndicates->createSyndicateObj)},
+          {"its emblem's parts", click("EmblemButton"), shown(syndicates->n_iconModifier)},
+          {"a part's picker", click("Part0"), shown(syndicates->n_iconPicker)}},
+         shown(syndicates->noSyndicateObj)},
+        {"the collection",
+         {{"the window", [&] { return click("CollectionButton")() && click("OpenCollectionButton")(); },
+           shown(collection)},
+          {"a raised card", click("CollectionTile"), shown(raised)}},
+         [&] { return GameObject::Find("OpenCollectionButton") != nullptr; }},
+        {"the syndicate page",
+         {{"the emblem editor",
+           [&] {
+               if (!click("SyndicateButton")()) return false;
+               syndicates->OpenCreateNewSyndicateMain();
+               syndicates->syn_name->SetText("Night Owls");
+               syndicates->syn_tag->SetText("OWL");
+               syndicates->CreateSyndicate();
+               return ann.Until([&] { return syndicates->currentSyndicateObj->activeInHierarchy(); }) &&
+                      click("ChangeEmblemButton")();
+           },
+           shown(emblemEditor)},
+          {"its part picker",
+           [&] {
+               return ann.ClickWhenReachable(emblemEditor->FindChild("IconModifier")->FindChild("Part0"));
+           },
+           shown(editorPicker)}},
+         shown(syndicates->currentSyndicateObj)},
+    };
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.name);
+        for (const Layer& layer : screen.layers) {
+            ASSERT_TRUE(layer.open()) << layer.name << " did not open";
+            ASSERT_TRUE(ann.Until(layer.shown)) << layer.name << " is not shown";
+        }
+        for (size_t top = screen.layers.size(); top-- > 0;) {
+            ann.Key(Keys::Escape);
+            EXPECT_TRUE(ann.Until([&] { return !screen.layers[top].shown(); }))
+                << screen.layers[top].name << " stayed open";
+            for (size_t below = 0; below < top; ++below)
+                EXPECT_TRUE(screen.layers[below].shown()) << "one press closed " << screen.layers[below].name
+                                                          << " under " << screen.layers[top].name;
+        }
+        EXPECT_TRUE(ann.Until(screen.afterwards)) << "Escape did not lead back";
+    }
 }
 
 }  // namespace
