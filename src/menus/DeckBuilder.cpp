@@ -58,6 +58,12 @@ Vector2 CanvasCenter(RectTransform* rect) {
     return {r.x + r.width / 2, r.y + r.height / 2};
 }
 
+// The shade behind an enlarged card puts it back on a click; at rest it is neither hit nor focused.
+void ShadeTakesClicks(Image& shade, bool on) {
+    shade.raycastTarget = on;
+    if (auto* button = shade.gameObject().GetComponent<Button>()) button->interactable = on;
+}
+
 std::string JoinIds(const std::vector<std::string>& ids) {
     std::string out;
     for (const std::string& id : ids) out += (out.empty() ? "" : ",") + id;
@@ -483,7 +489,7 @@ void DeckBuilder::ShowHighLightCollection(DeckBuilderCard* tapped, Vector2 posit
     Tweens::MoveAnchored(rect, to, kViewSeconds).OnComplete([this] { FinalPosition(1); });
     Tweens::Scale(view, {1.6f, 1.6f, 1}, kViewSeconds);
     if (backgroundFade) {
-        backgroundFade->raycastTarget = true;
+        ShadeTakesClicks(*backgroundFade, true);
         backgroundFade->gameObject().SetActive(true);
         Tweens::Fade(backgroundFade, 0.7f, kViewSeconds);
     }
@@ -496,7 +502,7 @@ void DeckBuilder::HideHighLightCollection() {
     Tweens::MoveAnchored(rect, highlightFrom_, kViewSeconds).OnComplete([this] { FinalPosition(0); });
     Tweens::Scale(&rect->gameObject(), {1, 1, 1}, kViewSeconds);
     if (backgroundFade) {
-        backgroundFade->raycastTarget = false;
+        ShadeTakesClicks(*backgroundFade, false);
         Tweens::Fade(backgroundFade, 0, kViewSeconds);
     }
     highLightCollection->ShowDescription(false);

@@ -58,9 +58,12 @@ Vector2 DeckBuilderCard::ScreenPosition() {
     return canvas->CanvasToScreen({r.x + r.width / 2, r.y + r.height / 2});
 }
 
-float DeckBuilderCard::ViewportX(Vector2 screen) {
-    const int width = Screen::width();
-    return width > 0 ? screen.x / static_cast<float>(width) : 0;
+bool DeckBuilderCard::OverDeck(Vector2 screen) const {
+    ScrollRect* column = deckBuilder ? deckBuilder->deckScroll : nullptr;
+    RectTransform* rect = column ? RectTransform::Of(&column->gameObject()) : nullptr;
+    Canvas* canvas = rect ? rect->canvas() : nullptr;
+    if (!canvas) return screen.x > 0.8f * static_cast<float>(Screen::width());
+    return screen.x >= canvas->ToScreen(rect->CanvasRect()).x;
 }
 
 bool DeckBuilderCard::Blocked() const {
@@ -145,11 +148,11 @@ void DeckBuilderCard::OnDrag(PointerEventData& e) {
             deckBuilder->UpdateDraggeableCardPos(e.position);
             const FactionCardData* card =
                 PlayerData::instance ? PlayerData::instance->GetFactionCardFromID(cardID) : nullptr;
-            const float x = ViewportX(e.position);
-            if (card && x > kDropLine && showingCardSprite) {
+            const bool overDeck = OverDeck(e.position);
+            if (card && overDeck && showingCardSprite) {
                 deckBuilder->UpdateDraggeableCardArt(DeckBuilder::MiniArt(*card));
                 showingCardSprite = false;
-            } else if (card && x < kDropLine && !showingCardSprite) {
+            } else if (card && !overDeck && !showingCardSprite) {
                 deckBuilder->UpdateDraggeableCardArt(*card);
                 showingCardSprite = true;
             }
@@ -168,10 +171,10 @@ void DeckBuilderCard::OnPointerUp(PointerEventData& e) {
         ShowOwnArt(true);
         if (scrollRect) scrollRect->OnEndDrag(e);
         if (draggingRight && deckBuilder) {
-            const float x = ViewportX(e.position);
-            if (isInDeck && !cardID.empty() && x < kDropLine)
+            const bool overDeck = OverDeck(e.position);
+            if (isInDeck && !cardID.empty() && !overDeck)
                 deckBuilder->RemoveCardFromDeck(*this);
-            else if (!isInDeck && x > kDropLine)
+            else if (!isInDeck && overDeck)
                 deckBuilder->AddCardToDeck(*this);
         }
         if (!isInDeck && !hasDragged && deckBuilder && designer) {

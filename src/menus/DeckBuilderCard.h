@@ -30,7 +30,6 @@ class DeckBuilderCard : public Component,
   public:
     static constexpr float kScrollStart = 15;  // pixels of vertical travel that start a scroll
     static constexpr float kPickUp = 200;      // pixels of sideways travel that pick a card up
-    static constexpr float kDropLine = 0.8f;   // of the screen's width: right of it is the deck
     static constexpr int kLongPressTicks = 20;
 
     Button* button = nullptr;
@@ -79,7 +78,8 @@ class DeckBuilderCard : public Component,
     bool Blocked() const;
     bool DeckCardShown() const;
     void ShowOwnArt(bool shown);
-    static float ViewportX(Vector2 screen);
+    // Right of the deck column's left edge, where a carried card joins the deck.
+    bool OverDeck(Vector2 screen) const;
 };
 
 }  // namespace kyx

@@ -31,6 +31,8 @@ using UIFactory::Placement;
 // The scroll views' usual translucent backing as it shows over the editor's panel: opaque, so a
 // frame fills it instead of blending it.
 const Color kListBack{0.09f, 0.092f, 0.114f, 1};
+// The deck editor's column on the right: from the window's right edge to the column's left edge.
+constexpr float kDeckColumn = 256;
 
 // The card face the other menus show, filled from the catalogue. Faces take no pointer: the
 // card under them does (and a list of faces hit-tested on every move would cost its frame).
@@ -239,17 +241,21 @@ DeckBuilder* BuildDeckEditor(GameObject* root) {
     marker->raycastTarget = false;
     editor->selectorMov = marker->rectTransform();
 
-    // The collection list: the left four fifths.
-    ScrollRect* list =
-        UIFactory::CreateScrollView(panel, "CollectionScroll", {{0, 1}, {20, -70}, {990, 636}, {0, 1}});
+    // The collection list: everything left of the deck column, under the tabs. Its cards keep
+    // their size; a narrower window shows fewer of them in a row.
+    ScrollRect* list = UIFactory::CreateScrollView(panel, "CollectionScroll", {});
+    RectTransform* listRect = RectTransform::Of(&list->gameObject());
+    listRect->Stretch();
+    listRect->SetOffsetMin({20, 14});
+    listRect->SetOffsetMax({-kDeckColumn - 14, -70});
     editor->scrollRect = list;
     list->gameObject().GetComponent<Image>()->color = kListBack;
     RectTransform* cards = UIFactory::CreateRect(&list->content->gameObject(), "Cards", {});
     auto* grid = cards->gameObject().AddComponent<GridLayoutGroup>();
+    cards->gameObject().AddComponent<FitGridColumns>();
     grid->cellSize = {150, 214};
     grid->spacing = {12, 12};
-    grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
-    grid->constraintCount = 6;
+    grid->childAlignment = TextAnchor::UpperCenter;
     editor->cardSelectorPivot = &cards->gameObject();
     editor->collectionCard = [list](GameObject* parent) {
         GameObject* holder =
@@ -274,8 +280,13 @@ DeckBuilder* BuildDeckEditor(GameObject* root) {
     editor->totalCardsCounter =
         UIFactory::CreateText(panel, "TotalCards", "0", 18, {{1, 1}, {-12, -54}, {110, 24}, {1, 1}},
                               Color{1, 0, 0, 1}, TextAnchor::MiddleRight);
-    ScrollRect* deck =
-        UIFactory::CreateScrollView(panel, "DeckScroll", {{1, 1}, {-6, -82}, {250, 570}, {1, 1}});
+    // The column runs from under the card count down to the Save and Close buttons.
+    ScrollRect* deck = UIFactory::CreateScrollView(panel, "DeckScroll", {});
+    RectTransform* deckRect = RectTransform::Of(&deck->gameObject());
+    deckRect->anchorMin = {1, 0};
+    deckRect->anchorMax = {1, 1};
+    deckRect->SetOffsetMin({-kDeckColumn, 68});
+    deckRect->SetOffsetMax({-6, -82});
     editor->deckScroll = deck;
     deck->gameObject().GetComponent<Image>()->color = kListBack;
     GameObject* column = &deck->content->gameObject();
@@ -315,14 +326,15 @@ DeckBuilder* BuildDeckEditor(GameObject* root) {
     Image* shade = UIFactory::CreateImage(panel, "BackgroundFade", {0, 0, 0, 0}, {});
     RectTransform::Of(&shade->gameObject())->Stretch();
     shade->raycastTarget = false;
-    shade->gameObject().AddComponent<Button>()->onClick.AddListener(
-        [editor] { editor->HideHighLightCollection(); });
+    auto* putBack = shade->gameObject().AddComponent<Button>();
+    putBack->interactable = false;  // until a card is enlarged
+    putBack->onClick.AddListener([editor] { editor->HideHighLightCollection(); });
     // Escape puts the enlarged card back before it closes the editor; not again while it goes.
     auto* escape = panel->AddComponent<EscapeCloses>();
     escape->isOpen = [editor, shade] { return editor->showingHighlightCollection && shade->raycastTarget; };
     escape->close = [editor] { editor->HideHighLightCollection(); };
     editor->backgroundFade = shade;
-    editor->centerPivot = UIFactory::CreateRect(panel, "CenterPivot", {{0, 0}, {505, 360}, {0, 0}});
+    editor->centerPivot = listRect;  // the enlarged card stands over the middle of the list
     GameObject* view = nullptr;
     editor->highLightCollection = Face(panel, "HighLightCollection", {{0, 0}, {}, {150, 214}}, &view);
     editor->highLightCollectionObj = RectTransform::Of(view);

@@ -9,6 +9,7 @@
 #include "engine/input/EventSystem.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "src/account/PlayerData.h"
 #include "src/services/localization/LocalizationManager.h"
@@ -407,6 +408,23 @@ void FitParentWidth::Update() {
     rect->transform().localScale = {scale, scale, 1};
     if (fillHeight && scale > 0 && rect->sizeDelta.y != parent->size().y / scale)
         rect->sizeDelta.y = parent->size().y / scale;
+}
+
+// ---- FitGridColumns
+
+void FitGridColumns::Update() {
+    auto* grid = gameObject().GetComponent<GridLayoutGroup>();
+    RectTransform* parent = RectTransform::Of(&gameObject())->parentRect();
+    if (!grid || !parent) return;
+    // The parent's room, not the grid's own width: a parent's layout never makes a child narrower
+    // than the columns it has now.
+    float room = parent->size().x - grid->padding.left - grid->padding.right + grid->spacing.x;
+    if (auto* around = parent->gameObject().GetComponent<LayoutGroup>())
+        room -= around->padding.left + around->padding.right;
+    const int columns =
+        std::max(1, static_cast<int>(std::floor(room / (grid->cellSize.x + grid->spacing.x))));
+    grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+    grid->constraintCount = columns;
 }
 
 // ---- DynamicDropDownReplace, DynamicTextReplace

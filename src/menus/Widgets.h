@@ -3,8 +3,8 @@
 // is placed: a swipeable page carousel, a hover-and-select panel, a pointer relay with click-time
 // and hold detection, a scroll view that differs on touch devices and computers, an animated
 // rounded button, an automatic scroller, a sliding panel, an Enter relay for text fields,
-// localisers of dropdown options and fixed substrings, a tap-to-dismiss overlay, and a shrink to
-// the parent's width.
+// localisers of dropdown options and fixed substrings, a tap-to-dismiss overlay, a shrink to the
+// parent's width and a grid's columns fitted to its width.
 #include <string>
 #include <vector>
 
@@ -205,6 +205,13 @@ class FitParentWidth : public Component {
   public:
     float margin = 0;
     bool fillHeight = false;
+    void Update() override;
+};
+
+// Gives its grid as many columns as its cells fit in its parent's width: a list that widens or
+// narrows with the window keeps its cells' size and shows more or fewer in a row.
+class FitGridColumns : public Component {
+  public:
     void Update() override;
 };
 

@@ -9,7 +9,10 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/ScrollRect.h"
 #include "src/community/MissionsManager.h"
+#include "src/menus/DeckBuilder.h"
+#include "src/menus/DeckBuilderCard.h"
 #include "tests/integration/menuwindows/MenusInWindows.h"
 
 namespace kyx::test {
@@ -18,7 +21,7 @@ namespace {
 class MenusInWindowsLayout;
 
 // A screen as a player reaches it from the main menu, and the object that holds its controls;
-// the panels named stay in the window, each clear of the others, and a click on the middle of each
+// the panels named stay in the window, each clear of the others and opaque, and a click on the middle of each
 // prop named (drawn by the world camera behind the menu) reaches it.
 struct ScreenWalk {
     const char* name;
@@ -80,6 +83,47 @@ GameObject* Panel(const std::string& path) {
     return o;
 }
 
+// A new deck of the starter faction opened in the editor by clicks (New deck, the faction's
+// button), from the collection's decks; the editor once its list shows the faction's cards.
+DeckBuilder* OpenNewDeck(MenuWindow& c) {
+    if (!MenusInWindowsLayout::Through(c, {"NewDeckButton"})) return nullptr;
+    AddDeckButton* razorcorp = nullptr;
+    auto shown = [&] {
+        for (AddDeckButton* b : c.engine.FindObjectsOfType<AddDeckButton>())
+            if (b->faction == Factions::razorcorp && b->gameObject().activeInHierarchy()) razorcorp = b;
+        return razorcorp != nullptr;
+    };
+    if (!c.Until(shown) || !c.ClickWhenReachable(&razorcorp->gameObject())) return nullptr;
+    DeckBuilder* editor = DeckBuilder::InScene();
+    auto cardsShown = [&] {
+        for (DeckBuilderCard* card : editor->instantiatedCards)
+            if (card->Holder()->activeInHierarchy()) return true;
+        return false;
+    };
+    return editor && c.Until(cardsShown) ? editor : nullptr;
+}
+
+// A press, eight moves and a release, as a mouse carries something from one point to another.
+void Carry(MenuWindow& c, Vector2 from, Vector2 to) {
+    c.events.InjectPointerMove(from);
+    c.events.InjectPointerDown(from);
+    c.engine.RunFrames(1);
+    for (int i = 1; i <= 8; ++i) {
+        c.events.InjectPointerMove(from + (to - from) * (static_cast<float>(i) / 8));
+        c.engine.RunFrames(1);
+    }
+    c.events.InjectPointerUp(to);
+    c.engine.RunFrames(2);
+}
+
+// The collection cards the list offers now (those not in the deck, of the tab shown).
+std::vector<DeckBuilderCard*> ListedCards(DeckBuilder& editor) {
+    std::vector<DeckBuilderCard*> shown;
+    for (DeckBuilderCard* card : editor.instantiatedCards)
+        if (card->Holder()->activeInHierarchy()) shown.push_back(card);
+    return shown;
+}
+
 const ScreenWalk kScreens[] = {
     {"Home",
      [](MenusInWindowsLayout& t, MenuWindow& c) -> GameObject* {
@@ -139,6 +183,26 @@ const ScreenWalk kScreens[] = {
          return MenusInWindowsLayout::Find(c, "CommunityFace") ? GameObject::Find("CollectionWindow")
                                                                : nullptr;
      }},
+    {"DeckEditor",
+     [](MenusInWindowsLayout& t, MenuWindow& c) -> GameObject* {
+         if (!LogIn(t, c) || !MenusInWindowsLayout::Through(c, {"CollectionButton"})) return nullptr;
+         DeckBuilder* editor = OpenNewDeck(c);
+         if (!editor) return nullptr;
+         // Three cards carried into the deck, then the list scrolled down, as a player builds.
+         const Rect column = MenuWindow::ScreenRect(&editor->deckScroll->gameObject());
+         for (int i = 0; i < 3; ++i) {
+             DeckBuilderCard* card = ListedCards(*editor).front();
+             Carry(c, card->ScreenPosition(), {column.x + column.width / 2, column.y + column.height / 2});
+         }
+         RectTransform* content = editor->scrollRect->content;
+         const float top = content->anchoredPosition.y;
+         c.events.InjectScroll(MenuWindow::ScreenCenter(&editor->scrollRect->gameObject()), {0, -5});
+         return editor->GetCardCount() == 3 &&
+                        c.Until([&] { return content->anchoredPosition.y > top + 100; })
+                    ? editor->editorPanel
+                    : nullptr;
+     },
+     {"DeckBuilderPanel/CollectionScroll", "DeckBuilderPanel/DeckScroll"}},
     {"ShopPacks",
      [](MenusInWindowsLayout& t, MenuWindow& c) -> GameObject* {
          GameObject* root = LogIn(t, c);
@@ -242,6 +306,8 @@ TEST_P(MenusInWindowsLayout, NoControlLeavesTheWindowOverlapsAnotherOrIsCoveredA
         for (const char* path : GetParam().panels) {
             panels.push_back(Panel(path));
             ASSERT_NE(panels.back(), nullptr) << path;
+            if (auto* image = panels.back()->GetComponent<Image>())
+                EXPECT_EQ(image->color.a, 1) << path << " lets what lies beneath show through";
         }
         EXPECT_THAT(ann.PlaceFaults(panels), ::testing::IsEmpty()) << size;
         for (const char* name : GetParam().props) {
@@ -261,6 +327,86 @@ TEST_P(MenusInWindowsLayout, NoControlLeavesTheWindowOverlapsAnotherOrIsCoveredA
 
 INSTANTIATE_TEST_SUITE_P(, MenusInWindowsLayout, ::testing::ValuesIn(kScreens),
                          [](const ::testing::TestParamInfo<ScreenWalk>& info) { return info.param.name; });
+
+// The deck editor at 4:3 and after resizes: the list keeps its cards whole and at their size
+// beside the deck column (fewer in a row), a dragged list stays under the pointer, and a card
+// dropped just inside the column's left edge joins the deck.
+TEST_F(MenusInWindows, TheDeckEditorsListKeepsItsCardsWholeBesideTheColumnAndTakesADropAtItsEdge) {
+    MenuWindow ann(server, folder / "ann", 1024, 768);
+    ASSERT_TRUE(ann.Register(server, "Ann") && ann.LogIn("Ann"));
+    ASSERT_TRUE(MenusInWindowsLayout::Through(ann, {"CollectionButton"}));
+    DeckBuilder* editor = OpenNewDeck(ann);
+    ASSERT_TRUE(editor);
+    GameObject* viewport =
+        editor->scrollRect->viewport ? &editor->scrollRect->viewport->gameObject() : nullptr;
+    ASSERT_TRUE(viewport);
+    for (auto [width, height] : {std::pair{1024, 768}, {1440, 900}, {1280, 720}, {1024, 768}}) {
+        ann.Resize(width, height);
+        const std::string size = std::to_string(width) + "x" + std::to_string(height);
+        const Rect list = MenuWindow::ScreenRect(viewport);
+        const float scale = RectTransform::Of(viewport)->canvas()->scaleFactor();
+        for (DeckBuilderCard* card : ListedCards(*editor)) {
+            const Rect r = MenuWindow::ScreenRect(&card->gameObject());
+            EXPECT_NEAR(r.width, 150 * scale, 1) << size << ": " << card->cardID << " is drawn smaller";
+            EXPECT_TRUE(r.x >= list.x - 0.5f && r.x + r.width <= list.x + list.width + 0.5f)
+                << size << ": " << card->cardID << " is cut at the list's side";
+        }
+    }
+
+    // Dragged up by 120 pixels, the list's content follows the pointer as far.
+    DeckBuilderCard* first = ListedCards(*editor).front();
+    const Vector2 from = first->ScreenPosition();
+    const float scale = RectTransform::Of(viewport)->canvas()->scaleFactor();
+    const float before = editor->scrollRect->content->anchoredPosition.y;
+    ann.events.InjectPointerMove(from);
+    ann.events.InjectPointerDown(from);
+    ann.engine.RunFrames(1);
+    for (int i = 1; i <= 6; ++i) {
+        ann.events.InjectPointerMove(from - Vector2{0, 20.f * i});
+        ann.engine.RunFrames(1);
+    }
+    EXPECT_NEAR((editor->scrollRect->content->anchoredPosition.y - before) * scale, 120, 2);
+    ann.events.InjectPointerUp(from - Vector2{0, 120});
+    ann.engine.RunFor(1);
+
+    const Rect column = MenuWindow::ScreenRect(&editor->deckScroll->gameObject());
+    const Rect list = MenuWindow::ScreenRect(viewport);
+    DeckBuilderCard* card = nullptr;  // the first whose middle is in sight
+    for (DeckBuilderCard* listed : ListedCards(*editor))
+        if (!card && list.Contains(listed->ScreenPosition())) card = listed;
+    ASSERT_TRUE(card);
+    Carry(ann, card->ScreenPosition(), {column.x + 4, card->ScreenPosition().y});
+    EXPECT_EQ(editor->GetCardCount(), 1) << "a card dropped on the column's edge stayed out of the deck";
+}
+
+// The missions as a player opens them: the button keeps its face (its frame takes the notice
+// colour, and white once seen), and a title of two lines fits its room above the mission's rule.
+TEST_F(MenusInWindows, TheMissionsButtonKeepsItsFaceAndATwoLineTitleStaysAboveItsRule) {
+    MenuWindow ann(server, folder / "ann");
+    ASSERT_TRUE(ann.Register(server, "Ann"));
+    ASSERT_TRUE(Seed(ann, "test/seed/missions/Ann",
+                     R"([{"code": "M_REVIVE3", "rule": "Restore 3 cards", "trigger": "restore", "target": 3},
+                         {"code": "M_WIN1", "rule": "Win 1 match", "trigger": "win_match", "target": 1}])"));
+    ASSERT_TRUE(ann.LogIn("Ann"));
+    MissionsManager::instance->LoadMissions();  // as the app asks after the login
+    GameObject* button = GameObject::Find("MissionsButton");
+    const Color face = button->GetComponent<Image>()->color;
+    ASSERT_TRUE(ann.ClickWhenReachable(button));
+    ASSERT_TRUE(ann.Until([] { return MissionsManager::instance->missionsItems.size() == 2; }));
+    ann.engine.RunFor(1);
+    const Color shown = button->GetComponent<Image>()->color;
+    EXPECT_TRUE(shown.r == face.r && shown.g == face.g && shown.b == face.b) << "the button's face changed";
+    EXPECT_FALSE(shown.r == 1 && shown.g == 1 && shown.b == 1) << "the button turned white";
+
+    for (MissionsItem* row : MissionsManager::instance->missionsItems) {
+        Text* title = row->missionTitle;
+        SCOPED_TRACE(title->text);
+        EXPECT_LE(title->preferredHeight(), RectTransform::Of(&title->gameObject())->size().y);
+        EXPECT_THAT(ann.PlaceFaults(
+                        {&title->gameObject(), &row->missionRule->gameObject(), &row->fillTxt->gameObject()}),
+                    ::testing::IsEmpty());
+    }
+}
 
 }  // namespace
 }  // namespace kyx::test

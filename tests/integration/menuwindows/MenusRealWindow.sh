@@ -3,10 +3,11 @@
 # with xdotool through what a player meets; screenshots of each step go to OUT_DIR.
 #   MenusRealWindow.sh CLIENT SOURCE_DIR BUILD_DIR OUT_DIR [WIDTHxHEIGHT ...]
 # At each size (by default 1280x720, 1440x900 and 1024x768) it walks every screen of the menu and
-# the community: home with its news and announcements, the play section, the collection (decks, my
-# cards, community cards), the shop's packs, the profile and its match history (closed with
-# Escape), the syndicate screens (none, the create form, the search), the leaderboard and the
-# missions (closed with Escape). At the first size it also closes two rewards with the mouse (they
+# the community: home with its news and announcements (and Tab's focus), the play section, the
+# collection (decks, a new deck's editor with cards carried into it and its list scrolled, my
+# cards, community cards and one card's details), the shop's packs and a
+# pack's purchase asked, the profile and its match history, the syndicate screens (none, the create
+# form, the search), the leaderboard and the missions, closing with Escape where a player would. At the first size it also closes two rewards with the mouse (they
 # reach the counters), gives the profile a new avatar and buys and saves a locked background.
 # With DISPLAY set it uses that X server; otherwise it starts its own Xvfb.
 set -u
@@ -42,25 +43,57 @@ entry() {
     s = exp(0.5 * log(w / 1280) + 0.5 * log(h / 720)); W = w / s; r = (W - 720) / 520; if (r > 1) r = 1
     printf "%d %d\n", (W / 2 + (-210 + 105 * i) * r) * s, 45 * s }'
 }
+# A point of a full-window panel laid out on the 1280x720 canvas, anchored to its corner: top left
+# (tl) or bottom right (br).
+corner() {
+  awk -v c="$1" -v x="$2" -v y="$3" -v w="$width" -v h="$height" 'BEGIN {
+    s = exp(0.5 * log(w / 1280) + 0.5 * log(h / 720))
+    if (c == "tl") printf "%d %d\n", x * s, y * s; else printf "%d %d\n", w - (1280 - x) * s, h - (720 - y) * s }'
+}
+# A press at one point, the mouse carried in steps to the other, a release there.
+carry() {
+  local x0="$1" y0="$2" x1="$3" y1="$4" i
+  xdotool mousemove --window "$window" "$x0" "$y0"; sleep 0.2; xdotool mousedown 1; sleep 0.2
+  for i in 1 2 3 4 5 6 7 8; do
+    xdotool mousemove --window "$window" $((x0 + (x1 - x0) * i / 8)) $((y0 + (y1 - y0) * i / 8)); sleep 0.05
+  done
+  sleep 0.2; xdotool mouseup 1; sleep 0.5
+}
 key() { xdotool key --window "$window" "$1"; sleep 1; }
 set_size() { size="$1"; width="${size%x*}"; height="${size#*x}"; }
 
 # Every screen of the menu and the community at the current size.
 walk_screens() {
   shot_as home
+  key Tab; key Tab                                          # the focus the keys move is drawn
+  shot_as home-tab-focus
   click_at $(stage top 1110 130); sleep 1.5                 # the announcements' button
   shot_as home-announcements
   click_at $(stage middle 640 346); sleep 2                 # play
   shot_as play-section
   click_at $(entry 1); sleep 2
   shot_as collection-decks
+  click_at $(stage middle 595 658); sleep 1.5               # a new deck
+  click_at $(stage middle 644 340); sleep 2                 # of the starter faction: the editor
+  shot_as deck-editor
+  for _ in 1 2 3; do carry $(corner tl 101 183) $(corner br 1149 300); done  # three cards into the deck
+  xdotool mousemove --window "$window" $(corner tl 500 400); xdotool click 5 click 5 click 5; sleep 1
+  shot_as deck-editor-built-scrolled
+  click_at $(corner br 1210 684); sleep 2                   # close, the deck unsaved
   click_at $(stage middle 1150 210); sleep 2                # my cards
   shot_as collection-cards
   click_at $(stage middle 1139 177); sleep 2                # the community cards' tab
   shot_as collection-community
+  click_at $(stage middle 446 335); sleep 1.5               # a community card opens its details
+  shot_as community-card-details
+  key Escape
   click_at $(entry 2); sleep 2
   click_at $(stage middle 810 259); sleep 2                 # the packs' tab
   shot_as shop-packs
+  click_at $(stage middle 518 549); sleep 1.5               # buy one pack: the price is asked
+  shot_as shop-buy-asked
+  key Escape
+  shot_as shop-buy-closed
   click_at $(entry 3); sleep 2
   shot_as profile
   click_at $(stage top 232 488); sleep 2.5                  # the match history
