@@ -12,7 +12,10 @@ function createMatchLedger(kept = 500) {
     noteEnded(room, type, accountId, outcome) {
       ended.push({ room, key: `${run}/${room}`, type, accountId, outcome });
       if (ended.length > kept) ended.shift();
+      for (const watch of this.endWatchers) watch(accountId);
     },
+    // Who waits for an account's room to end (rest/achievements.js) pushes a function (accountId).
+    endWatchers: [],
     winsOf: (accountId) => ended.filter((e) => e.accountId === accountId && e.outcome === 'win'),
     // The account's ended rooms, oldest first.
     endedOf: (accountId) => ended.filter((e) => e.accountId === accountId),

@@ -5,7 +5,8 @@
 // server saw supports: "Search Match" by one for each room request it took, every other trigger by
 // at most what one match can bring for each match of the account that ended since (of the right
 // outcome where the trigger names one), each match counted once per achievement. A "Search Match"
-// save ahead of its requests (they come over the socket, the save over REST) waits for them.
+// save ahead of its requests (they come over the socket, the save over REST) waits for them; a save
+// made as a match ends, ahead of the server's end of that room, waits for that end.
 const fs = require('node:fs');
 const express = require('express');
 const { quote } = require('../logline');
@@ -48,7 +49,7 @@ function loadTable(file = TABLE) {
   return new Map(table.achievements.map((a) => [a.ID, { target: a.targetCounter, trigger: a.trigger, family: a.family }]));
 }
 
-function router({ db, auth, log, matchLedger }) {
+function router({ db, auth, log, matchLedger, rooms }) {
   db.exec(schema);
   // A database of an earlier version has no list of counted matches.
   if (!db.prepare('PRAGMA table_info(achievement_progress)').all().some((c) => c.name === 'counted_rooms')) {
@@ -109,6 +110,23 @@ function router({ db, auth, log, matchLedger }) {
     if (!waitingSaves.has(account.id)) waitingSaves.set(account.id, new Map());
     waitingSaves.get(account.id).set(code, { account, achievement, wanted });
   };
+  // A client saves what its match's end brought as it sees the end; the room's end, the result the
+  // server decides, may come after: such a save of an account in a match waits for its end, once.
+  const waitingForEnd = new Map();  // account id -> Map(code -> { account, achievement, wanted })
+  matchLedger?.endWatchers.push((accountId) => {
+    const waiting = waitingForEnd.get(accountId);
+    if (!waiting) return;
+    waitingForEnd.delete(accountId);
+    for (const [code, w] of waiting) {
+      const { counter, moved } = save(w.account, code, w.achievement, w.wanted);
+      log(moved ? `${w.account.username} saved achievement ${quote(code)} at ${counter} once the match ended`
+        : `refused achievement ${quote(code)} at ${w.wanted} of ${w.account.username}: the match that ended does not count it`);
+    }
+  });
+  const waitForEnd = (account, code, achievement, wanted) => {
+    if (!waitingForEnd.has(account.id)) waitingForEnd.set(account.id, new Map());
+    waitingForEnd.get(account.id).set(code, { account, achievement, wanted });
+  };
   const r = express.Router();
   const refuse = (res, status, text) => res.status(status).type('text').send(`error: ${text}`);
 
@@ -130,6 +148,12 @@ function router({ db, auth, log, matchLedger }) {
       waitForRequests(req.account, req.params.code, achievement, wanted);
       log(`achievement ${quote(req.params.code)} of ${req.account.username} at ${counter}, ${wanted} once its room requests come`);
       return res.status(202).type('text').send('saved once the room requests come');
+    }
+    const playing = moved ? undefined : rooms?.playing(req.account.id);
+    if (playing) {
+      waitForEnd(req.account, req.params.code, achievement, wanted);
+      log(`achievement ${quote(req.params.code)} of ${req.account.username} at ${wanted} waits for the end of ${playing.name}`);
+      return res.status(202).type('text').send('saved once the match ends');
     }
     if (!moved) {
       log(`refused achievement ${quote(req.params.code)} at ${wanted} of ${req.account.username}: nothing the server saw counts it`);
