@@ -51,6 +51,8 @@
 #include "src/presentation/viewers/MatchViewers.h"
 #include "src/presentation/viewers/RoundEffectsViewer.h"
 #include "src/cards/effects/RoundEffectCard.h"
+#include "src/presentation/viewers/Tooltips.h"
+#include "src/presentation/kit/ObjectMovement.h"
 #include "src/services/settings/SettingsManager.h"
 #include "engine/ui/Selectable.h"
 #include "src/presentation/hud/TurnOrderPicker.h"
@@ -714,6 +716,41 @@ TEST_F(MatchInWindows, TheHudsPartsKeepClearOfOneAnotherAtEverySizeAndAfterResiz
                 kyx::RenderSystem::Current()->ReadPixel(int(r.x + r.width / 2), int(r.y + r.height / 2));
             EXPECT_NEAR(got.r + got.g + got.b, want.r + want.g + want.b, 0.15f)
                 << size.Name() << ": " << shown->name;
+        }
+    }
+}
+
+// The "Did you know?" tip of a live match, slid in at the left edge: at every window shape and
+// after resizes it holds its whole text and keeps clear of the pile and deck counters and of the
+// side panel's tab.
+TEST_F(MatchInWindows, TheMatchsTipKeepsClearOfThePileCountersAtEveryWindowShape) {
+    MakeEngine();
+    ASSERT_TRUE(RunUntilLocalPick());
+    SideToolTip* tip = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        tip = engine->FindObjectOfType<SideToolTip>();
+        return tip && tip->showing && tip->objectMovement->GetCurrentPosition() == 0 &&
+               std::fabs(tip->gameObject().GetComponent<kyx::RectTransform>()->anchoredPosition.x -
+                         SideToolTip::kShownX) < 0.5f;
+    })) << "the tip never came in";
+    GameObject& hud = UIManager::instance->gameObject();
+    const std::vector<Size> sizes{kSizes[0],   kSizes[1],    kSizes[2],  {1700, 700},
+                                  {1100, 850}, {1920, 1080}, {1700, 700}};
+    for (const Size& size : sizes) {
+        SetSize(size);
+        Shot("tip-" + size.Name());
+        const Rect shown = OnScreen(tip->gameObject());
+        EXPECT_TRUE(Inside(shown, {0, 0, float(size.width), float(size.height)})) << size.Name();
+        // Its whole text inside it, wrapped as the window's scale draws it.
+        auto* text = tip->description->rectTransform();
+        const float scale = text->canvas()->scaleFactor();
+        EXPECT_LE(tip->description->Layout(scale).height / scale, text->size().y + 0.5f) << size.Name();
+        EXPECT_TRUE(Inside(OnScreen(tip->description->gameObject()), shown)) << size.Name();
+        for (const char* name :
+             {"DiscardOwn", "DiscardOpp", "Afterlife", "FactionDeckOwn", "FactionDeckOpp", "SidePanelTab"}) {
+            GameObject* part = hud.FindChild(name);
+            ASSERT_TRUE(part) << name;
+            EXPECT_FALSE(Overlap(shown, OnScreen(*part))) << size.Name() << ": the tip over " << name;
         }
     }
 }

@@ -17,7 +17,9 @@ namespace ui = kyx::UIFactory;
 
 namespace {
 
-constexpr float kWidth = 300, kTextWidth = 272, kTop = -585;
+// The side tooltip stands at the left edge on the bottom bar, just above the pile counters, and
+// grows upwards with its text: at every window shape it keeps clear of the counters beneath it.
+constexpr float kWidth = 300, kTextWidth = 272, kBottom = 46;
 
 float Now() {
     return static_cast<float>(kyx::Time::time());
@@ -27,7 +29,7 @@ float Now() {
 // the panel grows to the text.
 SideToolTip* DrawSideToolTip(GameObject& parent) {
     kyx::Image* back = ui::CreateImage(&parent, "SideToolTip", {0.1f, 0.11f, 0.16f, 0.95f},
-                                       {{0, 1}, {SideToolTip::kHiddenX, kTop}, {kWidth, 90}, {0, 1}});
+                                       {{0, 0}, {SideToolTip::kHiddenX, kBottom}, {kWidth, 90}, {0, 0}});
     GameObject* root = &back->gameObject();
     root->SetActive(false);  // its parts are in place before it wakes
     ui::CreateImage(root, "Edge", {0.95f, 0.8f, 0.3f, 1}, {{0, 0.5f}, {0, 0}, {4, 90}, {0, 0.5f}})
@@ -41,8 +43,8 @@ SideToolTip* DrawSideToolTip(GameObject& parent) {
     auto* mover = root->AddComponent<ObjectMovement>();
     mover->transformType = TransformType::uiElement;
     mover->autoGoToNextPoint = false;
-    mover->objectPositions.push_back({.speed = 25, .finalPos = {SideToolTip::kShownX, kTop, 0}});
-    mover->objectPositions.push_back({.speed = 25, .finalPos = {SideToolTip::kHiddenX, kTop, 0}});
+    mover->objectPositions.push_back({.speed = 25, .finalPos = {SideToolTip::kShownX, kBottom, 0}});
+    mover->objectPositions.push_back({.speed = 25, .finalPos = {SideToolTip::kHiddenX, kBottom, 0}});
     mover->actualPosition = 1;
     auto* tip = root->AddComponent<SideToolTip>();
     tip->title = title;
@@ -90,16 +92,22 @@ void SideToolTip::Initialize(const std::string& titleText, const std::string& de
     showing = false;
     startDelayDuration = startDelay;
     startDelayTime = Now();
-    // The panel holds the whole text.
-    if (description) {
-        auto* rect = kyx::RectTransform::Of(&gameObject());
-        auto* text = kyx::RectTransform::Of(&description->gameObject());
-        text->sizeDelta.y = std::max(24.f, description->preferredHeight());
-        rect->sizeDelta.y = -text->anchoredPosition.y + text->sizeDelta.y + 12;
-        if (GameObject* edge = gameObject().FindChild("Edge"))
-            kyx::RectTransform::Of(edge)->sizeDelta.y = rect->sizeDelta.y;
-    }
+    FitToText();
     kyx::LayoutRebuilder::ForceRebuildLayoutImmediate(kyx::RectTransform::Of(&gameObject()));
+}
+
+void SideToolTip::FitToText() {
+    if (!description) return;
+    auto* rect = kyx::RectTransform::Of(&gameObject());
+    auto* text = kyx::RectTransform::Of(&description->gameObject());
+    const kyx::Canvas* canvas = text->canvas();
+    const float scale = canvas && canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1;
+    const float height = std::max(24.f, description->Layout(scale).height / scale);
+    if (text->sizeDelta.y == height) return;
+    text->sizeDelta.y = height;
+    rect->sizeDelta.y = -text->anchoredPosition.y + height + 12;
+    if (GameObject* edge = gameObject().FindChild("Edge"))
+        kyx::RectTransform::Of(edge)->sizeDelta.y = rect->sizeDelta.y;
 }
 
 void SideToolTip::OnEnable() {
@@ -117,6 +125,7 @@ void SideToolTip::FinalPosition(int point) {
 }
 
 void SideToolTip::Update() {
+    FitToText();  // a resize may wrap the text anew
     const float now = Now();
     if (!showing) {
         if (now - startDelayTime < startDelayDuration) return;

@@ -58,6 +58,8 @@ class SideToolTip : public kyx::Component, public kyx::IPointerDownHandler {
     void OnPointerDown(kyx::PointerEventData& e) override;
 
   private:
+    // The panel as tall as its text shows at the window's scale, which wraps it as drawn.
+    void FitToText();
     int listener_ = -1;
 };
 
