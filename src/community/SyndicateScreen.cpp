@@ -100,17 +100,18 @@ void BuildNone(SyndicateManager* m, GameObject* root) {
     GameObject* v = m->noSyndicateObj;
     BindKey(UIFactory::CreateText(v, "NoSyndicateText", "", 22, {{0.5f, 1}, {0, -40}, {700, 40}, {0.5f, 1}}),
             "loc_txt_syndicate_none");
+    // Three buttons wide enough for the longest of their labels (Russian) at the normal size.
     KeyButton(v, "CreateSyndicateButton", "loc_but_syndicate_create",
-              {{0.5f, 1}, {-230, -120}, {210, 48}, {0.5f, 1}})
+              {{0.5f, 1}, {-270, -120}, {250, 48}, {0.5f, 1}})
         ->onClick.AddListener([m] {
             m->noSyndicateObj->SetActive(false);
             m->createSyndicateObj->SetActive(true);
             m->OpenCreateNewSyndicateMain();
         });
     KeyButton(v, "SearchSyndicateButton", "loc_but_syndicate_search",
-              {{0.5f, 1}, {0, -120}, {210, 48}, {0.5f, 1}})
+              {{0.5f, 1}, {0, -120}, {250, 48}, {0.5f, 1}})
         ->onClick.AddListener([m] { m->ListRandomSyndicates(); });
-    KeyButton(v, "JoinByIdButton", "loc_but_syndicate_joinid", {{0.5f, 1}, {230, -120}, {210, 48}, {0.5f, 1}},
+    KeyButton(v, "JoinByIdButton", "loc_but_syndicate_joinid", {{0.5f, 1}, {270, -120}, {250, 48}, {0.5f, 1}},
               kQuiet)
         ->onClick.AddListener([m] { m->OpenSearchSyndicateInputField(); });
 }

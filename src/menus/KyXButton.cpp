@@ -1,9 +1,12 @@
 #include "src/menus/KyXButton.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "src/menus/MuteOptions.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "src/services/audio/ButtonClickSound.h"
 #include "src/services/audio/KyXSoundManager.h"
@@ -15,7 +18,13 @@ namespace kyx {
 Button* KeyButton(GameObject* parent, const std::string& name, const std::string& key,
                   const UIFactory::Placement& at, Color color) {
     Button* b = UIFactory::CreateButton(parent, name, "", at, color);
-    BindKey(b->gameObject().GetComponentInChildren<Text>(), key);
+    Text* label = b->gameObject().GetComponentInChildren<Text>();
+    // Every label keeps the same room from the button's sides (less on a tiny button): one too
+    // long for its language shrinks or wraps inside it instead of running up to the edges.
+    const float padding = std::min(kLabelPadding, at.size.x / 8);
+    label->rectTransform()->SetOffsetMin({padding, 0});
+    label->rectTransform()->SetOffsetMax({-padding, 0});
+    BindKey(label, key);
     b->gameObject().AddComponent<ButtonClickSound>();
     return b;
 }

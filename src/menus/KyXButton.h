@@ -14,6 +14,9 @@ class Button;
 class MuteMusicOption;
 class MuteSfxOption;
 
+// The room a menu button keeps between its label and each of its sides.
+constexpr float kLabelPadding = 12;
+
 // A menu button whose label follows the localisation key, with the click sound.
 Button* KeyButton(GameObject* parent, const std::string& name, const std::string& key,
                   const UIFactory::Placement& at, Color color = {0.24f, 0.45f, 0.78f, 1});

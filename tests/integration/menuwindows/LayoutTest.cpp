@@ -11,6 +11,9 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
 #include "src/community/MissionsManager.h"
+#include "src/services/localization/LocalizationManager.h"
+#include "src/services/settings/SettingsPanel.h"
+#include "engine/text/TextLayout.h"
 #include "src/menus/DeckBuilder.h"
 #include "src/menus/DeckBuilderCard.h"
 #include "tests/integration/menuwindows/MenusInWindows.h"
@@ -19,6 +22,9 @@ namespace kyx::test {
 namespace {
 
 class MenusInWindowsLayout;
+
+// The least room a button keeps between its label and its left and right edges, in canvas units.
+constexpr float kButtonLabelMargin = 10;
 
 // A screen as a player reaches it from the main menu, and the object that holds its controls;
 // the panels named stay in the window, each clear of the others and opaque, and a click on the middle of each
@@ -377,6 +383,92 @@ TEST_F(MenusInWindows, TheDeckEditorsListKeepsItsCardsWholeBesideTheColumnAndTak
     ASSERT_TRUE(card);
     Carry(ann, card->ScreenPosition(), {column.x + 4, card->ScreenPosition().y});
     EXPECT_EQ(editor->GetCardCount(), 1) << "a card dropped on the column's edge stayed out of the deck";
+}
+
+// Each shown button under root whose label comes closer to the button's left or right edge than a
+// button's inner margin, or wraps to more lines than its height holds, with the label's text.
+std::vector<std::string> LabelMarginFaults(GameObject* root) {
+    std::vector<std::string> faults;
+    std::vector<GameObject*> controls;
+    MenuWindow::CollectControls(root, controls);
+    for (GameObject* control : controls) {
+        if (!control->GetComponent<Button>()) continue;
+        Text* label = control->GetComponentInChildren<Text>();
+        if (!label || label->text.empty() || !label->gameObject().activeInHierarchy()) continue;
+        // Laid out as drawn: at the window's scale times the scale of the rows it stands in; the
+        // margin is measured in the button's own units.
+        RectTransform* rect = label->rectTransform();
+        const float canvasScale = rect->canvas()->scaleFactor(), own = rect->CanvasScale().y;
+        const TextLayout& layout = label->Layout(canvasScale * own);
+        if (layout.Empty()) continue;
+        float left = 1e9f, right = -1e9f;
+        for (const TextLine& line : layout.lines)
+            for (const TextSpan& span : line.spans) {
+                left = std::min(left, span.x);
+                right = std::max(right, span.x + span.width);
+            }
+        const Rect text = rect->CanvasRect(), button = RectTransform::Of(control)->CanvasRect();
+        const float before = (text.x - button.x + left / canvasScale) / own,
+                    after = (button.x + button.width - (text.x + right / canvasScale)) / own;
+        if (std::min(before, after) < kButtonLabelMargin - 0.5f)
+            faults.push_back(control->name + " \"" + label->text + "\" keeps " +
+                             std::to_string(std::lround(std::min(before, after))) + " of its margin");
+        if (layout.height / canvasScale > text.height + 0.5f)
+            faults.push_back(control->name + " \"" + label->text + "\" runs over its height");
+    }
+    return faults;
+}
+
+// The syndicate and friends screens in Spanish and in Russian at the three sizes, as a player
+// opens them: no button's label runs up to its edges, shrunk or not.
+TEST_F(MenusInWindows, SyndicateAndFriendsButtonsKeepTheirLabelsMarginInSpanishAndRussian) {
+    const struct {
+        const char* player;
+        const char* item;
+        const char* close;  // "loc_but_close" in that language
+    } languages[] = {{"Ana", "Item 1: Español", "Cerrar"}, {"Anya", "Item 2: Русский", "Закрыть"}};
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.item);
+        MenuWindow ann(server, folder / language.player);
+        ASSERT_TRUE(ann.Register(server, language.player) && ann.LogIn(language.player));
+        ASSERT_TRUE(ann.ClickWhenReachable(GameObject::Find("SettingsButton")));
+        ASSERT_TRUE(ann.Until([] { return SettingsPanel::instance->isOpen; }));
+        ASSERT_TRUE(ann.ClickWhenReachable(&SettingsPanel::instance->controls.language->gameObject()));
+        ASSERT_TRUE(ann.ClickWhenReachable(GameObject::Find(language.item)));
+        ASSERT_TRUE(ann.Until([&] { return Localized("loc_but_close") == language.close; }));
+        ann.Key(Keys::Escape);
+        ASSERT_TRUE(ann.Until([] { return !SettingsPanel::instance->isOpen; }));
+
+        auto atEverySize = [&](const char* screen, GameObject* root) {
+            SCOPED_TRACE(screen);
+            ASSERT_NE(root, nullptr) << "did not open";
+            ann.engine.RunFor(1);  // what fades in has come
+            for (auto [width, height] : {std::pair{1280, 720}, {1440, 900}, {1024, 768}}) {
+                ann.Resize(width, height);
+                EXPECT_THAT(LabelMarginFaults(root), ::testing::IsEmpty()) << width << "x" << height;
+            }
+            ann.Resize(1280, 720);
+        };
+        GameObject* canvas = MenusInWindowsLayout::Canvas();
+        atEverySize("no syndicate",
+                    MenusInWindowsLayout::Through(ann, {"SyndicateButton"}) ? canvas : nullptr);
+        atEverySize("the create form",
+                    MenusInWindowsLayout::Through(ann, {"CreateSyndicateButton"}) ? canvas : nullptr);
+        ASSERT_TRUE(MenusInWindowsLayout::Through(ann, {"BackButton"}));
+        ASSERT_TRUE(MenusInWindowsLayout::Through(ann, {"JoinByIdButton"}));
+        KyxDefaultAlert* asked = nullptr;
+        ASSERT_TRUE(ann.Until(
+            [&] { return !KyxAlertManager::Shown().empty() && (asked = KyxAlertManager::Shown().back()); }));
+        atEverySize("joining by number", &asked->gameObject());
+        ann.Key(Keys::Escape);
+        ASSERT_TRUE(ann.Until([] { return KyxAlertManager::Shown().empty(); }));
+        atEverySize("the friends panel", MenusInWindowsLayout::Through(ann, {"FriendPanelIcon"})
+                                             ? &ann.friends->gameObject()
+                                             : nullptr);
+        atEverySize("adding a friend", MenusInWindowsLayout::Through(ann, {"AddFriendButton"})
+                                           ? &ann.friends->gameObject()
+                                           : nullptr);
+    }
 }
 
 // The missions as a player opens them: the button keeps its face (its frame takes the notice

@@ -102,7 +102,7 @@ walk_screens() {
   shot_as match-history-closed
   click_at $(entry 4); sleep 2
   shot_as syndicate
-  click_at $(stage top 410 234); sleep 2                    # create
+  click_at $(stage top 370 234); sleep 2                    # create
   shot_as syndicate-create
   click_at $(stage top 400 596); sleep 1.5                  # the form's back
   click_at $(stage top 640 234); sleep 2.5                  # search
