@@ -15,6 +15,7 @@
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/input/EventSystem.h"
 #include "engine/net/WebRequest.h"
 #include "engine/text/Utf8.h"
 #include "engine/ui/Graphic.h"
@@ -514,6 +515,12 @@ Sequence DataBaseManager::RegisterRequest(std::string username, std::string mail
         if (instance != this) return;
         CloseLoadingScreen();
         SetInputFieldText("Password", password);
+        // The caret waits in the password field, so Return logs in.
+        if (InputField* field = FieldNamed("Password")) {
+            if (EventSystem* events = EventSystem::current())
+                events->SetSelectedGameObject(&field->gameObject());
+            field->ActivateInputField();
+        }
     });
     AnalyticsLog::SignUp(SecondsSinceStart(), "register");
 }

@@ -1,5 +1,6 @@
 #include "src/menus/MenuDialogTemplates.h"
 
+#include "engine/text/RichText.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
@@ -48,29 +49,43 @@ void GuestUpgradeDialog(GameObject& root) {
     auto* alert = root.AddComponent<KyxRegisterGuestAlert>();
     GameObject* p = DialogRoot(root, {480, 400});
     auto at = [](float y, float h = 44) { return Placement{{0.5f, 1}, {0, -y}, {400, h}, {0.5f, 1}}; };
-    BindKey(UIFactory::CreateText(p, "Title", "", 26, at(20, 36)), "loc_but_menu_keepaccount", true);
+    BindKey(UIFactory::CreateText(p, "Title", "", 26, at(16, 36)), "loc_but_menu_keepaccount", true);
+    // The account keeps the guest's name: the dialog says which one friends will find, on one line.
+    Text* name = UIFactory::CreateText(p, "UserName", "", 16, at(54, 24), UIFactory::kMutedText);
+    name->enableWordWrapping = false;
+    name->enableAutoSizing = true;
+    name->fontSizeMin = 10;
+    name->fontSizeMax = 16;
+    BindComposed(name, "loc_txt_login_username", [](const std::string& words) {
+        const PlayerData* hub = PlayerData::instance;
+        return words + ": " + RichText::Escape(hub ? hub->localPlayer.playerName : std::string());
+    });
     auto field = [&](const std::string& name, const std::string& key, float y, InputField::ContentType type) {
         InputField* f = UIFactory::CreateInputField(p, name, "", at(y), type);
         BindKey(dynamic_cast<Text*>(f->placeholder), key);
         return f;
     };
-    InputField* email = field("Email", "loc_txt_login_email", 70, InputField::ContentType::EmailAddress);
-    InputField* pass1 = field("Password", "loc_txt_login_password", 124, InputField::ContentType::Password);
+    InputField* email = field("Email", "loc_txt_login_email", 84, InputField::ContentType::EmailAddress);
+    InputField* pass1 = field("Password", "loc_txt_login_password", 136, InputField::ContentType::Password);
     InputField* pass2 =
-        field("PasswordConfirm", "loc_txt_login_repeatpassword", 178, InputField::ContentType::Password);
+        field("PasswordConfirm", "loc_txt_login_repeatpassword", 188, InputField::ContentType::Password);
     email->onValueChanged.AddListener([alert](const std::string& v) { alert->email = v; });
     pass1->onValueChanged.AddListener([alert](const std::string& v) { alert->password1 = v; });
     pass2->onValueChanged.AddListener([alert](const std::string& v) { alert->password2 = v; });
     auto* view = p->AddComponent<GuestUpgradeView>();
     view->alert = alert;
-    view->error = UIFactory::CreateText(p, "ErrorMessage", "", 16, at(228, 24), {1, 0.4f, 0.4f, 1});
-    Button* registerButton = KeyButton(p, "RegisterButton", "loc_but_login_register", at(262));
-    registerButton->onClick.AddListener([alert, pass1, pass2] {
+    view->error = UIFactory::CreateText(p, "ErrorMessage", "", 16, at(234, 24), {1, 0.4f, 0.4f, 1});
+    auto registerNow = [alert, pass1, pass2] {
         alert->Register();
         pass1->SetTextWithoutNotify("");
         pass2->SetTextWithoutNotify("");
-    });
-    KeyButton(p, "CloseButton", "loc_but_close", at(316), {0.28f, 0.3f, 0.36f, 1})
+    };
+    Button* registerButton = KeyButton(p, "RegisterButton", "loc_but_login_register", at(264));
+    registerButton->onClick.AddListener(registerNow);
+    // Return in any field registers, as the button does.
+    for (InputField* f : {email, pass1, pass2})
+        f->onSubmit.AddListener([registerNow](const std::string&) { registerNow(); });
+    KeyButton(p, "CloseButton", "loc_but_close", at(318), {0.28f, 0.3f, 0.36f, 1})
         ->onClick.AddListener([alert] { alert->Close(); });
     auto* keys = root.AddComponent<DialogKeys>();
     keys->firstButton = registerButton;
