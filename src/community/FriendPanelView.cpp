@@ -342,6 +342,12 @@ void FriendPanelView::BuildChallengePanels(GameObject* root) {
 
 void FriendPanelView::Update() {
     if (manager && manager->revision() != drawn_) Draw();
+    // A window still unfolding has no size to scroll in: the newest line is brought into sight
+    // once it stands whole.
+    if (newestDue_ && chatOpen_ && chatObj->transform().localScale.y >= 1) {
+        chatScroll->SetVerticalNormalizedPosition(0);
+        newestDue_ = false;
+    }
 }
 
 void FriendPanelView::Draw() {
@@ -441,9 +447,14 @@ void FriendPanelView::DrawRows() {
         Image* avatar =
             UIFactory::CreateImage(o, "PlayerAvatar", Color::White(), {{0, 0.5f}, {26, 0}, {38, 38}});
         if (PlayerData::instance) avatar->sprite = PlayerData::instance->GetAvatarSprite(row.avatar);
-        UIFactory::CreatePlainText(o, "PlayerName", 18, {{0, 0.5f}, {150, 8}, {200, 24}}, Color::White(),
-                                   TextAnchor::MiddleLeft)
-            ->SetPlainText(row.name);
+        Text* name = UIFactory::CreatePlainText(o, "PlayerName", 18, {{0, 0.5f}, {150, 8}, {200, 24}},
+                                                Color::White(), TextAnchor::MiddleLeft);
+        // A long name (a guest's) stays on its line above the status, smaller.
+        name->enableWordWrapping = false;
+        name->enableAutoSizing = true;
+        name->fontSizeMin = 10;
+        name->fontSizeMax = 18;
+        name->SetPlainText(row.name);
         const Color state = row.isInMatch ? kInMatch : row.isOnline ? kOnline : kOffline;
         Text* stateText =
             UIFactory::CreateText(o, "PlayerStateTxt",
@@ -508,7 +519,7 @@ void FriendPanelView::DrawBubbles() {
         RectTransform::Of(&panel->gameObject())->sizeDelta.y = height - 4;
         RectTransform::Of(&text->gameObject())->sizeDelta.y = height - 8;
     }
-    chatScroll->SetVerticalNormalizedPosition(0);
+    newestDue_ = true;
 }
 
 }  // namespace kyx

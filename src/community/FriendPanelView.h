@@ -64,6 +64,7 @@ class FriendPanelView : public Component {
     void DrawBubbles();
 
     int drawn_ = -1;
+    bool newestDue_ = false;  // the conversation still to be scrolled to its newest line
     bool panelOpen_ = false, popupOpen_ = false, chatOpen_ = false, inviteOpen_ = false,
          requestsOpen_ = false;
 };

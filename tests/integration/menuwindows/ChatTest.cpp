@@ -39,9 +39,8 @@ bool Inside(const Rect& inner, const Rect& outer) {
            inner.y + inner.height <= outer.y + outer.height + slack;
 }
 
-TEST_F(MenusInWindows, TheSyndicateChatHoldsLongLinesInTheirBubbleShowsNoBoxesAndSaysWhenAMessageIsFull) {
-    MenuWindow bob(server, folder / "bob");
-    const std::string token = NewPlayer(bob, "Bob");
+// Bob, logged in as the leader of the syndicate Night Owls (token: his account's session).
+void LogInAsLeader(MenuWindow& bob, const DevServer& server, const std::string& token) {
     ASSERT_FALSE(token.empty());
     auto create = WebRequest::PostJson(
         server.apiBase() + "syndicates/new",
@@ -56,7 +55,12 @@ TEST_F(MenusInWindows, TheSyndicateChatHoldsLongLinesInTheirBubbleShowsNoBoxesAn
         const auto& own = bob.hub->localPlayer.currentSyndicate;
         return own && own->syn_name == "Night Owls";
     }));
+}
 
+TEST_F(MenusInWindows, TheSyndicateChatHoldsLongLinesInTheirBubbleShowsNoBoxesAndSaysWhenAMessageIsFull) {
+    MenuWindow bob(server, folder / "bob");
+    LogInAsLeader(bob, server, NewPlayer(bob, "Bob"));
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(bob.ClickWhenReachable(GameObject::Find("FriendPanelIcon")));
     ASSERT_TRUE(bob.ClickWhenReachable(GameObject::Find("SyndicateChatPanel")));
     auto* view = GameObject::Find("FriendListManager")->GetComponent<FriendPanelView>();
@@ -102,6 +106,33 @@ TEST_F(MenusInWindows, TheSyndicateChatHoldsLongLinesInTheirBubbleShowsNoBoxesAn
     EXPECT_EQ(view->chatLimit->GetComponent<Text>()->text, "A message holds at most 500 characters.");
     bob.Key(Keys::Backspace);
     EXPECT_FALSE(view->chatLimit->activeInHierarchy());
+}
+
+TEST_F(MenusInWindows, AConversationOpensOnItsNewestLineAndFollowsWhatArrives) {
+    MenuWindow bob(server, folder / "bob");
+    LogInAsLeader(bob, server, NewPlayer(bob, "Bob"));
+    if (HasFatalFailure()) return;
+    auto* view = GameObject::Find("FriendListManager")->GetComponent<FriendPanelView>();
+    auto newestInSight = [&] {
+        GameObject* list = &view->chatScroll->content->gameObject();
+        if (list->children().empty()) return false;
+        const Rect seen = MenuWindow::SeenRect(list->children().back().get());
+        const Rect whole = MenuWindow::ScreenRect(list->children().back().get());
+        return seen.height > 0 && seen.height >= whole.height - 0.5f;
+    };
+    // More lines than the view holds come in while the chat is shut.
+    for (int i = 0; i < 14; ++i)
+        view->manager->ReceiveSyndicateMessage("Ann", 0, "line " + std::to_string(i));
+    ASSERT_TRUE(bob.ClickWhenReachable(GameObject::Find("FriendPanelIcon")));
+    ASSERT_TRUE(bob.ClickWhenReachable(GameObject::Find("SyndicateChatPanel")));
+    ASSERT_TRUE(bob.Until([&] { return view->chatObj->transform().localScale.y >= 1; }));
+    bob.engine.RunFrames(2);
+    EXPECT_TRUE(newestInSight()) << "the conversation opens on its oldest lines";
+
+    // One more arrives while the player reads: it is shown too.
+    view->manager->ReceiveSyndicateMessage("Ann", 0, "one more");
+    bob.engine.RunFrames(2);
+    EXPECT_TRUE(newestInSight()) << "a new line arrives out of sight";
 }
 
 }  // namespace
