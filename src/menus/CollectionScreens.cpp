@@ -121,8 +121,8 @@ DeckCollection* BuildCollection(GameObject* collectionArea) {
                                            {{0, 1}, collection->indicatorPlaces[0], {104, 3}, {0, 1}});
     collection->indicator = marker->rectTransform();
     collection->backGradient = marker;
-    Toggle* owned = UIFactory::CreateToggle(card, "OwnedOnly", Localized("loc_but_collection_owned"),
-                                            {{1, 1}, {-16, -62}, {190, 32}, {1, 1}});
+    Toggle* owned = UIFactory::CreateToggle(card, "OwnedOnly", "", {{1, 1}, {-16, -62}, {190, 32}, {1, 1}});
+    BindKey(owned->gameObject().FindChild("Label")->GetComponent<Text>(), "loc_but_collection_owned");
     owned->onValueChanged.AddListener([collection](bool on) { collection->SwitchShowingAvailable(on); });
 
     ScrollRect* scroll =
@@ -206,7 +206,8 @@ DeckCollection* BuildCollection(GameObject* collectionArea) {
     collection->extractOrCreateTXT = offer->gameObject().GetComponentInChildren<Text>();
     if (auto* bound = collection->extractOrCreateTXT->gameObject().GetComponent<LocalizedText>())
         collection->extractOrCreateTXT->gameObject().DestroyComponent(
-            bound);  // the offer writes its own text
+            bound);  // the offer writes its own text, in the language of the moment
+    collection->extractOrCreateTXT->text.clear();
     collection->cantExtractButton =
         &BindKey(UIFactory::CreatePlainText(i, "CantExtract", 14, {{0.5f, 0}, {0, 16}, {230, 44}, {0.5f, 0}},
                                             UIFactory::kMutedText),
