@@ -27,22 +27,6 @@ start_server "$patience" --test-hooks
 seed() { curl -sf -X POST -H 'Content-Type: application/json' --data "$2" "$server/apikyx/public/api/test/seed/$1" >/dev/null; }
 stop_client() { kill "${pids[-1]}" 2>/dev/null; wait "${pids[-1]}" 2>/dev/null; unset 'pids[-1]'; }
 
-# A point of the menu's 1280x720 layout in window pixels. The areas stand on a stage 1280 wide that
-# shrinks whole on narrower windows and keeps the height below the top bar: a point of it moves with
-# the edge it is anchored to (top, middle or bottom).
-stage() {
-  awk -v edge="$1" -v x="$2" -v y="$3" -v w="$width" -v h="$height" 'BEGIN {
-    s = exp(0.5 * log(w / 1280) + 0.5 * log(h / 720)); W = w / s; H = h / s; k = W / 1280; if (k > 1) k = 1
-    cy = edge == "top" ? 90 + (y - 90) * k : edge == "bottom" ? H - (720 - y) * k : 90 + (H - 90) / 2 + (y - 405) * k
-    printf "%d %d\n", (W / 2 + (x - 640) * k) * s, cy * s }'
-}
-# The top bar's area entry i (0 home .. 4 syndicate): its row shrinks to the room between the
-# player's details and the buttons on the right.
-entry() {
-  awk -v i="$1" -v w="$width" -v h="$height" 'BEGIN {
-    s = exp(0.5 * log(w / 1280) + 0.5 * log(h / 720)); W = w / s; r = (W - 720) / 520; if (r > 1) r = 1
-    printf "%d %d\n", (W / 2 + (-210 + 105 * i) * r) * s, 45 * s }'
-}
 # A point of a full-window panel laid out on the 1280x720 canvas, anchored to its corner: top left
 # (tl) or bottom right (br).
 corner() {

@@ -176,3 +176,31 @@ shot_as() {
   import -window root "$work/root.png" 2>/dev/null &&
     convert "$work/root.png" -crop "${width}x${height}+0+0" +repage "$out/$1-$size.png"
 }
+
+# The menus' points, for the scripts that walk them. A point of the menu's 1280x720 layout in
+# window pixels: the areas stand on a stage 1280 wide that shrinks whole on narrower windows and
+# keeps the height below the top bar; a point of it moves with the edge it is anchored to (top,
+# middle or bottom).
+stage() {
+  awk -v edge="$1" -v x="$2" -v y="$3" -v w="$width" -v h="$height" 'BEGIN {
+    s = exp(0.5 * log(w / 1280) + 0.5 * log(h / 720)); W = w / s; H = h / s; k = W / 1280; if (k > 1) k = 1
+    cy = edge == "top" ? 90 + (y - 90) * k : edge == "bottom" ? H - (720 - y) * k : 90 + (H - 90) / 2 + (y - 405) * k
+    printf "%d %d\n", (W / 2 + (x - 640) * k) * s, cy * s }'
+}
+# The top bar's area entry i (0 home .. 4 syndicate): its row shrinks to the room between the
+# player's details and the buttons on the right.
+entry() {
+  awk -v i="$1" -v w="$width" -v h="$height" 'BEGIN {
+    s = exp(0.5 * log(w / 1280) + 0.5 * log(h / 720)); W = w / s; r = (W - 720) / 520; if (r > 1) r = 1
+    printf "%d %d\n", (W / 2 + (-210 + 105 * i) * r) * s, 45 * s }'
+}
+# A point of a canvas keeping to the window's left edge and middle (the login card), or to its top
+# right corner (the friends panel, the chat, the top bar's buttons), in 1280x720 units.
+left_middle() {
+  awk -v x="$1" -v y="$2" -v w="$width" -v h="$height" 'BEGIN {
+    s = exp(0.5 * log(w / 1280) + 0.5 * log(h / 720)); printf "%d %d\n", x * s, h / 2 + (y - 360) * s }'
+}
+top_right() {
+  awk -v x="$1" -v y="$2" -v w="$width" -v h="$height" 'BEGIN {
+    s = exp(0.5 * log(w / 1280) + 0.5 * log(h / 720)); printf "%d %d\n", w - (1280 - x) * s, y * s }'
+}
