@@ -158,6 +158,7 @@ void AchievementManager::OnDestroy() {
     if (LocalizationManager* texts = LocalizationManager::instance; texts && languageSubscription_ >= 0)
         texts->OnLoadLocalization.Unsubscribe(languageSubscription_);
     languageSubscription_ = -1;
+    if (window_) window_->ForgetManager();
 }
 
 void AchievementManager::OnEnable() {

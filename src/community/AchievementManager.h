@@ -72,6 +72,9 @@ class AchievementManager : public Component {
     // The achievement window.
     void OpenPanel();
     void ClosePanel();
+    void ForgetWindow(const class AchievementWindow* window) {
+        if (window_ == window) window_ = nullptr;
+    }
 
   private:
     // Counts on a locked achievement; true when this call unlocked it.

@@ -135,6 +135,7 @@ AchievementWindow* AchievementWindow::Open(AchievementManager& manager) {
     Canvas* canvas = UIFactory::CreateCanvas("AlertAchievements", {1280, 720}, 150);
     GameObject* root = &canvas->gameObject();
     auto* window = root->AddComponent<AchievementWindow>();
+    window->manager_ = &manager;
     Image* dim = UIFactory::CreateImage(root, "Black", {0, 0, 0, 0.55f}, {});
     RectTransform::Of(&dim->gameObject())->Stretch();
     Image* frame =
@@ -170,6 +171,10 @@ AchievementWindow* AchievementWindow::Open(AchievementManager& manager) {
 
 void AchievementWindow::Close() {
     GameObject::Destroy(&gameObject());
+}
+
+void AchievementWindow::OnDestroy() {
+    if (manager_) manager_->ForgetWindow(this);
 }
 
 }  // namespace kyx

@@ -63,6 +63,12 @@ class AchievementWindow : public Component {
     AchievementsSection* section = nullptr;
     static AchievementWindow* Open(AchievementManager& manager);
     void Close();
+    // However it closes (its button, Escape), the manager stops pointing at it.
+    void OnDestroy() override;
+    void ForgetManager() { manager_ = nullptr; }
+
+  private:
+    AchievementManager* manager_ = nullptr;
 };
 
 }  // namespace kyx
