@@ -1,5 +1,6 @@
 #include "src/menus/DeckCollection.h"
 
+#include <utility>
 #include <algorithm>
 
 #include "engine/core/Log.h"
@@ -119,6 +120,12 @@ void HighLightCollectionUnlocker::Apply() {
 
 void DeckCollection::OnDisable() {
     CloseCollections();
+    reloadWhenShown_ = gameObject().activeSelf();  // its area went, not the window itself
+}
+
+void DeckCollection::OnEnable() {
+    if (!std::exchange(reloadWhenShown_, false)) return;
+    LoadFactionCards(0);
 }
 
 void DeckCollection::OpenCollections() {

@@ -94,6 +94,7 @@ class DeckCollection : public Component {
     bool showingFactions = true;
     int factionFilter = 0;
     int factionSelected = 0;
+    bool reloadWhenShown_ = false;
     bool showingHighlightCard = false;
     bool creatingOrDestroyingCard = false;
     CollectionsCard* ActualCollectionsCard = nullptr;
@@ -129,8 +130,10 @@ class DeckCollection : public Component {
     Text *cardInfoTitle = nullptr, *cardInfoRule = nullptr, *cardInfoLore = nullptr,
          *cardInfoSubtitle = nullptr;
 
-    // Hidden, the collection lets its grids go.
+    // Hidden, the collection lets its grids go; shown again (its area entered with the window still
+    // open), it loads them again.
     void OnDisable() override;
+    void OnEnable() override;
     void OpenCollections();
     void LoadFactionCards(int faction);
     void ShowCommunityCards();

@@ -1,6 +1,8 @@
 // The collection as a player clicks through it: a community card among the player's own cards
-// opens its details, as in the community view.
+// opens its details, as in the community view; the cards window left open shows its cards again
+// when the player comes back to the area.
 #include "src/menus/CommunityCardsSection.h"
+#include "src/menus/DeckCollection.h"
 #include "tests/integration/menuwindows/MenusInWindows.h"
 
 namespace kyx::test {
@@ -25,6 +27,21 @@ TEST_F(MenusInWindows, ACommunityCardOfTheCollectionOpensItsDetailsOnAClick) {
         return details != nullptr;
     })) << "no details opened";
     EXPECT_FALSE(details->title->text.empty());
+}
+
+TEST_F(MenusInWindows, TheCardsWindowLeftOpenShowsItsCardsAgainWhenItsAreaIsEnteredAgain) {
+    MenuWindow ann(server, folder / "ann");
+    ASSERT_TRUE(ann.Register(server, "Ann") && ann.LogIn("Ann"));
+    auto tiles = [&] { return ann.engine.FindObjectsOfType<CollectionsCard>().size(); };
+    ASSERT_TRUE(ann.ClickWhenReachable(GameObject::Find("CollectionButton")));
+    ASSERT_TRUE(ann.ClickWhenReachable(GameObject::Find("OpenCollectionButton")));
+    ASSERT_TRUE(ann.Until([&] { return tiles() > 0; }));
+    const size_t shown = tiles();
+    ASSERT_TRUE(ann.ClickWhenReachable(GameObject::Find("ShopButton")));
+    ASSERT_TRUE(ann.Until([&] { return tiles() == 0; }));
+    ASSERT_TRUE(ann.ClickWhenReachable(GameObject::Find("CollectionButton")));
+    EXPECT_TRUE(ann.Until([&] { return tiles() == shown; }))
+        << "an empty grid: " << tiles() << " of " << shown;
 }
 
 }  // namespace
