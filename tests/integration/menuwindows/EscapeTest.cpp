@@ -47,6 +47,10 @@ TEST_F(MenusInWindows, EscapeClosesTheMissionsTheMatchHistoryAndTheSettings) {
 TEST_F(MenusInWindows, EscapeClosesTheTopPanelOfEachScreenOneAtATime) {
     MenuWindow ann(server, folder / "ann");
     ASSERT_TRUE(ann.Register(server, "Ann"));
+    ASSERT_TRUE(Seed(ann, "test/seed/announcements",
+                     R"([{"date": "2026-12-01", "title": "Maintenance", "text": "Tonight", "active": 1,
+                          "importance": 2}])"));
+    ASSERT_TRUE(Seed(ann, "test/seed/currency/Ann", R"({"credits": 0, "dna": 0, "packages": 1})"));
     ASSERT_TRUE(ann.LogIn("Ann"));
     auto click = [&ann](const char* name) {
         return [&ann, name] {
@@ -59,9 +63,12 @@ TEST_F(MenusInWindows, EscapeClosesTheTopPanelOfEachScreenOneAtATime) {
     auto shown = [](GameObject* const& object) {
         return [&object] { return object && object->activeInHierarchy(); };
     };
+    auto found = [](const char* name) { return [name] { return GameObject::Find(name) != nullptr; }; };
+    // The syndicate screen's manager is found once its area has been opened.
     ASSERT_TRUE(click("SyndicateButton")());
     auto* syndicates = ann.engine.FindObjectOfType<SyndicateManager>();
     ASSERT_NE(syndicates, nullptr);
+    ASSERT_TRUE(click("HomeButton")());
     GameObject* collection = GameObject::Find("MainMenuCanvas")->FindChild("CollectionWindow");
     GameObject* raised = collection ? collection->FindChild("RaisedBackdrop") : nullptr;
     GameObject* emblemEditor = &syndicates->emblemEditor->gameObject();
@@ -77,8 +84,15 @@ TEST_F(MenusInWindows, EscapeClosesTheTopPanelOfEachScreenOneAtATime) {
         std::function<bool()> afterwards;  // what Escape led back to
     };
     const std::vector<Screen> screens = {
+        {"home",
+         {{"the announcements", click("AnnouncementsButton"), found("AnnouncementList")}},
+         found("AnnouncementsButton")},
+        {"the pack screen",
+         {{"a pack", click("OpenPackButton"), found("BackPackButton")}},
+         found("OpenPackButton")},
         {"the syndicate search",
-         {{"the search", click("SearchSyndicateButton"), shown(syndicates->searchSyndicateObj)}},
+         {{"the search", [&] { return click("SyndicateButton")() && click("SearchSyndicateButton")(); },
+           shown(syndicates->searchSyndicateObj)}},
          shown(syndicates->noSyndicateObj)},
         {"the syndicate form",
          {{"the form", click("CreateSyndicateButton"), shown(syndicates->createSyndicateObj)},
@@ -89,7 +103,7 @@ TEST_F(MenusInWindows, EscapeClosesTheTopPanelOfEachScreenOneAtATime) {
          {{"the window", [&] { return click("CollectionButton")() && click("OpenCollectionButton")(); },
            shown(collection)},
           {"a raised card", click("CollectionTile"), shown(raised)}},
-         [&] { return GameObject::Find("OpenCollectionButton") != nullptr; }},
+         found("OpenCollectionButton")},
         {"the syndicate page",
          {{"the emblem editor",
            [&] {

@@ -18,10 +18,7 @@ source "$(dirname "$0")/RealWindowSupport.sh"
 
 # Every wait is for a line the client logs; its bound only ends a run that hangs.
 patience=120
-start_display_for_one_window "$patience"
-start_server "$patience" --past-lessons-faction dawnlight
-
-start_client "$patience" --shuffle-seed "${KYX_ARROW_SEED:-10}"
+start_one_client "$patience" "" --past-lessons-faction dawnlight -- --shuffle-seed "${KYX_ARROW_SEED:-10}"
 
 log="$work/client.log"
 # Clicks until the pattern shows in the log (a click before a busy client is ready is lost).
@@ -78,18 +75,9 @@ expect_arrow() {  # picture, cyan or red or none
   esac || fail "$1: the arrow is not $2 ($c cyan, $r red pixels)"
 }
 
-wait_for "$patience" "$log" "Loading scene MainMenuNew" || fail "the client never reached the main menu"
 sleep 1
 # Play, single player, against the computer, the deck's tile: the deck is sent when taken.
-taken=""
-for _ in $(seq $((patience / 10))); do
-  click_at $(canvas 640 346); sleep 1.5
-  click_at $(canvas 731 314); sleep 1.5
-  click_at $(canvas 640 374); sleep 1.5
-  click_at $(canvas 225 230)
-  wait_for 10 "$log" "_cards is [0-9]+ long" && { taken=1; break; }
-done
-[ -n "$taken" ] || fail "the computer match was never asked for"
+choose_first_deck "$window" "$log" "$(canvas 640 346)" "$(canvas 731 314)" "$(canvas 640 374)"
 wait_for "$patience" "$log" "Redraw on offer" || fail "no redraw was offered"
 sleep 1
 shot_as arrow-opening-hand

@@ -16,12 +16,9 @@ source "$(dirname "$0")/RealWindowSupport.sh"
 # Every wait is for a line the client logs; its bound only ends a run that hangs. A whole match on
 # game time takes minutes.
 patience=900
-start_display_for_one_window 120
-
-start_server 120
+start_one_client 120 "Loading scene OnlineMatch" -- --test-mode
 
 count() { grep -cE "$2" "$1" 2>/dev/null; }
-start_client 120 --test-mode
 
 wait_for "$patience" "$work/client.log" "End panel: continue shown" || fail "the match never reached the end panel"
 sleep 3  # the bar fills

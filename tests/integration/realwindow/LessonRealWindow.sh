@@ -28,9 +28,7 @@ source "$(dirname "$0")/RealWindowSupport.sh"
 
 # Every wait is for a line the client logs; its bound only ends a run that hangs.
 patience=300
-start_display_for_one_window 120
-start_server 120
-start_client 120
+start_one_client "$patience" "Loading scene OnlineMatch"
 log="$work/client.log"
 
 drag() {  # from x y, to x y: press, travel in steps, release
@@ -112,7 +110,6 @@ end_panel() {
   sleep 2
 }
 
-wait_for "$patience" "$log" "Loading scene OnlineMatch" || fail "lesson 0 did not start"
 faction_card=none
 play_lesson 0 0
 end_panel 0 0

@@ -84,6 +84,15 @@ start_server() {
   server="http://127.0.0.1:$port"
 }
 
+# A canvas point given in the 1280x720 reference layout (x from the left, y from the top) that
+# keeps its distance from the canvas's point (ax, ay) (0 0 the top left, 1 1 the bottom right) as
+# the canvas scales: a control anchored to an edge or a corner.
+pinned() {
+  awk -v ax="$1" -v ay="$2" -v x="$3" -v y="$4" -v w="$width" -v h="$height" 'BEGIN {
+    s = exp(0.5 * log(w / 1280) + 0.5 * log(h / 720));
+    printf "%d %d\n", ax * w + (x - ax * 1280) * s, ay * h + (y - ay * 720) * s }'
+}
+
 # For a script of one client. An X server for one window: the one DISPLAY names, or one of its own
 # waited for up to $1 seconds.
 start_display_for_one_window() {
@@ -196,11 +205,40 @@ entry() {
 }
 # A point of a canvas keeping to the window's left edge and middle (the login card), or to its top
 # right corner (the friends panel, the chat, the top bar's buttons), in 1280x720 units.
-left_middle() {
-  awk -v x="$1" -v y="$2" -v w="$width" -v h="$height" 'BEGIN {
-    s = exp(0.5 * log(w / 1280) + 0.5 * log(h / 720)); printf "%d %d\n", x * s, h / 2 + (y - 360) * s }'
+left_middle() { pinned 0 0.5 "$1" "$2"; }
+top_right() { pinned 1 0 "$1" "$2"; }
+
+# The start of a script of one client: an X server for its window, the stand-in server with the
+# options before "--" and the client with those after it, each waited for up to $1 seconds, then
+# the client's line $2 (by default its main menu's scene). Sets server and window.
+start_one_client() {
+  local seconds="$1" reached="${2:-Loading scene MainMenuNew}" server_options=()
+  shift $(($# < 2 ? $# : 2))
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do server_options+=("$1"); shift; done
+  [ $# -gt 0 ] && shift
+  start_display_for_one_window "$seconds"
+  start_server "$seconds" "${server_options[@]}"
+  start_client "$seconds" "$@"
+  wait_for "$seconds" "$work/client.log" "$reached" || fail "the client never logged \"$reached\""
 }
-top_right() {
-  awk -v x="$1" -v y="$2" -v w="$width" -v h="$height" 'BEGIN {
-    s = exp(0.5 * log(w / 1280) + 0.5 * log(h / 720)); printf "%d %d\n", w - (1280 - x) * s, y * s }'
+
+# From the menu into a match's deck: in window $1, whose client logs to $2, clicks the points given
+# after them in turn (the buttons that lead to the deck chooser, "x y" each) and then the chooser's
+# first tile, again until the client logs the deck it sends (a click before a busy client is ready
+# is lost; over the chooser the buttons' places take no click). $at_chooser, when set, is a command
+# run once with the chooser first shown.
+choose_first_deck() {
+  local w="$1" log="$2" point tried=""
+  shift 2
+  for _ in $(seq $((patience / 10))); do
+    for point in "$@"; do
+      xdotool mousemove --window "$w" $point; sleep 0.15; xdotool click 1; sleep 1.2
+    done
+    [ -z "$tried" ] && [ -n "${at_chooser:-}" ] && $at_chooser
+    tried=1
+    read -r point < <(canvas 225 230)
+    xdotool mousemove --window "$w" $point; sleep 0.15; xdotool click 1
+    wait_for 10 "$log" "_cards is [0-9]+ long" && return 0
+  done
+  fail "the client logging to $log never sent a deck"
 }

@@ -127,14 +127,8 @@ shot play-section
 # asks for a room (the client logs the deck it sends). Over the chooser the casual button's place
 # takes no click, so both may be repeated.
 for n in 1 2; do
-  taken=""
-  for _ in $(seq $((patience / 10))); do
-    click "${window[$n]}" $(canvas 640 374); sleep 1
-    [ "$n" = 1 ] && [ -z "$taken" ] && shot deck-chooser
-    click "${window[$n]}" $(canvas 225 230)
-    wait_for 10 "$work/client$n.log" "_cards is [0-9]+ long" && { taken=1; break; }
-  done
-  [ -n "$taken" ] || fail "client $n never asked for a room"
+  at_chooser="" && [ "$n" = 1 ] && at_chooser="shot deck-chooser"
+  choose_first_deck "${window[$n]}" "$work/client$n.log" "$(canvas 640 374)"
 done
 for n in 1 2; do wait_for "$patience" "$work/client$n.log" "Loading scene OnlineMatch" || fail "client $n never started the match"; done
 sleep 2

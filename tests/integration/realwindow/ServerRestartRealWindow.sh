@@ -74,15 +74,7 @@ sleep 1
 for n in 1 2; do
   press "${window[$n]}" $(canvas 640 346) "$work/data$n/analytics.jsonl" '"screen_name":"Play"' || fail "client $n never opened the play section"
 done
-for n in 1 2; do
-  taken=""
-  for _ in $(seq $((patience / 10))); do
-    click "${window[$n]}" $(canvas 640 374); sleep 1
-    click "${window[$n]}" $(canvas 225 230)
-    wait_for 10 "$work/client$n.log" "_cards is [0-9]+ long" && { taken=1; break; }
-  done
-  [ -n "$taken" ] || fail "client $n never asked for a room"
-done
+for n in 1 2; do choose_first_deck "${window[$n]}" "$work/client$n.log" "$(canvas 640 374)"; done
 for n in 1 2; do wait_for "$patience" "$work/client$n.log" "Redraw on offer" || fail "client $n offered no redraw"; done
 sleep 0.5
 for n in 1 2; do press "${window[$n]}" $(canvas 640 510) "$work/client$n.log" "Redraw: " || fail "client $n did not confirm its redraw"; done
