@@ -66,6 +66,20 @@ bool LocalTurnNow() {
     return GameManager::LocalTurnNow();
 }
 
+// Off its row (a neutral card off its half too), the plateau and both pick lists; a card killed
+// from the plateau must not stay there as well as in the afterlife.
+void TakeOffBoard(CardManager& board, const CommunityCard* card) {
+    for (int r = 0; r < 7; ++r) {
+        if (EraseFirst(board.cardsOnBoard[r], card)) {
+            if (r == 3 && !EraseFirst(board.commLeftCards, card)) EraseFirst(board.commRightCards, card);
+            break;
+        }
+    }
+    EraseAll(board.plateauCards, card);
+    if (GameManager::instance) EraseAll(GameManager::instance->possiblePicks, card);
+    if (FactionManager::instance) EraseAll(FactionManager::instance->possiblePicks, card);
+}
+
 }  // namespace
 
 CardManager::CardManager() {
@@ -433,16 +447,7 @@ void CardManager::KillCard(CommunityCard* card) {
     card->factionRelated = nullptr;
     card->cardParticleState = CardParticleState::none;
 
-    for (int r = 0; r < 7; ++r) {
-        if (EraseFirst(cardsOnBoard[r], card)) {
-            if (r == 3 && !EraseFirst(commLeftCards, card)) EraseFirst(commRightCards, card);
-            break;
-        }
-    }
-    // A card killed from the plateau must not stay there as well as in the afterlife.
-    EraseAll(plateauCards, card);
-    if (GameManager::instance) EraseAll(GameManager::instance->possiblePicks, card);
-    if (FactionManager::instance) EraseAll(FactionManager::instance->possiblePicks, card);
+    TakeOffBoard(*this, card);
 
     afterlifeCards.push_back(card);
     card->position = {afterlifePosition.x, afterlifePosition.y,
@@ -472,15 +477,7 @@ void CardManager::ReviveCard(CommunityCard* card, int newRow) {
 void CardManager::RemoveCardFromAllLists(CommunityCard* card) {
     if (!card) return;
     card->RemoveLastingEffectStatus();
-    for (int r = 0; r < 7; ++r) {
-        if (EraseFirst(cardsOnBoard[r], card)) {
-            if (r == 3 && !EraseFirst(commLeftCards, card)) EraseFirst(commRightCards, card);
-            break;
-        }
-    }
-    EraseAll(plateauCards, card);
-    if (GameManager::instance) EraseAll(GameManager::instance->possiblePicks, card);
-    if (FactionManager::instance) EraseAll(FactionManager::instance->possiblePicks, card);
+    TakeOffBoard(*this, card);
 }
 
 void CardManager::RemoveFactionCardFromAllLists(FactionCard* card) {
