@@ -1,6 +1,5 @@
 #include "src/presentation/hud/FactionCardScrollView.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -26,15 +25,6 @@ namespace ui = kyx::UIFactory;
 namespace {
 
 constexpr float kSlotWidth = 150, kSlotGap = 8;
-
-kyx::Vector2 Towards(kyx::Vector2 from, kyx::Vector2 to, float factor) {
-    factor = std::min(factor, 1.f);
-    return {from.x + (to.x - from.x) * factor, from.y + (to.y - from.y) * factor};
-}
-
-float Distance(kyx::Vector2 a, kyx::Vector2 b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
 
 }  // namespace
 
@@ -188,8 +178,7 @@ void FactionCardScrollView::Update() {
             break;
         }
         case MenuStates::opening:
-            rect->anchoredPosition = Towards(rect->anchoredPosition, openPosition, SkipButton::speed * t);
-            if (Distance(rect->anchoredPosition, openPosition) < SkipButton::stateChangeDiff) {
+            if (SkipButton::SlideTowards(rect->anchoredPosition, openPosition, t)) {
                 state = MenuStates::open;
                 LogOffer();
             }
@@ -199,8 +188,7 @@ void FactionCardScrollView::Update() {
             if (close) CloseMenu();
             break;
         case MenuStates::closing:
-            rect->anchoredPosition = Towards(rect->anchoredPosition, closedPosition, SkipButton::speed * t);
-            if (Distance(rect->anchoredPosition, closedPosition) < SkipButton::stateChangeDiff)
+            if (SkipButton::SlideTowards(rect->anchoredPosition, closedPosition, t))
                 state = MenuStates::closed;
             break;
         default:

@@ -1,6 +1,7 @@
 #include "src/presentation/hud/SkipButton.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -10,19 +11,6 @@
 #include "src/match/GameManager.h"
 #include "src/match/MatchSkip.h"
 #include "src/services/localization/LocalizationManager.h"
-
-namespace {
-
-kyx::Vector2 Towards(kyx::Vector2 from, kyx::Vector2 to, float factor) {
-    factor = std::min(factor, 1.f);
-    return {from.x + (to.x - from.x) * factor, from.y + (to.y - from.y) * factor};
-}
-
-float Distance(kyx::Vector2 a, kyx::Vector2 b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
-
-}  // namespace
 
 SkipButton* SkipButton::Create(kyx::GameObject* parent) {
     kyx::RectTransform* holder =
@@ -69,6 +57,12 @@ void SkipButton::SkipAction() {
     if (GameManager::LocalTurnNow()) SkipCurrentAction();
 }
 
+bool SkipButton::SlideTowards(kyx::Vector2& at, kyx::Vector2 goal, float deltaTime) {
+    const float factor = std::min(speed * deltaTime, 1.f);
+    at = {at.x + (goal.x - at.x) * factor, at.y + (goal.y - at.y) * factor};
+    return std::hypot(at.x - goal.x, at.y - goal.y) < stateChangeDiff;
+}
+
 void SkipButton::Update() {
     const auto t = static_cast<float>(kyx::Time::deltaTime());
     switch (state) {
@@ -78,17 +72,14 @@ void SkipButton::Update() {
             if (open) OpenMenu();
             break;
         case MenuStates::opening:
-            rect->anchoredPosition = Towards(rect->anchoredPosition, openPosition, speed * t);
-            if (Distance(rect->anchoredPosition, openPosition) < stateChangeDiff) state = MenuStates::open;
+            if (SlideTowards(rect->anchoredPosition, openPosition, t)) state = MenuStates::open;
             break;
         case MenuStates::open:
             rect->anchoredPosition = openPosition;
             if (close) CloseMenu();
             break;
         case MenuStates::closing:
-            rect->anchoredPosition = Towards(rect->anchoredPosition, closedPosition, speed * t);
-            if (Distance(rect->anchoredPosition, closedPosition) < stateChangeDiff)
-                state = MenuStates::closed;
+            if (SlideTowards(rect->anchoredPosition, closedPosition, t)) state = MenuStates::closed;
             break;
         default:
             break;

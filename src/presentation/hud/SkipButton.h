@@ -16,6 +16,9 @@ class SkipButton : public kyx::Component {
     static constexpr float speed = 5.65f;
     static constexpr float stateChangeDiff = 5;
     static constexpr float closedX = -170;
+    // One frame of a slide to goal at `speed` (the faction card panel slides so too): true once
+    // within stateChangeDiff of it.
+    static bool SlideTowards(kyx::Vector2& at, kyx::Vector2 goal, float deltaTime);
     // The button at the bottom left of parent, slid out.
     static SkipButton* Create(kyx::GameObject* parent);
 
