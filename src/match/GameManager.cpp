@@ -32,6 +32,20 @@ bool HeadIsHandBackInProcess(const FactionCard* card) {
     return !card->actions.empty() && card->actions.front()->IsGMAction() && card->actions.front()->inProcess;
 }
 
+// One step of a turn's graph: phase 0 starts it, phase 1 runs it on. The local side's graph
+// (turn 1) runs on while no player is awaited; the opponent's (turn 2) only when the computer
+// plays it.
+void StepGraph(int& phase, TurnGraph* graph, int turn) {
+    MatchHub* hub = MatchHub::Get();
+    if (phase == 0) {
+        phase = 1;
+        if (graph && (turn == 1 || GameManager::IsAITurn())) graph->Restart();
+    } else if (phase == 1) {
+        const bool runsOn = turn == 1 ? !(hub && hub->IsWaitingForPlayer()) : GameManager::IsAITurn();
+        if (graph && runsOn) graph->DoActionsAdvancePhase();
+    }
+}
+
 }  // namespace
 
 GameManager::GameManager() = default;
@@ -352,51 +366,22 @@ void GameManager::DecideLeader() {
 }
 
 void GameManager::TurnStep() {
-    MatchHub* hub = MatchHub::Get();
     const bool replay = HubReplaying();
     if (turn == 1) {
         if (replay) return;
-        TurnGraph* graph = CurrentTurnGraph();
-        if (phase == 0) {
-            phase = 1;
-            if (graph) graph->Restart();
-        } else if (phase == 1) {
-            if (graph && !(hub && hub->IsWaitingForPlayer())) graph->DoActionsAdvancePhase();
-        }
+        StepGraph(phase, CurrentTurnGraph(), 1);
     } else if (turn == 2) {
         if (phase == 0) MatchHooks::Get().UpdateRoundDisplay(round);
         if (replay) return;
-        TurnGraph* graph = CurrentTurnGraph();
-        if (phase == 0) {
-            MatchHooks::Get().RecorderTurnStart(2);
-            phase = 1;
-            if (IsAITurn() && graph) graph->Restart();
-        } else if (phase == 1) {
-            if (IsAITurn() && graph) graph->DoActionsAdvancePhase();
-        }
+        if (phase == 0) MatchHooks::Get().RecorderTurnStart(2);
+        StepGraph(phase, CurrentTurnGraph(), 2);
     }
 }
 
 void GameManager::GameEndStep() {
     if (HubReplaying()) return;
-    MatchHub* hub = MatchHub::Get();
-    TurnGraph* graph = GameEndTurnGraph();
-    if (turn == 1) {
-        if (phase == 0) {
-            phase = 1;
-            if (graph) graph->Restart();
-        } else if (phase == 1) {
-            if (graph && !(hub && hub->IsWaitingForPlayer())) graph->DoActionsAdvancePhase();
-        }
-    } else if (turn == 2) {
-        if (phase == 0) {
-            phase = 1;
-            MatchHooks::Get().UpdateRoundDisplay(round);
-            if (IsAITurn() && graph) graph->Restart();
-        } else if (phase == 1) {
-            if (IsAITurn() && graph) graph->DoActionsAdvancePhase();
-        }
-    }
+    if (turn == 2 && phase == 0) MatchHooks::Get().UpdateRoundDisplay(round);
+    if (turn == 1 || turn == 2) StepGraph(phase, GameEndTurnGraph(), turn);
 }
 
 void GameManager::PickTurnOrder(bool inverse) {
