@@ -18,14 +18,17 @@ const Color kAccent{0.24f, 0.45f, 0.78f, 1};
 }  // namespace
 
 Canvas* CreateCanvas(const std::string& name, Vector2 reference, int sortingOrder) {
-    GameObject* o = GameObject::Create(name);
-    auto* canvas = o->AddComponent<Canvas>();
+    return MakeCanvas(*GameObject::Create(name), reference, sortingOrder);
+}
+
+Canvas* MakeCanvas(GameObject& root, Vector2 reference, int sortingOrder) {
+    auto* canvas = root.AddComponent<Canvas>();
     canvas->sortingOrder = sortingOrder;
-    auto* scaler = o->AddComponent<CanvasScaler>();
+    auto* scaler = root.AddComponent<CanvasScaler>();
     scaler->uiScaleMode = ScaleMode::ScaleWithScreenSize;
     scaler->referenceResolution = reference;
     scaler->matchWidthOrHeight = 0.5f;
-    o->AddComponent<GraphicRaycaster>();
+    root.AddComponent<GraphicRaycaster>();
     return canvas;
 }
 

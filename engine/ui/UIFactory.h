@@ -33,9 +33,11 @@ inline constexpr Color kQuietText{0.28f, 0.3f, 0.36f, 1};
 // Centred at the parent's top edge, y below it.
 Placement TopCentre(float y, float w = 360, float h = 48);
 
-// A screen-space canvas scaled from a reference resolution, with a raycaster.
+// A screen-space canvas scaled from a reference resolution, with a raycaster: a new object, or
+// made of root.
 Canvas* CreateCanvas(const std::string& name, Vector2 referenceResolution = {1280, 720},
                      int sortingOrder = 0);
+Canvas* MakeCanvas(GameObject& root, Vector2 referenceResolution = {1280, 720}, int sortingOrder = 0);
 RectTransform* CreateRect(GameObject* parent, const std::string& name, const Placement& at);
 RectTransform* Stretched(GameObject* parent, const std::string& name);
 Image* CreateImage(GameObject* parent, const std::string& name, Color color, const Placement& at);

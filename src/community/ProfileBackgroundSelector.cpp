@@ -227,13 +227,7 @@ Button* DialogControl(GameObject* panel, const std::string& name, const std::str
 }
 
 void BuildPicker(GameObject& root) {
-    auto* canvas = root.AddComponent<Canvas>();
-    canvas->sortingOrder = 90;
-    auto* scaler = root.AddComponent<CanvasScaler>();
-    scaler->uiScaleMode = ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1280, 720};
-    scaler->matchWidthOrHeight = 0.5f;
-    root.AddComponent<GraphicRaycaster>();
+    UIFactory::MakeCanvas(root, {1280, 720}, 90);
     Image* black = UIFactory::CreateImage(&root, "Backdrop", {0, 0, 0, 0}, {{0.5f, 0.5f}, {}, {4000, 4000}});
     Image* panel = UIFactory::CreateImage(&root, "DialogPanel", kPanel, {{0.5f, 0.5f}, {}, {560, 460}});
     GameObject* p = &panel->gameObject();

@@ -23,12 +23,7 @@ namespace {
 using UIFactory::Placement;
 
 GameObject* DialogRoot(GameObject& root, Vector2 size) {
-    root.AddComponent<Canvas>();  // the dialog service orders it over the ones before
-    auto* scaler = root.AddComponent<CanvasScaler>();
-    scaler->uiScaleMode = ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1280, 720};
-    scaler->matchWidthOrHeight = 0.5f;
-    root.AddComponent<GraphicRaycaster>();
+    UIFactory::MakeCanvas(root);  // the dialog service orders it over the ones before
     UIFactory::CreateImage(&root, "Backdrop", {0, 0, 0, 0.55f}, {{0.5f, 0.5f}, {}, {4000, 4000}});
     return &UIFactory::CreateImage(&root, "Panel", {0.14f, 0.15f, 0.21f, 1}, {{0.5f, 0.5f}, {}, size})
                 ->gameObject();

@@ -59,15 +59,6 @@ LocalizedText* PlainBinder(GameObject* parent, const std::string& name, float si
     return binder;
 }
 
-void DialogCanvas(GameObject& root) {
-    root.AddComponent<Canvas>();  // its order is set as the dialog is made
-    auto* scaler = root.AddComponent<CanvasScaler>();
-    scaler->uiScaleMode = ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1280, 720};
-    scaler->matchWidthOrHeight = 0.5f;
-    root.AddComponent<GraphicRaycaster>();
-}
-
 Button* DialogButton(GameObject* panel, const std::string& name, const std::string& key, float x,
                      bool dismiss) {
     Button* b =
@@ -143,7 +134,7 @@ class DialogTextFit : public Component {
 // dismisses a dialog with a dismiss button and confirms one with OK alone.
 template <class Alert>
 Alert* PlainDialog(GameObject& root, Buttons buttons, Vector2 panelSize = {560, 280}, bool fitTexts = true) {
-    DialogCanvas(root);
+    UIFactory::MakeCanvas(root);  // its order is set as the dialog is made
     Image* black = UIFactory::CreateImage(&root, "Backdrop", {0, 0, 0, 0}, {{0.5f, 0.5f}, {}, {4000, 4000}});
     Image* panel = UIFactory::CreateImage(&root, "DialogPanel", {0.14f, 0.15f, 0.21f, 0.98f},
                                           {{0.5f, 0.5f}, {}, panelSize});
@@ -258,7 +249,7 @@ class PlainCardListView : public Component {
 };
 
 void PlainCardListDialog(GameObject& root, bool accept) {
-    DialogCanvas(root);
+    UIFactory::MakeCanvas(root);  // its order is set as the dialog is made
     UIFactory::CreateImage(&root, "Backdrop", {0, 0, 0, 0.55f}, {{0.5f, 0.5f}, {}, {4000, 4000}});
     Image* panel = UIFactory::CreateImage(&root, "DialogPanel", {0.14f, 0.15f, 0.21f, 0.98f},
                                           {{0.5f, 0.5f}, {}, {560, PlainCardListView::kPanelHeight}});

@@ -36,13 +36,8 @@ void CardListPanel::RegisterTemplates() {
 
 void CardListPanel::Build(GameObject& root, bool accept) {
     const bool wasActive = root.activeSelf();
-    root.SetActive(false);             // the list collects its minis when enabled, once they exist
-    root.AddComponent<kyx::Canvas>();  // the dialog service orders it over the ones before
-    auto* scaler = root.AddComponent<kyx::CanvasScaler>();
-    scaler->uiScaleMode = kyx::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1280, 720};
-    scaler->matchWidthOrHeight = 0.5f;
-    root.AddComponent<kyx::GraphicRaycaster>();
+    root.SetActive(false);  // the list collects its minis when enabled, once they exist
+    ui::MakeCanvas(root);   // the dialog service orders it over the ones before
     ui::CreateImage(&root, "Backdrop", {0, 0, 0, 0.55f}, {{0.5f, 0.5f}, {}, {4000, 4000}});
     GameObject* body = &ui::CreateImage(&root, "DialogPanel", {0.14f, 0.15f, 0.21f, 0.98f},
                                         {{0.5f, 0.5f}, {}, {kPanelWidth, kPanelHeight}})

@@ -76,13 +76,8 @@ SettingsPanel* SettingsPanel::Create(SettingsManager& settings) {
 
 void SettingsPanel::Build() {
     GameObject* root = &gameObject();
-    auto* canvas = root->AddComponent<Canvas>();
-    canvas->sortingOrder = 250;  // over every panel (missions 190, friends 200), under the dialogs
-    auto* scaler = root->AddComponent<CanvasScaler>();
-    scaler->uiScaleMode = ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1280, 720};
-    scaler->matchWidthOrHeight = 0.5f;
-    root->AddComponent<GraphicRaycaster>();
+    // Over every panel (missions 190, friends 200), under the dialogs.
+    UIFactory::MakeCanvas(*root, {1280, 720}, 250);
     auto* escape = root->AddComponent<EscapeCloses>();
     escape->isOpen = [this] { return isOpen; };
     escape->close = [this] { ClosePanel(); };
