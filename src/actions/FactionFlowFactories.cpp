@@ -109,7 +109,7 @@ constexpr MoveType kMoveTypes[] = {
     {T::PlaceLastingEffectAction,
      "PlaceLastingEffectAction",
      6,
-     {MoveEcho::Server, 5, {ToMatch(), ToFactionCard()}, MatchStat::FactPlays, true},
+     {MoveEcho::Server, 5, {ToMatch(), ToFactionCard()}, MatchStats::FactPlays, true},
      [](MoveReader& r) -> ActionPtr {
          std::string id = r.Text(2), hand = r.PlayerName(4);
          const int row = r.Row(3, false);
@@ -125,7 +125,7 @@ constexpr MoveType kMoveTypes[] = {
     {T::RemoveLECAction,
      "RemoveLECAction",
      5,
-     {MoveEcho::Server, 4, {ToFactionCard()}, MatchStat::LECKilled, false},
+     {MoveEcho::Server, 4, {ToFactionCard()}, MatchStats::LECKilled, false},
      [](MoveReader& r) -> ActionPtr {
          std::string owner = r.PlayerName(2), id = r.Text(3);
          if (!Placed(r, 3, owner, id)) return nullptr;
@@ -156,7 +156,7 @@ constexpr MoveType kMoveTypes[] = {
     {T::InsertFactionCardAction,
      "InsertFactionCardAction",
      4,
-     {MoveEcho::Server, -1, {ToMatch()}, MatchStat::FactPlays, true},
+     {MoveEcho::Server, -1, {ToMatch()}, MatchStats::FactPlays, true},
      [](MoveReader& r) -> ActionPtr {
          std::string id = r.Text(2), hand = r.PlayerName(3);
          if (r.ok() && hand != r.sender()) {

@@ -305,12 +305,12 @@ constexpr MoveType kMoveTypes[] = {
     {T::CardKillAction,
      "CardKillAction",
      6,
-     {MoveEcho::Server, 3, {ToFactionCard(), ToRoundEffect(4)}, MatchStat::CommKills, true},
+     {MoveEcho::Server, 3, {ToFactionCard(), ToRoundEffect(4)}, MatchStats::CommKills, true},
      BuildKill},
     {T::CardReviveAction,
      "CardReviveAction",
      6,
-     {MoveEcho::Server, 4, {ToFactionCard(), ToRoundEffect(5)}, MatchStat::CommRevived, true},
+     {MoveEcho::Server, 4, {ToFactionCard(), ToRoundEffect(5)}, MatchStats::CommRevived, true},
      BuildRevive},
 };
 

@@ -61,7 +61,7 @@ class MoveReader {
 class MoveDispatcherHooks {
   public:
     virtual ~MoveDispatcherHooks() = default;
-    using Stat = MatchStat;
+    using Stat = MatchStats;
     virtual void IncrementMatchStat(Stat stat, const std::string& playerName) {
         ActionRecording::Get().IncrementMatchStatFor(static_cast<int>(stat), playerName);
     }

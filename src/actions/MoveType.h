@@ -16,21 +16,6 @@
 
 class MoveReader;
 
-// The match statistics a move counts; the numbers are the recorder's.
-enum class MatchStat {
-    CommMoves = 0,
-    CommKills = 1,
-    FactPlays = 2,
-    LECKilled = 3,
-    RERevealed = 5,
-    CommFrozen = 6,
-    CommRevived = 7,
-    CommProtected = 8,
-    CommAllied = 9,
-    CommModded = 10,
-    CommShuffles = 11
-};
-
 // Which waiting flags a move clears: none, the sender's own request (at once, or after the move is
 // handled) or that and the wait for the other player.
 enum class MoveEcho { None, Server, Both, ServerAfter };
@@ -65,7 +50,7 @@ struct MoveRule {
     MoveEcho echo = MoveEcho::Server;
     int originField = -1;  // -1: the type has no origin field and takes its first route
     std::array<MoveRoute, 3> routes{};
-    std::optional<MatchStat> stat{};
+    std::optional<MatchStats> stat{};
     // Counted also for a well-formed move whose origin no route takes.
     bool statAlways = false;
 

@@ -454,7 +454,7 @@ constexpr MoveType kMoveTypes[] = {
     {T::RoundEffectRevealAction,
      "RoundEffectRevealAction",
      6,
-     {MoveEcho::Server, 4, {ToFactionCard(), ToRoundEffect(5)}, MatchStat::RERevealed, true},
+     {MoveEcho::Server, 4, {ToFactionCard(), ToRoundEffect(5)}, MatchStats::RERevealed, true},
      [](MoveReader& r) -> ActionPtr {
          std::string id = r.Text(2), current = r.PlayerName(3);
          return r.ok() ? std::make_shared<RoundEffectRevealAction>(current, id) : nullptr;

@@ -127,6 +127,27 @@ enum class GameResults : int {
     SurrenderDefeat = 6,
 };
 
+// A match's statistics, counted per player by the moves and the recorder; the numbers are the
+// records' own.
+enum class MatchStats : int {
+    CommMoves = 0,
+    CommKills = 1,
+    FactPlays = 2,
+    LECKilled = 3,
+    RevivedCards = 4,
+    RERevealed = 5,
+    CommFrozen = 6,
+    CommRevived = 7,
+    CommProtected = 8,
+    CommAllied = 9,
+    CommModded = 10,
+    CommShuffles = 11,
+    LongestRound = 12,
+    LongestRoundTime = 13,
+    ShortestRound = 14,
+    ShortestRoundTime = 15,
+};
+
 // The one place that spells a faction as it travels on the wire, in REST fields and statistics
 // keys. Faction 0 is "veravudare" outside the code.
 constexpr std::string_view FactionWireText(Factions faction) {

@@ -59,24 +59,6 @@ enum class RecordActionType : int {
 // The kind's name as the code spells it ("CommMove"); "Unknown" for a value outside the table.
 const char* RecordActionName(RecordActionType action);
 
-enum class MatchStats : int {
-    CommMoves = 0,
-    CommKills = 1,
-    FactPlays = 2,
-    LECKilled = 3,
-    RevivedCards = 4,
-    RERevealed = 5,
-    CommFrozen = 6,
-    CommRevived = 7,
-    CommProtected = 8,
-    CommAllied = 9,
-    CommModded = 10,
-    CommShuffles = 11,
-    LongestRound = 12,
-    LongestRoundTime = 13,
-    ShortestRound = 14,
-    ShortestRoundTime = 15,
-};
 constexpr int kMatchStatCount = 16;
 // The stored order of a player's statistics array.
 constexpr std::array<MatchStats, kMatchStatCount> kStoredStatOrder = {
