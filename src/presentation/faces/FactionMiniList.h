@@ -156,6 +156,19 @@ class FactionMiniList : public KyXGenericMenu {
     void Update() override;
 
   protected:
+    // The minis show the cards in order, one each; the minis beyond them are hidden and empty.
+    template <class Card>
+    void ShowInMinis(const std::vector<Card*>& cards) {
+        for (size_t i = 0; i < miniDesigners.size(); ++i) {
+            FF_MiniDesigner* mini = miniDesigners[i];
+            const bool shown = i < cards.size();
+            mini->gameObject().SetActive(shown);
+            if (shown)
+                mini->UpdateDesign(cards[i], true);
+            else
+                mini->currentCard = nullptr;
+        }
+    }
     virtual void OnShown() {}
     virtual void OnHidden() {}
     virtual void OnStarted() {}

@@ -125,16 +125,7 @@ void InterruptionPanel::OnHidden() {
 void InterruptionPanel::UpdateList() {
     const InterruptionMenu* menu = Menu();
     filled_ = menu ? menu->shown : std::vector<InterruptionRFX*>{};
-    for (size_t i = 0; i < miniDesigners.size(); ++i) {
-        FF_MiniDesigner* mini = miniDesigners[i];
-        if (i < filled_.size()) {
-            mini->gameObject().SetActive(true);
-            mini->UpdateDesign(filled_[i], true);
-        } else {
-            mini->currentCard = nullptr;
-            mini->gameObject().SetActive(false);
-        }
-    }
+    ShowInMinis(filled_);
 }
 
 void InterruptionPanel::FrameUpdate() {

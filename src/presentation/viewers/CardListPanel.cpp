@@ -124,16 +124,7 @@ void CardListPanel::UpdateList() {
         else
             kyx::Debug::LogWarning("Card list: the catalogue has no card " + id + "; it is left out");
     }
-    for (size_t i = 0; i < miniDesigners.size(); ++i) {
-        FF_MiniDesigner* mini = miniDesigners[i];
-        if (i < cards_.size()) {
-            mini->gameObject().SetActive(true);
-            mini->UpdateDesign(cards_[i], true);
-        } else {
-            mini->currentCard = nullptr;
-            mini->gameObject().SetActive(false);
-        }
-    }
+    ShowInMinis(cards_);
 }
 
 void CardListPanel::FrameUpdate() {

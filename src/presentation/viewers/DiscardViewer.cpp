@@ -60,15 +60,7 @@ void DiscardViewer::UpdateList() {
     const std::vector<FactionCard*>& pile = !factions                          ? kNone
                                             : discardMode == Discard::Discard1 ? factions->p1Discard
                                                                                : factions->p2Discard;
-    for (size_t i = 0; i < miniDesigners.size(); ++i) {
-        FF_MiniDesigner* mini = miniDesigners[i];
-        const bool shown = i < pile.size();
-        mini->gameObject().SetActive(shown);
-        if (shown)
-            mini->UpdateDesign(pile[i], true);
-        else
-            mini->currentCard = nullptr;
-    }
+    ShowInMinis(pile);
     // A card that left the pile is no longer pinned or hovered.
     auto inPile = [&](FactionCard* card) { return std::find(pile.begin(), pile.end(), card) != pile.end(); };
     if (!inPile(HighlightedCard())) UnselectCard();
