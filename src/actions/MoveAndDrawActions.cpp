@@ -260,12 +260,7 @@ void CommDragConsequence::SendMovement(CommunityCard* card, int newRow) {
     board->MoveCard(card, newRow);
     Hooks().SetSelectingCardBackground(false);
     card->SetDisplSize(DisplaySize::droppedInRow);
-    if (Hooks().RecorderExists()) {
-        Hooks().RecordCommMove(card->cardID, newRow);
-        Hooks().IncrementMatchStat("CommMoves", true);
-        if (newRow == 0) Hooks().IncrementMatchStat("CommAllied", true);
-        if (newRow == 6) Hooks().IncrementMatchStat("CommAllied", false);
-    }
+    Hooks().RecordCountedCommMove(card->cardID, newRow, true);
 }
 
 // ---- OtherPlayerMovedCard
@@ -298,12 +293,7 @@ bool OtherPlayerMovedCard::Step(int count) {
                 if (c == 3) selectedCard->AddDrawsToCounter();
             }
             target = c + movement;
-            if (Hooks().RecorderExists()) {
-                Hooks().RecordCommMove(cardID, target);
-                Hooks().IncrementMatchStat("CommMoves", false);
-                if (target == 0) Hooks().IncrementMatchStat("CommAllied", true);
-                if (target == 6) Hooks().IncrementMatchStat("CommAllied", false);
-            }
+            Hooks().RecordCountedCommMove(cardID, target, false);
         }
         if (target < 0 || target > 7) {
             Debug::LogError("OtherPlayerMovedCard: " + cardID + " cannot go to row " +
@@ -333,12 +323,8 @@ void OtherPlayerMovedFromPlateau::Start() {
     selectedCard = board ? board->GetCommunityCardFromID(cardID) : nullptr;
     processTicks = 110;
     Lift(selectedCard);
-    if (!Hooks().RecorderExists()) return;
-    Hooks().RecordCommMove(cardID, newPosition);
     // Counted as the mover's own client counts its drop from the staging row.
-    Hooks().IncrementMatchStat("CommMoves", false);
-    if (newPosition == 0) Hooks().IncrementMatchStat("CommAllied", true);
-    if (newPosition == 6) Hooks().IncrementMatchStat("CommAllied", false);
+    Hooks().RecordCountedCommMove(cardID, newPosition, false);
 }
 
 bool OtherPlayerMovedFromPlateau::Step(int count) {

@@ -46,15 +46,6 @@ void MoveNow(CommunityCard* card, int row) {
     board->MoveCard(card, row);
 }
 
-// The computer's move into a row, counted for the statistics when a recorder runs.
-void RecordComputerMove(const std::string& cardID, int row) {
-    if (!Hooks().RecorderExists()) return;
-    Hooks().RecordCommMove(cardID, row);
-    Hooks().IncrementMatchStat("CommMoves", false);
-    if (row == 0) Hooks().IncrementMatchStat("CommAllied", true);
-    if (row == 6) Hooks().IncrementMatchStat("CommAllied", false);
-}
-
 int& SharedClock() {
     static int detached = 0;
     return AIPlayerNew::instance ? AIPlayerNew::instance->counter : detached;
@@ -83,7 +74,7 @@ void AutoMoveCardToRow::CustomUpdate() {
         if (!selectedCard) kyx::Debug::LogError("AutoMoveCardToRow: no card " + cardID + " on this board");
         processTicks = 80;
         Lift(selectedCard);
-        RecordComputerMove(cardID, newRow);
+        Hooks().RecordCountedCommMove(cardID, newRow, false);
         if (RoundEffectManager* table = RoundEffectManager::instance)
             table->NoteAutomaticMove(selectedCard, newRow);
         return;
@@ -115,7 +106,7 @@ void AINewCommMove::CustomUpdate() {
         ++TotalCardMovementsP2;
         SharedClock() = 150;
         Lift(selectedCard);
-        if (selectedCard) RecordComputerMove(selectedCard->cardID, from + movement);
+        if (selectedCard) Hooks().RecordCountedCommMove(selectedCard->cardID, from + movement, false);
         if (RoundEffectManager* table = RoundEffectManager::instance)
             table->NoteAutomaticMove(selectedCard, from + movement);
         return;

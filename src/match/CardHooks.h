@@ -93,6 +93,16 @@ class CardHooks {
     virtual void IncrementMatchStat(const std::string& stat, bool local) {
         MatchRecording::Get().IncrementMatchStat(stat, local);
     }
+    // A community card's move into row, when a recorder runs: the move, counted for the mover
+    // (local or the opponent), and a card into an allies row (0 the local one, 6 the opponent's)
+    // counted for that row's side.
+    void RecordCountedCommMove(const std::string& cardID, int row, bool local) {
+        if (!RecorderExists()) return;
+        RecordCommMove(cardID, row);
+        IncrementMatchStat("CommMoves", local);
+        if (row == 0) IncrementMatchStat("CommAllied", true);
+        if (row == 6) IncrementMatchStat("CommAllied", false);
+    }
 
     static CardHooks& Get() {
         static CardHooks none;
