@@ -50,19 +50,19 @@ ActionPtr HolderOf(const KyXAction* action) {
     return nullptr;
 }
 
-void Lift(CommunityCard* card) {
+}  // namespace
+
+void LiftCard(CommunityCard* card) {
     if (!card) return;
     card->SetDisplSize(DisplaySize::iaDrag);
     Hooks().PlayCardLiftSound();
 }
 
-void SitDown(CommunityCard* card) {
+void SetCardDown(CommunityCard* card) {
     if (!card) return;
     card->SetDisplSize(DisplaySize::normal);
     Hooks().PlayCardSitSound();
 }
-
-}  // namespace
 
 // ---- CountdownAction
 
@@ -272,7 +272,7 @@ void OtherPlayerMovedCard::Start() {
     CardManager* board = CardManager::instance;
     selectedCard = board ? board->GetCommunityCardFromID(cardID) : nullptr;
     processTicks = 110;
-    Lift(selectedCard);
+    LiftCard(selectedCard);
     if (selectedCard && effectMode == EffectMode::QuattroEffect) {
         selectedCard->ShowBlinkTrail();
         selectedCard->StartBlinkClone();
@@ -302,7 +302,7 @@ bool OtherPlayerMovedCard::Step(int count) {
             board->MoveCard(selectedCard, target);
         }
     } else if (count == 26) {
-        SitDown(selectedCard);
+        SetCardDown(selectedCard);
         if (selectedCard && Hooks().CurrentEffectMode() == EffectMode::QuattroEffect)
             Hooks().PlayBlinkParticles(selectedCard->transform().position());
     } else if (count <= 0) {
@@ -322,7 +322,7 @@ void OtherPlayerMovedFromPlateau::Start() {
     CardManager* board = CardManager::instance;
     selectedCard = board ? board->GetCommunityCardFromID(cardID) : nullptr;
     processTicks = 110;
-    Lift(selectedCard);
+    LiftCard(selectedCard);
     // Counted as the mover's own client counts its drop from the staging row.
     Hooks().RecordCountedCommMove(cardID, newPosition, false);
 }
@@ -337,7 +337,7 @@ bool OtherPlayerMovedFromPlateau::Step(int count) {
             Debug::LogError("OtherPlayerMovedFromPlateau: row " + std::to_string(newPosition) +
                             " is not a row.");
     } else if (count == 26) {
-        SitDown(selectedCard);
+        SetCardDown(selectedCard);
     } else if (count <= 0) {
         RemoveActionFromList();
         return true;

@@ -19,6 +19,11 @@ std::span<const MoveType> MoveAndDrawMoveTypes();
 
 class CommunityCard;
 
+// A card moved by a move the player did not drag: lifted (the dragged size, the lift sound), then
+// set down again (the normal size, the sit sound).
+void LiftCard(CommunityCard* card);
+void SetCardDown(CommunityCard* card);
+
 // A timed step whose table is keyed by the count before each tick's decrement: the first tick
 // starts it (Start), every later tick runs Step(count) and then lowers the count; Step answers
 // true when the action has left its list.

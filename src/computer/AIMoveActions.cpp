@@ -27,18 +27,6 @@ CardHooks& Hooks() {
     return CardHooks::Get();
 }
 
-void Lift(CommunityCard* card) {
-    if (!card) return;
-    card->SetDisplSize(DisplaySize::iaDrag);
-    Hooks().PlayCardLiftSound();
-}
-
-void SetDown(CommunityCard* card) {
-    if (!card) return;
-    card->SetDisplSize(DisplaySize::normal);
-    Hooks().PlayCardSitSound();
-}
-
 void MoveNow(CommunityCard* card, int row) {
     CardManager* board = CardManager::instance;
     if (!card || !board) return;
@@ -73,7 +61,7 @@ void AutoMoveCardToRow::CustomUpdate() {
         selectedCard = board ? board->GetCommunityCardFromID(cardID) : nullptr;
         if (!selectedCard) kyx::Debug::LogError("AutoMoveCardToRow: no card " + cardID + " on this board");
         processTicks = 80;
-        Lift(selectedCard);
+        LiftCard(selectedCard);
         Hooks().RecordCountedCommMove(cardID, newRow, false);
         if (RoundEffectManager* table = RoundEffectManager::instance)
             table->NoteAutomaticMove(selectedCard, newRow);
@@ -83,7 +71,7 @@ void AutoMoveCardToRow::CustomUpdate() {
     if (count == 46) {
         MoveNow(selectedCard, newRow);
     } else if (count == 16) {
-        SetDown(selectedCard);
+        SetCardDown(selectedCard);
     } else if (count <= 0) {
         RemoveActionFromList();
     }
@@ -105,7 +93,7 @@ void AINewCommMove::CustomUpdate() {
                 playing->actions.push_back(std::make_shared<CommDrawAction>(3, "null"));
         ++TotalCardMovementsP2;
         SharedClock() = 150;
-        Lift(selectedCard);
+        LiftCard(selectedCard);
         if (selectedCard) Hooks().RecordCountedCommMove(selectedCard->cardID, from + movement, false);
         if (RoundEffectManager* table = RoundEffectManager::instance)
             table->NoteAutomaticMove(selectedCard, from + movement);
@@ -116,7 +104,7 @@ void AINewCommMove::CustomUpdate() {
     if (clock == 100 && board && selectedCard) {
         MoveNow(selectedCard, std::clamp(board->GetCurrentPosition(selectedCard) + movement, 0, 6));
     } else if (clock == 40) {
-        SetDown(selectedCard);
+        SetCardDown(selectedCard);
     } else if (clock < 0) {
         End();
     }
