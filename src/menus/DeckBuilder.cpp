@@ -1,7 +1,6 @@
 #include "src/menus/DeckBuilder.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -115,19 +114,11 @@ std::vector<bool>& DeckBuilder::FlagsOf(Rarities rarity) {
     }
 }
 
-std::string DeckBuilder::MiniArtName(const FactionCardData& card) {
-    std::string name;
-    for (unsigned char c : card.cardName)
-        if (!std::isspace(c)) name += static_cast<char>(std::tolower(c));
-    if (card.rarity == Rarities::neutral) return "mini_neutral_" + name;
-    std::string faction(FactionWireText(card.faction));
-    for (char& c : faction) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return "mini_" + faction + "_" + name;
-}
-
 std::shared_ptr<Sprite> DeckBuilder::MiniArt(const FactionCardData& card) {
+    const std::string name = ArtLoaderManager::MiniCardArtName(FactionWireText(card.faction),
+                                                               RarityName(card.rarity), card.cardName);
     auto* bundles = AssetBundleManager::instance;
-    auto texture = bundles ? bundles->LoadTexture(1, MiniArtName(card)) : nullptr;
+    auto texture = bundles ? bundles->LoadTexture(1, name) : nullptr;
     return texture ? Sprite::Create(texture) : nullptr;
 }
 

@@ -99,8 +99,6 @@ class DeckBuilder : public Component {
     // The slot images of a rarity, and their occupied flags.
     std::vector<Image*>& SlotsOf(Rarities rarity);
     std::vector<bool>& FlagsOf(Rarities rarity);
-    // The mini art of a slot: "mini_FACTION_NAME" (or "mini_neutral_NAME"), blanks dropped.
-    static std::string MiniArtName(const FactionCardData& card);
     static std::shared_ptr<Sprite> MiniArt(const FactionCardData& card);
     static DeckBuilder* InScene();
 

@@ -143,14 +143,18 @@ TEST(ArtLoaderNames, FollowTheRarityAndLessonRules) {
         const char* rarity;
         const char* card;
         const char* name;
+        const char* mini;
     } cases[] = {
-        {"alphaguard", "neutral", "Field Medic", "neutral_fieldmedic"},
-        {"razorcorp", "epic", "Hostile  Takeover", "razorcorp_epic_hostiletakeover"},
-        {"dawnlight", "legendary", "SUN King", "dawnlight_legendary_sunking"},
-        {"shadowcell", "action", "Cut", "shadowcell_action_cut"},
+        {"alphaguard", "neutral", "Field Medic", "neutral_fieldmedic", "mini_neutral_fieldmedic"},
+        {"razorcorp", "epic", "Hostile  Takeover", "razorcorp_epic_hostiletakeover",
+         "mini_razorcorp_hostiletakeover"},
+        {"dawnlight", "legendary", "SUN King", "dawnlight_legendary_sunking", "mini_dawnlight_sunking"},
+        {"shadowcell", "action", "Cut", "shadowcell_action_cut", "mini_shadowcell_cut"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(ArtLoaderManager::FactionCardArtName(c.faction, c.rarity, c.card), c.name) << c.card;
+        EXPECT_EQ(ArtLoaderManager::MiniCardArtName(c.faction, c.rarity, c.card), c.mini) << c.card;
+    }
     EXPECT_EQ(ArtLoaderManager::TutorialVoiceoverName(1, 0), "001-001");
     EXPECT_EQ(ArtLoaderManager::TutorialVoiceoverName(12, 9), "012-010");
     EXPECT_EQ(ArtLoaderManager::TutorialVoiceoverName(3, 120), "003-121");

@@ -1,7 +1,6 @@
 #include "src/presentation/faces/FactionMiniList.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "engine/core/Time.h"
 #include "engine/render/Texture.h"
@@ -219,14 +218,9 @@ void FF_MiniDesigner::Wire() {
 }
 
 std::string FF_MiniDesigner::ArtName(const FactionCard& card, bool visible) {
-    static const char* kNames[] = {"veravudare", "razorcorp", "shadowcell", "dawnlight"};
-    const int f = static_cast<int>(card.faction);
-    const std::string faction = f >= 0 && f < 4 ? kNames[f] : "";
-    if (!visible) return "mini_" + faction;
-    std::string n;
-    for (unsigned char c : card.cardName)
-        if (!std::isspace(c)) n += static_cast<char>(std::tolower(c));
-    return card.rarity == Rarities::neutral ? "mini_neutral_" + n : "mini_" + faction + "_" + n;
+    const std::string_view faction = FactionWireText(card.faction);
+    if (!visible) return "mini_" + std::string(faction);
+    return kyx::ArtLoaderManager::MiniCardArtName(faction, RarityName(card.rarity), card.cardName);
 }
 
 void FF_MiniDesigner::UpdateDesign(FactionCard* card, bool visible) {

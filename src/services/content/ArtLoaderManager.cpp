@@ -85,6 +85,12 @@ std::string ArtLoaderManager::FactionCardArtName(std::string_view faction, std::
     return LowerWithoutBlanks(faction) + "_" + r + "_" + LowerWithoutBlanks(cardName);
 }
 
+std::string ArtLoaderManager::MiniCardArtName(std::string_view faction, std::string_view rarity,
+                                              std::string_view cardName) {
+    if (LowerWithoutBlanks(rarity) == "neutral") return "mini_neutral_" + LowerWithoutBlanks(cardName);
+    return "mini_" + LowerWithoutBlanks(faction) + "_" + LowerWithoutBlanks(cardName);
+}
+
 std::string ArtLoaderManager::TutorialVoiceoverName(int lessonNumber, int textIndex) {
     char key[32];
     std::snprintf(key, sizeof key, "%d_%03d", lessonNumber, textIndex + 1);

@@ -35,6 +35,10 @@ class ArtLoaderManager : public Singleton<ArtLoaderManager> {
     // lower case without blanks.
     static std::string FactionCardArtName(std::string_view faction, std::string_view rarity,
                                           std::string_view cardName);
+    // The mini art of the lists and slots: "mini_neutral_" + name for neutral cards, else "mini_" +
+    // faction + "_" + name; every part lower case without blanks.
+    static std::string MiniCardArtName(std::string_view faction, std::string_view rarity,
+                                       std::string_view cardName);
     // The lesson text key ("001_001" for lesson 1, line 0) with "_" made "-".
     static std::string TutorialVoiceoverName(int lessonNumber, int textIndex);
     static std::shared_ptr<Sprite> GetFactionCardArt(std::string_view faction, std::string_view rarity,
