@@ -60,6 +60,14 @@ struct Rect {
         return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
     }
     constexpr bool operator==(const Rect&) const = default;
+    // The overlap of two rectangles; of no size, at the overlap's corner, where they do not meet.
+    constexpr Rect Intersection(Rect o) const {
+        auto larger = [](float a, float b) { return a < b ? b : a; };
+        auto smaller = [](float a, float b) { return b < a ? b : a; };
+        const float x0 = larger(x, o.x), y0 = larger(y, o.y);
+        const float x1 = smaller(x + width, o.x + o.width), y1 = smaller(y + height, o.y + o.height);
+        return {x0, y0, larger(0.f, x1 - x0), larger(0.f, y1 - y0)};
+    }
 };
 
 inline float Clamp01(float v) {

@@ -15,12 +15,6 @@ namespace {
 Uint8 Byte(float v) {
     return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f));
 }
-
-Rect Intersect(Rect a, Rect b) {
-    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
-    return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
-}
 }  // namespace
 
 void RenderContext::Clear(Color c) {
@@ -195,7 +189,7 @@ void RenderContext::DrawSprite(const Sprite& sprite, Rect dst, const DrawOptions
 }
 
 void RenderContext::PushClip(Rect r) {
-    clips_.push_back(clips_.empty() ? r : Intersect(clips_.back(), r));
+    clips_.push_back(clips_.empty() ? r : clips_.back().Intersection(r));
     if (!dry_) ApplyClip();
 }
 

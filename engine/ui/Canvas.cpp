@@ -12,12 +12,6 @@
 
 namespace kyx {
 namespace {
-Rect Intersect(Rect a, Rect b) {
-    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
-    return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
-}
-
 bool DrawnElsewhere(const GameObject& o, const Canvas& owner) {
     auto* c = o.GetComponent<Canvas>();
     return c && c != &owner && c->overrideSorting;
@@ -111,7 +105,7 @@ void HitTree(GameObject& o, const Canvas& canvas, Vector2 point, bool hasClip, R
     if (auto* g = o.GetComponent<CanvasGroup>(); g && g->enabled() && !g->blocksRaycasts) return;
     RectTransform* rt = o.GetComponent<RectTransform>();
     if (auto* mask = o.GetComponent<RectMask2D>(); mask && mask->enabled() && rt) {
-        clip = hasClip ? Intersect(clip, rt->CanvasRect()) : rt->CanvasRect();
+        clip = hasClip ? clip.Intersection(rt->CanvasRect()) : rt->CanvasRect();
         hasClip = true;
     }
     for (auto& c : o.components()) {
