@@ -1,5 +1,7 @@
 #include "engine/core/Strings.h"
 
+#include <cctype>
+
 namespace kyx {
 
 std::vector<std::string> SplitText(std::string_view text, char separator) {
@@ -34,6 +36,12 @@ std::string_view TrimText(std::string_view text) {
     if (first == std::string_view::npos) return {};
     size_t last = text.find_last_not_of(kSpace);
     return text.substr(first, last - first + 1);
+}
+
+std::string UpperText(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
 }
 
 }  // namespace kyx

@@ -1,5 +1,6 @@
 #pragma once
-// Splitting and joining of the "/" and "," lists that travel on the wire and in backend fields.
+// Splitting and joining of the "/" and "," lists that travel on the wire and in backend fields, and
+// the small text changes shared by every screen.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,5 +14,7 @@ std::vector<std::string> SplitList(std::string_view text, char separator);
 std::string JoinList(const std::vector<std::string>& items, char separator);
 // Without leading and trailing white space.
 std::string_view TrimText(std::string_view text);
+// In capitals byte by byte: the letters of the C locale change, every other byte stays.
+std::string UpperText(std::string_view text);
 
 }  // namespace kyx

@@ -1,7 +1,6 @@
 #include "src/community/ScoreGraphPage.h"
 
-#include <cctype>
-
+#include "engine/core/Strings.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
@@ -34,12 +33,6 @@ constexpr Color kMovePhase{0.55f, 0.75f, 1, 1}, kFactionPhase{0.95f, 0.7f, 0.3f,
     kKill{0.9f, 0.35f, 0.35f, 1}, kProtect{0.4f, 0.85f, 0.85f, 1}, kValue{0.95f, 0.85f, 0.4f, 1},
     kShuffle{0.8f, 0.8f, 0.8f, 1}, kSwap{0.95f, 0.6f, 0.8f, 1}, kDupe{0.6f, 0.95f, 0.95f, 1},
     kFactPlay{1, 0.55f, 0.25f, 1}, kLasting{0.85f, 0.85f, 0.95f, 1};
-
-std::string Upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 // "name (value)" of the catalogue's community card of that id; nothing when it is not there.
 std::optional<std::string> CommunityCard(const std::string& cardId) {
@@ -221,7 +214,7 @@ void MatchHistoryFactionCards::SetFactionCards(const std::string& deckTitle,
     if (deckName) deckName->SetPlainText(deckTitle);
     const Color color = FactionColor(faction);
     if (factionTxt) {
-        factionTxt->SetPlainText(Upper(FactionWireText(faction)));
+        factionTxt->SetPlainText(UpperText(FactionWireText(faction)));
         factionTxt->color = color;
     }
     if (factionIcon) {

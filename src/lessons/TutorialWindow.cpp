@@ -1,9 +1,9 @@
 #include "src/lessons/TutorialWindow.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "engine/core/Log.h"
+#include "engine/core/Strings.h"
 #include "engine/core/Time.h"
 #include "src/account/AnalyticsLog.h"
 #include "src/lessons/LessonRequests.h"
@@ -21,12 +21,6 @@ namespace {
 // A first deck takes this many ids of the starter deck.
 constexpr size_t kFirstDeckSize = 20;
 constexpr int kAdvancedTutorialCredits = 250;
-
-std::string Upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return char(std::toupper(c)); });
-    return text;
-}
 
 std::string ReplaceStar(std::string text, const std::string& with) {
     if (size_t at = text.find('*'); at != std::string::npos) text.replace(at, 1, with);
@@ -84,7 +78,7 @@ void TutorialWindow::OpenFactionSelect() {
         open();
         return;
     }
-    KyxAlertManager::CreateConfirmationAlert(Upper(Localized("loc_txt_recoveraccount_confirmation")),
+    KyxAlertManager::CreateConfirmationAlert(UpperText(Localized("loc_txt_recoveraccount_confirmation")),
                                              Localized("loc_txt_tutorial_advskip"), open);
 }
 
@@ -92,7 +86,7 @@ void TutorialWindow::OpenFactionIntroduction(int faction) {
     if (faction < 0 || faction > 3) faction = 0;
     // Named as the player knows it (faction 0 is "Veravudare"), never by its code name.
     const std::string name(FactionWireText(static_cast<Factions>(faction)));
-    const std::string title = ReplaceStar(Localized("loc_tlt_tutorial_factioninfo"), Upper(name));
+    const std::string title = ReplaceStar(Localized("loc_tlt_tutorial_factioninfo"), UpperText(name));
     static constexpr const char* kTexts[4] = {
         "loc_txt_tutorial_factioninfo1", "loc_txt_tutorial_factioninfo2", "loc_txt_tutorial_factioninfo3",
         "loc_txt_tutorial_factioninfo4"};
@@ -125,7 +119,8 @@ void TutorialWindow::SelectStartingFaction(const std::string& faction) {
         hub->localPlayer.first_deck.assign(ids.begin(), ids.begin() + kFirstDeckSize);
     // The deck's cards as a card list, accepted to unlock it.
     CardListShow* confirmation = KyxAlertManager::CreateConfirmDeckAlert(
-        ReplaceStar(Localized("loc_tit_store_starterdecktitle"), Upper(faction)), ids, [this] { Unlock(); });
+        ReplaceStar(Localized("loc_tit_store_starterdecktitle"), UpperText(faction)), ids,
+        [this] { Unlock(); });
     // The automated test mode answers the confirmation itself.
     if (PlayerData* hub = PlayerData::instance; hub && hub->automatedTestMode) confirmation->Accept();
 }

@@ -1,7 +1,6 @@
 #include "src/menus/DecksSection.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -35,12 +34,6 @@ constexpr float kTurnPerTick = 5.6f;
 UIManagerMainMenu* Menu() {
     Engine* engine = Engine::Current();
     return engine ? engine->FindObjectOfType<UIManagerMainMenu>() : nullptr;
-}
-
-std::string Upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
 }
 
 void ShowSplash(Image* image, const FactionCardData* card) {
@@ -101,7 +94,7 @@ void DeckObj::UpdateDeck(const std::string& name, int deckIndex, Factions deckFa
     PlayerData* hub = PlayerData::instance;
     if (factionText) {
         factionText->text =
-            Upper(FactionCodeName(faction) == "alphaguard" ? "veravudare" : FactionWireText(faction));
+            UpperText(FactionCodeName(faction) == "alphaguard" ? "veravudare" : FactionWireText(faction));
         if (hub) factionText->color = hub->factionColors[static_cast<size_t>(faction)];
     }
     if (!hub || deckIndex < 0 || static_cast<size_t>(deckIndex) >= hub->KyxDecks.size()) return;
