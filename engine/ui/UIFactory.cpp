@@ -32,6 +32,11 @@ Canvas* MakeCanvas(GameObject& root, Vector2 reference, int sortingOrder) {
     return canvas;
 }
 
+void KeepHeight(GameObject* entry, float height) {
+    auto* size = entry->AddComponent<LayoutElement>();
+    size->minHeight = size->preferredHeight = height;
+}
+
 RectTransform* CreateRect(GameObject* parent, const std::string& name, const Placement& at) {
     GameObject* o = GameObject::Create(name, parent);
     auto* rt = RectTransform::Of(o);

@@ -39,6 +39,8 @@ Canvas* CreateCanvas(const std::string& name, Vector2 referenceResolution = {128
                      int sortingOrder = 0);
 Canvas* MakeCanvas(GameObject& root, Vector2 referenceResolution = {1280, 720}, int sortingOrder = 0);
 RectTransform* CreateRect(GameObject* parent, const std::string& name, const Placement& at);
+// A list entry keeps its own height in the list's vertical layout.
+void KeepHeight(GameObject* entry, float height);
 RectTransform* Stretched(GameObject* parent, const std::string& name);
 Image* CreateImage(GameObject* parent, const std::string& name, Color color, const Placement& at);
 Text* CreateText(GameObject* parent, const std::string& name, const std::string& text, float fontSize,

@@ -41,8 +41,7 @@ void AchievementsSection::OnEnable() {
             Image* back = UIFactory::CreateImage(panelPivot, "AchievementPanel", {0.16f, 0.18f, 0.24f, 1},
                                                  {{0.5f, 1}, {}, {560, 64}, {0.5f, 1}});
             GameObject* o = &back->gameObject();
-            auto* size = o->AddComponent<LayoutElement>();
-            size->minHeight = size->preferredHeight = 64;
+            UIFactory::KeepHeight(o, 64);
             auto* panel = o->AddComponent<AchievementPanel>();
             panel->outline =
                 UIFactory::CreateImage(o, "Outline", {1, 1, 1, 1}, {{0, 0}, {}, {560, 3}, {0, 0}});

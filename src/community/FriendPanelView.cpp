@@ -57,12 +57,6 @@ void ShowBadge(Text* count, int n) {
     count->text = std::to_string(n);
 }
 
-// A list entry keeps its own height in the list's vertical layout.
-void KeepHeight(GameObject* entry, float height) {
-    auto* size = entry->AddComponent<LayoutElement>();
-    size->minHeight = size->preferredHeight = height;
-}
-
 void Clear(GameObject* list) {
     for (const auto& child : list->children()) {
         child->SetActive(false);
@@ -431,7 +425,7 @@ void FriendPanelView::DrawRows() {
             const bool online = e.kind == FriendList::Entry::Kind::onlineSeparator;
             Image* bar = UIFactory::CreateImage(list, online ? "SeparatorOnline" : "SeparatorOffline",
                                                 UIFactory::kQuietText, {{0.5f, 1}, {}, {340, 26}});
-            KeepHeight(&bar->gameObject(), 26);
+            UIFactory::KeepHeight(&bar->gameObject(), 26);
             UIFactory::CreateText(
                 &bar->gameObject(), "Text",
                 SeparatorText(online ? "loc_txt_friends_statusonline" : "loc_txt_friends_statusoffline",
@@ -442,7 +436,7 @@ void FriendPanelView::DrawRows() {
         const FriendRow& row = *e.row;
         Button* b = UIFactory::CreateButton(list, "FriendPanel", "", {{0.5f, 1}, {}, {340, 48}}, kRow);
         GameObject* o = &b->gameObject();
-        KeepHeight(o, 48);
+        UIFactory::KeepHeight(o, 48);
         if (Text* label = o->GetComponentInChildren<Text>()) label->gameObject().SetActive(false);
         Image* avatar =
             UIFactory::CreateImage(o, "PlayerAvatar", Color::White(), {{0, 0.5f}, {26, 0}, {38, 38}});
@@ -477,7 +471,7 @@ void FriendPanelView::DrawRequests() {
     for (const std::string& name : manager->list.requests()) {
         Image* back = UIFactory::CreateImage(list, "FriendRequest", kRow, {{0.5f, 1}, {}, {460, 48}});
         GameObject* o = &back->gameObject();
-        KeepHeight(o, 48);
+        UIFactory::KeepHeight(o, 48);
         UIFactory::CreatePlainText(o, "FriendName", 18, {{0, 0.5f}, {110, 0}, {200, 30}}, Color::White(),
                                    TextAnchor::MiddleLeft)
             ->SetPlainText(name);
@@ -515,7 +509,7 @@ void FriendPanelView::DrawBubbles() {
                                   {{0.5f, 0.5f}, {}, {284, 28}}, Color::White(), TextAnchor::MiddleLeft);
         const float height = std::max(36.f, std::ceil(text->preferredHeight()) + 14);
         holder->sizeDelta.y = height;
-        KeepHeight(h, height);
+        UIFactory::KeepHeight(h, height);
         RectTransform::Of(&panel->gameObject())->sizeDelta.y = height - 4;
         RectTransform::Of(&text->gameObject())->sizeDelta.y = height - 8;
     }

@@ -36,8 +36,7 @@ Text* Line(GameObject* parent, const std::string& name, float size, const UIFact
 MissionsItem* BuildRow(GameObject* pivot) {
     Image* back = UIFactory::CreateImage(pivot, "Mission", kRow, {{0.5f, 1}, {}, {400, 128}, {0.5f, 1}});
     GameObject* o = &back->gameObject();
-    auto* size = o->AddComponent<LayoutElement>();
-    size->minHeight = size->preferredHeight = 128;
+    UIFactory::KeepHeight(o, 128);
     auto* row = o->AddComponent<MissionsItem>();
     // Room for a title of two lines (a longer one shrinks to fit), the rule beneath it.
     row->missionTitle = Line(o, "MissionTitle", 18, {{0, 1}, {12, -8}, {270, 44}, {0, 1}});

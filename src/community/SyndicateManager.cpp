@@ -62,11 +62,6 @@ Text* Label(GameObject* parent, const std::string& name, const std::string& key,
     return text;
 }
 
-void KeepHeight(GameObject* entry, float height) {
-    auto* size = entry->AddComponent<LayoutElement>();
-    size->minHeight = size->preferredHeight = height;
-}
-
 void ShowMembers(Text* text, int members, int level) {
     ShowComposed(text, "loc_txt_syndicate_members", [members, level](const std::string& word) {
         return word + " " + std::to_string(members) + "/" + std::to_string(level * 10);
@@ -229,7 +224,7 @@ void SyndicateManager::ShowPage(SyndicatePage page) {
         Image* back =
             UIFactory::CreateImage(membersPivot, "Member", kRow, {{0.5f, 1}, {}, {560, 56}, {0.5f, 1}});
         GameObject* o = &back->gameObject();
-        KeepHeight(o, 56);
+        UIFactory::KeepHeight(o, 56);
         auto* row = o->AddComponent<MembersElement>();
         row->manager = this;
         row->icon =
@@ -390,7 +385,7 @@ void SyndicateManager::ShowSyndicateList(const std::vector<SyndicateListItem>& l
         Image* back = UIFactory::CreateImage(syndicatePanelPivot, "SyndicatePanel", kRow,
                                              {{0.5f, 1}, {}, {520, 64}, {0.5f, 1}});
         GameObject* o = &back->gameObject();
-        KeepHeight(o, 64);
+        UIFactory::KeepHeight(o, 64);
         auto* panel = o->AddComponent<SyndicatePanel>();
         panel->manager = this;
         panel->icon = SyndicateIcon::Create(o, "Icon", 52);
@@ -547,7 +542,7 @@ void SyndicateManager::OpenPendingRequests() {
         Image* back = UIFactory::CreateImage(&scroll->content->gameObject(), "SynRequestObj", kRow,
                                              {{0.5f, 1}, {}, {570, 56}, {0.5f, 1}});
         GameObject* o = &back->gameObject();
-        KeepHeight(o, 56);
+        UIFactory::KeepHeight(o, 56);
         auto* row = o->AddComponent<SynRequestObj>();
         row->manager = this;
         row->icon =
