@@ -25,6 +25,18 @@ Engine* Engine::Current() {
     return gCurrent;
 }
 
+KeyValueStore* Engine::CurrentStore() {
+    return gCurrent ? &gCurrent->store() : nullptr;
+}
+
+double Engine::CurrentRealtime() {
+    return gCurrent ? gCurrent->realtimeSinceStartup() : 0.0;
+}
+
+std::string Engine::CurrentDataFolder() {
+    return gCurrent && !gCurrent->persistentDataPath().empty() ? gCurrent->persistentDataPath() : ".";
+}
+
 EngineSystem::~EngineSystem() {
     if (gCurrent) gCurrent->RemoveSystem(this);
 }

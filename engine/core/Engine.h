@@ -47,6 +47,11 @@ class Engine {
     Engine& operator=(const Engine&) = delete;
 
     static Engine* Current();
+    // The current engine's store, seconds since its start and data folder, for code that may run
+    // without an engine: none, 0 and "." then (the folder "." also for an engine without one).
+    static KeyValueStore* CurrentStore();
+    static double CurrentRealtime();
+    static std::string CurrentDataFolder();
 
     // Scenes
     void RegisterScene(const std::string& name, SceneBuilder builder);

@@ -39,11 +39,6 @@ namespace {
 constexpr const char* kErrorTitle = "loc_tit_store_error";
 constexpr const char* kWrongCredentials = "wrong email or password";
 
-double SecondsSinceStart() {
-    Engine* engine = Engine::Current();
-    return engine ? engine->realtimeSinceStartup() : 0.0;
-}
-
 // The message of an "error" answer: the third piece at ":" and all after it, without the last
 // character. Empty when the answer has no message part.
 std::string ErrorMessageOf(const std::string& answer) {
@@ -57,11 +52,6 @@ std::string ErrorMessageOf(const std::string& answer) {
 
 bool Contains(const std::string& text, std::string_view part) {
     return text.find(part) != std::string::npos;
-}
-
-KeyValueStore* Store() {
-    Engine* engine = Engine::Current();
-    return engine ? &engine->store() : nullptr;
 }
 
 InputField* FindField(std::string_view name) {
@@ -81,7 +71,7 @@ void DataBaseManager::Awake() {
 }
 
 void DataBaseManager::Start() {
-    KeyValueStore* store = Store();
+    KeyValueStore* store = Engine::CurrentStore();
     if (store && store->HasKey("Username") && InputFieldText("Username").empty())
         SetInputFieldText("Username", store->GetString("Username"));
 }
@@ -226,7 +216,7 @@ bool DataBaseManager::IsPlayerName(std::string_view name) {
 
 std::string DataBaseManager::DeviceId() {
     if (deviceIdentifier.empty())
-        deviceIdentifier = GuestCredential::Get(Credentials(), Store(), LegacyDeviceIdFile());
+        deviceIdentifier = GuestCredential::Get(Credentials(), Engine::CurrentStore(), LegacyDeviceIdFile());
     return deviceIdentifier;
 }
 
@@ -320,7 +310,7 @@ Sequence DataBaseManager::LoginRequest(std::string username, std::string passwor
         WebRequest::PostForm(BackendRequests::Url("login"), {{"username", username}, {"password", password}});
     // The name is saved as the request goes out; the password only once the login has succeeded,
     // so a mistyped one never becomes the start-up login's.
-    if (KeyValueStore* store = Store()) store->SetString("Username", username);
+    if (KeyValueStore* store = Engine::CurrentStore()) store->SetString("Username", username);
     co_await request->Send();
     if (BackendRequests::Failed(*request, "Login")) {
         const AnswerFault fault = BackendRequests::FaultOf(*request);
@@ -345,7 +335,7 @@ Sequence DataBaseManager::GuestLoginRequest(bool keepTrying) {
     ChooseSocketServer(false);
     const std::string device = DeviceId();
     auto request = WebRequest::PostForm(BackendRequests::Url("login_guest"), {{"id_guest", device}});
-    if (KeyValueStore* store = Store()) {
+    if (KeyValueStore* store = Engine::CurrentStore()) {
         if (store->HasKey("Username")) {
             store->DeleteKey("Username");
             Credentials().Remove("Password");
@@ -426,16 +416,16 @@ bool DataBaseManager::OnAccountAnswer(const std::string& text, bool guest) {
     if (link && link->hooks.checkRecordsToSave) link->hooks.checkRecordsToSave();
 
     if (!guest) {
-        AnalyticsLog::Record("UserLogin", {{"secondsSinceStart", SecondsSinceStart()},
+        AnalyticsLog::Record("UserLogin", {{"secondsSinceStart", Engine::CurrentRealtime()},
                                            {"signupMethod", std::string("register")}});
         hub->guestAccount = false;
         if (link) link->ConnectToServer();
         return true;
     }
-    AnalyticsLog::SignUp(SecondsSinceStart(), "guest");
+    AnalyticsLog::SignUp(Engine::CurrentRealtime(), "guest");
     hub->guestAccount = true;
     if (account->defined_username == 1) {
-        AnalyticsLog::Record("UserLogin", {{"secondsSinceStart", SecondsSinceStart()},
+        AnalyticsLog::Record("UserLogin", {{"secondsSinceStart", Engine::CurrentRealtime()},
                                            {"signupMethod", std::string("guest")}});
         if (link) link->ConnectToServer();
         return true;
@@ -522,7 +512,7 @@ Sequence DataBaseManager::RegisterRequest(std::string username, std::string mail
             field->ActivateInputField();
         }
     });
-    AnalyticsLog::SignUp(SecondsSinceStart(), "register");
+    AnalyticsLog::SignUp(Engine::CurrentRealtime(), "register");
 }
 
 // ---- Recovery
@@ -617,7 +607,7 @@ Sequence DataBaseManager::UsernameRequest(std::string username) {
         if (PlayerData* hub = PlayerData::instance) hub->localPlayer.playerName = username;
         Show(canvasUsername, false);
         Show(canvasLoading, true);
-        AnalyticsLog::Record("UserLogin", {{"secondsSinceStart", SecondsSinceStart()},
+        AnalyticsLog::Record("UserLogin", {{"secondsSinceStart", Engine::CurrentRealtime()},
                                            {"signupMethod", std::string("guest")}});
         if (NetworkManager* link = NetworkManager::instance) link->ConnectToServer();
     } else if (code.starts_with("0")) {

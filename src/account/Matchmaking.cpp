@@ -33,11 +33,6 @@ bool SameCards(std::vector<std::string> a, std::vector<std::string> b) {
     return a == b;
 }
 
-double SecondsSinceStart() {
-    Engine* engine = Engine::Current();
-    return engine ? engine->realtimeSinceStartup() : 0.0;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- the waiting panel
@@ -261,7 +256,7 @@ std::vector<std::string> Matchmaking::BuildCommunityDeck(PlayerData& hub) {
 void Matchmaking::StartMatch() {
     PlayerData* hub = PlayerData::instance;
     if (!hub) return;
-    AnalyticsLog::Record("StartedPVPMatch", {{"secondsSinceStart", SecondsSinceStart()}});
+    AnalyticsLog::Record("StartedPVPMatch", {{"secondsSinceStart", Engine::CurrentRealtime()}});
     EmitPlayerStatus("InMatch");
     if (hub->isHost) {
         hub->communityDeck = BuildCommunityDeck(*hub);
@@ -290,7 +285,7 @@ void Matchmaking::StartAIMatch() {
         KyxAlertManager::CreateErrorAlert(Localized("loc_txt_match_setuprefused"));
         return;
     }
-    AnalyticsLog::Record("StartedAIMatch", {{"secondsSinceStart", SecondsSinceStart()}});
+    AnalyticsLog::Record("StartedAIMatch", {{"secondsSinceStart", Engine::CurrentRealtime()}});
     hub->isHost = true;
     EmitPlayerStatus("InMatch");
     hub->communityDeck = BuildCommunityDeck(*hub);

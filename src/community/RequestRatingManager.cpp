@@ -12,11 +12,6 @@
 namespace kyx {
 
 namespace {
-KeyValueStore* Store() {
-    Engine* engine = Engine::Current();
-    return engine ? &engine->store() : nullptr;
-}
-
 // Seconds since the epoch of a local calendar time (normalised by mktime).
 std::time_t Seconds(std::tm t) {
     t.tm_isdst = -1;
@@ -57,7 +52,7 @@ void RequestRatingManager::RequestRating() {
 }
 
 void RequestRatingManager::RequestRating(const std::tm& localNow) {
-    KeyValueStore* store = Store();
+    KeyValueStore* store = Engine::CurrentStore();
     if (!store || PlayerData::Platform() != "android") return;
     if (store->HasKey(kAlreadyRated) && store->GetInt(kAlreadyRated) == 1) return;
     std::tm last{};
@@ -77,7 +72,7 @@ void RequestRatingManager::RequestRating(const std::tm& localNow) {
 }
 
 void RequestRatingManager::OpenPlayStorePage() {
-    if (KeyValueStore* store = Store()) store->SetInt(kAlreadyRated, 1);
+    if (KeyValueStore* store = Engine::CurrentStore()) store->SetInt(kAlreadyRated, 1);
     // The desktop build has no store app: the address goes to the log.
     Debug::Log("Store page: " + storePageAddress);
 }

@@ -27,11 +27,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string EnginePersistentFolder() {
-    Engine* engine = Engine::Current();
-    return engine && !engine->persistentDataPath().empty() ? engine->persistentDataPath() : ".";
-}
-
 void DeleteRecordFile(const fs::path& path, const std::string& name) {
     std::error_code error;
     if (!fs::remove(path, error) || error)
@@ -48,7 +43,7 @@ void LogUploadFailure(const WebRequest& request) {
 }  // namespace
 
 std::string MatchRecorder::RecordsRoot() const {
-    return persistentFolder.empty() ? EnginePersistentFolder() : persistentFolder;
+    return persistentFolder.empty() ? Engine::CurrentDataFolder() : persistentFolder;
 }
 
 void MatchRecorder::EnableLoadingScreen(const std::string& key) {

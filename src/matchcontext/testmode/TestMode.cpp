@@ -165,8 +165,7 @@ void TestMode::Handle(KYX_TEST_FAIL failure) {
 
 std::string TestMode::DataFolder() const {
     if (!dataFolder.empty()) return dataFolder;
-    Engine* engine = Engine::Current();
-    return engine && !engine->persistentDataPath().empty() ? engine->persistentDataPath() : ".";
+    return Engine::CurrentDataFolder();
 }
 
 void TestMode::SaveErrorData(const KYX_TEST_FAIL& failure) {

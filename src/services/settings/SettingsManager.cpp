@@ -12,14 +12,9 @@
 namespace kyx {
 namespace {
 
-KeyValueStore* Store() {
-    Engine* engine = Engine::Current();
-    return engine ? &engine->store() : nullptr;
-}
-
 // Reads an int key; a missing key is written with its default at once.
 int ReadInt(const char* key, int fallback) {
-    KeyValueStore* store = Store();
+    KeyValueStore* store = Engine::CurrentStore();
     if (!store) return fallback;
     if (!store->HasKey(key)) {
         store->SetInt(key, fallback);
@@ -33,7 +28,7 @@ bool ReadBool(const char* key, bool fallback) {
 }
 
 float ReadVolume(const char* key) {
-    KeyValueStore* store = Store();
+    KeyValueStore* store = Engine::CurrentStore();
     if (!store) return 1;
     if (!store->HasKey(key)) {
         store->SetFloat(key, 1);
@@ -43,11 +38,11 @@ float ReadVolume(const char* key) {
 }
 
 void WriteInt(const char* key, int value) {
-    if (KeyValueStore* store = Store()) store->SetInt(key, value);
+    if (KeyValueStore* store = Engine::CurrentStore()) store->SetInt(key, value);
 }
 
 void WriteFloat(const char* key, float value) {
-    if (KeyValueStore* store = Store()) store->SetFloat(key, value);
+    if (KeyValueStore* store = Engine::CurrentStore()) store->SetFloat(key, value);
 }
 
 void SetTaggedVolume(const char* tag, float volume) {
@@ -129,7 +124,7 @@ void SettingsManager::LoadVideo() {
         return;
     }
     fullscreen = ReadBool("Fullscreen", true);
-    KeyValueStore* store = Store();
+    KeyValueStore* store = Engine::CurrentStore();
     if (store && store->HasKey("Resolution")) {
         resolution = StringToRes(store->GetString("Resolution"));
         if (resolution.width <= 0 || resolution.height <= 0) {
@@ -152,7 +147,7 @@ void SettingsManager::LoadAccessibility() {
     communityColors =
         choice >= 0 && choice <= 2 ? static_cast<CommunitySettings>(choice) : CommunitySettings::Default;
     std::array<Color, 8> dark = palette ? palette(CommunitySettings::Default) : NeutralPalette();
-    KeyValueStore* store = Store();
+    KeyValueStore* store = Engine::CurrentStore();
     for (int i = 0; i < 8; ++i) {
         std::string key = "CustomColor" + std::to_string(i);
         Color parsed = dark[static_cast<size_t>(i)];
@@ -276,7 +271,7 @@ void SettingsManager::ChangedFullscreen(bool on) {
 
 void SettingsManager::ChangedResolution(ScreenMode mode) {
     resolution = mode;
-    if (KeyValueStore* store = Store()) store->SetString("Resolution", ResToString(mode));
+    if (KeyValueStore* store = Engine::CurrentStore()) store->SetString("Resolution", ResToString(mode));
     UpdateFullscreenAndResolution();
 }
 
@@ -363,7 +358,7 @@ void SettingsManager::AcceptChangeCommunityColor(Color picked) {
 void SettingsManager::SaveCommunityColor(int index, Color color) {
     if (index < 0 || index > 7) return;
     customCommunityColor[static_cast<size_t>(index)] = color;
-    if (KeyValueStore* store = Store())
+    if (KeyValueStore* store = Engine::CurrentStore())
         store->SetString("CustomColor" + std::to_string(index), ColorUtility::ToHtmlStringRGB(color));
 }
 
