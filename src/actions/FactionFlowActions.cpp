@@ -53,11 +53,6 @@ void StartAndAnnounce(FactionCard& card) {
         CardHooks::Get().SetEffectMode(EffectMode::Normal);
 }
 
-void PutAt(FactionCard& card, kyx::Vector3 place) {
-    card.position = place;
-    card.transform().SetPosition(place);
-}
-
 }  // namespace
 
 // ---- FactDraw
@@ -125,7 +120,7 @@ bool FactDrawAction::Step(int count) {
     switch (count) {
         case 110:
             // From the deck's corner of the screen.
-            PutAt(*cardDrawn, IsLocal(deckOwner) ? fm->deck1Position : fm->deck2Position);
+            cardDrawn->PlaceAt(IsLocal(deckOwner) ? fm->deck1Position : fm->deck2Position);
             cardDrawn->displayFace = DisplayFace::back;
             cardDrawn->displaySize = DisplaySize::normal;
             cardDrawn->displayRotation = DisplayRotation::turned;
@@ -231,7 +226,7 @@ void InsertFactionCardAction::CustomUpdate() {
         }
         MatchLesson::Get().HideText();
         fm->AlignHands();
-        PutAt(*card, fm->factionDiscardPositions[0]);
+        card->PlaceAt(fm->factionDiscardPositions[0]);
         if (card->PlayedFaceDown()) {
             processTicks = 25;
         } else {
@@ -276,7 +271,7 @@ bool OpponentPlayedFactionCard::Step(int count) {
         card->currentOwner = HubOpponentName();
         TakeOut(fm->HandOf(handOwner), card);
         fm->AddToDiscard(card, handOwner);
-        PutAt(*card, fm->factionDiscardPositions[1]);
+        card->PlaceAt(fm->factionDiscardPositions[1]);
         fm->AlignHands();
         if (card->PlayedFaceDown()) {
             processTicks = 25;
@@ -393,7 +388,7 @@ void SpawnFactionCardAction::Start() {
     spawnedCopy->cardID = cardID + suffix;
     spawnedCopy->owner = spawnedCopy->currentOwner = ownerName;
     spawnedCopy->isCopy = true;
-    if (CardManager* board = CardManager::instance) PutAt(*spawnedCopy, board->showPosition);
+    if (CardManager* board = CardManager::instance) spawnedCopy->PlaceAt(board->showPosition);
     fm->PoolOf(ownerName).push_back(spawnedCopy);
     auto& deck = fm->DeckOf(ownerName);
     deck.insert(deck.begin(), spawnedCopy);
@@ -404,7 +399,7 @@ bool SpawnFactionCardAction::Step(int count) {
     FactionManager* fm = FM();
     if (count == 15 && spawnedCopy && fm) {
         fm->DrawFaction(ownerName, ownerName);
-        PutAt(*spawnedCopy, IsLocal(ownerName) ? fm->hand1Position : fm->hand2Position);
+        spawnedCopy->PlaceAt(IsLocal(ownerName) ? fm->hand1Position : fm->hand2Position);
     }
     if (count > 1) return false;
     RemoveActionFromList();

@@ -202,8 +202,7 @@ bool LastingEffectRemoval::Step(int v) {
             break;
         case 1:
             card_->MakeVisible(false);
-            card_->position = fm->factionDiscardPositions[0];
-            card_->transform().SetPosition(card_->position);
+            card_->PlaceAt(fm->factionDiscardPositions[0]);
             if (drawn_) {
                 drawn_->MakeVisible(false);
                 drawn_->factionRelated = nullptr;

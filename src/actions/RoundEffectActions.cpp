@@ -60,11 +60,6 @@ void StopBubbleClock(const FactionCard& card) {
         LocalTimerManager::SendOrder(LocalTimerOrder::StopBubbleTimer, card.cardID + "," + card.currentOwner);
 }
 
-void PutAt(FactionCard& card, kyx::Vector3 place) {
-    card.position = place;
-    card.transform().SetPosition(place);
-}
-
 // The round-effect steps of the match record, for the player on turn.
 void RecordRoundEffect(FactionRecordType type, const FactionRecord& record) {
     GameManager* gm = GameManager::instance;
@@ -232,7 +227,7 @@ void DestroyRECAction::CustomUpdate() {
     } else if (processTicks == 36) {
         Hooks().CastDestroyDust(card.transform().position());
     } else if (processTicks == 30) {
-        if (FM()) PutAt(card, FM()->factionDiscardPositions[card.owner == HubLocalName() ? 0 : 1]);
+        if (FM()) card.PlaceAt(FM()->factionDiscardPositions[card.owner == HubLocalName() ? 0 : 1]);
         card.SetDisplSize(DisplaySize::normal);
     } else if (processTicks <= 0) {
         Destroy();

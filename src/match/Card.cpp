@@ -116,6 +116,11 @@ EffectMode BoardMode() {
 
 }  // namespace
 
+void Card::PlaceAt(kyx::Vector3 place) {
+    position = place;
+    transform().SetPosition(place);
+}
+
 bool Card::BigSizeOverride() {
     GameManager* gm = GameManager::instance;
     KyXAction* action = gm ? gm->GetCurrentAction() : nullptr;

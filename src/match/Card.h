@@ -77,6 +77,8 @@ class Card : public kyx::Component, public kyx::IPointerEnterHandler, public kyx
     CardParticleState cardParticleState = CardParticleState::none;
     bool facePartOn = false;
 
+    // Stands at once where it would glide to: the target and the object both at place.
+    void PlaceAt(kyx::Vector3 place);
     DisplaySize DisplSize() const { return displaySize; }
     void SetDisplSize(DisplaySize size) { displaySize = size; }
     // A lesson's show action is being resolved: every state but normal shows big.

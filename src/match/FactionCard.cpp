@@ -160,8 +160,7 @@ void FactionCard::OnDrag() {
     if (!input) return;
     // The held card stays under the pointer: the match camera is orthographic.
     const kyx::Vector2 p = input->PointerWorldPosition();
-    position = {p.x, p.y, -10};
-    transform().SetPosition(position);
+    PlaceAt({p.x, p.y, -10});
     if (!IsOverBoard()) {
         CardHooks::Get().ClearAreaParticles();
         CardHooks::Get().ShowAreaHover(-1);
