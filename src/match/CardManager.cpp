@@ -438,6 +438,11 @@ void CardManager::MoveCard(CommunityCard* card, int newRow) {
     UpdateScoreUI();
 }
 
+const std::vector<CommunityCard*>& CardManager::CurrentAfterlife() {
+    static const std::vector<CommunityCard*> none;
+    return instance ? instance->afterlifeCards : none;
+}
+
 void CardManager::KillCard(CommunityCard* card) {
     if (!card) return;
     card->displayRotation = DisplayRotation::turned;

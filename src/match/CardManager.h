@@ -47,6 +47,8 @@ class CardManager : public kyx::Component {
     std::vector<CommunityCard*> commLeftCards;
     std::vector<CommunityCard*> commRightCards;
     std::vector<CommunityCard*> plateauCards;
+    // The afterlife of the board of the moment; empty without a board.
+    static const std::vector<CommunityCard*>& CurrentAfterlife();
 
     // Scene values (consistent defaults so a headless match lays out sensibly)
     kyx::Vector3 deckPosition{-60, 0, 0};

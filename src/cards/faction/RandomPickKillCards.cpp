@@ -13,11 +13,6 @@ namespace {
 
 using Cards = std::vector<CommunityCard*>;
 
-const Cards& Afterlife() {
-    static const Cards none;
-    return CardManager::instance ? CardManager::instance->afterlifeCards : none;
-}
-
 CardColors ColourOf(const CommunityCard* card) {
     return card ? card->properties.cardColor : CardColors::none;
 }
@@ -27,7 +22,7 @@ CardColors ColourOf(const CommunityCard* card) {
 // ---- AfterStrike
 
 void AfterStrike::StartTick() {
-    const Cards& dead = Afterlife();
+    const Cards& dead = CardManager::CurrentAfterlife();
     if (dead.size() >= 3) {
         revivesLeft = killsLeft = 2;
         cardToRevive1 = RandomAfterlifeCard();
@@ -179,7 +174,7 @@ void DisputeResolution::NextStep() {
                 shuffledCards = targets;
         } else if (stage == 2 && !shuffledCards.empty()) {
             CommunityCard* target = shuffledCards.front();
-            const Cards& dead = Afterlife();
+            const Cards& dead = CardManager::CurrentAfterlife();
             const bool colourInAfterlife =
                 std::any_of(dead.begin(), dead.end(), [target](const CommunityCard* c) {
                     return c->properties.cardColor == target->properties.cardColor;

@@ -23,11 +23,6 @@ bool Holds(const std::vector<const CommunityCard*>& cards, const CommunityCard* 
     return std::find(cards.begin(), cards.end(), card) != cards.end();
 }
 
-const Cards& Afterlife() {
-    static const Cards none;
-    return CardManager::instance ? CardManager::instance->afterlifeCards : none;
-}
-
 // 04-2-001 The Agitator: Revive a card into row 2; afterlife cards of its colour or value follow into row 1.
 // The chosen card into row 2, then every afterlife card of its colour or value into row 1.
 class TheProvocateur : public CardScript {
@@ -48,7 +43,7 @@ class TheProvocateur : public CardScript {
         }
         if (!revivedCard) return Finish();
         const CommunityCardValues& chosen = revivedCard->properties;
-        for (CommunityCard* card : Afterlife()) {
+        for (CommunityCard* card : CardManager::CurrentAfterlife()) {
             // A revive the board refused leaves its card behind: never offered twice.
             if (Holds(revived_, card)) continue;
             if (card->properties.cardColor == chosen.cardColor || card->properties.value == chosen.value) {

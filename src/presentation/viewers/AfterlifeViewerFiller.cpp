@@ -12,11 +12,6 @@ namespace {
 constexpr int kColumns = 10;
 constexpr float kFaceWidth = 120, kFaceHeight = 170;
 
-const std::vector<CommunityCard*>& Afterlife() {
-    static const std::vector<CommunityCard*> kNone;
-    return CardManager::instance ? CardManager::instance->afterlifeCards : kNone;
-}
-
 }  // namespace
 
 AfterlifeViewerFiller* AfterlifeViewerFiller::Create(kyx::GameObject* parent) {
@@ -39,7 +34,7 @@ void AfterlifeViewerFiller::ClearAfterlifeViewer() {
 
 void AfterlifeViewerFiller::FillAfterlifeViewer(bool withButton, const std::string& buttonText) {
     ClearAfterlifeViewer();
-    const std::vector<CommunityCard*>& afterlife = Afterlife();
+    const std::vector<CommunityCard*>& afterlife = CardManager::CurrentAfterlife();
     // Cards past the grid's faces are left out.
     for (size_t i = 0; i < afterlife.size() && i < cards.size(); ++i) {
         cards[i]->gameObject().SetActive(true);
@@ -57,7 +52,7 @@ void AfterlifeViewerFiller::FixedUpdate() {
             kyx::Debug::Log("loaderCounter: " + std::to_string(loaderCounter));
             const int batch = loaderCounter;
             loaderCounter = batch % kBatches + 1;
-            const std::vector<CommunityCard*>& afterlife = Afterlife();
+            const std::vector<CommunityCard*>& afterlife = CardManager::CurrentAfterlife();
             for (int i = kBatch * (batch - 1); i < kBatch * batch; ++i) {
                 if (static_cast<size_t>(i) >= afterlife.size()) break;
                 CanvasCommCardDesigner* face = cards[static_cast<size_t>(i)];
