@@ -19,6 +19,7 @@
 #include "src/account/LevelingSystem.h"
 #include "src/account/LoginScreenController.h"
 #include "src/account/PlayerDataLoads.h"
+#include "src/match/CommunityCard.h"
 #include "src/services/DynamicGetDataToUI.h"
 #include "src/services/KyxAlertManager.h"
 #include "src/services/content/AssetBundleManager.h"
@@ -66,30 +67,6 @@ const RankTier& TierOf(int rating) {
     for (auto& tier : kRankTiers)
         if (rating >= tier.atLeast) return tier;
     return kRankTiers.back();
-}
-
-// Art name prefix of a community card by its colour number.
-std::string_view ColorPrefix(CardColors color) {
-    switch (color) {
-        case CardColors::blue:
-            return "LawEnforcer_";
-        case CardColors::black:
-            return "Underground_";
-        case CardColors::brown:
-            return "Religion_";
-        case CardColors::green:
-            return "Union_";
-        case CardColors::red:
-            return "Government_";
-        case CardColors::orange:
-            return "Entertainer_";
-        case CardColors::gray:
-            return "Corporation_";
-        case CardColors::purple:
-            return "Activist_";
-        default:
-            return "";
-    }
 }
 
 }  // namespace
@@ -284,7 +261,8 @@ std::string PlayerData::CommunitySpriteName(std::string_view skinCode) const {
 }
 
 std::string PlayerData::CommunityArtName(CardColors color, std::string_view cardName) {
-    std::string name(ColorPrefix(color));
+    std::string name = CommunityCard::CommunityName(color);
+    if (!name.empty()) name += '_';
     for (char c : cardName)
         if (c != ' ') name += c;
     return name;

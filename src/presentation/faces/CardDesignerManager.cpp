@@ -118,10 +118,8 @@ void CardDesignerManager::LoadSprites(const std::string& folder) {
         if (folder.empty() || !std::filesystem::exists(file, error)) return nullptr;
         return kyx::Sprite::LoadFile(file.string(), name);
     };
-    static const char* kCommunities[] = {"LawEnforcer", "Underground", "Religion",    "Union",
-                                         "Government",  "Entertainer", "Corporation", "Activist"};
     for (size_t c = 0; c < 8; ++c) {
-        std::string community = kCommunities[c];
+        const std::string community = CommunityCard::CommunityName(static_cast<CardColors>(c));
         borders[c] = load("border_" + community);
         commMoveBacks[c] = load("moveback_" + community);
         commMoveBacksRounded[c] = load("moveback_rounded_" + community);
