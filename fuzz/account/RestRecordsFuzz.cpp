@@ -6,19 +6,15 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Log.h"
+#include "fuzz/FuzzSupport.h"
 #include "src/account/AccountRecords.h"
 #include "src/account/BackendRequests.h"
 #include "src/services/CommunityRecords.h"
 #include "src/services/JsonHelper.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        kyx::Debug::SetTerminalEnabled(false);
-        return true;
-    }();
-    (void)quiet;
-    std::string_view text(reinterpret_cast<const char*>(data), size);
+    kyx::fuzz::QuietLog();
+    std::string_view text = kyx::fuzz::TextOf(data, size);
     using kyx::JsonHelper;
     JsonHelper::getSingleRecord<kyx::KyxAccount>(text, JsonHelper::Quote::Withheld);
     kyx::KyxAccount::CreateFromJSON(text);

@@ -10,8 +10,8 @@
 
 #include "engine/core/CredentialStore.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/net/SocketIOCodec.h"
+#include "fuzz/FuzzSupport.h"
 #include "src/account/Matchmaking.h"
 #include "src/account/NetworkManager.h"
 #include "src/account/PlayerData.h"
@@ -27,7 +27,7 @@ struct Link {
     kyx::PlayerData* hub = nullptr;
 
     Link() {
-        kyx::Debug::SetTerminalEnabled(false);
+        kyx::fuzz::QuietLog();
         for (const char* scene : {"Login", "MainMenu", "MainMenuNew", "OnlineMatch", "EmptyScene"})
             engine.RegisterScene(scene, [](kyx::Scene&) {});
         engine.LoadScene("Login");

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/Log.h"
+#include "fuzz/FuzzSupport.h"
 #include "src/actions/MoveDispatcher.h"
 #include "src/actions/MoveType.h"
 #include "src/match/GameManager.h"
@@ -14,7 +14,7 @@
 namespace {
 kyx::test::MatchHarness& Match() {
     static kyx::test::MatchHarness* match = [] {
-        kyx::Debug::SetTerminalEnabled(false);
+        kyx::fuzz::QuietLog();
         kyx::test::MatchConfig config;
         config.steps = kyx::test::MatchStepsKind::None;
         auto* m = new kyx::test::MatchHarness(config);

@@ -4,15 +4,13 @@
 // then works out of them (statistics texts, the default background, the day timer, the rows and
 // rewards of missions, achievement counters, the history's entries) must finish, never crash.
 #include <cstdint>
-#include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/ui/Graphic.h"
-#include "src/account/PlayerData.h"
+#include "fuzz/community/ScreenAnswers.h"
 #include "src/community/AchievementManager.h"
 #include "src/community/BoardRecords.h"
 #include "src/community/GetDataToUI.h"
@@ -25,19 +23,15 @@
 namespace {
 
 using kyx::GameObject;
+using kyx::JsonHelper;
 
 // The objects the screens' work needs, made once.
-struct Screens {
-    kyx::Engine engine;
-    kyx::PlayerData* hub = nullptr;
+struct Screens : kyx::fuzz::ScreenObjects {
     kyx::MissionsManager* missions = nullptr;
     kyx::AchievementManager* achievements = nullptr;
     std::vector<kyx::GetDataToUI*> profileBinders;
 
     Screens() {
-        kyx::Debug::SetTerminalEnabled(false);
-        hub = GameObject::Create("PlayerData")->AddComponent<kyx::PlayerData>();
-        hub->localPlayer.playerName = "Ann";
         missions = GameObject::Create("Missions")->AddComponent<kyx::MissionsManager>();
         missions->missionObj = [](GameObject* pivot) {
             return GameObject::Create("Mission", pivot)->AddComponent<kyx::MissionsItem>();
@@ -65,57 +59,57 @@ struct Screens {
     }
 };
 
-Screens& Objects() {
-    static Screens* screens = new Screens();
-    return *screens;
-}
+const kyx::fuzz::AnswerStep<Screens> kAnswers[] = {
+    [](Screens& s, std::string_view text) {
+        if (auto profile = kyx::ProfileFromAnswer(text)) {
+            kyx::DefaultBackgroundOf(*profile);
+            kyx::GetDataToUI::LevelTitleOf(profile->level);
+            for (kyx::GetDataToUI* binder : s.profileBinders) binder->UpdateProfile(*profile);
+        }
+    },
+    [](Screens&, std::string_view text) { kyx::NewsSection::ReadNews(text); },
+    [](Screens&, std::string_view text) {
+        if (auto announcements = kyx::AnnouncementManager::ReadAnnouncements(text))
+            for (const kyx::KYX_Announcement& a : *announcements)
+                kyx::AnnouncementManager::ImportanceColor(a.importance);
+    },
+    [](Screens&, std::string_view text) {
+        if (auto rows = JsonHelper::getJsonArray<kyx::LeaderboardPanelDB>(text))
+            for (const kyx::LeaderboardPanelDB& row : *rows) kyx::PlayerData::GetRankString(row.mmr);
+    },
+    [](Screens&, std::string_view text) { JsonHelper::getJsonArray<kyx::GenericReward>(text); },
+    // Missions: the list into rows, then each row's mission accepted once more by the server.
+    [](Screens& s, std::string_view text) {
+        if (auto missions = kyx::MissionsManager::ReadMissions(text)) {
+            s.hub->localPlayer.common_currency = s.hub->localPlayer.premium_currency =
+                s.hub->localPlayer.packages = 0;
+            s.missions->TakeMissions(std::move(*missions));
+            const auto rows = s.missions->missionsItems;
+            for (kyx::MissionsItem* row : rows)
+                s.missions->TakeProgressAnswer(10, row->relatedMision.mision_code);
+        }
+    },
+    [](Screens& s, std::string_view text) {
+        if (auto code = kyx::MissionsManager::ProgressCodeOf(text))
+            s.missions->TakeProgressAnswer(*code, "M_WIN1");
+    },
+    [](Screens& s, std::string_view text) {
+        if (auto progress = JsonHelper::getJsonArray<kyx::AchievementDB>(text)) {
+            s.Achievements();
+            s.achievements->TakeProgress(*progress);
+        }
+    },
+    // The history's list: each element a record's metadata, seen by Ann.
+    [](Screens&, std::string_view text) {
+        if (auto list = JsonHelper::getJsonArray<nlohmann::json>(text, 100, "Match history"))
+            for (const nlohmann::json& element : *list)
+                if (auto metadata = kyx::RecordMetadata::FromJson(element.dump()))
+                    kyx::MatchHistoryEntryOf(*metadata, 0, "Ann");
+    },
+};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Screens& s = Objects();
-    std::string_view text(reinterpret_cast<const char*>(data), size);
-    using kyx::JsonHelper;
-
-    if (auto profile = kyx::ProfileFromAnswer(text)) {
-        kyx::DefaultBackgroundOf(*profile);
-        kyx::GetDataToUI::LevelTitleOf(profile->level);
-        for (kyx::GetDataToUI* binder : s.profileBinders) binder->UpdateProfile(*profile);
-    }
-
-    kyx::NewsSection::ReadNews(text);
-    if (auto announcements = kyx::AnnouncementManager::ReadAnnouncements(text))
-        for (const kyx::KYX_Announcement& a : *announcements)
-            kyx::AnnouncementManager::ImportanceColor(a.importance);
-
-    if (auto rows = JsonHelper::getJsonArray<kyx::LeaderboardPanelDB>(text))
-        for (const kyx::LeaderboardPanelDB& row : *rows) kyx::PlayerData::GetRankString(row.mmr);
-    JsonHelper::getJsonArray<kyx::GenericReward>(text);
-
-    // Missions: the list into rows, then each row's mission accepted once more by the server.
-    if (auto missions = kyx::MissionsManager::ReadMissions(text)) {
-        s.hub->localPlayer.common_currency = s.hub->localPlayer.premium_currency =
-            s.hub->localPlayer.packages = 0;
-        s.missions->TakeMissions(std::move(*missions));
-        const auto rows = s.missions->missionsItems;
-        for (kyx::MissionsItem* row : rows)
-            s.missions->TakeProgressAnswer(10, row->relatedMision.mision_code);
-    }
-    if (auto code = kyx::MissionsManager::ProgressCodeOf(text))
-        s.missions->TakeProgressAnswer(*code, "M_WIN1");
-
-    if (auto progress = JsonHelper::getJsonArray<kyx::AchievementDB>(text)) {
-        s.Achievements();
-        s.achievements->TakeProgress(*progress);
-    }
-
-    // The history's list: each element a record's metadata, seen by Ann.
-    if (auto list = JsonHelper::getJsonArray<nlohmann::json>(text, 100, "Match history"))
-        for (const nlohmann::json& element : *list)
-            if (auto metadata = kyx::RecordMetadata::FromJson(element.dump()))
-                kyx::MatchHistoryEntryOf(*metadata, 0, "Ann");
-
-    // Destroyed rows and dialogs go at the end of a frame.
-    s.engine.RunFrames(1);
-    return 0;
+    return kyx::fuzz::FeedAnswers(kAnswers, data, size);
 }

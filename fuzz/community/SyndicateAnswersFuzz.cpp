@@ -2,51 +2,43 @@
 // creation's answer. Each must be read or refused and then shown on the screen (members, entries,
 // request rows, the new id or the refusal), whatever it holds; nothing may crash.
 #include <cstdint>
-#include <string>
 #include <string_view>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "src/account/PlayerData.h"
+#include "fuzz/community/ScreenAnswers.h"
 #include "src/community/SyndicateManager.h"
 
 namespace {
 
-struct Screen {
-    kyx::Engine engine;
-    kyx::PlayerData* hub = nullptr;
-    kyx::SyndicateManager* syndicates = nullptr;
+using kyx::SyndicateManager;
+
+struct Screen : kyx::fuzz::ScreenObjects {
+    SyndicateManager* syndicates = nullptr;
 
     Screen() {
-        kyx::Debug::SetTerminalEnabled(false);
-        hub = kyx::GameObject::Create("PlayerData")->AddComponent<kyx::PlayerData>();
-        hub->localPlayer.playerName = "Ann";
-        syndicates = kyx::SyndicateManager::Create(kyx::GameObject::Create("SyndicateArea"));
+        syndicates = SyndicateManager::Create(kyx::GameObject::Create("SyndicateArea"));
         engine.RunFrames(1);
     }
 };
 
-Screen& Objects() {
-    static Screen* screen = new Screen();
-    return *screen;
-}
+const kyx::fuzz::AnswerStep<Screen> kAnswers[] = {
+    [](Screen& s, std::string_view text) {
+        if (auto page = SyndicateManager::ReadPage(text))
+            if (!page->syndicate.empty()) s.syndicates->ShowPage(std::move(*page));
+    },
+    [](Screen& s, std::string_view text) {
+        if (auto list = SyndicateManager::ReadSyndicateList(text)) s.syndicates->ShowSyndicateList(*list);
+    },
+    [](Screen& s, std::string_view text) {
+        if (auto requests = SyndicateManager::ReadJoinRequests(text)) {
+            s.syndicates->TakeJoinRequests(std::move(*requests));
+            s.syndicates->OpenPendingRequests();
+        }
+    },
+    [](Screen&, std::string_view text) { SyndicateManager::ReadCreateAnswer(text); },
+};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Screen& s = Objects();
-    std::string_view text(reinterpret_cast<const char*>(data), size);
-    using kyx::SyndicateManager;
-    if (auto page = SyndicateManager::ReadPage(text)) {
-        if (!page->syndicate.empty()) s.syndicates->ShowPage(std::move(*page));
-    }
-    if (auto list = SyndicateManager::ReadSyndicateList(text)) s.syndicates->ShowSyndicateList(*list);
-    if (auto requests = SyndicateManager::ReadJoinRequests(text)) {
-        s.syndicates->TakeJoinRequests(std::move(*requests));
-        s.syndicates->OpenPendingRequests();
-    }
-    SyndicateManager::ReadCreateAnswer(text);
-    // The screen's destroyed rows and dialogs go at the end of a frame.
-    s.engine.RunFrames(1);
-    return 0;
+    return kyx::fuzz::FeedAnswers(kAnswers, data, size);
 }

@@ -9,11 +9,11 @@
 
 #include "engine/core/CredentialStore.h"
 #include "engine/core/KeyValueStore.h"
-#include "engine/core/Log.h"
+#include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::filesystem::path folder = [] {
-        kyx::Debug::SetTerminalEnabled(false);
+        kyx::fuzz::QuietLog();
         auto f = std::filesystem::temp_directory_path() / ("kyx-fuzz-settings-" + std::to_string(::getpid()));
         std::filesystem::create_directories(f);
         return f;

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "fuzz/FuzzSupport.h"
 #include "src/account/CatalogueLoader.h"
 #include "src/match/TurnGraph.h"
 #include "src/match/TurnGraphLoader.h"
@@ -15,7 +15,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static kyx::TutorialData* lessons = [] {
-        kyx::Debug::SetTerminalEnabled(false);
+        kyx::fuzz::QuietLog();
         static kyx::Engine engine;
         return kyx::GameObject::Create("TutorialData")->AddComponent<kyx::TutorialData>();
     }();

@@ -4,16 +4,12 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "engine/core/Log.h"
+#include "fuzz/FuzzSupport.h"
 #include "src/lessons/LessonRequests.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        kyx::Debug::SetTerminalEnabled(false);
-        return true;
-    }();
-    (void)quiet;
-    std::string_view text(reinterpret_cast<const char*>(data), size);
+    kyx::fuzz::QuietLog();
+    std::string_view text = kyx::fuzz::TextOf(data, size);
     if (auto ids = kyx::LessonRequests::ReadStarterDeck(text))
         for (const auto& id : *ids)
             if (id.empty()) std::abort();

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/Strings.h"
+#include "fuzz/FuzzSupport.h"
 #include "src/menus/DeckCollection.h"
 #include "src/menus/OpenPackManager.h"
 #include "src/menus/StoreController.h"
@@ -20,7 +20,7 @@ struct Shop {
     kyx::StoreController* store = nullptr;
 
     Shop() {
-        kyx::Debug::SetTerminalEnabled(false);
+        kyx::fuzz::QuietLog();
         kyx::GameObject* root = kyx::GameObject::Create("Shop");
         root->SetActive(false);  // no load of its own: the offers come from the input
         store = root->AddComponent<kyx::StoreController>();
@@ -32,27 +32,28 @@ struct Shop {
     }
 };
 
-Shop& Objects() {
-    static Shop* shop = new Shop();
-    return *shop;
-}
+const kyx::fuzz::AnswerStep<Shop> kAnswers[] = {
+    [](Shop&, std::string_view text) {
+        if (auto owned = kyx::DeckCollection::ReadOwnedCards(text))
+            for (const std::string* list :
+                 {&owned->legendaries, &owned->epics, &owned->actions, &owned->neutrals})
+                kyx::SplitList(*list, ',');
+    },
+    [](Shop&, std::string_view text) {
+        if (auto pack = kyx::OpenPackManager::CutAnswer(text)) kyx::SplitText(pack->cards, ',');
+    },
+    [](Shop& s, std::string_view text) {
+        if (auto offers = kyx::StoreController::ReadOffers(text)) {
+            s.store->DeleteAllPanels();
+            s.store->FillNormalItems(*offers);
+            if (static_cast<int>(s.store->shopPanels.size()) > 2 * kyx::StoreController::kTilesPerKind)
+                std::abort();
+        }
+    },
+};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Shop& s = Objects();
-    std::string_view text(reinterpret_cast<const char*>(data), size);
-    if (auto owned = kyx::DeckCollection::ReadOwnedCards(text))
-        for (const std::string* list :
-             {&owned->legendaries, &owned->epics, &owned->actions, &owned->neutrals})
-            kyx::SplitList(*list, ',');
-    if (auto pack = kyx::OpenPackManager::CutAnswer(text)) kyx::SplitText(pack->cards, ',');
-    if (auto offers = kyx::StoreController::ReadOffers(text)) {
-        s.store->DeleteAllPanels();
-        s.store->FillNormalItems(*offers);
-        if (static_cast<int>(s.store->shopPanels.size()) > 2 * kyx::StoreController::kTilesPerKind)
-            std::abort();
-    }
-    s.engine.RunFrames(1);
-    return 0;
+    return kyx::fuzz::FeedAnswers(kAnswers, data, size);
 }

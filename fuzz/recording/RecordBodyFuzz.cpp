@@ -4,17 +4,13 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "engine/core/Log.h"
+#include "fuzz/FuzzSupport.h"
 #include "src/recording/RecordBinary.h"
 #include "src/recording/RecordModel.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        kyx::Debug::SetTerminalEnabled(false);
-        return true;
-    }();
-    (void)quiet;
-    std::string_view body(reinterpret_cast<const char*>(data), size);
+    kyx::fuzz::QuietLog();
+    std::string_view body = kyx::fuzz::TextOf(data, size);
     try {
         kyx::RecordDataContainer record = kyx::ReadRecordBody(body);
         record.ToJson();

@@ -3,17 +3,13 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/core/Log.h"
+#include "fuzz/FuzzSupport.h"
 #include "src/recording/RecordBinary.h"
 #include "src/recording/RecordFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        kyx::Debug::SetTerminalEnabled(false);
-        return true;
-    }();
-    (void)quiet;
-    std::string_view file(reinterpret_cast<const char*>(data), size);
+    kyx::fuzz::QuietLog();
+    std::string_view file = kyx::fuzz::TextOf(data, size);
     kyx::RecordFileHeaderInfo header = kyx::ReadRecordFileHeader(file);
     if (header.metadata) header.metadata->ToJson();
     try {

@@ -4,15 +4,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/core/Log.h"
 #include "engine/resources/AssetBundle.h"
+#include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        kyx::Debug::SetTerminalEnabled(false);
-        return true;
-    }();
-    (void)quiet;
+    kyx::fuzz::QuietLog();
     kyx::BundleLimits limits;
     limits.maxEntryBytes = 1 << 20;
     limits.maxTotalBytes = 4 << 20;

@@ -7,13 +7,13 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "fuzz/FuzzSupport.h"
 #include "src/services/localization/Achievement.h"
 #include "src/services/localization/LocalizationManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static kyx::LocalizationManager* manager = [] {
-        kyx::Debug::SetTerminalEnabled(false);
+        kyx::fuzz::QuietLog();
         static kyx::Engine engine;
         return kyx::GameObject::Create("LocalizationManager")->AddComponent<kyx::LocalizationManager>();
     }();
