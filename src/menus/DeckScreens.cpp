@@ -317,9 +317,12 @@ DeckBuilder* BuildDeckEditor(GameObject* root) {
     editor->saveButton =
         KeyButton(panel, "SaveDeckButton", "loc_but_decks_save", {{1, 0}, {-134, 14}, {116, 44}, {1, 0}});
     editor->saveButton->onClick.AddListener([editor] { editor->SaveDeck(); });
-    EscapeCloses::PressOnEscape(KeyButton(panel, "CloseDeckButton", "loc_but_decks_close",
-                                          {{1, 0}, {-12, 14}, {116, 44}, {1, 0}}, UIFactory::kQuietText))
+    KeyButton(panel, "CloseDeckButton", "loc_but_decks_close", {{1, 0}, {-12, 14}, {116, 44}, {1, 0}},
+              UIFactory::kQuietText)
         ->onClick.AddListener([editor] { editor->CloseDeckBuilder(); });
+    // Close drops the deck being built unasked, so Escape does not press it: while the editor is
+    // open Escape only puts an enlarged card back, and nothing beneath the editor closes either.
+    panel->AddComponent<EscapeCloses>()->close = [] {};
 
     // The views over the list: the darkening background (a tap on it puts the enlarged card back),
     // the enlarged collection card and its goal, the enlarged deck card, and the carried card.
@@ -329,7 +332,7 @@ DeckBuilder* BuildDeckEditor(GameObject* root) {
     auto* putBack = shade->gameObject().AddComponent<Button>();
     putBack->interactable = false;  // until a card is enlarged
     putBack->onClick.AddListener([editor] { editor->HideHighLightCollection(); });
-    // Escape puts the enlarged card back before it closes the editor; not again while it goes.
+    // Escape puts the enlarged card back; not again while it goes.
     auto* escape = panel->AddComponent<EscapeCloses>();
     escape->isOpen = [editor, shade] { return editor->showingHighlightCollection && shade->raycastTarget; };
     escape->close = [editor] { editor->HideHighLightCollection(); };

@@ -383,6 +383,12 @@ TEST_F(MenusInWindows, TheDeckEditorsListKeepsItsCardsWholeBesideTheColumnAndTak
     ASSERT_TRUE(card);
     Carry(ann, card->ScreenPosition(), {column.x + 4, card->ScreenPosition().y});
     EXPECT_EQ(editor->GetCardCount(), 1) << "a card dropped on the column's edge stayed out of the deck";
+
+    // Escape keeps the deck being built: Close would drop it unasked.
+    ann.Key(Keys::Escape);
+    ann.engine.RunFrames(2);
+    EXPECT_TRUE(editor->saveButton->gameObject().activeInHierarchy()) << "Escape closed the editor";
+    EXPECT_EQ(editor->GetCardCount(), 1);
 }
 
 // Each shown button under root whose label comes closer to the button's left or right edge than a
